@@ -1,0 +1,1 @@
+"""Serialization registries and diagnostics shared by native planning toolkits."""

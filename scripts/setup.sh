@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs what building, testing and running vurevoz needs, then builds and
+# installs the package into .venv. Safe to run again: it installs only what is
+# missing and rebuilds only what changed (the build tree and ccache persist).
+# Extra arguments go to the package build (scikit-build-core settings).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+apt_packages=(g++ ccache libboost-graph1.81-dev libboost-json1.81-dev libfmt-dev libtbb-dev libgtest-dev)
+missing=()
+for package in "${apt_packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+done
+if ((${#missing[@]})); then
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
+fi
+
+[ -x .venv/bin/python ] || python3 -m venv .venv
+.venv/bin/python -m pip install -q --disable-pip-version-check \
+    "scikit-build-core>=0.10" "nanobind>=3.0" nanobind-backend cmake ninja pytest
+
+export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+start=$(date +%s)
+.venv/bin/python -m pip install -q --disable-pip-version-check --no-build-isolation --no-deps "$@" .
+echo "build: $(( $(date +%s) - start )) s"

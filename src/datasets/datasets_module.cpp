@@ -1,0 +1,9 @@
+#include "module/definers.hpp"
+
+// Filled as the subsystem is built.
+namespace talvo::python
+{
+
+void define_datasets_module(nb::module_&) {}
+
+}

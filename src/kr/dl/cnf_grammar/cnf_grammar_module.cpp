@@ -1,0 +1,9 @@
+#include "module/definers.hpp"
+
+// Filled as the subsystem is built.
+namespace talvo::python
+{
+
+void define_cnf_grammar_module(nb::module_&) {}
+
+}

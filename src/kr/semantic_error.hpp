@@ -1,0 +1,59 @@
+#pragma once
+
+#include "foundation/diagnostics.hpp"
+#include "foundation/visibility.hpp"
+
+#include <stdexcept>
+#include <utility>
+
+namespace talvo::kr
+{
+
+/// Raised by the kr library for a text it cannot accept; `what()` is the
+/// diagnostic's message.
+class ZUB_EXPORT SemanticError : public std::runtime_error
+{
+public:
+    explicit SemanticError(zub::diagnostics::Diagnostic diagnostic) :
+        std::runtime_error(diagnostic.message),
+        m_diagnostic(std::move(diagnostic))
+    {
+    }
+
+    const zub::diagnostics::Diagnostic& get_diagnostic() const noexcept { return m_diagnostic; }
+
+private:
+    zub::diagnostics::Diagnostic m_diagnostic;
+};
+
+class ZUB_EXPORT ParseError : public SemanticError
+{
+public:
+    using SemanticError::SemanticError;
+};
+
+class ZUB_EXPORT UndefinedSymbolError : public SemanticError
+{
+public:
+    using SemanticError::SemanticError;
+};
+
+class ZUB_EXPORT DuplicateDefinitionError : public SemanticError
+{
+public:
+    using SemanticError::SemanticError;
+};
+
+class ZUB_EXPORT ArityMismatchError : public SemanticError
+{
+public:
+    using SemanticError::SemanticError;
+};
+
+class ZUB_EXPORT InvalidExpressionError : public SemanticError
+{
+public:
+    using SemanticError::SemanticError;
+};
+
+}

@@ -1,0 +1,44 @@
+#include "module/definers.hpp"
+
+namespace talvo::python
+{
+
+namespace
+{
+/// The submodules made by the first initialisation in this process. Classes
+/// are registered with the binding runtime once per process; when `_vurevoz`
+/// is imported again (after leaving `sys.modules`), the new module object
+/// shares the submodules of the first instead of registering every class anew.
+nb::handle first_module_tree; // deliberately never released: it lives as long as the process
+
+struct Submodule
+{
+    const char* name;
+    void (*definer)(nb::module_&);
+};
+
+constexpr Submodule submodules[] = {
+    { "graphs", define_graphs_module },
+    { "datasets", define_datasets_module },
+    { "kr", define_kr_module },
+    { "serialization", define_serialization_module },
+};
+}
+
+void define_module(nb::module_& m)
+{
+    if (first_module_tree.is_valid())
+    {
+        for (const auto& submodule : submodules)
+            nb::setattr(m, submodule.name, first_module_tree.attr(submodule.name));
+        return;
+    }
+
+    for (const auto& submodule : submodules)
+        define_submodule(m, submodule.name, submodule.definer);
+    first_module_tree = m.inc_ref();
+}
+
+}
+
+NB_MODULE(_vurevoz, m) { talvo::python::define_module(m); }
