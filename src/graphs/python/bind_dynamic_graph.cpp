@@ -9,7 +9,8 @@ void bind_dynamic_graph(nb::module_& m)
 {
     using namespace talvo::graphs::python;
     nb::class_<PyDynamicGraph> cls(m, "DynamicGraph");
-    bind_empty_construction_and_clear(cls);
+    bind_empty_constructor(cls);
+    bind_clear(cls);
     bind_text(cls);
     bind_queries(cls);
     bind_out_adjacency(cls);

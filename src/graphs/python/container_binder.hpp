@@ -35,13 +35,13 @@ std::string dot_text(const G& graph)
 }
 
 template<typename G>
-nb::object vertex_property(const G& graph, VertexIndex vertex)
+auto vertex_property(const G& graph, VertexIndex vertex)
 {
     return VertexCrossing<G>::to_python(graph.get_vertex_property(vertex));
 }
 
 template<typename G>
-nb::object edge_property(const G& graph, EdgeIndex edge)
+auto edge_property(const G& graph, EdgeIndex edge)
 {
     return EdgeCrossing<G>::to_python(graph.get_edge_property(edge));
 }
@@ -163,21 +163,23 @@ void bind_removals(nb::class_<G, Options...>& cls)
     cls.def("contains_edge", &G::contains_edge, nb::arg("edge"));
 }
 
-/// The empty constructor and `clear` of the mutable containers.
 template<typename G, typename... Options>
-void bind_empty_construction_and_clear(nb::class_<G, Options...>& cls)
+void bind_empty_constructor(nb::class_<G, Options...>& cls)
 {
     cls.def(nb::init<>());
-    cls.def("clear", &G::clear);
 }
 
-/// The two constructors of the frozen graphs: empty, and from a builder that
-/// is only read.
+/// Construction from a builder, which is only read.
 template<typename G, typename Builder, typename... Options>
-void bind_frozen_construction(nb::class_<G, Options...>& cls)
+void bind_builder_constructor(nb::class_<G, Options...>& cls)
 {
-    cls.def(nb::init<>());
     cls.def(nb::init<const Builder&>());
+}
+
+template<typename G, typename... Options>
+void bind_clear(nb::class_<G, Options...>& cls)
+{
+    cls.def("clear", &G::clear);
 }
 
 /// The two halves of a bidirectional graph, as references that keep it alive.
