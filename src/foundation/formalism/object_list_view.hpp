@@ -1,0 +1,19 @@
+#pragma once
+
+#include "foundation/formalism/object.hpp"
+#include "foundation/index.hpp"
+#include "foundation/offset_vector.hpp"
+
+namespace zub::formalism
+{
+
+/// A stored list of object indices together with the repository layer its
+/// objects are looked up from.
+template<typename R, typename ObjectTag>
+struct ObjectListView
+{
+    const R* repository;
+    const Vector<Index<Object<ObjectTag>>>* objects;
+};
+
+}
