@@ -5,6 +5,7 @@
 
 #include <nanobind/stl/string.h>
 #include <nanobind/stl/string_view.h>
+#include <nanobind/stl/vector.h>
 
 namespace nb = nanobind;
 using namespace qel;
@@ -32,6 +33,7 @@ nb::class_<PlanningTask<T>> bind_planning_task(nb::module_& m, const char* name)
         .def_prop_ro("name", &PlanningTask<T>::get_name)
         .def_prop_ro("path", &PlanningTask<T>::get_path)
         .def_prop_ro("domain", &PlanningTask<T>::get_domain)
+        .def("get_objects", &PlanningTask<T>::get_objects, "Object names by number: the domain's constants first.")
         .def("__repr__", [](const PlanningTask<T>& task) { return "PlanningTask(name=" + task.get_name() + ")"; });
 }
 }
@@ -65,6 +67,7 @@ void bind_formalism(nb::module_& m, nb::module_& formalism)
                     "Reads a PDDL domain from text; `source` names it in error messages.")
         .def_prop_ro("name", &PlanningDomain::get_name)
         .def_prop_ro("path", &PlanningDomain::get_path)
+        .def("get_constants", &PlanningDomain::get_constants)
         .def("__repr__", [](const PlanningDomain& domain) { return "PlanningDomain(name=" + domain.get_name() + ")"; });
 
     bind_planning_task<LiftedTag>(m, "LiftedPlanningTask")

@@ -18,6 +18,8 @@ PlanningDomain PlanningDomain::from_file(const std::string& path) { return Plann
 
 const std::string& PlanningDomain::get_name() const { return m_domain->name; }
 
+const std::vector<std::string>& PlanningDomain::get_constants() const { return m_domain->constants; }
+
 template<typename T>
 PlanningTask<T>::PlanningTask(std::shared_ptr<core::TaskLayer> layer, std::string path) :
     m_layer(layer), m_domain(layer->problem().domain, layer->domain().source, layer), m_path(std::move(path))
@@ -28,6 +30,12 @@ template<typename T>
 const std::string& PlanningTask<T>::get_name() const
 {
     return m_layer->problem().name;
+}
+
+template<typename T>
+const std::vector<std::string>& PlanningTask<T>::get_objects() const
+{
+    return m_layer->problem().objects;
 }
 
 template class PlanningTask<GroundTag>;

@@ -19,6 +19,8 @@ void Source::fail(std::uint32_t line, std::uint32_t column, const std::string& m
 
 namespace
 {
+constexpr std::size_t max_depth = 1000;
+
 class Reader
 {
 public:
@@ -33,6 +35,8 @@ public:
             m_source.fail(m_line, m_column, fmt::format("expected '(' but found '{}'", peek()));
         auto document = read();
         skip_blanks();
+        if (!at_end() && peek() == ')')
+            m_source.fail(m_line, m_column, "unbalanced parentheses: unexpected ')'");
         if (!at_end())
             m_source.fail(m_line, m_column, "unexpected text after the closing parenthesis");
         return document;
@@ -88,6 +92,9 @@ private:
             const char c = peek();
             if (c == '(')
             {
+                // The readers above walk the nesting recursively.
+                if (open.size() >= max_depth)
+                    m_source.fail(m_line, m_column, fmt::format("the text is nested too deeply (more than {} levels)", max_depth));
                 advance();
                 node.is_list = true;
                 open.push_back(std::move(node));

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace qel::core
 {
@@ -26,6 +27,8 @@ public:
     const std::shared_ptr<const core::Domain>& get_domain_data() const { return m_domain; }
     const std::string& get_path() const { return m_path; }
     const std::string& get_name() const;
+    /// Names of the domain's constants, which are objects 0 .. C-1 of every task.
+    const std::vector<std::string>& get_constants() const;
     /// The task layer this value was obtained from, or null for a domain parsed alone.
     const std::shared_ptr<core::TaskLayer>& get_task_layer() const { return m_task_layer; }
 

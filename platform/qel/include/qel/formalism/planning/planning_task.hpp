@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace qel::formalism::planning
 {
@@ -22,6 +23,8 @@ public:
     const PlanningDomain& get_domain() const { return m_domain; }
     const std::string& get_path() const { return m_path; }
     const std::string& get_name() const;
+    /// Names of all objects by number: the constants, then the task's objects.
+    const std::vector<std::string>& get_objects() const;
 
 private:
     std::shared_ptr<core::TaskLayer> m_layer;
