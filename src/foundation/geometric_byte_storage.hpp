@@ -50,6 +50,13 @@ public:
 
     const std::vector<Segment>& segments() const noexcept { return m_segments; }
 
+    /// Releases every segment: the storage is empty again.
+    void clear() noexcept
+    {
+        m_segments.clear();
+        m_current = 0;
+    }
+
 private:
     std::uint64_t nominal_size(std::uint64_t k) const
     {

@@ -26,8 +26,7 @@ struct type_caster<zub::formalism::ObjectListView<R, ObjectTag>>
 
     static handle from_cpp(const zub::formalism::ObjectListView<R, ObjectTag>& view, rv_policy policy, cleanup_list* cleanup)
     {
-        const auto& objects = *view.objects;
-        object list = steal(PyList_New(static_cast<Py_ssize_t>(objects.size())));
+        object list = steal(PyList_New(static_cast<Py_ssize_t>(view.size())));
         if (!list.is_valid())
         {
             return {};
@@ -36,10 +35,9 @@ struct type_caster<zub::formalism::ObjectListView<R, ObjectTag>>
                                           || policy == rv_policy::reference || policy == rv_policy::reference_internal)
                                              ? rv_policy::move
                                              : policy;
-        for (std::uint32_t i = 0; i < objects.size(); ++i)
+        Py_ssize_t position = 0;
+        for (auto element : view)
         {
-            const auto index = objects[i];
-            ElementView element(R::template find_layer<Object>(view.repository, index.value), index);
             handle converted = ElementCaster::from_cpp(std::move(element), element_policy, cleanup);
             if (!converted.is_valid())
             {
@@ -50,7 +48,7 @@ struct type_caster<zub::formalism::ObjectListView<R, ObjectTag>>
             {
                 keep_alive_obj(converted, cleanup->self());
             }
-            if (PyList_SetItem(list.ptr(), static_cast<Py_ssize_t>(i), converted.ptr()) != 0)
+            if (PyList_SetItem(list.ptr(), position++, converted.ptr()) != 0)
             {
                 return {};
             }

@@ -6,6 +6,7 @@
 #include "foundation/python/class_triple.hpp"
 #include "module/object_list_caster.hpp"
 #include "module/string_caster.hpp"
+#include "module/variant_caster.hpp"
 #include "module/vector_caster.hpp"
 
 #include <fmt/format.h>
@@ -41,8 +42,9 @@ struct zub::Data<probe::Item> : zub::comparison::Mixin<zub::Data<probe::Item>>
     bool polarity = false;
     zub::Index<probe::Item> parent;
     zub::Vector<zub::Index<probe::Object>> objects;
+    zub::Variant<zub::Index<probe::Item>, zub::Index<probe::Object>> link;
 
-    auto identifying_members() const { return std::tie(name, polarity, parent, objects); }
+    auto identifying_members() const { return std::tie(name, polarity, parent, objects, link); }
 };
 
 namespace probe
@@ -135,7 +137,8 @@ NB_MODULE(_foundation_probe, m)
                                                      field("name", &ItemData::name),
                                                      field("polarity", &ItemData::polarity),
                                                      field("parent", &ItemData::parent),
-                                                     field("objects", &ItemData::objects));
+                                                     field("objects", &ItemData::objects),
+                                                     field("link", &ItemData::link));
 
     nb::class_<Repository>(m, "Repository")
         .def("get_index", &Repository::get_index)

@@ -69,3 +69,17 @@ def test_object_lists_with_unknown_objects_raise():
     view = repository.get_or_create(data)
     with pytest.raises(IndexError, match="Symbol index not found in any repository layer."):
         view.get_objects()
+
+
+def test_a_field_holding_one_of_two_index_types():
+    data = probe.ItemData()
+    assert data.link is None
+    data.link = probe.ObjectIndex(2)
+    assert data.link == probe.ObjectIndex(2)
+    data.link = probe.ItemIndex(2)
+    assert isinstance(data.link, probe.ItemIndex)
+    with pytest.raises(TypeError):
+        data.link = 2
+    first, second = probe.ItemData(), probe.ItemData()
+    first.link, second.link = probe.ItemIndex(2), probe.ObjectIndex(2)
+    assert first != second and first < second
