@@ -115,7 +115,7 @@ struct Hash<double>
         }
         if (value != value)
         {
-            return 0x7ff8000000000000ULL;
+            return 0x9e3779b97f4a7c15ULL;
         }
         return std::bit_cast<std::uint64_t>(value);
     }
