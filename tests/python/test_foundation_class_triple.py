@@ -119,3 +119,13 @@ def test_missing_parent_record_raises_the_local_look_up_error(repository):
     view = repository.get_or_create(data)
     with pytest.raises(IndexError, match="Symbol index not found in local repository."):
         str(view.get_parent())
+
+
+def test_views_keep_their_repository_alive():
+    import gc
+
+    view = probe.make_repository(8, [], []).get_or_create(make_data("kept"))
+    parent = view.get_parent()
+    gc.collect()
+    assert view.get_name() == "kept"
+    assert parent.get_index().is_max()

@@ -83,3 +83,13 @@ def test_a_field_holding_one_of_two_index_types():
     first, second = probe.ItemData(), probe.ItemData()
     first.link, second.link = probe.ItemIndex(2), probe.ObjectIndex(2)
     assert first != second and first < second
+
+
+def test_object_views_keep_their_repository_alive():
+    import gc
+
+    data = probe.ItemData()
+    data.objects = [probe.ObjectIndex(1)]
+    objects = probe.make_repository(6, ["c0"], ["o1"]).get_or_create(data).get_objects()
+    gc.collect()
+    assert str(objects[0]) == "o1"
