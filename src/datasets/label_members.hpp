@@ -1,0 +1,87 @@
+#pragma once
+
+// The member types through which labels compare and hash: the label rules
+// differ from the plain ones for doubles (every NaN alike) and name states
+// and actions by their identities.
+
+#include "foundation/comparison.hpp"
+#include "foundation/hash.hpp"
+#include "foundation/index.hpp"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <tuple>
+
+namespace talvo::datasets
+{
+
+/// A double as labels see it: both zeros are equal, two NaNs are equal, and
+/// every number orders before NaN.
+struct LabelDouble
+{
+    double value;
+
+    friend bool operator==(LabelDouble lhs, LabelDouble rhs)
+    {
+        const bool lhs_nan = std::isnan(lhs.value);
+        const bool rhs_nan = std::isnan(rhs.value);
+        return lhs_nan || rhs_nan ? lhs_nan && rhs_nan : lhs.value == rhs.value;
+    }
+
+    friend bool operator<(LabelDouble lhs, LabelDouble rhs)
+    {
+        if (std::isnan(lhs.value))
+        {
+            return false;
+        }
+        return std::isnan(rhs.value) || lhs.value < rhs.value;
+    }
+};
+
+/// A flag as labels compare and hash it: 0 or 1, false before true.
+constexpr std::uint8_t label_flag(bool flag) noexcept { return flag ? 1 : 0; }
+
+/// Tag of the 32-bit numbers that hash as a one-member record (state, relation
+/// and row indices of the labels).
+struct LabelIndexTag
+{
+};
+using LabelIndex = zub::Index<LabelIndexTag>;
+
+/// The identity of a planning state: its index and its repository's number.
+struct StateIdentity : zub::comparison::Mixin<StateIdentity>
+{
+    LabelIndex state;
+    std::uint32_t repository;
+
+    auto identifying_members() const { return std::tie(state, repository); }
+};
+
+/// The identity of an action binding: its relation and its row of objects.
+struct ActionIdentity : zub::comparison::Mixin<ActionIdentity>
+{
+    LabelIndex relation;
+    LabelIndex row;
+
+    auto identifying_members() const { return std::tie(relation, row); }
+};
+
+}
+
+template<>
+struct zub::Hash<talvo::datasets::LabelDouble>
+{
+    std::uint64_t operator()(talvo::datasets::LabelDouble number) const noexcept
+    {
+        if (number.value == 0.0)
+        {
+            return 0;
+        }
+        if (std::isnan(number.value))
+        {
+            return 0x9e3779b97f4a7c15ULL;
+        }
+        return std::bit_cast<std::uint64_t>(number.value);
+    }
+};
