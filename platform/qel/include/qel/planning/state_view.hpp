@@ -32,7 +32,7 @@ namespace zub
 /// A planning state: its index in a state repository and a share of that
 /// repository, which every copy keeps alive.
 template<typename T>
-class QEL_API View<Index<qel::planning::State<T>>, std::shared_ptr<qel::planning::StateRepository<T>>>
+struct QEL_API View<Index<qel::planning::State<T>>, std::shared_ptr<qel::planning::StateRepository<T>>>
 {
 public:
     using Repository = qel::planning::StateRepository<T>;
