@@ -167,6 +167,12 @@ std::pair<std::uint32_t, std::uint32_t> View<Index<qel::planning::State<T>>, std
 }
 
 template<typename T>
+const std::shared_ptr<qel::formalism::Repository>& View<Index<qel::planning::State<T>>, std::shared_ptr<StateRepository<T>>>::get_repository() const
+{
+    return m_repository->get_task()->get_repository();
+}
+
+template<typename T>
 const qel::planning::Bitset& View<Index<qel::planning::State<T>>, std::shared_ptr<StateRepository<T>>>::get_static_atoms() const
 {
     return m_repository->get_task()->get_static_atoms();

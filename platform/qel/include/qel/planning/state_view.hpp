@@ -43,6 +43,8 @@ public:
     /// (state index, number of the state repository): equal exactly for the same state.
     std::pair<std::uint32_t, std::uint32_t> identifying_members() const;
     const std::shared_ptr<Repository>& get_state_repository() const { return m_repository; }
+    /// The task's formalism layer, where look-ups of the state's atoms start.
+    const std::shared_ptr<qel::formalism::Repository>& get_repository() const;
     const qel::planning::Bitset& get_static_atoms() const;
     const typename qel::planning::FluentFactsOf<T>::type& get_fluent_facts() const;
     /// Every derived atom that holds: axioms are evaluated when a state is registered.
