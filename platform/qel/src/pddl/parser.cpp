@@ -1,5 +1,6 @@
 #include "pddl/parser.hpp"
 
+#include "core/formalism_export.hpp"
 #include "core/strata.hpp"
 #include "pddl/sexpr.hpp"
 
@@ -181,6 +182,7 @@ public:
             read_derived(*derived);
         classify();
         check_stratification();
+        m_domain->records = export_domain(*m_domain);
         return m_domain;
     }
 
