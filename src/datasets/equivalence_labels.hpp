@@ -34,11 +34,7 @@ struct AnnotatedEquivalenceVertexLabel : zub::comparison::Mixin<AnnotatedEquival
 
     auto identifying_members() const
     {
-        return std::make_tuple(state_graph_index, state_vertex_index, LabelDouble { goal_distance },
-                               label_flag(is_initial),
-                               label_flag(is_goal),
-                               label_flag(is_alive),
-                               label_flag(is_unsolvable));
+        return std::make_tuple(state_graph_index, state_vertex_index, LabelDouble { goal_distance }, is_initial, is_goal, is_alive, is_unsolvable);
     }
 };
 

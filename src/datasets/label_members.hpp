@@ -1,14 +1,13 @@
 #pragma once
 
-// The member types through which labels compare and hash: the label rules
-// differ from the plain ones for doubles (every NaN alike) and name states
-// and actions by their identities.
+// The member types through which labels compare and hash: labels order
+// doubles totally (every NaN alike, after every number) and name states and
+// actions by their identities.
 
 #include "foundation/comparison.hpp"
 #include "foundation/hash.hpp"
 #include "foundation/index.hpp"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <tuple>
@@ -39,9 +38,6 @@ struct LabelDouble
     }
 };
 
-/// A flag as labels compare and hash it: 0 or 1, false before true.
-constexpr std::uint8_t label_flag(bool flag) noexcept { return flag ? 1 : 0; }
-
 /// Tag of the 32-bit numbers that hash as a one-member record (state, relation
 /// and row indices of the labels).
 struct LabelIndexTag
@@ -69,19 +65,9 @@ struct ActionIdentity : zub::comparison::Mixin<ActionIdentity>
 
 }
 
+/// Hashes as the plain double, which already makes all zeros and all NaNs alike.
 template<>
 struct zub::Hash<talvo::datasets::LabelDouble>
 {
-    std::uint64_t operator()(talvo::datasets::LabelDouble number) const noexcept
-    {
-        if (number.value == 0.0)
-        {
-            return 0;
-        }
-        if (std::isnan(number.value))
-        {
-            return 0x9e3779b97f4a7c15ULL;
-        }
-        return std::bit_cast<std::uint64_t>(number.value);
-    }
+    std::uint64_t operator()(talvo::datasets::LabelDouble number) const noexcept { return zub::Hash<double> {}(number.value); }
 };

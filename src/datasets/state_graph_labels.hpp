@@ -25,20 +25,10 @@ StateIdentity state_identity(const StateView<T>& state)
 }
 
 /// The relation and row of an action binding; its repository takes no part.
-template<typename Action>
-ActionIdentity action_identity(const Action& action)
+inline ActionIdentity action_identity(const ActionView& action)
 {
     const auto binding = action.get_index();
-    // Until the planning library hands out actions as relation bindings, an
-    // action is named by its number alone.
-    if constexpr (requires { binding.get_row(); })
-    {
-        return ActionIdentity { .relation = LabelIndex(binding.get_relation()), .row = LabelIndex(binding.get_row()) };
-    }
-    else
-    {
-        return ActionIdentity { .relation = LabelIndex(binding), .row = LabelIndex(0) };
-    }
+    return ActionIdentity { .relation = LabelIndex(binding.get_relation()), .row = LabelIndex(binding.get_row()) };
 }
 
 /// The vertex of a state graph: one reached state.
@@ -64,11 +54,7 @@ struct AnnotatedStateGraphVertexLabel : zub::comparison::Mixin<AnnotatedStateGra
     auto identifying_members() const
     {
         return std::make_tuple(state_identity(state),
-                               LabelDouble { goal_distance },
-                               label_flag(is_initial),
-                               label_flag(is_goal),
-                               label_flag(is_alive),
-                               label_flag(is_unsolvable));
+                               LabelDouble { goal_distance }, is_initial, is_goal, is_alive, is_unsolvable);
     }
 };
 

@@ -164,3 +164,34 @@ def test_state_graph_edge_labels():
     assert (label == 5) is False
     with pytest.raises(TypeError):
         label < 5
+
+
+MASK = 2**64 - 1
+K = 0x9E3779B9
+
+
+def fold(seed, value):
+    return (seed ^ ((value + K + (seed << 6) + (seed >> 2)) & MASK)) & MASK
+
+
+def record(*member_hashes):
+    """Hash of a record: its member count as seed, each member folded in, then K added."""
+    seed = len(member_hashes)
+    for value in member_hashes:
+        seed = fold(seed, value)
+    return (seed + K) & MASK
+
+
+def test_state_graph_label_hashes_follow_the_record_scheme(states):
+    kind, start, successor, _ = states
+    index, repository = successor.identifying_members()
+    state_hash = record(record(index), repository)
+    assert getattr(probe, f"{kind}_vertex_label")(successor).__hash__() == record(state_hash)
+    label = getattr(probe, f"{kind}_annotated_vertex_label")(successor, NAN, True, False, True, False)
+    assert label.__hash__() == record(state_hash, 0x9E3779B97F4A7C15, 1, 0, 1, 0)
+
+    search = Search(load("gripper", "p1.pddl"), "lifted")
+    action = search.generator.get_applicable_actions(search.initial())[0]
+    action_hash = record(record(action.get_relation()), record(action.get_row()))
+    assert probe.edge_label(action, -0.0).__hash__() == record(action_hash, 0)
+    assert probe.edge_label(action, 1.0).__hash__() == record(action_hash, 0x3FF0000000000000)

@@ -4,6 +4,7 @@ import gc
 
 import duvur
 import pytest
+import _dataset_probe as probe
 
 from vurevoz._vurevoz import datasets, kr
 from planning_helpers import load
@@ -121,3 +122,21 @@ def test_execution_and_repository_classes_cannot_be_made_from_python():
         with pytest.raises(TypeError):
             cls()
     assert type(kr.dl.base.semantics.Builder()) is kr.dl.base.semantics.Builder
+
+
+@pytest.mark.parametrize("kind", ["ground", "lifted"])
+def test_the_execution_repository_shares_the_repositories_of_its_contexts(kind, domain):
+    TaskContext = getattr(kr, f"{kind.capitalize()}TaskContext")
+    domain_context = kr.DomainContext(domain)
+    links = getattr(probe, f"{kind}_task_context_links")
+    first = links(TaskContext(domain_context, search_context(kind)))
+    second = links(TaskContext(domain_context, search_context(kind)))
+    assert first[:4] == second[:4] == (True, True, True, True)
+    assert second[4] > first[4]
+
+
+def test_domain_context_families_stand_on_the_domain(domain):
+    links = probe.domain_context_links(kr.DomainContext(domain), domain)
+    identities = [identity for identity, _, _ in links]
+    assert len(set(identities)) == 3 and all(identity < LIBRARY_NUMBERS for identity in identities)
+    assert all(resolves and unlayered for _, resolves, unlayered in links)

@@ -20,7 +20,8 @@ std::shared_ptr<TaskContext<T>> TaskContext<T>::create(std::shared_ptr<DomainCon
     }
     datasets::require_complete(*search_context);
 
-    auto denotations = std::make_shared<dl::semantics::DenotationRepository>(identities::next_library_repository());
+    // The task's layer resolves the task's objects as well as the domain's constants.
+    auto denotations = std::make_shared<dl::semantics::DenotationRepository>(search_context->task->get_repository(), identities::next_library_repository());
     auto executions = std::make_shared<ps::ext::ExecutionRepository<T>>(identities::next_execution_repository(),
                                                                           search_context->state_repository,
                                                                           denotations,
