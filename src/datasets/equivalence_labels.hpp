@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <tuple>
 
 namespace talvo::datasets
@@ -47,40 +48,34 @@ struct EquivalenceEdgeLabel : zub::comparison::Mixin<EquivalenceEdgeLabel>
     auto identifying_members() const { return std::tie(state_graph_index, state_edge_index); }
 };
 
+inline std::string label_text(const EquivalenceVertexLabel& label)
+{
+    return fmt::format("state_graph={}\nstate_vertex={}", label.state_graph_index, label.state_vertex_index);
 }
 
-/// A label formats as its text; a format specification applies to the text as a whole.
-template<>
-struct fmt::formatter<talvo::datasets::EquivalenceVertexLabel> : fmt::formatter<fmt::string_view>
+inline std::string label_text(const AnnotatedEquivalenceVertexLabel& label)
 {
-    auto format(const talvo::datasets::EquivalenceVertexLabel& label, fmt::format_context& context) const
-    {
-        return fmt::formatter<fmt::string_view>::format(fmt::format("state_graph={}\nstate_vertex={}", label.state_graph_index, label.state_vertex_index), context);
-    }
+    return fmt::format("state_graph={}\nstate_vertex={}\n{}",
+                       label.state_graph_index,
+                       label.state_vertex_index,
+                       annotation_text(label.goal_distance, label.is_initial, label.is_goal, label.is_alive, label.is_unsolvable));
+}
+
+inline std::string label_text(const EquivalenceEdgeLabel& label) { return fmt::format("state_graph={}\nstate_edge={}", label.state_graph_index, label.state_edge_index); }
+
+}
+
+template<>
+struct fmt::formatter<talvo::datasets::EquivalenceVertexLabel> : talvo::datasets::LabelFormatter<talvo::datasets::EquivalenceVertexLabel>
+{
 };
 
 template<>
-struct fmt::formatter<talvo::datasets::AnnotatedEquivalenceVertexLabel> : fmt::formatter<fmt::string_view>
+struct fmt::formatter<talvo::datasets::AnnotatedEquivalenceVertexLabel> : talvo::datasets::LabelFormatter<talvo::datasets::AnnotatedEquivalenceVertexLabel>
 {
-    auto format(const talvo::datasets::AnnotatedEquivalenceVertexLabel& label, fmt::format_context& context) const
-    {
-        return fmt::formatter<fmt::string_view>::format(fmt::format("state_graph={}\nstate_vertex={}\ngoal_distance={}\ninitial={}\ngoal={}\nalive={}\nunsolvable={}",
-                                                                    label.state_graph_index,
-                                                                    label.state_vertex_index,
-                                                                    label.goal_distance,
-                                                                    label.is_initial,
-                                                                    label.is_goal,
-                                                                    label.is_alive,
-                                                                    label.is_unsolvable),
-                                                        context);
-    }
 };
 
 template<>
-struct fmt::formatter<talvo::datasets::EquivalenceEdgeLabel> : fmt::formatter<fmt::string_view>
+struct fmt::formatter<talvo::datasets::EquivalenceEdgeLabel> : talvo::datasets::LabelFormatter<talvo::datasets::EquivalenceEdgeLabel>
 {
-    auto format(const talvo::datasets::EquivalenceEdgeLabel& label, fmt::format_context& context) const
-    {
-        return fmt::formatter<fmt::string_view>::format(fmt::format("state_graph={}\nstate_edge={}", label.state_graph_index, label.state_edge_index), context);
-    }
 };

@@ -8,8 +8,11 @@
 #include "foundation/hash.hpp"
 #include "foundation/index.hpp"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <tuple>
 
 namespace talvo::datasets
@@ -36,6 +39,20 @@ struct LabelDouble
         }
         return std::isnan(rhs.value) || lhs.value < rhs.value;
     }
+};
+
+/// The lines that the annotated labels add after naming their state.
+inline std::string annotation_text(double goal_distance, bool is_initial, bool is_goal, bool is_alive, bool is_unsolvable)
+{
+    return fmt::format("goal_distance={}\ninitial={}\ngoal={}\nalive={}\nunsolvable={}", goal_distance, is_initial, is_goal, is_alive, is_unsolvable);
+}
+
+/// Formats a label as its `label_text`; a format specification applies to
+/// the text as a whole, as it does to a string.
+template<typename L>
+struct LabelFormatter : fmt::formatter<fmt::string_view>
+{
+    auto format(const L& label, fmt::format_context& context) const { return fmt::formatter<fmt::string_view>::format(label_text(label), context); }
 };
 
 /// Tag of the 32-bit numbers that hash as a one-member record (state, relation

@@ -70,38 +70,35 @@ struct StateGraphEdgeLabel : zub::comparison::Mixin<StateGraphEdgeLabel>
 /// The plan-style text of an action.
 std::string action_text(const ActionView& action);
 
+template<typename T>
+std::string label_text(const StateGraphVertexLabel<T>& label)
+{
+    return fmt::format("state={}", label.state.get_index());
 }
 
 template<typename T>
-struct fmt::formatter<talvo::datasets::StateGraphVertexLabel<T>> : fmt::formatter<fmt::string_view>
+std::string label_text(const AnnotatedStateGraphVertexLabel<T>& label)
 {
-    auto format(const talvo::datasets::StateGraphVertexLabel<T>& label, fmt::format_context& context) const
-    {
-        return fmt::formatter<fmt::string_view>::format(fmt::format("state={}", label.state.get_index()), context);
-    }
+    return fmt::format("state={}\n{}",
+                       label.state.get_index(),
+                       annotation_text(label.goal_distance, label.is_initial, label.is_goal, label.is_alive, label.is_unsolvable));
+}
+
+inline std::string label_text(const StateGraphEdgeLabel& label) { return fmt::format("{}\ncost={}", action_text(label.action), label.cost); }
+
+}
+
+template<typename T>
+struct fmt::formatter<talvo::datasets::StateGraphVertexLabel<T>> : talvo::datasets::LabelFormatter<talvo::datasets::StateGraphVertexLabel<T>>
+{
 };
 
 template<typename T>
-struct fmt::formatter<talvo::datasets::AnnotatedStateGraphVertexLabel<T>> : fmt::formatter<fmt::string_view>
+struct fmt::formatter<talvo::datasets::AnnotatedStateGraphVertexLabel<T>> : talvo::datasets::LabelFormatter<talvo::datasets::AnnotatedStateGraphVertexLabel<T>>
 {
-    auto format(const talvo::datasets::AnnotatedStateGraphVertexLabel<T>& label, fmt::format_context& context) const
-    {
-        return fmt::formatter<fmt::string_view>::format(fmt::format("state={}\ngoal_distance={}\ninitial={}\ngoal={}\nalive={}\nunsolvable={}",
-                                                                    label.state.get_index(),
-                                                                    label.goal_distance,
-                                                                    label.is_initial,
-                                                                    label.is_goal,
-                                                                    label.is_alive,
-                                                                    label.is_unsolvable),
-                                                        context);
-    }
 };
 
 template<>
-struct fmt::formatter<talvo::datasets::StateGraphEdgeLabel> : fmt::formatter<fmt::string_view>
+struct fmt::formatter<talvo::datasets::StateGraphEdgeLabel> : talvo::datasets::LabelFormatter<talvo::datasets::StateGraphEdgeLabel>
 {
-    auto format(const talvo::datasets::StateGraphEdgeLabel& label, fmt::format_context& context) const
-    {
-        return fmt::formatter<fmt::string_view>::format(fmt::format("{}\ncost={}", talvo::datasets::action_text(label.action), label.cost), context);
-    }
 };
