@@ -153,7 +153,7 @@ def test_task_class_search_contexts_build_one_full_context_per_task(kind):
 
 
 @pytest.mark.parametrize("kind", KINDS)
-@pytest.mark.parametrize("missing", [None, "task", "axiom_evaluator", "state_repository", "successor_generator"])
+@pytest.mark.parametrize("missing", [None, *MEMBERS])
 def test_incomplete_contexts_are_refused_with_value_error(kind, missing):
     _, _, Context, _ = KINDS[kind]
     task = make_task(kind)

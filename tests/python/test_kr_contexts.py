@@ -56,6 +56,8 @@ def test_uninitialised_domain_context_and_wrong_arguments(domain, task):
     assert type(empty) is kr.DomainContext
     with pytest.warns(RuntimeWarning, match="uninitialized"), pytest.raises(TypeError):
         empty.base_repository
+    with pytest.warns(RuntimeWarning, match="uninitialized"), pytest.raises(TypeError):
+        kr.GroundTaskContext(empty, search_context("ground"))
     with pytest.raises(TypeError):
         kr.DomainContext(task)
     with pytest.raises(TypeError):
@@ -140,3 +142,12 @@ def test_domain_context_families_stand_on_the_domain(domain):
     identities = [identity for identity, _, _ in links]
     assert len(set(identities)) == 3 and all(identity < LIBRARY_NUMBERS for identity in identities)
     assert all(resolves and unlayered for _, resolves, unlayered in links)
+
+
+def test_members_read_from_a_task_context_keep_it_alive(domain):
+    task_context = kr.LiftedTaskContext(kr.DomainContext(domain), search_context("lifted"))
+    denotations, builder = task_context.dl_denotation_repository, task_context.dl_builder
+    index = denotations.get_index()
+    del task_context
+    gc.collect()
+    assert denotations.get_index() == index and type(builder) is kr.dl.base.semantics.Builder
