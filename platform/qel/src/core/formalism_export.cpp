@@ -152,9 +152,9 @@ public:
             object.name = name;
             domain_constants.push_back(intern(m_repository, std::move(object)));
         }
-        domain.static_predicates = predicates<StaticTag>();
-        domain.fluent_predicates = predicates<FluentTag>();
-        domain.derived_predicates = predicates<DerivedTag>();
+        domain.static_predicates = to_vector(predicates<StaticTag>(m_domain.predicates[0]));
+        domain.fluent_predicates = to_vector(predicates<FluentTag>(m_domain.predicates[1]));
+        domain.derived_predicates = to_vector(predicates<DerivedTag>(m_domain.predicates[2]));
         domain.static_functions = to_vector(functions<StaticTag>());
         domain.fluent_functions = to_vector(functions<FluentTag>());
         const auto auxiliary = functions<AuxiliaryTag>();
@@ -171,21 +171,33 @@ public:
         return records;
     }
 
-private:
     template<typename S>
-    zub::Vector<Index<Predicate<S>>> predicates()
+    std::vector<Index<Predicate<S>>> predicates(const std::vector<PredicateInfo>& infos)
     {
         std::vector<Index<Predicate<S>>> result;
-        const auto kind = std::is_same_v<S, StaticTag> ? 0 : std::is_same_v<S, FluentTag> ? 1 : 2;
-        for (const auto& info : m_domain.predicates[kind])
+        for (const auto& info : infos)
         {
             Data<Predicate<S>> predicate;
             predicate.name = info.name;
             predicate.arity = info.arity;
             result.push_back(intern(m_repository, std::move(predicate)));
         }
-        return to_vector(result);
+        return result;
     }
+
+    Index<Axiom<L>> export_axiom(const AxiomSchema& schema)
+    {
+        Data<Axiom<L>> axiom;
+        axiom.variables = to_vector(variables(schema.variable_names, 0, schema.variable_names.size()));
+        axiom.body = condition(schema.body);
+        Data<Atom<L, DerivedTag>> head;
+        head.predicate = Index<Predicate<DerivedTag>>(schema.head);
+        head.terms = terms(schema.head_terms);
+        axiom.head = intern(m_repository, std::move(head));
+        return intern(m_repository, std::move(axiom));
+    }
+
+private:
 
     template<typename S>
     std::vector<Index<Function<S>>> functions()
@@ -327,18 +339,6 @@ private:
         return intern(m_repository, std::move(action));
     }
 
-    Index<Axiom<L>> export_axiom(const AxiomSchema& schema)
-    {
-        Data<Axiom<L>> axiom;
-        axiom.variables = to_vector(variables(schema.variable_names, 0, schema.variable_names.size()));
-        axiom.body = condition(schema.body);
-        Data<Atom<L, DerivedTag>> head;
-        head.predicate = Index<Predicate<DerivedTag>>(schema.head);
-        head.terms = terms(schema.head_terms);
-        axiom.head = intern(m_repository, std::move(head));
-        return intern(m_repository, std::move(axiom));
-    }
-
     const Domain& m_domain;
     Repository& m_repository;
     std::vector<Index<ObjectSymbol>> domain_constants;
@@ -465,9 +465,20 @@ TaskRecords::TaskRecords(TaskLayer& layer)
         objects.push_back(intern(repository, std::move(record)));
         expect_aligned(objects.back(), object);
     }
+    // The task's own derived predicates and axioms (of a quantified goal).
+    DomainExporter exporter(domain, repository);
+    const auto derived = exporter.predicates<DerivedTag>(problem.derived_predicates);
+    for (std::uint32_t i = 0; i < derived.size(); ++i)
+        expect_aligned(derived[i], static_cast<std::uint32_t>(domain.predicates[2].size() + i));
+    m_axioms = domain.records.axioms;
+    std::vector<Index<Axiom<L>>> task_axioms;
+    for (const auto& axiom : problem.axioms)
+        task_axioms.push_back(exporter.export_axiom(axiom));
+    m_axioms.insert(m_axioms.end(), task_axioms.begin(), task_axioms.end());
     publish(layer);
 
     Data<fp::Task<L>> task;
+    task.derived_predicates = to_vector(derived);
     task.name = problem.name;
     task.domain = domain.records.domain;
     task.objects = to_vector(objects);
@@ -500,7 +511,7 @@ TaskRecords::TaskRecords(TaskLayer& layer)
         task.metric = intern(repository, std::move(metric));
         publish(layer);
     }
-    task.axioms = to_vector(domain.records.axioms);
+    task.axioms = to_vector(task_axioms);
     m_lifted_task = intern(repository, std::move(task));
 }
 
@@ -566,7 +577,7 @@ void TaskRecords::publish(const TaskLayer& layer)
     {
         const auto& axiom = layer.ground_axiom(m_num_axioms);
         Data<Axiom<G>> record;
-        record.binding = repository.get_or_create_binding(domain_records.axioms[axiom.schema], axiom.objects).first;
+        record.binding = repository.get_or_create_binding(m_axioms[axiom.schema], axiom.objects).first;
         record.body = ground_condition(repository, axiom.body);
         record.head = Index<Atom<G, DerivedTag>>(axiom.head);
         m_ground_axioms.push_back(intern(repository, std::move(record)));

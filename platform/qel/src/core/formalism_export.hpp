@@ -52,6 +52,7 @@ private:
     std::vector<ActionBinding> m_action_bindings;
     boost::unordered_flat_map<std::uint64_t, std::uint32_t> m_action_of_binding;
     std::vector<zub::Index<formalism::planning::Axiom<GroundTag>>> m_ground_axioms;
+    std::vector<zub::Index<formalism::planning::Axiom<LiftedTag>>> m_axioms;  ///< the domain's, then the task's
     std::vector<zub::Index<formalism::planning::Action<GroundTag>>> m_ground_actions;
 };
 }

@@ -1,3 +1,4 @@
+#include "core/arithmetic.hpp"
 #include "core/task_layer.hpp"
 #include "qel/planning/goal_strategy.hpp"
 #include "qel/planning/task.hpp"
@@ -31,20 +32,7 @@ public:
     bool holds(const Data<BooleanOperator<G>>& constraint) const
     {
         const auto& op = Repository::lookup<BinaryOperator<G, BooleanOperatorKind>>(m_layer, constraint.value.apply([](const auto& index) { return index.value; }));
-        const auto lhs = value(op.lhs);
-        const auto rhs = value(op.rhs);
-        if (std::isnan(lhs) || std::isnan(rhs))
-            return false;
-        switch (op.op)
-        {
-            case BooleanOperatorKind::EQUAL: return lhs == rhs;
-            case BooleanOperatorKind::NOT_EQUAL: return lhs != rhs;
-            case BooleanOperatorKind::LESS_EQUAL: return lhs <= rhs;
-            case BooleanOperatorKind::LESS: return lhs < rhs;
-            case BooleanOperatorKind::GREATER_EQUAL: return lhs >= rhs;
-            case BooleanOperatorKind::GREATER: return lhs > rhs;
-        }
-        return false;
+        return core::compare(op.op, value(op.lhs), value(op.rhs));
     }
 
 private:
@@ -70,7 +58,7 @@ private:
     double operator_value(zub::Index<BinaryOperator<G, ArithmeticOperatorKind>> index) const
     {
         const auto& op = Repository::lookup<BinaryOperator<G, ArithmeticOperatorKind>>(m_layer, index.value);
-        return apply(op.op, value(op.lhs), value(op.rhs));
+        return core::apply_arithmetic(op.op, value(op.lhs), value(op.rhs));
     }
 
     double operator_value(zub::Index<MultiOperator<G>> index) const
@@ -78,20 +66,8 @@ private:
         const auto& op = Repository::lookup<MultiOperator<G>>(m_layer, index.value);
         auto result = value(op.args[0]);
         for (std::uint32_t i = 1; i < op.args.size(); ++i)
-            result = apply(op.op, result, value(op.args[i]));
+            result = core::apply_arithmetic(op.op, result, value(op.args[i]));
         return result;
-    }
-
-    static double apply(ArithmeticOperatorKind op, double lhs, double rhs)
-    {
-        switch (op)
-        {
-            case ArithmeticOperatorKind::ADD: return lhs + rhs;
-            case ArithmeticOperatorKind::SUB: return lhs - rhs;
-            case ArithmeticOperatorKind::MUL: return lhs * rhs;
-            case ArithmeticOperatorKind::DIV: return lhs / rhs;
-        }
-        return undefined;
     }
 
     const Repository* m_layer;
