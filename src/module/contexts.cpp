@@ -1,11 +1,63 @@
+#include "kr/domain_context.hpp"
+#include "kr/task_context.hpp"
 #include "module/definers.hpp"
+#include "module/tag_names.hpp"
 
-// Filled as the subsystem is built.
+#include <nanobind/stl/shared_ptr.h>
+
 namespace talvo::python
 {
 
-void bind_domain_context(nb::module_&) {}
+namespace
+{
+/// A read-only property that returns a member in place, keeping its owner alive.
+template<typename C, typename Getter>
+void def_member_in_place(nb::class_<C>& cls, const char* name, Getter getter)
+{
+    cls.def_prop_ro(name, getter, nb::rv_policy::reference_internal);
+}
 
-void bind_task_contexts(nb::module_&) {}
+template<typename T>
+void bind_task_context(nb::module_& m)
+{
+    using Context = kr::TaskContext<T>;
+
+    nb::class_<Context> cls(m, tagged_name<T>("TaskContext").c_str());
+    // Both arguments become shared handles that keep their Python objects
+    // alive for as long as the task context lives.
+    cls.def(nb::new_([](std::shared_ptr<kr::DomainContext> domain_context, std::shared_ptr<datasets::TaskSearchContext<T>> search_context)
+                     { return Context::create(std::move(domain_context), std::move(search_context)); }),
+            nb::arg("domain_context"),
+            nb::arg("search_context"));
+    // The two contexts were given by Python: their shared handles lead back to
+    // the very objects passed in, which own themselves, so no link from them to
+    // the task context is made (it would keep both alive for good).
+    cls.def_prop_ro("domain_context", [](const Context& self) { return self.domain_context; });
+    cls.def_prop_ro("search_context", [](const Context& self) { return self.search_context; });
+    def_member_in_place(cls, "dl_builder", [](Context& self) -> kr::dl::semantics::Builder& { return self.dl_builder; });
+    def_member_in_place(cls, "dl_denotation_repository", [](Context& self) -> kr::dl::semantics::DenotationRepository& { return *self.dl_denotation_repository; });
+    def_member_in_place(cls, "execution_repository", [](Context& self) -> kr::ps::ext::ExecutionRepository<T>& { return *self.execution_repository; });
+    def_member_in_place(cls, "execution_builder", [](Context& self) -> kr::ps::ext::ExecutionBuilder<T>& { return self.execution_builder; });
+}
+}
+
+void bind_domain_context(nb::module_& m)
+{
+    using kr::DomainContext;
+    using kr::ps::Repository;
+
+    nb::class_<DomainContext> cls(m, "DomainContext");
+    cls.def(nb::new_([](const qel::formalism::planning::PlanningDomain& planning_domain) { return DomainContext::create(planning_domain); }),
+            nb::arg("planning_domain"));
+    def_member_in_place(cls, "base_repository", [](DomainContext& self) -> Repository<kr::BaseFamilyTag>& { return *self.base_repository; });
+    def_member_in_place(cls, "ext_repository", [](DomainContext& self) -> Repository<kr::ExtFamilyTag>& { return *self.ext_repository; });
+    def_member_in_place(cls, "uns_repository", [](DomainContext& self) -> Repository<kr::UnsFamilyTag>& { return *self.uns_repository; });
+}
+
+void bind_task_contexts(nb::module_& m)
+{
+    bind_task_context<qel::GroundTag>(m);
+    bind_task_context<qel::LiftedTag>(m);
+}
 
 }

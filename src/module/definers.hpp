@@ -1,5 +1,7 @@
 #pragma once
 
+#include "qel/tags.hpp"
+
 #include <nanobind/nanobind.h>
 
 // The definers that fill the module tree of `_vurevoz`. Each takes the module it
@@ -32,6 +34,18 @@ void bind_static_graph(nb::module_& m);
 void bind_backward_static_graph_view(nb::module_& m);
 void bind_bidirectional_static_graph(nb::module_& m);
 void bind_graph_predicates(nb::module_& m);
+
+// datasets
+void bind_datasets_enumerations(nb::module_& m);
+void bind_task_search_contexts(nb::module_& m);
+void define_state_graphs(nb::module_& m);
+void define_equivalence_graphs(nb::module_& m);
+
+// datasets: state graphs and equivalence graphs
+void bind_state_graph_edge_label(nb::module_& m);
+template<typename T>
+void bind_state_graph_vertex_labels(nb::module_& m);
+void bind_equivalence_labels(nb::module_& m);
 
 // kr
 void register_semantic_errors(nb::module_& m);
@@ -79,5 +93,8 @@ void bind_ext_evaluation_contexts(nb::module_& m);
 // kr.ps
 void define_kr_ps_base_module(nb::module_& m);
 void define_kr_ps_ext_module(nb::module_& m);
+
+// kr.ps.ext
+void bind_module_program_execution(nb::module_& m);
 
 }

@@ -105,3 +105,32 @@ def test_goal(search):
         state, _ = step(search, state, action)
     assert search.task.is_goal(state)
     assert not math.isnan(values(state)["(level)"])
+
+
+QUANTIFIED_GOALS = [
+    # some ball in room b
+    ("(exists (?b - ball) (at ?b roomb))", ["(move rooma rooma)", "(pick ball1 rooma left)", "(move rooma roomb)", "(drop ball1 roomb left)"]),
+    # either ball 2 held, or the robot in room b with the left gripper free
+    ("(or (carry ball2 right) (and (at-robby roomb) (free left)))", ["(move rooma roomb)"]),
+    ("(or (carry ball2 right) (and (at-robby roomb) (free left)))", ["(pick ball2 rooma right)"]),
+]
+
+
+@pytest.mark.parametrize("kind", ["ground", "lifted"])
+@pytest.mark.parametrize("goal, plan", QUANTIFIED_GOALS)
+def test_quantified_and_disjunctive_goals(kind, goal, plan):
+    import duvur
+    from planning_helpers import PDDL
+
+    domain = duvur.PlanningDomain.from_file(str(PDDL / "gripper" / "domain.pddl"))
+    problem = f"""(define (problem quantified) (:domain gripper)
+      (:objects rooma roomb - room ball1 ball2 - ball)
+      (:init (at-robby rooma) (free left) (free right) (at ball1 rooma) (at ball2 rooma))
+      (:goal {goal}))"""
+    search = Search(duvur.LiftedPlanningTask.from_text(domain, problem), kind)
+    state = search.initial()
+    assert not search.task.is_goal(state)
+    for action in plan:
+        state, _ = step(search, state, action)
+    assert search.task.is_goal(state)
+    assert "(goal)" in state.get_derived_atoms()

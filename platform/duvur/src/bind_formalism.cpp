@@ -34,6 +34,7 @@ nb::class_<PlanningTask<T>> bind_planning_task(nb::module_& m, const char* name)
         .def_prop_ro("path", &PlanningTask<T>::get_path)
         .def_prop_ro("domain", &PlanningTask<T>::get_domain)
         .def("get_objects", &PlanningTask<T>::get_objects, "Object names by number: the domain's constants first.")
+        .def("get_task", &PlanningTask<T>::get_task, nb::keep_alive<0, 1>(), "The task record, viewed through the task's layer.")
         .def("__repr__", [](const PlanningTask<T>& task) { return "PlanningTask(name=" + task.get_name() + ")"; });
 }
 }
@@ -68,6 +69,7 @@ void bind_formalism(nb::module_& m, nb::module_& formalism)
         .def_prop_ro("name", &PlanningDomain::get_name)
         .def_prop_ro("path", &PlanningDomain::get_path)
         .def("get_constants", &PlanningDomain::get_constants)
+        .def("get_domain", &PlanningDomain::get_domain, nb::keep_alive<0, 1>(), "The domain record, viewed through this value's layer.")
         .def("__repr__", [](const PlanningDomain& domain) { return "PlanningDomain(name=" + domain.get_name() + ")"; });
 
     bind_planning_task<LiftedTag>(m, "LiftedPlanningTask")

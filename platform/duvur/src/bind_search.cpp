@@ -106,14 +106,6 @@ void bind_search(nb::module_& m)
         .def(nb::new_([]() { return std::make_shared<zub::ExecutionContext>(); }))
         .def_ro("num_threads", &zub::ExecutionContext::num_threads);
 
-    nb::class_<ActionView>(m, "ActionBinding")
-        .def("get_name", &ActionView::get_name)
-        .def("get_object_names", &ActionView::get_object_names)
-        .def("__eq__", [](const ActionView& lhs, const ActionView& rhs) { return lhs == rhs; })
-        .def("__hash__", [](const ActionView& action) { return action.get_index(); })
-        .def("__str__", [](const ActionView& action) { return formalism::planning::to_string(action); })
-        .def("__repr__", [](const ActionView& action) { return formalism::planning::to_string(action); });
-
     bind_variant<GroundTag>(m, "Ground");
     bind_variant<LiftedTag>(m, "Lifted");
 }

@@ -7,6 +7,9 @@ namespace duvur
 /// The operator enumerations and the parsed domains and tasks.
 void bind_formalism(nanobind::module_& m, nanobind::module_& formalism);
 
+/// Views of the formalism's records, relation bindings and inline values.
+void bind_formalism_views(nanobind::module_& formalism);
+
 /// Search tasks, their components, states and nodes.
 void bind_search(nanobind::module_& m);
 }

@@ -5,6 +5,7 @@
 NB_MODULE(_duvur, m)
 {
     auto formalism = m.def_submodule("formalism", "Planning formalism: operator kinds and optimization directions.");
+    duvur::bind_formalism_views(formalism);
     duvur::bind_formalism(m, formalism);
     duvur::bind_search(m);
 }

@@ -1,5 +1,7 @@
 #include "core/evaluate.hpp"
 
+#include "core/arithmetic.hpp"
+
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -16,17 +18,6 @@ constexpr double undefined = std::numeric_limits<double>::quiet_NaN();
 
 double fluent_value(const planning::StateData& state, std::uint32_t term) { return term < state.fluent_values.size() ? state.fluent_values[term] : undefined; }
 
-double apply_operator(ArithmeticOperatorKind op, double lhs, double rhs)
-{
-    switch (op)
-    {
-        case ArithmeticOperatorKind::ADD: return lhs + rhs;
-        case ArithmeticOperatorKind::SUB: return lhs - rhs;
-        case ArithmeticOperatorKind::MUL: return lhs * rhs;
-        case ArithmeticOperatorKind::DIV: return lhs / rhs;
-    }
-    return undefined;
-}
 }
 
 double evaluate(const TaskLayer& layer, const GroundExpression& expression, const planning::StateData& state)
@@ -48,7 +39,7 @@ double evaluate(const TaskLayer& layer, const GroundExpression& expression, cons
         {
             auto value = evaluate(layer, expression.args.front(), state);
             for (std::size_t i = 1; i < expression.args.size(); ++i)
-                value = apply_operator(expression.op, value, evaluate(layer, expression.args[i], state));
+                value = apply_arithmetic(expression.op, value, evaluate(layer, expression.args[i], state));
             return value;
         }
     }
@@ -57,20 +48,7 @@ double evaluate(const TaskLayer& layer, const GroundExpression& expression, cons
 
 bool constraint_holds(const TaskLayer& layer, const GroundConstraint& constraint, const planning::StateData& state)
 {
-    const auto lhs = evaluate(layer, constraint.lhs, state);
-    const auto rhs = evaluate(layer, constraint.rhs, state);
-    if (std::isnan(lhs) || std::isnan(rhs))
-        return false;
-    switch (constraint.op)
-    {
-        case BooleanOperatorKind::EQUAL: return lhs == rhs;
-        case BooleanOperatorKind::NOT_EQUAL: return lhs != rhs;
-        case BooleanOperatorKind::LESS_EQUAL: return lhs <= rhs;
-        case BooleanOperatorKind::LESS: return lhs < rhs;
-        case BooleanOperatorKind::GREATER_EQUAL: return lhs >= rhs;
-        case BooleanOperatorKind::GREATER: return lhs > rhs;
-    }
-    return false;
+    return compare(constraint.op, evaluate(layer, constraint.lhs, state), evaluate(layer, constraint.rhs, state));
 }
 
 bool condition_holds(const TaskLayer& layer, const GroundCondition& condition, const planning::StateData& state, bool check_static)

@@ -4,6 +4,7 @@
 // objects numbered densely (domain constants first, then the problem's objects).
 
 #include "qel/formalism/operator_kinds.hpp"
+#include "qel/formalism/repository.hpp"
 
 #include <array>
 #include <cstdint>
@@ -157,6 +158,15 @@ struct TypeInfo
     std::optional<std::uint32_t> predicate;  ///< static type predicate, none for "object"
 };
 
+/// The domain's layer of the formalism repository and its records.
+struct DomainRecords
+{
+    std::shared_ptr<formalism::Repository> repository;
+    zub::Index<formalism::planning::Domain> domain;
+    std::vector<zub::Index<formalism::planning::Action<LiftedTag>>> actions;
+    std::vector<zub::Index<formalism::planning::Axiom<LiftedTag>>> axioms;
+};
+
 struct Domain
 {
     std::string name;
@@ -175,6 +185,8 @@ struct Domain
     std::unordered_map<std::string, PredicateRef> predicate_by_name;
     std::unordered_map<std::string, FunctionRef> function_by_name;
     std::unordered_map<std::string, std::uint32_t> constant_by_name;
+
+    DomainRecords records;
 };
 
 struct GroundAtomSpec

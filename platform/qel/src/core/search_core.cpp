@@ -1,6 +1,7 @@
 #include "core/search_core.hpp"
 
 #include "core/evaluate.hpp"
+#include "core/formalism_export.hpp"
 #include "core/instantiate.hpp"
 #include "core/matching.hpp"
 
@@ -126,6 +127,7 @@ void ground(TaskLayer& layer)
     for (int kind = 0; kind < 3; ++kind)
         grounding.num_atoms[kind] = layer.atoms(static_cast<PredicateKind>(kind)).size();
     layer.set_grounding(std::move(grounding));
+    layer.records().publish_ground_task(layer);
 }
 
 void evaluate_axioms_ground(const TaskLayer& layer, planning::StateData& state)
@@ -183,6 +185,7 @@ void evaluate_axioms_lifted(TaskLayer& layer, planning::StateData& state)
             }
         }
     }
+    layer.publish();
 }
 
 std::vector<std::uint32_t> applicable_actions_ground(const TaskLayer& layer, const planning::StateData& state)
@@ -212,6 +215,7 @@ std::vector<std::uint32_t> applicable_actions_lifted(TaskLayer& layer, const pla
                 result.push_back(index);
         }
     }
+    layer.publish();
     return result;
 }
 }

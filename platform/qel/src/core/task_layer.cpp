@@ -1,5 +1,6 @@
 #include "core/task_layer.hpp"
 
+#include "core/formalism_export.hpp"
 #include "core/instantiate.hpp"
 #include "core/strata.hpp"
 
@@ -73,7 +74,12 @@ TaskLayer::TaskLayer(std::shared_ptr<const Problem> problem) :
     }
     m_goal = ground_condition(*this, m_problem->goal, {});
     m_unit_cost = !(m_problem->metric && !domain.functions[static_cast<int>(FunctionKind::AUXILIARY)].empty());
+    m_records = std::make_unique<TaskRecords>(*this);
 }
+
+TaskLayer::~TaskLayer() = default;
+
+void TaskLayer::publish() { m_records->publish(*this); }
 
 const PredicateInfo& TaskLayer::predicate(PredicateRef ref) const
 {

@@ -26,10 +26,21 @@ struct Grounding
 /// Everything one parsed problem owns at run time. Ground atoms, function
 /// terms, actions and axioms only ever grow; the ground and the lifted task of
 /// the problem share them, so both number atoms and FDR variables alike.
+class TaskRecords;
+
 class TaskLayer
 {
 public:
     explicit TaskLayer(std::shared_ptr<const Problem> problem);
+    ~TaskLayer();
+    TaskLayer(const TaskLayer&) = delete;
+    TaskLayer& operator=(const TaskLayer&) = delete;
+
+    /// The task's layer of the formalism repository.
+    TaskRecords& records() { return *m_records; }
+    const TaskRecords& records() const { return *m_records; }
+    /// Brings the formalism layer up to date with what the task gained.
+    void publish();
 
     const Problem& problem() const { return *m_problem; }
     const Domain& domain() const { return *m_problem->domain; }
@@ -64,6 +75,7 @@ public:
     std::deque<GroundAxiom>& ground_axioms() { return m_ground_axioms; }
     const GroundAxiom& ground_axiom(std::uint32_t index) const { return m_ground_axioms[index]; }
     std::uint32_t num_actions() const { return static_cast<std::uint32_t>(m_actions.size()); }
+    std::uint32_t num_ground_axioms() const { return static_cast<std::uint32_t>(m_ground_axioms.size()); }
 
     const std::optional<Grounding>& grounding() const { return m_grounding; }
     void set_grounding(Grounding grounding) { m_grounding = std::move(grounding); }
@@ -87,6 +99,7 @@ private:
     GroundTable m_axiom_bindings;
     std::deque<GroundAxiom> m_ground_axioms;
     std::optional<Grounding> m_grounding;
+    std::unique_ptr<TaskRecords> m_records;
 };
 
 /// A fresh process-wide number for each formalism layer (domain and task layers alike).

@@ -1,5 +1,6 @@
 #include "qel/formalism/planning/planning_domain.hpp"
 
+#include "core/formalism_export.hpp"
 #include "core/search_core.hpp"
 #include "core/task_layer.hpp"
 #include "pddl/parser.hpp"
@@ -8,9 +9,14 @@
 namespace qel::formalism::planning
 {
 PlanningDomain::PlanningDomain(std::shared_ptr<const core::Domain> domain, std::string path, std::shared_ptr<core::TaskLayer> task_layer) :
-    m_domain(std::move(domain)), m_path(std::move(path)), m_task_layer(std::move(task_layer))
+    m_domain(std::move(domain)),
+    m_path(std::move(path)),
+    m_task_layer(std::move(task_layer)),
+    m_repository(m_task_layer ? m_task_layer->records().repository() : m_domain->records.repository)
 {
 }
+
+zub::View<zub::Index<Domain>, Repository> PlanningDomain::get_domain() const { return { *m_repository, m_domain->records.domain }; }
 
 PlanningDomain PlanningDomain::from_text(const std::string& text, const std::string& source) { return PlanningDomain(pddl::parse_domain(text, source), ""); }
 
@@ -24,6 +30,22 @@ template<typename T>
 PlanningTask<T>::PlanningTask(std::shared_ptr<core::TaskLayer> layer, std::string path) :
     m_layer(layer), m_domain(layer->problem().domain, layer->domain().source, layer), m_path(std::move(path))
 {
+}
+
+template<typename T>
+zub::View<zub::Index<Task<T>>, Repository> PlanningTask<T>::get_task() const
+{
+    const auto& records = m_layer->records();
+    if constexpr (std::is_same_v<T, GroundTag>)
+        return { *records.repository(), *records.ground_task() };
+    else
+        return { *records.repository(), records.lifted_task() };
+}
+
+template<typename T>
+const std::shared_ptr<Repository>& PlanningTask<T>::get_repository() const
+{
+    return m_layer->records().repository();
 }
 
 template<typename T>

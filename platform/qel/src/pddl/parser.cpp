@@ -1,5 +1,6 @@
 #include "pddl/parser.hpp"
 
+#include "core/formalism_export.hpp"
 #include "core/strata.hpp"
 #include "pddl/sexpr.hpp"
 
@@ -50,6 +51,23 @@ BooleanOperatorKind negated(BooleanOperatorKind op)
         case BooleanOperatorKind::GREATER: return BooleanOperatorKind::LESS_EQUAL;
     }
     return op;
+}
+
+/// A condition in disjunctive normal form: one entry per disjunct.
+using Disjuncts = std::vector<ConditionSchema>;
+
+Disjuncts conjoin(const Disjuncts& left, const Disjuncts& right)
+{
+    Disjuncts result;
+    for (const auto& a : left)
+        for (const auto& b : right)
+        {
+            auto both = a;
+            both.literals.insert(both.literals.end(), b.literals.begin(), b.literals.end());
+            both.numeric_constraints.insert(both.numeric_constraints.end(), b.numeric_constraints.begin(), b.numeric_constraints.end());
+            result.push_back(std::move(both));
+        }
+    return result;
 }
 
 bool is_variable(const SExpr& node) { return node.is_symbol() && !node.symbol.empty() && node.symbol.front() == '?'; }
@@ -181,6 +199,7 @@ public:
             read_derived(*derived);
         classify();
         check_stratification();
+        m_domain->records = export_domain(*m_domain);
         return m_domain;
     }
 
@@ -467,23 +486,6 @@ private:
         if (type == 0)
             return;
         condition.literals.push_back(LiteralSchema { AtomSchema { PredicateRef { PredicateKind::STATIC, *m_domain->types[type].predicate }, { term } }, true });
-    }
-
-    /// A condition in disjunctive normal form: one entry per disjunct.
-    using Disjuncts = std::vector<ConditionSchema>;
-
-    static Disjuncts conjoin(const Disjuncts& left, const Disjuncts& right)
-    {
-        Disjuncts result;
-        for (const auto& a : left)
-            for (const auto& b : right)
-            {
-                auto both = a;
-                both.literals.insert(both.literals.end(), b.literals.begin(), b.literals.end());
-                both.numeric_constraints.insert(both.numeric_constraints.end(), b.numeric_constraints.begin(), b.numeric_constraints.end());
-                result.push_back(std::move(both));
-            }
-        return result;
     }
 
     Disjuncts read_condition(const SExpr& node, Scope& scope)
@@ -1037,11 +1039,26 @@ private:
         }
     }
 
+    /// A goal with quantifiers or disjunctions holds when a derived atom of the
+    /// task does; its axioms carry the quantified variables.
     void read_goal(const SExpr& section)
     {
         if (section.items.size() != 2)
             m_source.fail(section, "expected '(:goal CONDITION)'");
-        m_problem->goal = read_ground_condition(section.items[1]);
+        auto disjuncts = read_goal_condition(section.items[1], true);
+        if (disjuncts.size() == 1 && m_goal_variables.empty())
+        {
+            m_problem->goal = std::move(disjuncts.front());
+            return;
+        }
+        std::string name = "goal";
+        while (m_domain->predicate_by_name.contains(name))
+            name += "'";
+        const auto head = static_cast<std::uint32_t>(m_domain->predicates[2].size() + m_problem->derived_predicates.size());
+        m_problem->derived_predicates.push_back(PredicateInfo { name, 0 });
+        for (auto& disjunct : disjuncts)
+            m_problem->axioms.push_back(AxiomSchema { head, {}, m_goal_variables, std::move(disjunct) });
+        m_problem->goal.literals.push_back(LiteralSchema { AtomSchema { PredicateRef { PredicateKind::DERIVED, head }, {} }, true });
     }
 
     void read_metric(const SExpr& section)
@@ -1050,11 +1067,11 @@ private:
             m_source.fail(section, "expected '(:metric minimize|maximize EXPRESSION)'");
         Metric metric;
         metric.direction = section.items[1].is_symbol("minimize") ? formalism::OptimizationDirection::MINIMIZE : formalism::OptimizationDirection::MAXIMIZE;
-        metric.expression = read_ground_expression(section.items[2]);
+        metric.expression = read_task_expression(section.items[2]);
         m_problem->metric = std::move(metric);
     }
 
-    Expression read_ground_expression(const SExpr& node)
+    Expression read_task_expression(const SExpr& node)
     {
         Expression expression;
         if (const auto number = parse_number(node))
@@ -1081,7 +1098,7 @@ private:
             expression.kind = Expression::Kind::FUNCTION_TERM;
             expression.function_term.function = function->second;
             for (std::size_t j = 1; j < node.items.size(); ++j)
-                expression.function_term.terms.push_back(TermRef { find_object(node.items[j]), false });
+                expression.function_term.terms.push_back(read_goal_term(node.items[j]));
             return expression;
         }
         const auto num_args = node.items.size() - 1;
@@ -1095,41 +1112,82 @@ private:
         else
             m_source.fail(node, fmt::format("operator '{}' cannot take {} argument(s)", node.items[0].symbol, num_args));
         for (std::size_t i = 1; i < node.items.size(); ++i)
-            expression.args.push_back(read_ground_expression(node.items[i]));
+            expression.args.push_back(read_task_expression(node.items[i]));
         return expression;
     }
 
-    ConditionSchema read_ground_condition(const SExpr& node)
+    TermRef read_goal_term(const SExpr& node) const
     {
-        ConditionSchema condition;
-        read_ground_conjunct(node, true, condition);
-        return condition;
+        if (is_variable(node))
+        {
+            for (auto it = m_visible.rbegin(); it != m_visible.rend(); ++it)
+                if (it->first == node.symbol)
+                    return TermRef { it->second, true };
+            m_source.fail(node, fmt::format("undefined variable '{}'", node.symbol));
+        }
+        return TermRef { find_object(node), false };
     }
 
-    void read_ground_conjunct(const SExpr& node, bool positive, ConditionSchema& condition)
+    Disjuncts read_goal_condition(const SExpr& node, bool positive)
     {
         if (!node.is_list)
             m_source.fail(node, "expected a condition in parentheses");
         if (node.items.empty())
-            return;
+            return Disjuncts { ConditionSchema {} };
         if (!node.items[0].is_symbol())
             m_source.fail(node, "expected a condition keyword or a predicate name");
         const auto& keyword = node.items[0].symbol;
         if (keyword == "and" && positive)
         {
+            Disjuncts result { ConditionSchema {} };
             for (std::size_t i = 1; i < node.items.size(); ++i)
-                read_ground_conjunct(node.items[i], true, condition);
-            return;
+                result = conjoin(result, read_goal_condition(node.items[i], true));
+            return result;
+        }
+        if (keyword == "or" && positive)
+        {
+            Disjuncts result;
+            for (std::size_t i = 1; i < node.items.size(); ++i)
+                for (auto& disjunct : read_goal_condition(node.items[i], true))
+                    result.push_back(std::move(disjunct));
+            return result;
+        }
+        if (keyword == "exists" && positive)
+        {
+            if (node.items.size() != 3 || !node.items[1].is_list)
+                m_source.fail(node, "expected '(exists (VARIABLES) CONDITION)'");
+            const auto visible = m_visible.size();
+            ConditionSchema types;
+            for (const auto& entry : parse_typed_list(m_source, node.items[1].items, 0))
+            {
+                if (!is_variable(*entry.name))
+                    m_source.fail(*entry.name, "expected a variable such as '?x'");
+                const auto number = static_cast<std::uint32_t>(m_goal_variables.size());
+                m_goal_variables.push_back(entry.name->symbol);
+                m_visible.emplace_back(entry.name->symbol, number);
+                if (!entry.type)
+                    continue;
+                const auto type = m_domain->type_by_name.find(entry.type->symbol);
+                if (type == m_domain->type_by_name.end())
+                    m_source.fail(*entry.type, fmt::format("undefined type '{}'", entry.type->symbol));
+                if (const auto predicate = m_domain->types[type->second].predicate)
+                    types.literals.push_back(LiteralSchema { AtomSchema { PredicateRef { PredicateKind::STATIC, *predicate }, { TermRef { number, true } } }, true });
+            }
+            auto result = conjoin(Disjuncts { types }, read_goal_condition(node.items[2], true));
+            m_visible.resize(visible);
+            return result;
         }
         if (keyword == "not" && positive)
         {
             if (node.items.size() != 2)
                 m_source.fail(node, "expected '(not CONDITION)'");
-            read_ground_conjunct(node.items[1], false, condition);
-            return;
+            return read_goal_condition(node.items[1], false);
         }
-        if (keyword == "and" || keyword == "not" || keyword == "or" || keyword == "exists" || keyword == "forall" || keyword == "imply")
-            m_source.fail(node.items[0], fmt::format("'{}' is not supported here: goals are conjunctions of literals and comparisons", keyword));
+        if (keyword == "and" || keyword == "not" || keyword == "or" || keyword == "exists")
+            m_source.fail(node.items[0], fmt::format("'{}' under a negation is not supported", keyword));
+        if (keyword == "forall" || keyword == "imply")
+            m_source.fail(node.items[0], fmt::format("'{}' is not supported in conditions", keyword));
+        ConditionSchema condition;
         static const std::unordered_map<std::string, BooleanOperatorKind> comparisons = {
             { "=", BooleanOperatorKind::EQUAL },       { "<=", BooleanOperatorKind::LESS_EQUAL }, { "<", BooleanOperatorKind::LESS },
             { ">=", BooleanOperatorKind::GREATER_EQUAL }, { ">", BooleanOperatorKind::GREATER },
@@ -1139,11 +1197,9 @@ private:
                              && (node.items[1].is_list || node.items[2].is_list || parse_number(node.items[1]) || parse_number(node.items[2]));
         if (numeric)
         {
-            auto op = comparison->second;
-            if (!positive)
-                op = negated(op);
-            condition.numeric_constraints.push_back(NumericConstraint { op, read_ground_expression(node.items[1]), read_ground_expression(node.items[2]) });
-            return;
+            const auto op = positive ? comparison->second : negated(comparison->second);
+            condition.numeric_constraints.push_back(NumericConstraint { op, read_task_expression(node.items[1]), read_task_expression(node.items[2]) });
+            return Disjuncts { condition };
         }
         if (comparison != comparisons.end() && keyword != "=")
             m_source.fail(node, fmt::format("'{}' compares numbers", keyword));
@@ -1155,8 +1211,9 @@ private:
             m_source.fail(node, fmt::format("predicate '{}' takes {} argument(s) but {} were given", keyword, arity, node.items.size() - 1));
         AtomSchema atom { predicate->second, {} };
         for (std::size_t j = 1; j < node.items.size(); ++j)
-            atom.terms.push_back(TermRef { find_object(node.items[j]), false });
+            atom.terms.push_back(read_goal_term(node.items[j]));
         condition.literals.push_back(LiteralSchema { std::move(atom), positive });
+        return Disjuncts { condition };
     }
 
     Source m_source;
@@ -1164,6 +1221,8 @@ private:
     std::shared_ptr<const Domain> m_domain;
     std::shared_ptr<Problem> m_problem = std::make_shared<Problem>();
     std::unordered_map<std::string, std::uint32_t> m_object_by_name;
+    std::vector<std::string> m_goal_variables;
+    std::vector<std::pair<std::string, std::uint32_t>> m_visible;
 };
 }
 

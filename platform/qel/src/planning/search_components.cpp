@@ -1,5 +1,6 @@
 #include "qel/planning/search_components.hpp"
 
+#include "core/formalism_export.hpp"
 #include "core/search_core.hpp"
 #include "core/task_layer.hpp"
 #include "qel/planning/state_repository.hpp"
@@ -57,7 +58,7 @@ std::vector<ActionView> SuccessorGenerator<T>::get_applicable_actions(const Stat
     std::vector<ActionView> result;
     result.reserve(actions.size());
     for (const auto action : actions)
-        result.emplace_back(&layer, action);
+        result.emplace_back(*layer.records().repository(), layer.records().binding_of_action(action));
     return result;
 }
 

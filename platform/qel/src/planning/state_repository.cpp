@@ -1,6 +1,7 @@
 #include "qel/planning/state_repository.hpp"
 
 #include "core/evaluate.hpp"
+#include "core/formalism_export.hpp"
 #include "core/search_core.hpp"
 #include "core/task_layer.hpp"
 #include "qel/planning/task.hpp"
@@ -113,9 +114,11 @@ template<typename T>
 std::pair<StateView<T>, double> StateRepository<T>::get_or_create_successor_state(const StateView<T>& state, const ActionView& action)
 {
     const auto& layer = *m_task->get_layer();
-    if (action.get_layer() != &layer)
+    const auto& records = layer.records();
+    const auto index = records.action_of_binding(action.get_index());
+    if (&action.get_repository() != records.repository().get() || !index)
         throw std::invalid_argument("the action belongs to another task");
-    auto successor = core::apply(layer, layer.action(action.get_index()), get_state_data(state.get_index()));
+    auto successor = core::apply(layer, layer.action(*index), get_state_data(state.get_index()));
     if (!successor)
         throw std::invalid_argument(fmt::format("action {} is not applicable in state {}", formalism::planning::to_string(action), state.get_index()));
     UnpackedState<T> data;
@@ -161,6 +164,12 @@ template<typename T>
 std::pair<std::uint32_t, std::uint32_t> View<Index<qel::planning::State<T>>, std::shared_ptr<StateRepository<T>>>::identifying_members() const
 {
     return { m_index.value, m_repository->get_uid() };
+}
+
+template<typename T>
+const std::shared_ptr<qel::formalism::Repository>& View<Index<qel::planning::State<T>>, std::shared_ptr<StateRepository<T>>>::get_repository() const
+{
+    return m_repository->get_task()->get_repository();
 }
 
 template<typename T>

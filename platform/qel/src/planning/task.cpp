@@ -2,7 +2,6 @@
 
 #include "core/evaluate.hpp"
 #include "core/task_layer.hpp"
-#include "qel/planning/goal_strategy.hpp"
 #include "qel/planning/state_repository.hpp"
 
 #include <stdexcept>
@@ -30,15 +29,6 @@ bool Task<T>::is_goal(const StateView<T>& state) const
     return core::condition_holds(*get_layer(), get_layer()->goal(), data, true);
 }
 
-template<typename T>
-bool is_goal_dynamically_satisfied(const StateContext<T>& context)
-{
-    const auto& layer = *context.task.get_layer();
-    return core::condition_holds(layer, layer.goal(), context.state, false);
-}
-
 template class Task<GroundTag>;
 template class Task<LiftedTag>;
-template bool is_goal_dynamically_satisfied(const StateContext<GroundTag>&);
-template bool is_goal_dynamically_satisfied(const StateContext<LiftedTag>&);
 }

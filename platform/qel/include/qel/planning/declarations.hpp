@@ -2,16 +2,14 @@
 
 // The planning runtime's types, declared for headers that only name them.
 
+#include "foundation/view.hpp"
+#include "qel/formalism/repository.hpp"
 #include "qel/tags.hpp"
 
 #include <memory>
 
 namespace zub
 {
-template<typename T>
-struct Index;
-template<typename I, typename R>
-class View;
 struct ExecutionContext;
 }
 
@@ -47,5 +45,7 @@ struct Plan;
 template<typename T>
 using StateView = zub::View<zub::Index<State<T>>, std::shared_ptr<StateRepository<T>>>;
 
-class ActionView;
+/// A ground action: a lifted action bound to a row of objects, viewed
+/// through the task's formalism layer.
+using ActionView = zub::View<formalism::BindingIndex<formalism::planning::Action<LiftedTag>>, formalism::Repository>;
 }

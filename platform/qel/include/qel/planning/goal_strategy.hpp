@@ -28,8 +28,10 @@ public:
     virtual bool is_dynamic_goal_satisfied(const StateView<T>& state, const UnpackedState<T>& data) const = 0;
 };
 
-/// Whether the task's goal holds in the state: derived literals, fluent facts
-/// and numeric constraints (static literals are the goal strategy's test).
+/// Whether a ground condition holds in the context's state: its derived
+/// literals, FDR facts and numeric constraints (static literals are tested once
+/// per task, by the goal strategy). A comparison reading an undefined value is false.
 template<typename T>
-QEL_API bool is_goal_dynamically_satisfied(const StateContext<T>& context);
+QEL_API bool is_dynamically_applicable(zub::View<zub::Index<formalism::planning::ConjunctiveCondition<GroundTag>>, formalism::Repository> condition,
+                                       const StateContext<T>& context);
 }

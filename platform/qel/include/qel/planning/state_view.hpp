@@ -32,7 +32,7 @@ namespace zub
 /// A planning state: its index in a state repository and a share of that
 /// repository, which every copy keeps alive.
 template<typename T>
-class QEL_API View<Index<qel::planning::State<T>>, std::shared_ptr<qel::planning::StateRepository<T>>>
+struct QEL_API View<Index<qel::planning::State<T>>, std::shared_ptr<qel::planning::StateRepository<T>>>
 {
 public:
     using Repository = qel::planning::StateRepository<T>;
@@ -43,6 +43,8 @@ public:
     /// (state index, number of the state repository): equal exactly for the same state.
     std::pair<std::uint32_t, std::uint32_t> identifying_members() const;
     const std::shared_ptr<Repository>& get_state_repository() const { return m_repository; }
+    /// The task's formalism layer, where look-ups of the state's atoms start.
+    const std::shared_ptr<qel::formalism::Repository>& get_repository() const;
     const qel::planning::Bitset& get_static_atoms() const;
     const typename qel::planning::FluentFactsOf<T>::type& get_fluent_facts() const;
     /// Every derived atom that holds: axioms are evaluated when a state is registered.

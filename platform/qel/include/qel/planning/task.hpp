@@ -22,6 +22,9 @@ public:
     const formalism::planning::PlanningTask<T>& get_planning_task() const { return m_planning_task; }
     const formalism::planning::PlanningDomain& get_planning_domain() const { return m_planning_task.get_domain(); }
     const std::shared_ptr<core::TaskLayer>& get_layer() const { return m_planning_task.get_layer(); }
+    zub::View<zub::Index<formalism::planning::Task<T>>, formalism::Repository> get_formalism_task() const { return m_planning_task.get_task(); }
+    /// The task's layer of the formalism repository.
+    const std::shared_ptr<formalism::Repository>& get_repository() const { return m_planning_task.get_repository(); }
 
     /// Static ground atoms, by atom number.
     const Bitset& get_static_atoms() const;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "foundation/view.hpp"
 #include "qel/export.hpp"
+#include "qel/formalism/repository.hpp"
 
 #include <memory>
 #include <string>
@@ -24,6 +26,10 @@ public:
 
     PlanningDomain(std::shared_ptr<const core::Domain> domain, std::string path, std::shared_ptr<core::TaskLayer> task_layer = nullptr);
 
+    /// The domain record, viewed through `get_repository`.
+    zub::View<zub::Index<Domain>, Repository> get_domain() const;
+    /// The domain's layer, or the task's layer for a domain obtained from a task.
+    const std::shared_ptr<Repository>& get_repository() const { return m_repository; }
     const std::shared_ptr<const core::Domain>& get_domain_data() const { return m_domain; }
     const std::string& get_path() const { return m_path; }
     const std::string& get_name() const;
@@ -36,5 +42,6 @@ private:
     std::shared_ptr<const core::Domain> m_domain;
     std::string m_path;
     std::shared_ptr<core::TaskLayer> m_task_layer;
+    std::shared_ptr<Repository> m_repository;
 };
 }

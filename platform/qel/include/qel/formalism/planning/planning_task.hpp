@@ -19,6 +19,9 @@ public:
     PlanningTask(std::shared_ptr<core::TaskLayer> layer, std::string path);
 
     const std::shared_ptr<core::TaskLayer>& get_layer() const { return m_layer; }
+    /// The task record (lifted or ground), viewed through the task's layer.
+    zub::View<zub::Index<Task<T>>, Repository> get_task() const;
+    const std::shared_ptr<Repository>& get_repository() const;
     /// The domain, bound to this task's layer.
     const PlanningDomain& get_domain() const { return m_domain; }
     const std::string& get_path() const { return m_path; }

@@ -1,0 +1,635 @@
+#include "core/formalism_export.hpp"
+
+#include "core/instantiate.hpp"
+#include "core/task_layer.hpp"
+
+#include <cmath>
+
+#include <stdexcept>
+
+namespace qel::core
+{
+using namespace qel::formalism;
+using namespace qel::formalism::planning;
+using zub::Data;
+using zub::Index;
+namespace fp = qel::formalism::planning;
+using L = LiftedTag;
+using G = GroundTag;
+
+namespace
+{
+/// Calls `f` with the tag of a predicate or function kind.
+template<typename F>
+decltype(auto) with_tag(PredicateKind kind, F&& f)
+{
+    switch (kind)
+    {
+        case PredicateKind::STATIC: return f(StaticTag {});
+        case PredicateKind::FLUENT: return f(FluentTag {});
+        case PredicateKind::DERIVED: break;
+    }
+    return f(DerivedTag {});
+}
+
+template<typename F>
+decltype(auto) with_tag(FunctionKind kind, F&& f)
+{
+    switch (kind)
+    {
+        case FunctionKind::STATIC: return f(StaticTag {});
+        case FunctionKind::FLUENT: return f(FluentTag {});
+        case FunctionKind::AUXILIARY: break;
+    }
+    return f(AuxiliaryTag {});
+}
+
+template<typename X>
+Index<X> intern(Repository& repository, Data<X> record)
+{
+    return repository.get_or_create(record).first;
+}
+
+/// A numeric expression of either tag; `function_term` gives the alternative
+/// of a function term.
+template<typename T, typename Expr, typename TermOf>
+Data<FunctionExpression<T>> export_expression(Repository& repository, const Expr& expression, const TermOf& function_term)
+{
+    Data<FunctionExpression<T>> result;
+    switch (expression.kind)
+    {
+        case Expression::Kind::NUMBER: result.value = expression.number; return result;
+        case Expression::Kind::FUNCTION_TERM: function_term(expression, result); return result;
+        case Expression::Kind::UNARY:
+        {
+            Data<UnaryOperator<T>> op;
+            op.op = expression.op;
+            op.arg = export_expression<T>(repository, expression.args.front(), function_term);
+            Data<ArithmeticOperator<T>> arithmetic;
+            arithmetic.kind = static_cast<std::uint8_t>(expression.op);
+            arithmetic.value = intern(repository, std::move(op));
+            result.value = std::move(arithmetic);
+            return result;
+        }
+        case Expression::Kind::BINARY:
+        {
+            Data<BinaryOperator<T, ArithmeticOperatorKind>> op;
+            op.op = expression.op;
+            op.lhs = export_expression<T>(repository, expression.args[0], function_term);
+            op.rhs = export_expression<T>(repository, expression.args[1], function_term);
+            Data<ArithmeticOperator<T>> arithmetic;
+            arithmetic.kind = static_cast<std::uint8_t>(expression.op);
+            arithmetic.value = intern(repository, std::move(op));
+            result.value = std::move(arithmetic);
+            return result;
+        }
+        case Expression::Kind::MULTI:
+        {
+            Data<MultiOperator<T>> op;
+            op.op = expression.op;
+            std::vector<Data<FunctionExpression<T>>> args;
+            for (const auto& arg : expression.args)
+                args.push_back(export_expression<T>(repository, arg, function_term));
+            op.args = zub::Vector<Data<FunctionExpression<T>>>(args.begin(), args.end());
+            Data<ArithmeticOperator<T>> arithmetic;
+            arithmetic.kind = static_cast<std::uint8_t>(expression.op);
+            arithmetic.value = intern(repository, std::move(op));
+            result.value = std::move(arithmetic);
+            return result;
+        }
+    }
+    return result;
+}
+
+template<typename T, typename Expr, typename TermOf>
+Data<BooleanOperator<T>> export_constraint(Repository& repository, BooleanOperatorKind kind, const Expr& lhs, const Expr& rhs, const TermOf& function_term)
+{
+    Data<BinaryOperator<T, BooleanOperatorKind>> op;
+    op.op = kind;
+    op.lhs = export_expression<T>(repository, lhs, function_term);
+    op.rhs = export_expression<T>(repository, rhs, function_term);
+    Data<BooleanOperator<T>> result;
+    result.kind = static_cast<std::uint8_t>(kind);
+    result.value = intern(repository, std::move(op));
+    return result;
+}
+
+template<typename T, typename S, typename Expr, typename TermOf>
+Data<NumericEffectOperator<T, S>> export_numeric_effect(Repository& repository, NumericEffectOperatorKind kind, Index<FunctionTerm<T, S>> target, const Expr& value, const TermOf& function_term)
+{
+    Data<NumericEffect<T, S>> effect;
+    effect.op = kind;
+    effect.function_term = target;
+    effect.function_expression = export_expression<T>(repository, value, function_term);
+    Data<NumericEffectOperator<T, S>> result;
+    result.kind = static_cast<std::uint8_t>(kind);
+    result.value = intern(repository, std::move(effect));
+    return result;
+}
+
+template<typename X>
+zub::Vector<X> to_vector(const std::vector<X>& values)
+{
+    return zub::Vector<X>(values.begin(), values.end());
+}
+
+// ------------------------------------------------------------------ domain
+
+class DomainExporter
+{
+public:
+    DomainExporter(const Domain& domain, Repository& repository) : m_domain(domain), m_repository(repository) {}
+
+    DomainRecords run(std::shared_ptr<Repository> owner)
+    {
+        DomainRecords records;
+        records.repository = std::move(owner);
+        Data<fp::Domain> domain;
+        domain.name = m_domain.name;
+        for (const auto& name : m_domain.constants)
+        {
+            Data<ObjectSymbol> object;
+            object.name = name;
+            domain_constants.push_back(intern(m_repository, std::move(object)));
+        }
+        domain.static_predicates = to_vector(predicates<StaticTag>(m_domain.predicates[0]));
+        domain.fluent_predicates = to_vector(predicates<FluentTag>(m_domain.predicates[1]));
+        domain.derived_predicates = to_vector(predicates<DerivedTag>(m_domain.predicates[2]));
+        domain.static_functions = to_vector(functions<StaticTag>());
+        domain.fluent_functions = to_vector(functions<FluentTag>());
+        const auto auxiliary = functions<AuxiliaryTag>();
+        if (!auxiliary.empty())
+            domain.auxiliary_function = auxiliary[0];
+        domain.constants = to_vector(domain_constants);
+        for (const auto& action : m_domain.actions)
+            records.actions.push_back(export_action(action));
+        for (const auto& axiom : m_domain.axioms)
+            records.axioms.push_back(export_axiom(axiom));
+        domain.actions = to_vector(records.actions);
+        domain.axioms = to_vector(records.axioms);
+        records.domain = intern(m_repository, std::move(domain));
+        return records;
+    }
+
+    template<typename S>
+    std::vector<Index<Predicate<S>>> predicates(const std::vector<PredicateInfo>& infos)
+    {
+        std::vector<Index<Predicate<S>>> result;
+        for (const auto& info : infos)
+        {
+            Data<Predicate<S>> predicate;
+            predicate.name = info.name;
+            predicate.arity = info.arity;
+            result.push_back(intern(m_repository, std::move(predicate)));
+        }
+        return result;
+    }
+
+    Index<Axiom<L>> export_axiom(const AxiomSchema& schema)
+    {
+        Data<Axiom<L>> axiom;
+        axiom.variables = to_vector(variables(schema.variable_names, 0, schema.variable_names.size()));
+        axiom.body = condition(schema.body);
+        Data<Atom<L, DerivedTag>> head;
+        head.predicate = Index<Predicate<DerivedTag>>(schema.head);
+        head.terms = terms(schema.head_terms);
+        axiom.head = intern(m_repository, std::move(head));
+        return intern(m_repository, std::move(axiom));
+    }
+
+private:
+
+    template<typename S>
+    std::vector<Index<Function<S>>> functions()
+    {
+        std::vector<Index<Function<S>>> result;
+        const auto kind = std::is_same_v<S, StaticTag> ? 0 : std::is_same_v<S, FluentTag> ? 1 : 2;
+        for (const auto& info : m_domain.functions[kind])
+        {
+            Data<Function<S>> function;
+            function.name = info.name;
+            function.arity = info.arity;
+            result.push_back(intern(m_repository, std::move(function)));
+        }
+        return result;
+    }
+
+    std::vector<Index<Variable>> variables(const std::vector<std::string>& names, std::size_t first, std::size_t last)
+    {
+        std::vector<Index<Variable>> result;
+        for (auto i = first; i < last; ++i)
+        {
+            Data<Variable> variable;
+            variable.name = names[i];
+            result.push_back(intern(m_repository, std::move(variable)));
+        }
+        return result;
+    }
+
+    zub::Vector<Data<Term>> terms(const std::vector<TermRef>& refs) const
+    {
+        std::vector<Data<Term>> result;
+        for (const auto& ref : refs)
+        {
+            Data<Term> term;
+            if (ref.is_variable)
+                term.value = ref.value;
+            else
+                term.value = Index<ObjectSymbol>(ref.value);
+            result.push_back(std::move(term));
+        }
+        return to_vector(result);
+    }
+
+    template<typename S>
+    Index<Literal<L, S>> literal(const LiteralSchema& schema)
+    {
+        Data<Atom<L, S>> atom;
+        atom.predicate = Index<Predicate<S>>(schema.atom.predicate.index);
+        atom.terms = terms(schema.atom.terms);
+        Data<Literal<L, S>> literal;
+        literal.atom = intern(m_repository, std::move(atom));
+        literal.polarity = schema.positive;
+        return intern(m_repository, std::move(literal));
+    }
+
+    template<typename S>
+    Index<FunctionTerm<L, S>> function_term(const FunctionTermSchema& schema)
+    {
+        Data<FunctionTerm<L, S>> term;
+        term.function = Index<Function<S>>(schema.function.index);
+        term.terms = terms(schema.terms);
+        return intern(m_repository, std::move(term));
+    }
+
+    auto term_of()
+    {
+        return [this](const Expression& expression, Data<FunctionExpression<L>>& result)
+        {
+            switch (expression.function_term.function.kind)
+            {
+                case FunctionKind::STATIC: result.value = function_term<StaticTag>(expression.function_term); break;
+                case FunctionKind::FLUENT: result.value = function_term<FluentTag>(expression.function_term); break;
+                case FunctionKind::AUXILIARY: throw std::logic_error("the cost function is never read by a schema");
+            }
+        };
+    }
+
+    Index<ConjunctiveCondition<L>> condition(const ConditionSchema& schema)
+    {
+        std::vector<Index<Literal<L, StaticTag>>> statics;
+        std::vector<Index<Literal<L, FluentTag>>> fluents;
+        std::vector<Index<Literal<L, DerivedTag>>> deriveds;
+        for (const auto& literal_schema : schema.literals)
+        {
+            switch (literal_schema.atom.predicate.kind)
+            {
+                case PredicateKind::STATIC: statics.push_back(literal<StaticTag>(literal_schema)); break;
+                case PredicateKind::FLUENT: fluents.push_back(literal<FluentTag>(literal_schema)); break;
+                case PredicateKind::DERIVED: deriveds.push_back(literal<DerivedTag>(literal_schema)); break;
+            }
+        }
+        std::vector<Data<BooleanOperator<L>>> constraints;
+        for (const auto& constraint : schema.numeric_constraints)
+            constraints.push_back(export_constraint<L>(m_repository, constraint.op, constraint.lhs, constraint.rhs, term_of()));
+        Data<ConjunctiveCondition<L>> condition;
+        condition.static_literals = to_vector(statics);
+        condition.fluent_literals = to_vector(fluents);
+        condition.derived_literals = to_vector(deriveds);
+        condition.numeric_constraints = to_vector(constraints);
+        return intern(m_repository, std::move(condition));
+    }
+
+    Index<ConditionalEffect<L>> conditional_effect(const ConditionalEffectSchema& schema, const std::vector<std::string>& names)
+    {
+        Data<ConjunctiveEffect<L>> effect;
+        std::vector<Index<Literal<L, FluentTag>>> literals;
+        for (const auto& literal_schema : schema.literals)
+            literals.push_back(literal<FluentTag>(literal_schema));
+        effect.literals = to_vector(literals);
+        std::vector<Data<NumericEffectOperator<L, FluentTag>>> numeric;
+        for (const auto& numeric_effect : schema.numeric_effects)
+            numeric.push_back(export_numeric_effect<L, FluentTag>(m_repository, numeric_effect.op, function_term<FluentTag>(numeric_effect.target), numeric_effect.value, term_of()));
+        effect.numeric_effects = to_vector(numeric);
+        if (schema.auxiliary_effect)
+            effect.auxiliary_numeric_effect = export_numeric_effect<L, AuxiliaryTag>(
+                m_repository, schema.auxiliary_effect->op, function_term<AuxiliaryTag>(schema.auxiliary_effect->target), schema.auxiliary_effect->value, term_of());
+        Data<ConditionalEffect<L>> conditional;
+        std::vector<Index<Variable>> forall;
+        for (const auto variable : schema.variables)
+            forall.push_back(variables(names, variable, variable + 1).front());
+        conditional.variables = to_vector(forall);
+        conditional.condition = condition(schema.condition);
+        conditional.effect = intern(m_repository, std::move(effect));
+        return intern(m_repository, std::move(conditional));
+    }
+
+    Index<Action<L>> export_action(const ActionSchema& schema)
+    {
+        Data<Action<L>> action;
+        action.name = schema.name;
+        action.original_name = schema.name;
+        action.original_arity = schema.arity;
+        action.variables = to_vector(variables(schema.variable_names, 0, schema.arity));
+        action.condition = condition(schema.precondition);
+        std::vector<Index<ConditionalEffect<L>>> effects;
+        for (const auto& effect : schema.effects)
+            effects.push_back(conditional_effect(effect, schema.variable_names));
+        action.effects = to_vector(effects);
+        return intern(m_repository, std::move(action));
+    }
+
+    const Domain& m_domain;
+    Repository& m_repository;
+    std::vector<Index<ObjectSymbol>> domain_constants;
+};
+
+// ------------------------------------------------------------------ task
+
+auto ground_term_of()
+{
+    return [](const GroundExpression& expression, Data<FunctionExpression<G>>& result)
+    {
+        switch (expression.function_kind)
+        {
+            case FunctionKind::STATIC: result.value = Index<FunctionTerm<G, StaticTag>>(expression.function_term); break;
+            case FunctionKind::FLUENT: result.value = Index<FunctionTerm<G, FluentTag>>(expression.function_term); break;
+            case FunctionKind::AUXILIARY: result.value = Index<FunctionTerm<G, AuxiliaryTag>>(expression.function_term); break;
+        }
+    };
+}
+
+std::vector<Data<FDRFact<FluentTag>>> facts(const std::vector<std::uint32_t>& atoms)
+{
+    std::vector<Data<FDRFact<FluentTag>>> result;
+    for (const auto atom : atoms)
+    {
+        Data<FDRFact<FluentTag>> fact;
+        fact.fdr_variable = Index<FDRVariable<FluentTag>>(atom);
+        fact.value = 1;
+        result.push_back(fact);
+    }
+    return result;
+}
+
+template<typename S>
+std::vector<Index<Literal<G, S>>> ground_literals(Repository& repository, const std::vector<std::uint32_t>& positive, const std::vector<std::uint32_t>& negative)
+{
+    std::vector<Index<Literal<G, S>>> result;
+    for (const auto* atoms : { &positive, &negative })
+    {
+        for (const auto atom : *atoms)
+        {
+            Data<Literal<G, S>> literal;
+            literal.atom = Index<Atom<G, S>>(atom);
+            literal.polarity = atoms == &positive;
+            result.push_back(intern(repository, std::move(literal)));
+        }
+    }
+    return result;
+}
+
+Index<ConjunctiveCondition<G>> ground_condition(Repository& repository, const GroundCondition& condition)
+{
+    Data<ConjunctiveCondition<G>> record;
+    record.static_literals = to_vector(ground_literals<StaticTag>(repository, condition.positive[0], condition.negative[0]));
+    record.derived_literals = to_vector(ground_literals<DerivedTag>(repository, condition.positive[2], condition.negative[2]));
+    record.positive_fdr_facts = to_vector(facts(condition.positive[1]));
+    record.negative_fdr_facts = to_vector(facts(condition.negative[1]));
+    std::vector<Data<BooleanOperator<G>>> constraints;
+    for (const auto& constraint : condition.numeric_constraints)
+        constraints.push_back(export_constraint<G>(repository, constraint.op, constraint.lhs, constraint.rhs, ground_term_of()));
+    record.numeric_constraints = to_vector(constraints);
+    return intern(repository, std::move(record));
+}
+
+Index<ConditionalEffect<G>> ground_effect(Repository& repository, const GroundConditionalEffect& effect)
+{
+    Data<ConjunctiveEffect<G>> record;
+    record.add_fdr_facts = to_vector(facts(effect.add));
+    record.delete_fdr_facts = to_vector(facts(effect.remove));
+    std::vector<Data<NumericEffectOperator<G, FluentTag>>> numeric;
+    for (const auto& numeric_effect : effect.numeric_effects)
+        numeric.push_back(export_numeric_effect<G, FluentTag>(repository, numeric_effect.op, Index<FunctionTerm<G, FluentTag>>(numeric_effect.function_term), numeric_effect.value, ground_term_of()));
+    record.numeric_effects = to_vector(numeric);
+    if (effect.auxiliary_effect)
+        record.auxiliary_numeric_effect = export_numeric_effect<G, AuxiliaryTag>(
+            repository, effect.auxiliary_effect->op, Index<FunctionTerm<G, AuxiliaryTag>>(effect.auxiliary_effect->function_term), effect.auxiliary_effect->value, ground_term_of());
+    Data<ConditionalEffect<G>> conditional;
+    conditional.condition = ground_condition(repository, effect.condition);
+    conditional.effect = intern(repository, std::move(record));
+    return intern(repository, std::move(conditional));
+}
+
+template<typename S>
+std::vector<Index<FunctionTermValue<G, S>>> function_values(Repository& repository, const std::vector<double>& values)
+{
+    std::vector<Index<FunctionTermValue<G, S>>> result;
+    for (std::uint32_t term = 0; term < values.size(); ++term)
+    {
+        if (values[term] != values[term])
+            continue;
+        Data<FunctionTermValue<G, S>> value;
+        value.function_term = Index<FunctionTerm<G, S>>(term);
+        value.value = values[term];
+        result.push_back(intern(repository, std::move(value)));
+    }
+    return result;
+}
+
+template<typename X>
+void expect_aligned(Index<X> index, std::uint32_t expected)
+{
+    if (index.value != expected)
+        throw std::logic_error("formalism records out of step with the task");
+}
+}
+
+DomainRecords export_domain(const Domain& domain)
+{
+    auto repository = std::make_shared<Repository>(next_layer_identity());
+    return DomainExporter(domain, *repository).run(repository);
+}
+
+TaskRecords::TaskRecords(TaskLayer& layer)
+{
+    const auto& domain = layer.domain();
+    const auto& problem = layer.problem();
+    m_repository = std::make_shared<Repository>(layer.identity(), domain.records.repository);
+    auto& repository = *m_repository;
+    std::vector<Index<ObjectSymbol>> objects;
+    for (auto object = static_cast<std::uint32_t>(domain.constants.size()); object < problem.objects.size(); ++object)
+    {
+        Data<ObjectSymbol> record;
+        record.name = problem.objects[object];
+        objects.push_back(intern(repository, std::move(record)));
+        expect_aligned(objects.back(), object);
+    }
+    // The task's own derived predicates and axioms (of a quantified goal).
+    DomainExporter exporter(domain, repository);
+    const auto derived = exporter.predicates<DerivedTag>(problem.derived_predicates);
+    for (std::uint32_t i = 0; i < derived.size(); ++i)
+        expect_aligned(derived[i], static_cast<std::uint32_t>(domain.predicates[2].size() + i));
+    m_axioms = domain.records.axioms;
+    std::vector<Index<Axiom<L>>> task_axioms;
+    for (const auto& axiom : problem.axioms)
+        task_axioms.push_back(exporter.export_axiom(axiom));
+    m_axioms.insert(m_axioms.end(), task_axioms.begin(), task_axioms.end());
+    publish(layer);
+
+    Data<fp::Task<L>> task;
+    task.derived_predicates = to_vector(derived);
+    task.name = problem.name;
+    task.domain = domain.records.domain;
+    task.objects = to_vector(objects);
+    std::vector<Index<Atom<G, StaticTag>>> statics;
+    for (auto atom = layer.static_atoms().find_first(); atom != qel::planning::Bitset::npos; atom = layer.static_atoms().find_next(atom))
+        statics.push_back(Index<Atom<G, StaticTag>>(static_cast<std::uint32_t>(atom)));
+    std::vector<Index<Atom<G, FluentTag>>> fluents;
+    const auto& initial = layer.initial_state();
+    for (auto atom = initial.fluent_atoms.find_first(); atom != qel::planning::Bitset::npos; atom = initial.fluent_atoms.find_next(atom))
+        fluents.push_back(Index<Atom<G, FluentTag>>(static_cast<std::uint32_t>(atom)));
+    task.static_ground_atoms = to_vector(statics);
+    task.fluent_ground_atoms = to_vector(fluents);
+    std::vector<double> static_values;
+    for (std::uint32_t term = 0; term < layer.function_terms(FunctionKind::STATIC).size(); ++term)
+        static_values.push_back(layer.static_value(term));
+    task.static_ground_function_term_values = to_vector(function_values<StaticTag>(repository, static_values));
+    task.fluent_ground_function_term_values = to_vector(function_values<FluentTag>(repository, initial.fluent_values));
+    if (layer.function_terms(FunctionKind::AUXILIARY).size() > 0 && !std::isnan(layer.initial_auxiliary_value()))
+        task.auxiliary_ground_function_term_value = function_values<AuxiliaryTag>(repository, { layer.initial_auxiliary_value() }).front();
+    task.goal = ground_condition(repository, layer.goal());
+    // Ground conditions hold fluent facts only; the goal's fluent literals are kept as literals too.
+    ground_literals<FluentTag>(repository, layer.goal().positive[1], layer.goal().negative[1]);
+    if (problem.metric)
+    {
+        Data<fp::Metric> metric;
+        metric.optimization_direction = problem.metric->direction;
+        // The metric is read once, from the initial state: its terms are ground.
+        TaskLayer& writable = layer;
+        metric.function_expression = export_expression<G>(repository, ground_expression(writable, problem.metric->expression, {}), ground_term_of());
+        task.metric = intern(repository, std::move(metric));
+        publish(layer);
+    }
+    task.axioms = to_vector(task_axioms);
+    m_lifted_task = intern(repository, std::move(task));
+}
+
+void TaskRecords::publish(const TaskLayer& layer)
+{
+    auto& repository = *m_repository;
+    const auto publish_atoms = [&](auto tag, PredicateKind kind)
+    {
+        using S = decltype(tag);
+        const auto& table = layer.atoms(kind);
+        auto& count = m_num_atoms[static_cast<int>(kind)];
+        for (; count < table.size(); ++count)
+        {
+            const auto& row = table.row(count);
+            Data<Atom<G, S>> atom;
+            atom.binding = repository.get_or_create_binding(Index<Predicate<S>>(row.symbol), row.objects).first;
+            expect_aligned(intern(repository, std::move(atom)), count);
+            if constexpr (std::is_same_v<S, FluentTag>)
+            {
+                Data<FDRVariable<FluentTag>> variable;
+                variable.atoms = zub::Vector<Index<Atom<G, FluentTag>>> { Index<Atom<G, FluentTag>>(count) };
+                expect_aligned(intern(repository, std::move(variable)), count);
+            }
+        }
+    };
+    publish_atoms(StaticTag {}, PredicateKind::STATIC);
+    publish_atoms(FluentTag {}, PredicateKind::FLUENT);
+    publish_atoms(DerivedTag {}, PredicateKind::DERIVED);
+
+    const auto publish_terms = [&](auto tag, FunctionKind kind)
+    {
+        using S = decltype(tag);
+        const auto& table = layer.function_terms(kind);
+        auto& count = m_num_function_terms[static_cast<int>(kind)];
+        for (; count < table.size(); ++count)
+        {
+            const auto& row = table.row(count);
+            Data<FunctionTerm<G, S>> term;
+            term.binding = repository.get_or_create_binding(Index<Function<S>>(row.symbol), row.objects).first;
+            expect_aligned(intern(repository, std::move(term)), count);
+        }
+    };
+    publish_terms(StaticTag {}, FunctionKind::STATIC);
+    publish_terms(FluentTag {}, FunctionKind::FLUENT);
+    publish_terms(AuxiliaryTag {}, FunctionKind::AUXILIARY);
+
+    const auto& domain_records = layer.domain().records;
+    for (; m_num_actions < layer.num_actions(); ++m_num_actions)
+    {
+        const auto& action = layer.action(m_num_actions);
+        Data<Action<G>> record;
+        record.binding = repository.get_or_create_binding(domain_records.actions[action.schema], action.objects).first;
+        record.condition = ground_condition(repository, action.precondition);
+        std::vector<Index<ConditionalEffect<G>>> effects;
+        for (const auto& effect : action.effects)
+            effects.push_back(ground_effect(repository, effect));
+        record.effects = to_vector(effects);
+        m_action_bindings.push_back(record.binding);
+        m_action_of_binding.emplace(record.binding.value, m_num_actions);
+        m_ground_actions.push_back(intern(repository, std::move(record)));
+    }
+    for (; m_num_axioms < layer.num_ground_axioms(); ++m_num_axioms)
+    {
+        const auto& axiom = layer.ground_axiom(m_num_axioms);
+        Data<Axiom<G>> record;
+        record.binding = repository.get_or_create_binding(m_axioms[axiom.schema], axiom.objects).first;
+        record.body = ground_condition(repository, axiom.body);
+        record.head = Index<Atom<G, DerivedTag>>(axiom.head);
+        m_ground_axioms.push_back(intern(repository, std::move(record)));
+    }
+}
+
+void TaskRecords::publish_ground_task(const TaskLayer& layer)
+{
+    publish(layer);
+    const auto& grounding = *layer.grounding();
+    const auto& lifted = repository()->operator[](m_lifted_task);
+    Data<fp::Task<G>> task;
+    task.name = lifted.name;
+    task.domain = lifted.domain;
+    task.derived_predicates = lifted.derived_predicates;
+    task.objects = lifted.objects;
+    task.static_ground_atoms = lifted.static_ground_atoms;
+    task.fluent_ground_atoms = lifted.fluent_ground_atoms;
+    std::vector<Index<Atom<G, DerivedTag>>> derived;
+    for (std::uint32_t atom = 0; atom < grounding.num_atoms[2]; ++atom)
+        derived.push_back(Index<Atom<G, DerivedTag>>(atom));
+    task.derived_ground_atoms = to_vector(derived);
+    task.static_ground_function_term_values = lifted.static_ground_function_term_values;
+    task.fluent_ground_function_term_values = lifted.fluent_ground_function_term_values;
+    task.auxiliary_ground_function_term_value = lifted.auxiliary_ground_function_term_value;
+    task.metric = lifted.metric;
+    task.axioms = lifted.axioms;
+    std::vector<Index<FDRVariable<FluentTag>>> variables;
+    for (std::uint32_t atom = 0; atom < grounding.num_atoms[1]; ++atom)
+        variables.push_back(Index<FDRVariable<FluentTag>>(atom));
+    task.fdr_variables = to_vector(variables);
+    std::vector<std::uint32_t> initial;
+    for (auto atom = layer.initial_state().fluent_atoms.find_first(); atom != qel::planning::Bitset::npos; atom = layer.initial_state().fluent_atoms.find_next(atom))
+        initial.push_back(static_cast<std::uint32_t>(atom));
+    task.fdr_facts = to_vector(facts(initial));
+    task.goal = lifted.goal;
+    std::vector<Index<Action<G>>> actions;
+    for (const auto action : grounding.actions)
+        actions.push_back(m_ground_actions[action]);
+    task.ground_actions = to_vector(actions);
+    std::vector<Index<Axiom<G>>> axioms;
+    for (const auto axiom : grounding.axioms)
+        axioms.push_back(m_ground_axioms[axiom]);
+    task.ground_axioms = to_vector(axioms);
+    m_ground_task = intern(*m_repository, std::move(task));
+}
+
+std::optional<std::uint32_t> TaskRecords::action_of_binding(ActionBinding binding) const
+{
+    const auto it = m_action_of_binding.find(binding.value);
+    if (it == m_action_of_binding.end())
+        return std::nullopt;
+    return it->second;
+}
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+// Writes the parsed domain and the task's ground structures into the layered
+// formalism repository that other libraries read.
+
+#include "core/model.hpp"
+
+#include <boost/unordered/unordered_flat_map.hpp>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace qel::core
+{
+class TaskLayer;
+
+/// Writes the domain's symbols and schemas into a new outermost layer.
+DomainRecords export_domain(const Domain& domain);
+
+using ActionBinding = formalism::BindingIndex<formalism::planning::Action<LiftedTag>>;
+
+/// A task's layer of the formalism repository, kept in step with the task:
+/// ground atoms, FDR variables, function terms, actions and axioms get the
+/// same numbers as in the task, as they are appended in the task's order.
+class TaskRecords
+{
+public:
+    /// Objects, initial values, goal, metric and the lifted task record.
+    explicit TaskRecords(TaskLayer& layer);
+
+    /// Appends what the task gained since the last call.
+    void publish(const TaskLayer& layer);
+    /// The ground task record; the task must be grounded and published.
+    void publish_ground_task(const TaskLayer& layer);
+
+    const std::shared_ptr<formalism::Repository>& repository() const { return m_repository; }
+    zub::Index<formalism::planning::Task<LiftedTag>> lifted_task() const { return m_lifted_task; }
+    std::optional<zub::Index<formalism::planning::Task<GroundTag>>> ground_task() const { return m_ground_task; }
+    ActionBinding binding_of_action(std::uint32_t action) const { return m_action_bindings.at(action); }
+    /// The task's action of a binding, if the binding names one.
+    std::optional<std::uint32_t> action_of_binding(ActionBinding binding) const;
+
+private:
+    std::shared_ptr<formalism::Repository> m_repository;
+    zub::Index<formalism::planning::Task<LiftedTag>> m_lifted_task;
+    std::optional<zub::Index<formalism::planning::Task<GroundTag>>> m_ground_task;
+    std::array<std::uint32_t, 3> m_num_atoms {};
+    std::array<std::uint32_t, 3> m_num_function_terms {};
+    std::uint32_t m_num_actions = 0;
+    std::uint32_t m_num_axioms = 0;
+    std::vector<ActionBinding> m_action_bindings;
+    boost::unordered_flat_map<std::uint64_t, std::uint32_t> m_action_of_binding;
+    std::vector<zub::Index<formalism::planning::Axiom<GroundTag>>> m_ground_axioms;
+    std::vector<zub::Index<formalism::planning::Axiom<LiftedTag>>> m_axioms;  ///< the domain's, then the task's
+    std::vector<zub::Index<formalism::planning::Action<GroundTag>>> m_ground_actions;
+};
+}

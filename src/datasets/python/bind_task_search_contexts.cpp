@@ -1,0 +1,88 @@
+#include "datasets/task_class.hpp"
+#include "datasets/task_search_context.hpp"
+#include "module/definers.hpp"
+#include "module/tag_names.hpp"
+
+#include <nanobind/stl/shared_ptr.h>
+#include <nanobind/stl/vector.h>
+
+namespace talvo::python
+{
+
+namespace
+{
+/// A read-write property of a shared member: reads give the member's Python
+/// object (None when empty), writes replace only that member and accept None.
+template<typename C, typename M>
+void def_shared_member(nb::class_<C>& cls, const char* name, std::shared_ptr<M> C::*member)
+{
+    cls.def_prop_rw(
+        name,
+        [member](const C& self) { return self.*member; },
+        [member](C& self, std::shared_ptr<M> value) { self.*member = std::move(value); },
+        nb::for_setter(nb::arg("value").none()));
+}
+
+template<typename T>
+void bind_task_class(nb::module_& m)
+{
+    using TaskClass = datasets::TaskClass<T>;
+
+    nb::class_<TaskClass> cls(m, tagged_name<T>("TaskClass").c_str());
+    cls.def(nb::init<>()).def_rw("tasks", &TaskClass::tasks);
+    cls.def("__eq__", [](const TaskClass& lhs, const TaskClass& rhs) { return lhs == rhs; }, nb::is_operator());
+    cls.def("__lt__", [](const TaskClass& lhs, const TaskClass& rhs) { return three_way(lhs, rhs) < 0; }, nb::is_operator());
+    cls.def("__le__", [](const TaskClass& lhs, const TaskClass& rhs) { return three_way(lhs, rhs) <= 0; }, nb::is_operator());
+    cls.def("__gt__", [](const TaskClass& lhs, const TaskClass& rhs) { return three_way(lhs, rhs) > 0; }, nb::is_operator());
+    cls.def("__ge__", [](const TaskClass& lhs, const TaskClass& rhs) { return three_way(lhs, rhs) >= 0; }, nb::is_operator());
+    // Task lists change in place, so a task class is not hashable.
+    cls.attr("__hash__") = nb::none();
+}
+
+template<typename T>
+void bind_task_search_context(nb::module_& m)
+{
+    using Context = datasets::TaskSearchContext<T>;
+
+    nb::class_<Context> cls(m, tagged_name<T>("TaskSearchContext").c_str());
+    // Constructing through `__new__` lets a Python subclass receive an
+    // instance of itself that shares the native context.
+    cls.def(nb::new_([]() { return std::make_shared<Context>(); }))
+        .def(nb::new_([](std::shared_ptr<qel::planning::Task<T>> task, std::shared_ptr<zub::ExecutionContext> execution_context)
+                      { return std::make_shared<Context>(std::move(task), std::move(execution_context)); }),
+             nb::arg("task"),
+             nb::arg("execution_context"));
+    def_shared_member(cls, "task", &Context::task);
+    def_shared_member(cls, "execution_context", &Context::execution_context);
+    def_shared_member(cls, "axiom_evaluator", &Context::axiom_evaluator);
+    def_shared_member(cls, "state_repository", &Context::state_repository);
+    def_shared_member(cls, "successor_generator", &Context::successor_generator);
+}
+
+template<typename T>
+void bind_task_class_search_contexts(nb::module_& m)
+{
+    using Contexts = datasets::TaskClassSearchContexts<T>;
+
+    nb::class_<Contexts>(m, tagged_name<T>("TaskClassSearchContexts").c_str())
+        .def(nb::init<>())
+        .def(nb::init<const datasets::TaskClass<T>&, const std::shared_ptr<zub::ExecutionContext>&>(), nb::arg("task_class"), nb::arg("execution_context"))
+        .def_rw("contexts", &Contexts::contexts);
+}
+
+template<typename T>
+void bind_task_classes_for(nb::module_& m)
+{
+    bind_task_class<T>(m);
+    bind_task_search_context<T>(m);
+    bind_task_class_search_contexts<T>(m);
+}
+}
+
+void bind_task_search_contexts(nb::module_& m)
+{
+    bind_task_classes_for<qel::GroundTag>(m);
+    bind_task_classes_for<qel::LiftedTag>(m);
+}
+
+}

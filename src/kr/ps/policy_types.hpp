@@ -1,0 +1,178 @@
+#pragma once
+
+// The policy types that the policy repositories intern, named here so that a
+// family's repository type is fixed before the types are filled in.
+
+#include "foundation/type_list.hpp"
+#include "kr/dl/category_tags.hpp"
+#include "kr/families.hpp"
+
+namespace talvo::kr
+{
+/// Marks policy types whose features are description-logic constructors.
+struct DlTag
+{
+};
+}
+
+namespace talvo::kr::uns
+{
+struct ClassifierLiteral;
+struct ClassifierClause;
+struct Classifier;
+}
+
+namespace talvo::kr::ps
+{
+namespace dl
+{
+struct BooleanFeature;
+struct NumericalFeature;
+struct Positive;
+struct Negative;
+struct EqualZero;
+struct GreaterZero;
+struct Unchanged;
+struct Increases;
+struct Decreases;
+}
+
+template<typename F, typename X>
+struct Feature;
+template<typename F, typename D, typename X>
+struct ConcreteFeature;
+template<typename F>
+struct ConditionVariant;
+template<typename F, typename D>
+struct ConcreteConditionVariant;
+template<typename F, typename D, typename X, typename K>
+struct ConcreteCondition;
+template<typename F>
+struct EffectVariant;
+template<typename F, typename D>
+struct ConcreteEffectVariant;
+template<typename F, typename D, typename X, typename K>
+struct ConcreteEffect;
+template<typename F>
+struct Rule;
+
+namespace base
+{
+struct Sketch;
+}
+
+namespace ext
+{
+template<typename C>
+struct LoadTag;
+struct SketchTag;
+struct DoTag;
+struct CallTag;
+template<typename C>
+struct ChooseTag;
+template<typename K>
+struct Rule;
+struct MemoryState;
+struct ModuleSymbol;
+struct Module;
+struct ModuleProgram;
+}
+
+namespace detail
+{
+template<typename... Lists>
+struct Concat;
+
+template<typename... Ts>
+struct Concat<zub::TypeList<Ts...>>
+{
+    using type = zub::TypeList<Ts...>;
+};
+
+template<typename... Ts, typename... Us, typename... Rest>
+struct Concat<zub::TypeList<Ts...>, zub::TypeList<Us...>, Rest...>
+{
+    using type = typename Concat<zub::TypeList<Ts..., Us...>, Rest...>::type;
+};
+
+/// The conditions and effects of family F, in table order.
+template<typename F>
+using ConditionEffectTypes = zub::TypeList<ConditionVariant<F>,
+                                           ConcreteConditionVariant<F, DlTag>,
+                                           ConcreteCondition<F, DlTag, dl::BooleanFeature, dl::Positive>,
+                                           ConcreteCondition<F, DlTag, dl::BooleanFeature, dl::Negative>,
+                                           ConcreteCondition<F, DlTag, dl::NumericalFeature, dl::EqualZero>,
+                                           ConcreteCondition<F, DlTag, dl::NumericalFeature, dl::GreaterZero>,
+                                           EffectVariant<F>,
+                                           ConcreteEffectVariant<F, DlTag>,
+                                           ConcreteEffect<F, DlTag, dl::BooleanFeature, dl::Positive>,
+                                           ConcreteEffect<F, DlTag, dl::BooleanFeature, dl::Negative>,
+                                           ConcreteEffect<F, DlTag, dl::BooleanFeature, dl::Unchanged>,
+                                           ConcreteEffect<F, DlTag, dl::NumericalFeature, dl::Increases>,
+                                           ConcreteEffect<F, DlTag, dl::NumericalFeature, dl::Decreases>,
+                                           ConcreteEffect<F, DlTag, dl::NumericalFeature, dl::Unchanged>>;
+
+using BasePolicyTypes = typename Concat<zub::TypeList<Feature<BaseFamilyTag, dl::BooleanFeature>,
+                                                      Feature<BaseFamilyTag, dl::NumericalFeature>,
+                                                      ConcreteFeature<BaseFamilyTag, DlTag, dl::BooleanFeature>,
+                                                      ConcreteFeature<BaseFamilyTag, DlTag, dl::NumericalFeature>>,
+                                        ConditionEffectTypes<BaseFamilyTag>,
+                                        zub::TypeList<Rule<BaseFamilyTag>, base::Sketch>>::type;
+
+/// The Ext repository also holds the Base types its modules' sketch rules use.
+using ExtPolicyTypes = typename Concat<BasePolicyTypes,
+                                       zub::TypeList<Feature<ExtFamilyTag, kr::dl::ConceptTag>,
+                                                     Feature<ExtFamilyTag, kr::dl::RoleTag>,
+                                                     Feature<ExtFamilyTag, dl::BooleanFeature>,
+                                                     Feature<ExtFamilyTag, dl::NumericalFeature>,
+                                                     ConcreteFeature<ExtFamilyTag, DlTag, kr::dl::ConceptTag>,
+                                                     ConcreteFeature<ExtFamilyTag, DlTag, kr::dl::RoleTag>,
+                                                     ConcreteFeature<ExtFamilyTag, DlTag, dl::BooleanFeature>,
+                                                     ConcreteFeature<ExtFamilyTag, DlTag, dl::NumericalFeature>>,
+                                       ConditionEffectTypes<ExtFamilyTag>,
+                                       zub::TypeList<Rule<ExtFamilyTag>,
+                                                     ext::Rule<ext::LoadTag<kr::dl::ConceptTag>>,
+                                                     ext::Rule<ext::LoadTag<kr::dl::RoleTag>>,
+                                                     ext::Rule<ext::SketchTag>,
+                                                     ext::Rule<ext::DoTag>,
+                                                     ext::Rule<ext::CallTag>,
+                                                     ext::Rule<ext::ChooseTag<kr::dl::ConceptTag>>,
+                                                     ext::Rule<ext::ChooseTag<kr::dl::RoleTag>>,
+                                                     ext::MemoryState,
+                                                     ext::ModuleSymbol,
+                                                     ext::Module,
+                                                     ext::ModuleProgram>>::type;
+
+using UnsPolicyTypes = zub::TypeList<ConcreteFeature<UnsFamilyTag, DlTag, dl::BooleanFeature>,
+                                     Feature<UnsFamilyTag, dl::BooleanFeature>,
+                                     uns::ClassifierLiteral,
+                                     uns::ClassifierClause,
+                                     uns::Classifier>;
+}
+
+/// The policy types of family F, in the order of the family repository's tables.
+template<typename F>
+struct PolicyTypesOf;
+
+template<>
+struct PolicyTypesOf<BaseFamilyTag>
+{
+    using type = detail::BasePolicyTypes;
+    static_assert(type::size == 20);
+};
+
+template<>
+struct PolicyTypesOf<ExtFamilyTag>
+{
+    using type = detail::ExtPolicyTypes;
+    static_assert(type::size == 54);
+};
+
+template<>
+struct PolicyTypesOf<UnsFamilyTag>
+{
+    using type = detail::UnsPolicyTypes;
+    static_assert(type::size == 5);
+};
+
+}

@@ -1,0 +1,130 @@
+// How the planning library lays out its formalism layers: constants in the
+// domain's layer, task objects and everything ground in the task's layer.
+
+#include "qel/formalism/planning/planning_task.hpp"
+#include "qel/planning/goal_strategy.hpp"
+#include "qel/planning/state_repository.hpp"
+#include "qel/planning/task.hpp"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace
+{
+using namespace qel;
+using namespace qel::formalism;
+namespace fp = qel::formalism::planning;
+
+const char* domain_text = R"((define (domain shelves)
+  (:requirements :strips :typing)
+  (:types item place)
+  (:constants floor - place)
+  (:predicates (at ?i - item ?p - place) (reachable ?p - place))
+  (:action put :parameters (?i - item ?from ?to - place)
+    :precondition (and (at ?i ?from) (reachable ?to))
+    :effect (and (not (at ?i ?from)) (at ?i ?to)))))";
+
+const char* problem_text = R"((define (problem two)
+  (:domain shelves)
+  (:objects box - item top - place)
+  (:init (at box floor) (reachable top))
+  (:goal (at box top))))";
+
+template<typename Callable>
+std::string error_of(Callable&& callable)
+{
+    try
+    {
+        callable();
+    }
+    catch (const std::exception& error)
+    {
+        return error.what();
+    }
+    return "no error";
+}
+}
+
+TEST(PlanningLayers, ConstantsLiveInTheDomainLayerAndObjectsInTheTaskLayer)
+{
+    const auto domain = fp::PlanningDomain::from_text(domain_text);
+    const auto task = fp::parse_task_text(domain, problem_text);
+    const auto* domain_layer = domain.get_repository().get();
+    const auto* task_layer = task.get_repository().get();
+    ASSERT_EQ(task_layer->get_parent(), domain_layer);
+    EXPECT_EQ(task_layer->get_second_link(), domain_layer);
+    EXPECT_EQ(domain_layer->get_second_link(), domain_layer);
+
+    // floor is constant 0; box and top are objects 1 and 2.
+    EXPECT_EQ(Repository::lookup<ObjectSymbol>(domain_layer, 0).name.view(), "floor");
+    EXPECT_EQ(&Repository::find_layer<ObjectSymbol>(task_layer, 0), domain_layer);
+    EXPECT_EQ(Repository::lookup<ObjectSymbol>(task_layer, 1).name.view(), "box");
+    EXPECT_EQ(&Repository::find_layer<ObjectSymbol>(task_layer, 2), task_layer);
+    EXPECT_EQ(error_of([&] { Repository::find_layer<ObjectSymbol>(domain_layer, 1); }), "Symbol index not found in any repository layer.");
+    EXPECT_EQ(error_of([&] { task_layer->get_local<ObjectSymbol>(0); }), "Symbol index not found in local repository.");
+
+    const auto& task_record = task.get_task().get_data();
+    const auto& domain_record = task_layer->operator[](task_record.domain);
+    EXPECT_EQ(domain_record.constants.size() + task_record.objects.size(), 3U);
+}
+
+TEST(PlanningLayers, IdentitiesDifferAcrossLayersAndTasks)
+{
+    const auto domain = fp::PlanningDomain::from_text(domain_text);
+    const auto first = fp::parse_task_text(domain, problem_text);
+    const auto second = fp::parse_task_text(domain, problem_text);
+    const auto d = domain.get_repository()->get_index();
+    const auto a = first.get_repository()->get_index();
+    const auto b = second.get_repository()->get_index();
+    EXPECT_NE(d, a);
+    EXPECT_NE(d, b);
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(domain.get_repository()->is_frozen());
+    zub::Data<Variable> late;
+    late.name = "?late";
+    EXPECT_EQ(error_of([&] { domain.get_repository()->get_or_create(late); }), "Repository layer is frozen: layers were built on top of it.");
+}
+
+TEST(PlanningLayers, GroundAtomsBindRowsOfTheirPredicate)
+{
+    const auto domain = fp::PlanningDomain::from_text(domain_text);
+    const auto task = fp::ground(fp::parse_task_text(domain, problem_text));
+    const auto* layer = task.get_repository().get();
+    const auto& ground_task = task.get_task().get_data();
+    ASSERT_EQ(ground_task.fdr_variables.size(), 2U);  // (at box floor), (at box top)
+    const auto& variable = layer->operator[](ground_task.fdr_variables[1]);
+    const auto& atom = layer->operator[](variable.atoms[0]);
+    const auto row = Repository::lookup_row<Predicate<FluentTag>>(layer, atom.binding);
+    EXPECT_EQ(Repository::lookup<Predicate<FluentTag>>(layer, atom.binding.get_relation()).name.view(), "at");
+    EXPECT_EQ(Repository::lookup<ObjectSymbol>(layer, row[0]).name.view(), "box");
+    EXPECT_EQ(Repository::lookup<ObjectSymbol>(layer, row[1]).name.view(), "top");
+    EXPECT_EQ(error_of([&] { Repository::lookup_row<Predicate<FluentTag>>(layer, BindingIndex<Predicate<FluentTag>>(0, 77)); }),
+              "Relation binding index not found in any repository layer.");
+    EXPECT_EQ(error_of([&] { layer->get_local_row(BindingIndex<Predicate<FluentTag>>(0xFFFFFFFF, 0)); }), "Relation binding index not found in local repository.");
+}
+
+TEST(PlanningLayers, StateRepositoriesHaveDistinctNumbersAndEvaluateTheGoal)
+{
+    const auto domain = fp::PlanningDomain::from_text(domain_text);
+    const auto planning_task = fp::ground(fp::parse_task_text(domain, problem_text));
+    auto task = std::make_shared<qel::planning::Task<GroundTag>>(planning_task);
+    auto counter = std::make_shared<std::atomic<unsigned>>(0);
+    auto first = std::make_shared<qel::planning::StateRepository<GroundTag>>(0, task, false, counter);
+    auto second = std::make_shared<qel::planning::StateRepository<GroundTag>>(0, task, false, counter);
+    const auto a = first->get_or_create_initial_state();
+    const auto b = second->get_or_create_initial_state();
+    EXPECT_EQ(a.get_index(), b.get_index());
+    EXPECT_NE(a.identifying_members(), b.identifying_members());
+    EXPECT_EQ(a.get_repository().get(), planning_task.get_repository().get());
+    EXPECT_EQ(a.get_fluent_facts(), (std::vector<std::uint32_t> { 1, 0 }));
+
+    const auto goal = zub::View<zub::Index<fp::ConjunctiveCondition<GroundTag>>, Repository>(*planning_task.get_repository(), planning_task.get_task().get_data().goal);
+    const auto& data = first->get_state_data(a.get_index());
+    EXPECT_FALSE(qel::planning::is_dynamically_applicable(goal, qel::planning::StateContext<GroundTag> { *task, data, 0.0 }));
+    qel::planning::UnpackedState<GroundTag> moved = data;
+    moved.fluent_atoms.reset(0);
+    moved.fluent_atoms.set(1);
+    EXPECT_TRUE(qel::planning::is_dynamically_applicable(goal, qel::planning::StateContext<GroundTag> { *task, moved, 0.0 }));
+}

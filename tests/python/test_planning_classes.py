@@ -1,0 +1,60 @@
+"""The planning classes as other extensions see them: found by native type, copied, extended with `Fields`."""
+
+import duvur
+import pytest
+
+import _planning_probe
+from planning_helpers import Search, load
+
+
+def test_every_planning_type_has_a_class():
+    assert _planning_probe.missing_types() == []
+
+
+def test_states_cross_binaries_and_share_their_repository():
+    search = Search(load("gripper", "p1.pddl"), "lifted")
+    state = search.initial()
+    assert _planning_probe.identifying_members(state) == state.identifying_members()
+    ground = Search(load("gripper", "p1.pddl"), "ground")
+    start = ground.initial()
+    before = _planning_probe.repository_use_count(start)
+    copies = [ground.repository.get_registered_state(0) for _ in range(3)]
+    assert _planning_probe.repository_use_count(start) == before + 3
+    del copies
+    assert _planning_probe.repository_use_count(start) == before
+    with pytest.raises(TypeError):
+        _planning_probe.repository_use_count(state)
+
+
+CLASSES = [
+    duvur.formalism.Variable,
+    duvur.formalism.GroundFluentAtom,
+    duvur.formalism.ActionBinding,
+    duvur.formalism.FDRFact,
+    duvur.GroundState,
+    duvur.LiftedNode,
+    duvur.PlanningDomain,
+    duvur.GroundPlanningTask,
+]
+
+
+@pytest.mark.parametrize("cls", CLASSES, ids=lambda cls: cls.__name__)
+def test_classes_accept_fields_and_name_themselves(cls):
+    assert cls.__module__ and cls.__qualname__
+    marker = object()
+    setattr(cls, "Fields", marker)
+    assert cls.__dict__["Fields"] is marker
+    delattr(cls, "Fields")
+
+
+def test_formalism_views_of_a_task():
+    domain = duvur.PlanningDomain.from_file(str(__import__("planning_helpers").PDDL / "gripper" / "domain.pddl"))
+    lifted = load("gripper", "p1.pddl")
+    ground = duvur.ground(lifted)
+    assert ground.get_task().get_name() == "gripper-1"
+    assert lifted.get_task().get_name() == "gripper-1"
+    # A domain parsed alone and one obtained from a task view the same record through different layers.
+    assert domain.get_domain().get_name() == lifted.domain.get_domain().get_name() == "gripper"
+    assert lifted.domain.get_domain() != domain.get_domain()
+    index = duvur.formalism.ObjectIndex(3)
+    assert index.value == 3 and index == duvur.formalism.ObjectIndex(3)
