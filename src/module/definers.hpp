@@ -32,7 +32,6 @@ void bind_static_graph(nb::module_& m);
 void bind_backward_static_graph_view(nb::module_& m);
 void bind_bidirectional_static_graph(nb::module_& m);
 void bind_graph_predicates(nb::module_& m);
-void bind_edge_cycles(nb::module_& m);
 void bind_traversal_visitors(nb::module_& m);
 void bind_graph_algorithms(nb::module_& m);
 void bind_dynamic_graph_algorithms(nb::module_& m);

@@ -276,3 +276,25 @@ def test_overloads_in_graph_type_order(function, dynamic_signature, static_signa
     expected = [(dynamic_signature if cls == "DynamicGraph" else static_signature) for cls in classes]
     normalised = [line.replace("vurevoz._vurevoz.graphs.", "") for line in lines]
     assert normalised == [signature.format(cls, cls) for signature, cls in zip(expected, classes)]
+
+
+def test_visitor_classes_and_algorithm_functions_follow_the_containers_and_predicates():
+    names = [name for name in vars(graphs) if not name.startswith("_")]
+    expected = [
+        "BidirectionalStaticGraph",
+        "DynamicGraphTraversalVisitor",
+        "StaticGraphTraversalVisitor",
+        "BackwardStaticGraphViewTraversalVisitor",
+        "is_loopless",
+        "is_simple_undirected",
+        "strong_components",
+        "breadth_first_search",
+        "breadth_first_visit",
+        "depth_first_search",
+        "depth_first_visit",
+        "topological_sort",
+        "dijkstra_shortest_paths",
+        "floyd_warshall_all_pairs_shortest_paths",
+    ]
+    positions = [names.index(name) for name in expected]
+    assert positions == sorted(positions)

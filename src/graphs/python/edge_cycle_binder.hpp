@@ -9,16 +9,11 @@ namespace talvo::graphs::python
 {
 namespace nb = nanobind;
 
-/// Adds `find_edge_cycle` to the already defined Python class of the
-/// container `G`.
-template<typename G>
-void bind_edge_cycle()
+/// `find_edge_cycle` of every container but the bidirectional graph.
+template<typename G, typename... Options>
+void bind_edge_cycle(nb::class_<G, Options...>& cls)
 {
-    nb::cpp_function_def(&find_edge_cycle<G>,
-                         nb::scope(nb::type<G>()),
-                         nb::name("find_edge_cycle"),
-                         nb::is_method(),
-                         "Return one closed path of edge indices, or an empty list if acyclic.");
+    cls.def("find_edge_cycle", &find_edge_cycle<G>, "Return one closed path of edge indices, or an empty list if acyclic.");
 }
 
 }
