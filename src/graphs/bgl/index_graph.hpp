@@ -92,7 +92,8 @@ concept IndexGraph = requires(const G& graph, std::uint32_t index) {
 };
 
 /// Every container's out-edges in its own order, as an iterator pair; the
-/// vertex is checked by the container.
+/// vertex is checked by the container. The container hands out a reference
+/// or a view whose iterators stay valid after the view itself is gone.
 template<IndexGraph G>
 auto out_edges(VertexIndex vertex, const G& graph)
 {
