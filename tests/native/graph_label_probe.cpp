@@ -55,25 +55,15 @@ NB_MODULE(_graph_label_probe, m)
         .def("__eq__", [](const ProbeLabel& lhs, const ProbeLabel& rhs) { return zub::EqualTo<ProbeLabel> {}(lhs, rhs); });
 
     nb::class_<Builder> builder(m, "ProbeGraphBuilder");
-    bind_empty_constructor(builder);
-    bind_clear(builder);
-    bind_text(builder);
-    bind_queries(builder);
-    bind_listed_adjacency(builder);
-    bind_additions(builder);
+    bind_builder_methods(builder);
 
     nb::class_<Static> graph(m, "StaticProbeGraph");
-    bind_empty_constructor(graph);
-    bind_builder_constructor<Static, Builder>(graph);
-    bind_text(graph);
-    bind_queries(graph);
-    bind_out_adjacency(graph);
+    bind_static_graph_methods<Static, Builder>(graph);
 
     nb::class_<Backward> backward(m, "BackwardProbeGraphView");
-    bind_text(backward);
-    bind_queries(backward);
-    bind_out_adjacency(backward);
+    bind_backward_view_methods(backward);
 
+    // The order of the label families' bidirectional classes.
     nb::class_<Bidirectional> bidirectional(m, "ProbeGraph");
     bind_builder_constructor<Bidirectional, Builder>(bidirectional);
     bind_text(bidirectional);
@@ -81,12 +71,5 @@ NB_MODULE(_graph_label_probe, m)
     bind_bidirectional_parts(bidirectional);
 
     nb::class_<Dynamic> dynamic(m, "DynamicProbeGraph");
-    bind_empty_constructor(dynamic);
-    bind_clear(dynamic);
-    bind_text(dynamic);
-    bind_queries(dynamic);
-    bind_out_adjacency(dynamic);
-    bind_in_adjacency(dynamic);
-    bind_additions(dynamic);
-    bind_removals(dynamic);
+    bind_dynamic_graph_methods(dynamic);
 }

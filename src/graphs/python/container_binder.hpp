@@ -192,4 +192,50 @@ void bind_bidirectional_parts(nb::class_<G, Options...>& cls)
     cls.def("get_backward_graph", &G::get_backward_graph, nb::rv_policy::reference_internal);
 }
 
+/// The whole method list of each container kind but the bidirectional graph,
+/// in registration order; every family of graph classes uses these.
+
+template<typename G, typename... Options>
+void bind_builder_methods(nb::class_<G, Options...>& cls)
+{
+    bind_empty_constructor(cls);
+    bind_clear(cls);
+    bind_text(cls);
+    bind_queries(cls);
+    bind_listed_adjacency(cls);
+    bind_additions(cls);
+}
+
+template<typename G, typename Builder, typename... Options>
+void bind_static_graph_methods(nb::class_<G, Options...>& cls)
+{
+    bind_empty_constructor(cls);
+    bind_builder_constructor<G, Builder>(cls);
+    bind_text(cls);
+    bind_queries(cls);
+    bind_out_adjacency(cls);
+}
+
+/// No constructor: a view is only taken from a bidirectional graph.
+template<typename G, typename... Options>
+void bind_backward_view_methods(nb::class_<G, Options...>& cls)
+{
+    bind_text(cls);
+    bind_queries(cls);
+    bind_out_adjacency(cls);
+}
+
+template<typename G, typename... Options>
+void bind_dynamic_graph_methods(nb::class_<G, Options...>& cls)
+{
+    bind_empty_constructor(cls);
+    bind_clear(cls);
+    bind_text(cls);
+    bind_queries(cls);
+    bind_out_adjacency(cls);
+    bind_in_adjacency(cls);
+    bind_additions(cls);
+    bind_removals(cls);
+}
+
 }

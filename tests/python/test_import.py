@@ -1,0 +1,64 @@
+import pytest
+
+# Loads the extension file under its own name without running
+# vurevoz/__init__.py, so that only _vurevoz's own start-up runs.
+LOAD_EXTENSION = """
+import importlib.util, pathlib
+path = next(pathlib.Path(importlib.util.find_spec("vurevoz").origin).parent.glob("_vurevoz*.so"))
+spec = importlib.util.spec_from_file_location("_vurevoz", path)
+module = None
+try:
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+except ImportError as error:
+    print(type(error).__name__, "|", error, "|", type(error.__cause__).__name__)
+    print(*(name for name in vars(module) if not name.startswith("__")) if module else [None])
+"""
+
+
+def test_missing_backend_raises_import_error(run_python):
+    result = run_python('import sys; sys.modules["nanobind_backend"] = None' + LOAD_EXTENSION)
+    assert result.stdout.strip() == (
+        "ImportError | Importing the extension '_vurevoz' failed because the nanobind backend module "
+        "'nanobind_backend' is not installed. Install it via 'pip install nanobind-backend'. | NoneType\nNone"
+    ), result.stderr
+
+
+def test_failing_definer_turns_into_chained_import_error(run_python):
+    result = run_python('import sys; sys.modules["redozurarov.diagnostics"] = None' + LOAD_EXTENSION)
+    assert result.stdout.splitlines() == [
+        "ImportError | Encountered an error while initializing the extension. | ModuleNotFoundError",
+        # kr failed while being filled: the submodules after it were never created.
+        "graphs datasets kr",
+    ], result.stderr
+
+
+@pytest.mark.parametrize(
+    "prelude",
+    ["", "import duvur", "import redozurarov.diagnostics", "import redozurarov.serialization; import duvur"],
+)
+def test_import_works_after_any_sibling_package(run_python, prelude):
+    result = run_python(f"{prelude}\nfrom vurevoz import graphs, datasets, kr, serialization\nprint(kr.__name__)")
+    assert result.returncode == 0, result.stderr
+    assert result.stdout.strip() == "vurevoz._vurevoz.kr"
+
+
+def test_second_import_shares_the_first_tree_without_refilling_the_backend(run_python):
+    result = run_python(
+        """
+        import importlib, sys, warnings
+        warnings.simplefilter("error")
+        import vurevoz, nanobind_backend
+        first = sys.modules.pop("vurevoz._vurevoz")
+        calls = []
+        fill = nanobind_backend.fill
+        nanobind_backend.fill = lambda *args: calls.append(args) or fill(*args)
+        second = importlib.import_module("vurevoz._vurevoz")
+        assert second is not first
+        assert second.kr is first.kr and second.graphs is first.graphs
+        assert isinstance(second.kr.ParseError("x"), first.kr.SemanticError)
+        print(len(calls))
+        """
+    )
+    assert result.returncode == 0, result.stderr
+    assert result.stdout.strip() == "0"
