@@ -317,3 +317,20 @@ def test_deep_depth_first_traversal_does_not_exhaust_the_stack():
     graph = make_static(num_vertices, [(v, v + 1) for v in range(num_vertices - 1)])
     predecessors = graphs.depth_first_search(graph, [0])
     assert predecessors[-1] == num_vertices - 2
+
+
+@pytest.mark.parametrize("visit", [graphs.breadth_first_visit, graphs.depth_first_visit])
+@pytest.mark.parametrize("change", ["remove_vertex", "add_vertex", "clear"])
+def test_a_visitor_that_changes_the_dynamic_graph_stops_the_traversal(visit, change):
+    graph = make_dynamic(50, [(v, v + 1) for v in range(49)] + [(v, 0) for v in range(1, 50)])
+    discovered = []
+
+    class Changer(graphs.DynamicGraphTraversalVisitor):
+        def discover_vertex(self, vertex):
+            discovered.append(vertex)
+            if len(discovered) == 2:
+                getattr(graph, change)(*([49] if change == "remove_vertex" else []))
+
+    with pytest.raises(RuntimeError, match=r"^The graph changed during traversal\.$"):
+        visit(graph, [0], Changer())
+    assert len(discovered) == 2

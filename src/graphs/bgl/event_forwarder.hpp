@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graphs/bgl/modification_guard.hpp"
 #include "graphs/indices.hpp"
 
 namespace talvo::graphs::bgl
@@ -7,21 +8,22 @@ namespace talvo::graphs::bgl
 
 /// The breadth-first and depth-first visitor that Boost.Graph copies around:
 /// it passes each event on to one visitor object, which defines only the
-/// events it wants. Events the visitor lacks cost nothing.
-template<typename Visitor>
+/// events it wants (events it lacks cost nothing), and after each event makes
+/// sure the visitor left the graph unchanged before the traversal goes on.
+template<typename G, typename Visitor>
 class EventForwarder
 {
 public:
-    explicit EventForwarder(Visitor& visitor) noexcept : m_visitor(&visitor) {}
+    EventForwarder(const G& graph, Visitor& visitor) noexcept : m_visitor(&visitor), m_guard(graph) {}
 
-#define TALVO_FORWARD_EVENT(event, Index)                \
-    template<typename G>                                 \
-    void event(Index index, const G&) const              \
-    {                                                    \
+#define TALVO_FORWARD_EVENT(event, Index)                    \
+    void event(Index index, const G&) const                  \
+    {                                                        \
         if constexpr (requires { m_visitor->event(index); }) \
-        {                                                \
-            m_visitor->event(index);                     \
-        }                                                \
+        {                                                    \
+            m_visitor->event(index);                         \
+            m_guard.check();                                 \
+        }                                                    \
     }
 
     TALVO_FORWARD_EVENT(initialize_vertex, VertexIndex)
@@ -41,6 +43,7 @@ public:
 
 private:
     Visitor* m_visitor;
+    ModificationGuard<G> m_guard;
 };
 
 }

@@ -20,7 +20,7 @@ void breadth_first_visit(const G& graph, const std::vector<VertexIndex>& sources
 {
     auto colors = make_vertex_values(graph, boost::white_color);
     boost::queue<VertexIndex> queue;
-    boost::breadth_first_search(graph, sources.begin(), sources.end(), queue, EventForwarder<Visitor>(visitor), property_map(colors));
+    boost::breadth_first_search(graph, sources.begin(), sources.end(), queue, EventForwarder<G, Visitor>(graph, visitor), property_map(colors));
 }
 
 /// The one depth-first driver of the traversals and the cycle finding: the
@@ -36,7 +36,7 @@ void depth_first_visit(const G& graph, const std::vector<VertexIndex>& sources, 
     {
         if (get(color_map, source) == boost::white_color)
         {
-            boost::depth_first_search(graph, EventForwarder<Visitor>(visitor), color_map, source);
+            boost::depth_first_search(graph, EventForwarder<G, Visitor>(graph, visitor), color_map, source);
         }
     }
 }
