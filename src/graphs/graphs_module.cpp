@@ -4,6 +4,6 @@
 namespace talvo::python
 {
 
-void define_graphs_module(nb::module_&) {}
+void define_graphs_module(nb::module_& m) { define_certificate_classes(m); }
 
 }

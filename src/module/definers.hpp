@@ -25,6 +25,10 @@ void define_datasets_module(nb::module_& m);
 void define_kr_module(nb::module_& m);
 void define_serialization_module(nb::module_& m);
 
+// graphs
+void define_certificate_classes(nb::module_& m);
+void define_certificate_functions(nb::module_& m);
+
 // kr
 void register_semantic_errors(nb::module_& m);
 void bind_domain_context(nb::module_& m);

@@ -1,0 +1,49 @@
+#include "graphs/certificates/color_refinement_certificate.hpp"
+#include "graphs/certificates/signature.hpp"
+#include "graphs/certificates/value_class_binding.hpp"
+#include "graphs/certificates/weisfeiler_leman_certificate.hpp"
+#include "module/definers.hpp"
+
+#include <nanobind/stl/array.h>
+#include <nanobind/stl/pair.h>
+#include <nanobind/stl/vector.h>
+
+#include <cstddef>
+
+namespace talvo::python
+{
+
+namespace
+{
+template<std::size_t K>
+void bind_signature(nb::module_& m, const char* name)
+{
+    using Signature = graphs::weisfeiler_leman::Signature<K>;
+    nb::class_<Signature> cls(m, name);
+    cls.def(nb::init<>());
+    cls.def_rw("color", &Signature::color);
+    cls.def_rw("neighbor_colors", &Signature::neighbor_colors);
+    bind_value_protocol(cls);
+}
+
+template<typename Certificate>
+void bind_certificate(nb::module_& m, const char* name)
+{
+    nb::class_<Certificate> cls(m, name);
+    cls.def(nb::init<>());
+    cls.def("get_round_summaries", &Certificate::get_round_summaries);
+    cls.def("get_colors", &Certificate::get_colors);
+    bind_value_protocol(cls);
+}
+}
+
+void define_certificate_classes(nb::module_& m)
+{
+    bind_signature<2>(m, "WeisfeilerLeman2Signature");
+    bind_signature<3>(m, "WeisfeilerLeman3Signature");
+    bind_certificate<graphs::color_refinement::Certificate<void>>(m, "ColorRefinementCertificate");
+    bind_certificate<graphs::weisfeiler_leman::Certificate<2>>(m, "WeisfeilerLeman2Certificate");
+    bind_certificate<graphs::weisfeiler_leman::Certificate<3>>(m, "WeisfeilerLeman3Certificate");
+}
+
+}
