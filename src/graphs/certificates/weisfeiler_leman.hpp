@@ -1,0 +1,241 @@
+#pragma once
+
+#include "foundation/checked_lookup.hpp"
+#include "foundation/hash.hpp"
+#include "graphs/certificates/available_memory.hpp"
+#include "graphs/certificates/color_table.hpp"
+#include "graphs/certificates/graph_read_access.hpp"
+#include "graphs/certificates/round_scheme.hpp"
+#include "graphs/certificates/value_hash.hpp"
+#include "graphs/certificates/weisfeiler_leman_certificate.hpp"
+
+#include <boost/unordered/unordered_flat_map.hpp>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <ranges>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace talvo::graphs::weisfeiler_leman
+{
+
+/// What a K-tuple of vertices looks like before any refinement: the property
+/// indices of its vertices, which of its positions hold the same vertex and
+/// which are joined by an edge (both in row-major order over position pairs).
+template<std::size_t K>
+struct AtomicType
+{
+    std::array<std::uint32_t, K> vertex_properties {};
+    std::array<std::uint8_t, K * K> equalities {};
+    std::array<std::uint8_t, K * K> adjacencies {};
+
+    auto identifying_members() const { return std::tie(vertex_properties, equalities, adjacencies); }
+};
+
+/// n^K, or the largest 64-bit value when that does not fit.
+template<std::size_t K>
+constexpr std::uint64_t saturating_power(std::uint64_t n)
+{
+    std::uint64_t result = 1;
+    for (std::size_t i = 0; i < K; ++i)
+    {
+        if (__builtin_mul_overflow(result, n, &result))
+        {
+            return UINT64_MAX;
+        }
+    }
+    return result;
+}
+
+constexpr std::uint64_t saturating_multiply(std::uint64_t lhs, std::uint64_t rhs)
+{
+    std::uint64_t result = 0;
+    return __builtin_mul_overflow(lhs, rhs, &result) ? UINT64_MAX : result;
+}
+
+constexpr std::uint64_t saturating_add(std::uint64_t lhs, std::uint64_t rhs)
+{
+    std::uint64_t result = 0;
+    return __builtin_add_overflow(lhs, rhs, &result) ? UINT64_MAX : result;
+}
+
+/// The bytes that one refinement round over n vertices holds at its peak: per
+/// tuple a record with its K*n neighbour colour arrays, as much again for a
+/// summary in which every tuple has a signature of its own, two colourings
+/// and an output pair; and the adjacency matrix.
+template<std::size_t K>
+constexpr std::uint64_t working_memory_bytes(std::uint64_t n)
+{
+    const std::uint64_t list_bytes = saturating_multiply(K * n, sizeof(std::array<Color, K>));
+    const std::uint64_t record_bytes = saturating_add(list_bytes, sizeof(WorkingRecord<Signature<K>, std::uint64_t>));
+    const std::uint64_t per_tuple = saturating_add(saturating_multiply(2, record_bytes), 2 * sizeof(Color) + sizeof(std::pair<Color, std::uint64_t>));
+    return saturating_add(saturating_multiply(saturating_power<K>(n), per_tuple), saturating_multiply(n, n));
+}
+
+/// Refuses, before anything is allocated, a run whose working memory exceeds
+/// what the system can still give: the process would otherwise be killed or
+/// the machine driven into swapping.
+template<std::size_t K>
+void ensure_working_memory(std::uint64_t num_vertices)
+{
+    const std::uint64_t needed = working_memory_bytes<K>(num_vertices);
+    const std::uint64_t available = available_memory_bytes();
+    if (needed > available)
+    {
+        throw WorkingMemoryError(fmt::format("{}-dimensional Weisfeiler-Leman refinement of {} vertices needs about {} bytes of working "
+                                             "memory, but only {} bytes are available",
+                                             K,
+                                             num_vertices,
+                                             needed,
+                                             available));
+    }
+}
+
+/// Visits every K-tuple of positions in ascending tuple index
+/// p0 + p1*n + ... + pK-1*n^(K-1), i.e. with position 0 changing fastest.
+template<std::size_t K, typename Visit>
+void for_each_tuple(std::uint32_t n, Visit&& visit)
+{
+    if (n == 0)
+    {
+        return;
+    }
+    std::array<std::uint32_t, K> positions {};
+    const std::uint64_t num_tuples = saturating_power<K>(n);
+    for (std::uint64_t tuple = 0; tuple < num_tuples; ++tuple)
+    {
+        visit(tuple, positions);
+        for (std::size_t i = 0; i < K && ++positions[i] == n; ++i)
+        {
+            positions[i] = 0;
+        }
+    }
+}
+
+/// Colours every tuple by its atomic type, the types numbered by first
+/// occurrence in ascending tuple index.
+template<std::size_t K, typename G>
+std::vector<Color> compute_initial_coloring(const G& graph, const std::vector<std::uint32_t>& vertices)
+{
+    using Access = GraphReadAccess<G>;
+    const auto n = static_cast<std::uint32_t>(vertices.size());
+
+    boost::unordered_flat_map<std::uint32_t, std::uint32_t, zub::Hash<std::uint32_t>> positions;
+    positions.reserve(n);
+    std::vector<std::uint32_t> property_indices;
+    property_indices.reserve(n);
+    for (std::uint32_t position = 0; position < n; ++position)
+    {
+        positions.emplace(vertices[position], position);
+        property_indices.push_back(Access::property_index(graph, vertices[position]));
+    }
+
+    std::vector<std::uint8_t> adjacency(std::size_t { n } * n, 0);
+    for (std::uint32_t position = 0; position < n; ++position)
+    {
+        Access::for_each_far_end(graph,
+                                 vertices[position],
+                                 [&](std::uint32_t far_end) { adjacency.at(std::size_t { position } * n + zub::checked_at(positions, far_end)) = 1; });
+    }
+
+    ColorTable<AtomicType<K>, ValueHash<AtomicType<K>>, zub::EqualTo<AtomicType<K>>> table;
+    std::vector<Color> coloring;
+    coloring.reserve(saturating_power<K>(n));
+    for_each_tuple<K>(n,
+                      [&](std::uint64_t, const std::array<std::uint32_t, K>& tuple)
+                      {
+                          AtomicType<K> type;
+                          for (std::size_t i = 0; i < K; ++i)
+                          {
+                              type.vertex_properties[i] = property_indices[tuple[i]];
+                              for (std::size_t j = 0; j < K; ++j)
+                              {
+                                  type.equalities[i * K + j] = tuple[i] == tuple[j];
+                                  type.adjacencies[i * K + j] = adjacency[std::size_t { tuple[i] } * n + tuple[j]];
+                              }
+                          }
+                          coloring.push_back(table.get_or_insert_color(type));
+                      });
+    return coloring;
+}
+
+/// Folklore K-dimensional Weisfeiler-Leman refinement over ordered K-tuples of
+/// vertices, from their atomic types until a round keeps every colour; every
+/// round, the last included, leaves its summary. A tuple's signature lists,
+/// for every vertex w, the colours of the K tuples that put w into one of its
+/// positions; the list is repeated K times, so it holds K*n arrays. The result
+/// depends on the vertex numbering and on the order in which the properties
+/// were first stored. Working memory grows with n^(K+1); a run that cannot
+/// have it raises `WorkingMemoryError` (a `std::bad_alloc`) before it starts.
+template<std::size_t K, typename G>
+Certificate<K> compute_certificate(const G& graph)
+{
+    using Access = GraphReadAccess<G>;
+    using Record = WorkingRecord<Signature<K>, std::uint64_t>;
+
+    const std::vector<std::uint32_t> vertices = Access::sorted_vertex_indices(graph);
+    ensure_working_memory<K>(vertices.size());
+    const auto n = static_cast<std::uint32_t>(vertices.size());
+    const std::uint64_t num_tuples = saturating_power<K>(n);
+
+    std::array<std::uint64_t, K> place_values {};
+    for (std::size_t i = 0; i < K; ++i)
+    {
+        place_values[i] = i == 0 ? 1 : place_values[i - 1] * n;
+    }
+
+    std::vector<Color> coloring = compute_initial_coloring<K>(graph, vertices);
+    std::vector<Color> next_coloring(num_tuples);
+    std::vector<typename Certificate<K>::RoundSummary> round_summaries;
+    std::vector<Record> records;
+    records.reserve(num_tuples);
+    std::vector<std::array<Color, K>> entries;
+    entries.reserve(n);
+    ColorTable<Signature<K>, zub::Hash<Signature<K>>> table;
+
+    bool changed = true;
+    while (changed)
+    {
+        records.clear();
+        for_each_tuple<K>(n,
+                          [&](std::uint64_t tuple, const std::array<std::uint32_t, K>& positions)
+                          {
+                              entries.clear();
+                              for (std::uint32_t w = 0; w < n; ++w)
+                              {
+                                  auto& entry = entries.emplace_back();
+                                  for (std::size_t j = 0; j < K; ++j)
+                                  {
+                                      entry[j] = coloring[tuple - positions[j] * place_values[j] + w * place_values[j]];
+                                  }
+                              }
+                              std::sort(entries.begin(), entries.end());
+
+                              // K passes over all vertices give every entry K times; sorted,
+                              // the copies of one entry stand together.
+                              Signature<K> signature;
+                              signature.color = coloring[tuple];
+                              signature.neighbor_colors.reserve(K * n);
+                              for (const auto& entry : entries)
+                              {
+                                  signature.neighbor_colors.insert(signature.neighbor_colors.end(), K, entry);
+                              }
+                              records.push_back(Record { tuple, std::move(signature) });
+                          });
+
+        summarize_and_recolor(records, round_summaries, table, [&](std::uint64_t tuple, Color color) { next_coloring[tuple] = color; });
+
+        changed = next_coloring != coloring;
+        std::swap(coloring, next_coloring);
+    }
+
+    auto colors = sorted_colors<std::uint64_t>(std::views::iota(std::uint64_t { 0 }, num_tuples), [&](std::uint64_t tuple) { return coloring[tuple]; });
+    return Certificate<K>(std::move(round_summaries), std::move(colors));
+}
+
+}
