@@ -26,8 +26,14 @@ void define_kr_module(nb::module_& m);
 void define_serialization_module(nb::module_& m);
 
 // graphs
-void define_certificate_classes(nb::module_& m);
-void define_certificate_functions(nb::module_& m);
+void bind_certificate_classes(nb::module_& m);
+void bind_dynamic_graph(nb::module_& m);
+void bind_static_graph_builder(nb::module_& m);
+void bind_static_graph(nb::module_& m);
+void bind_backward_static_graph_view(nb::module_& m);
+void bind_bidirectional_static_graph(nb::module_& m);
+void bind_graph_predicates(nb::module_& m);
+void bind_certificate_functions(nb::module_& m);
 
 // kr
 void register_semantic_errors(nb::module_& m);

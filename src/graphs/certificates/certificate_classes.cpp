@@ -2,6 +2,7 @@
 #include "graphs/certificates/signature.hpp"
 #include "graphs/certificates/value_class_binding.hpp"
 #include "graphs/certificates/weisfeiler_leman_certificate.hpp"
+#include "graphs/py_object_property.hpp"
 #include "module/definers.hpp"
 
 #include <nanobind/stl/array.h>
@@ -37,11 +38,11 @@ void bind_certificate(nb::module_& m, const char* name)
 }
 }
 
-void define_certificate_classes(nb::module_& m)
+void bind_certificate_classes(nb::module_& m)
 {
     bind_signature<2>(m, "WeisfeilerLeman2Signature");
     bind_signature<3>(m, "WeisfeilerLeman3Signature");
-    bind_certificate<graphs::color_refinement::Certificate<void>>(m, "ColorRefinementCertificate");
+    bind_certificate<graphs::color_refinement::Certificate<graphs::PyObjectProperty>>(m, "ColorRefinementCertificate");
     bind_certificate<graphs::weisfeiler_leman::Certificate<2>>(m, "WeisfeilerLeman2Certificate");
     bind_certificate<graphs::weisfeiler_leman::Certificate<3>>(m, "WeisfeilerLeman3Certificate");
 }

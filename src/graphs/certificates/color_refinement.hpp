@@ -20,7 +20,7 @@ namespace talvo::graphs::color_refinement
 /// result depends on the vertex numbering and on the order in which the
 /// properties were first stored.
 template<typename G>
-auto compute_certificate(const G& graph)
+Certificate<typename GraphReadAccess<G>::VertexProperty> compute_certificate(const G& graph)
 {
     using Access = GraphReadAccess<G>;
     using P = typename Access::VertexProperty;

@@ -1,0 +1,221 @@
+#pragma once
+
+#include "foundation/checked_lookup.hpp"
+#include "foundation/hash.hpp"
+#include "graphs/indices.hpp"
+#include "graphs/property_store.hpp"
+#include "graphs/records.hpp"
+
+#include <boost/unordered/unordered_flat_map.hpp>
+#include <boost/unordered/unordered_flat_set.hpp>
+
+#include <cstdint>
+#include <ranges>
+#include <utility>
+#include <vector>
+
+namespace talvo::graphs
+{
+
+using EdgeIndexSet = boost::unordered_flat_set<EdgeIndex, zub::Hash<unsigned int>, zub::EqualTo<unsigned int>>;
+
+/// A mutable directed multigraph: vertices and edges can be added and removed
+/// in any order, and removed indices are handed out again, most recently
+/// freed first. Reads and removals by an index the graph does not hold fail
+/// with the checked look-up's `std::out_of_range`, before anything changes.
+template<typename V, typename E>
+class DynamicGraph
+{
+public:
+    using VertexProperty = V;
+    using EdgeProperty = E;
+    using VertexType = Vertex<DynamicGraph, V>;
+    using EdgeType = Edge<DynamicGraph, E>;
+    using VertexTable = boost::unordered_flat_map<VertexIndex, VertexType, zub::Hash<unsigned int>, zub::EqualTo<unsigned int>>;
+    using EdgeTable = boost::unordered_flat_map<EdgeIndex, EdgeType, zub::Hash<unsigned int>, zub::EqualTo<unsigned int>>;
+    using AdjacencyTable = boost::unordered_flat_map<VertexIndex, EdgeIndexSet, zub::Hash<unsigned int>, zub::EqualTo<unsigned int>>;
+
+    DynamicGraph() = default;
+    DynamicGraph(const DynamicGraph&) = delete;
+    DynamicGraph& operator=(const DynamicGraph&) = delete;
+    DynamicGraph& operator=(DynamicGraph&&) = delete;
+
+    /// Leaves `other` empty and usable; the records are re-pointed here.
+    DynamicGraph(DynamicGraph&& other) :
+        m_vertices(std::exchange(other.m_vertices, {})),
+        m_free_vertex_indices(std::exchange(other.m_free_vertex_indices, {})),
+        m_next_vertex_index(std::exchange(other.m_next_vertex_index, 0)),
+        m_edges(std::exchange(other.m_edges, {})),
+        m_free_edge_indices(std::exchange(other.m_free_edge_indices, {})),
+        m_next_edge_index(std::exchange(other.m_next_edge_index, 0)),
+        m_vertex_properties(std::move(other.m_vertex_properties)),
+        m_edge_properties(std::move(other.m_edge_properties)),
+        m_out_edges(std::exchange(other.m_out_edges, {})),
+        m_in_edges(std::exchange(other.m_in_edges, {}))
+    {
+        ++other.m_generation;
+        repoint_records(m_vertices | std::views::values, this);
+        repoint_records(m_edges | std::views::values, this);
+    }
+
+    VertexIndex add_vertex(V property)
+    {
+        require_fresh_indices(m_next_vertex_index, m_free_vertex_indices.size(), 1, "Vertex");
+        const auto property_index = m_vertex_properties.intern(std::move(property)).first;
+        ++m_generation;
+        const auto vertex = take_index(m_free_vertex_indices, m_next_vertex_index, "Vertex");
+        m_vertices.insert_or_assign(vertex, VertexType { this, vertex, property_index });
+        m_out_edges[vertex].clear();
+        m_in_edges[vertex].clear();
+        return vertex;
+    }
+
+    /// Both endpoints are looked up before anything is taken or stored.
+    EdgeIndex add_directed_edge(VertexIndex source, VertexIndex target, E property)
+    {
+        auto& out_edges = zub::checked_at(m_out_edges, source);
+        auto& in_edges = zub::checked_at(m_in_edges, target);
+        require_fresh_indices(m_next_edge_index, m_free_edge_indices.size(), 1, "Edge");
+        const auto property_index = m_edge_properties.intern(std::move(property)).first;
+        ++m_generation;
+        const auto edge = take_index(m_free_edge_indices, m_next_edge_index, "Edge");
+        m_edges.insert_or_assign(edge, EdgeType { this, edge, source, target, property_index });
+        out_edges.insert(edge);
+        in_edges.insert(edge);
+        return edge;
+    }
+
+    /// Adds lhs -> rhs, then rhs -> lhs, sharing one stored property; adds
+    /// both or, on failure, neither.
+    std::pair<EdgeIndex, EdgeIndex> add_undirected_edge(VertexIndex lhs, VertexIndex rhs, E property)
+    {
+        zub::checked_at(m_out_edges, lhs);
+        zub::checked_at(m_out_edges, rhs);
+        require_fresh_indices(m_next_edge_index, m_free_edge_indices.size(), 2, "Edge");
+        const auto forward = add_directed_edge(lhs, rhs, property);
+        const auto backward = add_directed_edge(rhs, lhs, std::move(property));
+        return { forward, backward };
+    }
+
+    /// The edge's property stays stored.
+    void remove_edge(EdgeIndex edge)
+    {
+        const auto& record = zub::checked_at(m_edges, edge);
+        const auto source = record.source;
+        const auto target = record.target;
+        ++m_generation;
+        m_out_edges.find(source)->second.erase(edge);
+        m_in_edges.find(target)->second.erase(edge);
+        m_edges.erase(edge);
+        m_free_edge_indices.push_back(edge);
+    }
+
+    /// Removes every edge at the vertex once (a self-loop too), then the vertex.
+    void remove_vertex(VertexIndex vertex)
+    {
+        const auto& out_edges = zub::checked_at(m_out_edges, vertex);
+        const auto& in_edges = zub::checked_at(m_in_edges, vertex);
+        EdgeIndexSet incident(out_edges.begin(), out_edges.end());
+        incident.insert(in_edges.begin(), in_edges.end());
+        for (const auto edge : incident)
+        {
+            remove_edge(edge);
+        }
+        ++m_generation;
+        m_out_edges.erase(vertex);
+        m_in_edges.erase(vertex);
+        m_vertices.erase(vertex);
+        m_free_vertex_indices.push_back(vertex);
+    }
+
+    bool contains_vertex(VertexIndex vertex) const { return m_vertices.contains(vertex); }
+    bool contains_edge(EdgeIndex edge) const { return m_edges.contains(edge); }
+
+    /// Empties the graph and both property stores; indices start again at 0.
+    void clear()
+    {
+        ++m_generation;
+        m_vertices.clear();
+        m_free_vertex_indices.clear();
+        m_next_vertex_index = 0;
+        m_edges.clear();
+        m_free_edge_indices.clear();
+        m_next_edge_index = 0;
+        m_vertex_properties.clear();
+        m_edge_properties.clear();
+        m_out_edges.clear();
+        m_in_edges.clear();
+    }
+
+    std::uint64_t get_num_vertices() const noexcept { return m_vertices.size(); }
+    std::uint64_t get_num_edges() const noexcept { return m_edges.size(); }
+
+    const VertexTable& get_vertex_table() const noexcept { return m_vertices; }
+    const EdgeTable& get_edge_table() const noexcept { return m_edges; }
+    auto get_vertex_records() const { return m_vertices | std::views::values; }
+    auto get_edge_records() const { return m_edges | std::views::values; }
+
+    const VertexType& get_vertex(VertexIndex vertex) const { return zub::checked_at(m_vertices, vertex); }
+    const EdgeType& get_edge(EdgeIndex edge) const { return zub::checked_at(m_edges, edge); }
+
+    VertexIndex get_source(EdgeIndex edge) const { return get_edge(edge).source; }
+    VertexIndex get_target(EdgeIndex edge) const { return get_edge(edge).target; }
+    VertexIndex source_of(const EdgeType& edge) const noexcept { return edge.source; }
+    VertexIndex target_of(const EdgeType& edge) const noexcept { return edge.target; }
+
+    const V& get_vertex_property(VertexIndex vertex) const { return get_vertex(vertex).get_property(); }
+    const E& get_edge_property(EdgeIndex edge) const { return get_edge(edge).get_property(); }
+
+    const EdgeIndexSet& get_out_edge_indices(VertexIndex vertex) const { return zub::checked_at(m_out_edges, vertex); }
+    const EdgeIndexSet& get_in_edge_indices(VertexIndex vertex) const { return zub::checked_at(m_in_edges, vertex); }
+    std::uint32_t get_out_degree(VertexIndex vertex) const { return static_cast<std::uint32_t>(get_out_edge_indices(vertex).size()); }
+    std::uint32_t get_in_degree(VertexIndex vertex) const { return static_cast<std::uint32_t>(get_in_edge_indices(vertex).size()); }
+
+    /// The targets of the out-edges, one per edge, in out-edge set order.
+    std::vector<VertexIndex> get_successor_indices(VertexIndex vertex) const
+    {
+        const auto& edges = get_out_edge_indices(vertex);
+        std::vector<VertexIndex> successors;
+        successors.reserve(edges.size());
+        for (const auto edge : edges)
+        {
+            successors.push_back(m_edges.find(edge)->second.target);
+        }
+        return successors;
+    }
+
+    /// The sources of the in-edges, one per edge, in in-edge set order.
+    std::vector<VertexIndex> get_predecessor_indices(VertexIndex vertex) const
+    {
+        const auto& edges = get_in_edge_indices(vertex);
+        std::vector<VertexIndex> predecessors;
+        predecessors.reserve(edges.size());
+        for (const auto edge : edges)
+        {
+            predecessors.push_back(m_edges.find(edge)->second.source);
+        }
+        return predecessors;
+    }
+
+    const PropertyStore<V>& get_vertex_properties() const noexcept { return m_vertex_properties; }
+    const PropertyStore<E>& get_edge_properties() const noexcept { return m_edge_properties; }
+
+    /// Changes with every modification (and when the graph is moved from), so
+    /// that iterators over the live tables can tell that they went stale.
+    const std::uint64_t& get_generation() const noexcept { return m_generation; }
+
+private:
+    VertexTable m_vertices;
+    std::vector<VertexIndex> m_free_vertex_indices;
+    VertexIndex m_next_vertex_index = 0;
+    EdgeTable m_edges;
+    std::vector<EdgeIndex> m_free_edge_indices;
+    EdgeIndex m_next_edge_index = 0;
+    PropertyStore<V> m_vertex_properties;
+    PropertyStore<E> m_edge_properties;
+    AdjacencyTable m_out_edges;
+    AdjacencyTable m_in_edges;
+    std::uint64_t m_generation = 0;
+};
+
+}

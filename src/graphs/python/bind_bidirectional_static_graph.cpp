@@ -1,0 +1,17 @@
+#include "graphs/python/container_binder.hpp"
+#include "graphs/python/py_object_graphs.hpp"
+#include "module/definers.hpp"
+
+namespace talvo::python
+{
+
+void bind_bidirectional_static_graph(nb::module_& m)
+{
+    using namespace talvo::graphs::python;
+    nb::class_<PyBidirectionalStaticGraph> cls(m, "BidirectionalStaticGraph");
+    bind_frozen_construction<PyBidirectionalStaticGraph, PyStaticGraphBuilder>(cls);
+    bind_bidirectional_parts(cls);
+    bind_text(cls);
+}
+
+}

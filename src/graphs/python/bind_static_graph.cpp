@@ -1,0 +1,18 @@
+#include "graphs/python/container_binder.hpp"
+#include "graphs/python/py_object_graphs.hpp"
+#include "module/definers.hpp"
+
+namespace talvo::python
+{
+
+void bind_static_graph(nb::module_& m)
+{
+    using namespace talvo::graphs::python;
+    nb::class_<PyStaticGraph> cls(m, "StaticGraph");
+    bind_frozen_construction<PyStaticGraph, PyStaticGraphBuilder>(cls);
+    bind_text(cls);
+    bind_queries(cls);
+    bind_out_adjacency(cls);
+}
+
+}

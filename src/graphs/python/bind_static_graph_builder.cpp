@@ -1,0 +1,19 @@
+#include "graphs/python/container_binder.hpp"
+#include "graphs/python/py_object_graphs.hpp"
+#include "module/definers.hpp"
+
+namespace talvo::python
+{
+
+void bind_static_graph_builder(nb::module_& m)
+{
+    using namespace talvo::graphs::python;
+    nb::class_<PyStaticGraphBuilder> cls(m, "StaticGraphBuilder");
+    bind_empty_construction_and_clear(cls);
+    bind_text(cls);
+    bind_queries(cls);
+    bind_listed_adjacency(cls);
+    bind_additions(cls);
+}
+
+}

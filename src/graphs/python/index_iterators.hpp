@@ -1,0 +1,177 @@
+#pragma once
+
+#include "graphs/backward_static_graph_view.hpp"
+#include "graphs/dynamic_graph.hpp"
+#include "graphs/static_graph.hpp"
+#include "graphs/static_graph_builder.hpp"
+
+#include <nanobind/make_iterator.h>
+#include <nanobind/nanobind.h>
+
+#include <cstdint>
+#include <iterator>
+#include <ranges>
+#include <stdexcept>
+
+namespace talvo::graphs::python
+{
+namespace nb = nanobind;
+
+/// The Python iterators of the containers. Each C++ iterator type gets one
+/// Python class, named by the first call that makes it; the iterator keeps
+/// its graph alive (the bindings add the keep-alive). The classes are not
+/// attached to any scope, so the graph classes carry nothing but methods.
+
+/// An iterator over a dynamic graph's live table or set, which detects that
+/// the graph changed since it was made and then raises instead of reading
+/// storage the change may have freed. Once exhausted it stays exhausted.
+template<typename Iterator>
+class GenerationCheckedIterator
+{
+public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = typename std::iterator_traits<Iterator>::value_type;
+    using difference_type = std::ptrdiff_t;
+    using reference = typename std::iterator_traits<Iterator>::reference;
+
+    GenerationCheckedIterator(Iterator position, const std::uint64_t& generation) :
+        m_position(position),
+        m_generation(&generation),
+        m_expected_generation(generation)
+    {
+    }
+
+    reference operator*() const
+    {
+        check();
+        return *m_position;
+    }
+
+    GenerationCheckedIterator& operator++()
+    {
+        check();
+        ++m_position;
+        return *this;
+    }
+
+    bool operator==(const GenerationCheckedIterator& end) const
+    {
+        if (m_exhausted)
+        {
+            return true;
+        }
+        check();
+        m_exhausted = m_position == end.m_position;
+        return m_exhausted;
+    }
+
+private:
+    void check() const
+    {
+        if (*m_generation != m_expected_generation)
+        {
+            throw std::runtime_error("The graph changed during iteration.");
+        }
+    }
+
+    Iterator m_position;
+    const std::uint64_t* m_generation;
+    std::uint64_t m_expected_generation;
+    mutable bool m_exhausted = false;
+};
+
+template<typename Container>
+auto checked_range(const Container& container, const std::uint64_t& generation)
+{
+    using Iterator = GenerationCheckedIterator<typename Container::const_iterator>;
+    return std::pair { Iterator(container.begin(), generation), Iterator(container.end(), generation) };
+}
+
+/// A run of consecutive edge indices; a type of its own, so that out-edge
+/// iterators do not share the Python class of the vertex and edge ranges.
+struct EdgeIndexRunIterator
+{
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = EdgeIndex;
+    using difference_type = std::ptrdiff_t;
+
+    EdgeIndex value;
+
+    EdgeIndex operator*() const noexcept { return value; }
+
+    EdgeIndexRunIterator& operator++() noexcept
+    {
+        ++value;
+        return *this;
+    }
+
+    bool operator==(const EdgeIndexRunIterator&) const = default;
+};
+
+inline constexpr const char* vertex_iterator_name = "vertex index iterator";
+inline constexpr const char* edge_iterator_name = "edge index iterator";
+inline constexpr const char* out_edge_iterator_name = "out edge index iterator";
+inline constexpr const char* in_edge_iterator_name = "in edge index iterator";
+
+/// 0 .. count - 1, fixed when the iterator is made.
+inline auto index_range_iterator(const char* name, std::uint64_t count)
+{
+    const auto range = std::views::iota(std::uint32_t { 0 }, static_cast<std::uint32_t>(count));
+    return nb::make_iterator(nb::handle(), name, range.begin(), range.end());
+}
+
+template<typename G>
+auto vertex_index_iterator(const G& graph)
+{
+    return index_range_iterator(vertex_iterator_name, graph.get_num_vertices());
+}
+
+template<typename G>
+auto edge_index_iterator(const G& graph)
+{
+    return index_range_iterator(edge_iterator_name, graph.get_num_edges());
+}
+
+template<typename V, typename E>
+auto vertex_index_iterator(const DynamicGraph<V, E>& graph)
+{
+    const auto [begin, end] = checked_range(graph.get_vertex_table(), graph.get_generation());
+    return nb::make_key_iterator(nb::handle(), vertex_iterator_name, begin, end);
+}
+
+template<typename V, typename E>
+auto edge_index_iterator(const DynamicGraph<V, E>& graph)
+{
+    const auto [begin, end] = checked_range(graph.get_edge_table(), graph.get_generation());
+    return nb::make_key_iterator(nb::handle(), edge_iterator_name, begin, end);
+}
+
+template<typename V, typename E>
+auto out_edge_index_iterator(const DynamicGraph<V, E>& graph, VertexIndex vertex)
+{
+    const auto [begin, end] = checked_range(graph.get_out_edge_indices(vertex), graph.get_generation());
+    return nb::make_iterator(nb::handle(), out_edge_iterator_name, begin, end);
+}
+
+template<typename V, typename E>
+auto in_edge_index_iterator(const DynamicGraph<V, E>& graph, VertexIndex vertex)
+{
+    const auto [begin, end] = checked_range(graph.get_in_edge_indices(vertex), graph.get_generation());
+    return nb::make_iterator(nb::handle(), in_edge_iterator_name, begin, end);
+}
+
+template<typename V, typename E>
+auto out_edge_index_iterator(const StaticGraph<V, E>& graph, VertexIndex vertex)
+{
+    const auto edges = graph.get_out_edge_indices(vertex);
+    return nb::make_iterator(nb::handle(), out_edge_iterator_name, EdgeIndexRunIterator { *edges.begin() }, EdgeIndexRunIterator { *edges.end() });
+}
+
+template<typename G>
+auto out_edge_index_iterator(const BackwardStaticGraphView<G>& view, VertexIndex vertex)
+{
+    const auto edges = view.get_out_edge_indices(vertex);
+    return nb::make_iterator(nb::handle(), out_edge_iterator_name, edges.begin(), edges.end());
+}
+
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "graphs/py_object_property.hpp"
+
+#include <nanobind/nanobind.h>
+
+namespace talvo::graphs::python
+{
+namespace nb = nanobind;
+
+/// How a vertex or edge property type crosses between Python and the graph
+/// containers. Label types are bound classes: they are passed by reference,
+/// required, and handed back as new copies. `keeps_graph_alive` makes the
+/// property getters keep the graph's Python object alive as long as the
+/// returned label lives.
+template<typename P>
+struct PropertyCrossing
+{
+    using Argument = const P&;
+    static constexpr bool keeps_graph_alive = false;
+
+    static const P& to_native(const P& property) { return property; }
+    static nb::object to_python(const P& property) { return nb::cast(property, nb::rv_policy::copy); }
+    static auto parameter() { return nb::arg("property"); }
+};
+
+/// Python-object properties: any object, None by default; unhashable objects
+/// raise their hashing error before the container is touched, and reads give
+/// back the stored object itself.
+template<>
+struct PropertyCrossing<PyObjectProperty>
+{
+    using Argument = nb::object;
+    static constexpr bool keeps_graph_alive = false;
+
+    static PyObjectProperty to_native(nb::object property) { return PyObjectProperty(std::move(property)); }
+    static nb::object to_python(const PyObjectProperty& property) { return property.get_object(); }
+    static auto parameter() { return nb::arg("property") = nb::none(); }
+};
+
+}
