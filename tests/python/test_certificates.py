@@ -13,22 +13,21 @@ CERTIFICATE_FUNCTIONS = [
 ]
 
 
-def builder_of(properties, edges):
-    builder = graphs.StaticGraphBuilder()
-    for prop in properties:
-        builder.add_vertex(prop)
-    for source, target, *prop in edges:
-        builder.add_directed_edge(source, target, *prop)
-    return builder
-
-
-def dynamic_graph(properties, edges):
-    graph = graphs.DynamicGraph()
+def filled(graph, properties, edges):
+    """`graph` (a dynamic graph or a static graph builder) with the given vertices and edges."""
     for prop in properties:
         graph.add_vertex(prop)
     for source, target, *prop in edges:
         graph.add_directed_edge(source, target, *prop)
     return graph
+
+
+def builder_of(properties, edges):
+    return filled(graphs.StaticGraphBuilder(), properties, edges)
+
+
+def dynamic_graph(properties, edges):
+    return filled(graphs.DynamicGraph(), properties, edges)
 
 
 def static_graph(properties, edges):
