@@ -2,6 +2,7 @@
 
 #include "foundation/murmur_hash.hpp"
 
+#include <bit>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <functional>
 #include <type_traits>
 
 namespace zub
@@ -43,9 +45,12 @@ template<typename... Members>
 constexpr std::uint64_t record_hash(const std::tuple<Members...>& members) noexcept
 {
     std::uint64_t seed = sizeof...(Members);
-    std::apply([&seed](const auto&... member)
-               { (hash_combine(seed, Hash<std::remove_cvref_t<decltype(member)>> {}(member)), ...); },
-               members);
+    std::apply(
+        [&seed](const auto&... member)
+        {
+            (hash_combine(seed, Hash<std::unwrap_reference_t<std::remove_cvref_t<decltype(member)>>> {}(member)), ...);
+        },
+        members);
     return seed;
 }
 
@@ -92,6 +97,24 @@ template<>
 struct Hash<std::string>
 {
     std::uint64_t operator()(const std::string& text) const noexcept { return hash_text(text); }
+};
+
+/// Floating values hash by their bits, with all zeros and all NaNs alike.
+template<>
+struct Hash<double>
+{
+    std::uint64_t operator()(double value) const noexcept
+    {
+        if (value == 0.0)
+        {
+            return 0;
+        }
+        if (value != value)
+        {
+            return 0x7ff8000000000000ULL;
+        }
+        return std::bit_cast<std::uint64_t>(value);
+    }
 };
 
 template<typename T>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graphs/endpoints.hpp"
 #include "graphs/indices.hpp"
 
 #include <cstdint>
@@ -77,15 +78,7 @@ public:
     /// The graph's sources of the vertex's in-edges, in slice order.
     std::vector<VertexIndex> get_successor_indices(VertexIndex vertex) const
     {
-        const auto edges = get_out_edge_indices(vertex);
-        const auto& records = m_graph->get_edge_records();
-        std::vector<VertexIndex> successors;
-        successors.reserve(edges.size());
-        for (const auto edge : edges)
-        {
-            successors.push_back(records[edge].source);
-        }
-        return successors;
+        return collect_endpoints(get_out_edge_indices(vertex), [this](EdgeIndex edge) { return m_graph->get_edge_records()[edge].source; });
     }
 
 private:

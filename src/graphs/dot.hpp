@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -11,7 +12,31 @@ namespace talvo::graphs
 /// Escapes a label for a double-quoted DOT string: newlines become "\n",
 /// quotes and backslashes are escaped, carriage returns are dropped and every
 /// other byte is copied.
-std::string escape_dot_label(std::string_view label);
+inline std::string escape_dot_label(std::string_view label)
+{
+    std::string escaped;
+    escaped.reserve(label.size());
+    for (const char byte : label)
+    {
+        switch (byte)
+        {
+            case '\n':
+                escaped += "\\n";
+                break;
+            case '"':
+                escaped += "\\\"";
+                break;
+            case '\\':
+                escaped += "\\\\";
+                break;
+            case '\r':
+                break;
+            default:
+                escaped += byte;
+        }
+    }
+    return escaped;
+}
 
 /// The Graphviz DOT text of any graph container: one node statement per
 /// vertex and one edge statement per edge, each labelled with the text of its

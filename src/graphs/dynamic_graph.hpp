@@ -2,6 +2,7 @@
 
 #include "foundation/checked_lookup.hpp"
 #include "foundation/hash.hpp"
+#include "graphs/endpoints.hpp"
 #include "graphs/indices.hpp"
 #include "graphs/property_store.hpp"
 #include "graphs/records.hpp"
@@ -174,27 +175,13 @@ public:
     /// The targets of the out-edges, one per edge, in out-edge set order.
     std::vector<VertexIndex> get_successor_indices(VertexIndex vertex) const
     {
-        const auto& edges = get_out_edge_indices(vertex);
-        std::vector<VertexIndex> successors;
-        successors.reserve(edges.size());
-        for (const auto edge : edges)
-        {
-            successors.push_back(m_edges.find(edge)->second.target);
-        }
-        return successors;
+        return collect_endpoints(get_out_edge_indices(vertex), [this](EdgeIndex edge) { return m_edges.find(edge)->second.target; });
     }
 
     /// The sources of the in-edges, one per edge, in in-edge set order.
     std::vector<VertexIndex> get_predecessor_indices(VertexIndex vertex) const
     {
-        const auto& edges = get_in_edge_indices(vertex);
-        std::vector<VertexIndex> predecessors;
-        predecessors.reserve(edges.size());
-        for (const auto edge : edges)
-        {
-            predecessors.push_back(m_edges.find(edge)->second.source);
-        }
-        return predecessors;
+        return collect_endpoints(get_in_edge_indices(vertex), [this](EdgeIndex edge) { return m_edges.find(edge)->second.source; });
     }
 
     const PropertyStore<V>& get_vertex_properties() const noexcept { return m_vertex_properties; }

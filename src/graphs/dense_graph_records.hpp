@@ -1,0 +1,117 @@
+#pragma once
+
+#include "graphs/indices.hpp"
+#include "graphs/property_store.hpp"
+#include "graphs/records.hpp"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace talvo::graphs
+{
+
+/// The records and property stores of the containers whose indices are dense
+/// positions (the builder and the static graph, `G`), with their checked
+/// read operations. Records point at the container `G`.
+template<typename G, typename V, typename E>
+class DenseGraphRecords
+{
+public:
+    using VertexProperty = V;
+    using EdgeProperty = E;
+    using VertexType = Vertex<G, V>;
+    using EdgeType = Edge<G, E>;
+
+    DenseGraphRecords(const DenseGraphRecords&) = delete;
+    DenseGraphRecords& operator=(const DenseGraphRecords&) = delete;
+    DenseGraphRecords& operator=(DenseGraphRecords&&) = delete;
+
+    std::uint64_t get_num_vertices() const noexcept { return m_vertices.size(); }
+    std::uint64_t get_num_edges() const noexcept { return m_edges.size(); }
+
+    const std::vector<VertexType>& get_vertex_records() const noexcept { return m_vertices; }
+    const std::vector<EdgeType>& get_edge_records() const noexcept { return m_edges; }
+
+    const VertexType& get_vertex(VertexIndex vertex) const
+    {
+        check_vertex_index(vertex, m_vertices.size());
+        return m_vertices[vertex];
+    }
+
+    const EdgeType& get_edge(EdgeIndex edge) const
+    {
+        check_edge_index(edge, m_edges.size());
+        return m_edges[edge];
+    }
+
+    VertexIndex get_source(EdgeIndex edge) const { return get_edge(edge).source; }
+    VertexIndex get_target(EdgeIndex edge) const { return get_edge(edge).target; }
+    VertexIndex source_of(const EdgeType& edge) const noexcept { return edge.source; }
+    VertexIndex target_of(const EdgeType& edge) const noexcept { return edge.target; }
+
+    const V& get_vertex_property(VertexIndex vertex) const { return get_vertex(vertex).get_property(); }
+    const E& get_edge_property(EdgeIndex edge) const { return get_edge(edge).get_property(); }
+
+    const PropertyStore<V>& get_vertex_properties() const noexcept { return m_vertex_properties; }
+    const PropertyStore<E>& get_edge_properties() const noexcept { return m_edge_properties; }
+
+protected:
+    DenseGraphRecords() = default;
+
+    /// Leaves `other` without records and with empty stores; the moved
+    /// records are re-pointed at the new container.
+    DenseGraphRecords(DenseGraphRecords&& other) :
+        m_vertices(std::exchange(other.m_vertices, {})),
+        m_edges(std::exchange(other.m_edges, {})),
+        m_vertex_properties(std::move(other.m_vertex_properties)),
+        m_edge_properties(std::move(other.m_edge_properties))
+    {
+        repoint_records(m_vertices, container());
+        repoint_records(m_edges, container());
+    }
+
+    ~DenseGraphRecords() = default;
+
+    const G* container() const noexcept { return static_cast<const G*>(this); }
+
+    VertexIndex append_vertex(V property)
+    {
+        require_fresh_indices(static_cast<std::uint32_t>(m_vertices.size()), 0, 1, "Vertex");
+        const auto property_index = m_vertex_properties.intern(std::move(property)).first;
+        const auto vertex = static_cast<VertexIndex>(m_vertices.size());
+        m_vertices.push_back(VertexType { container(), vertex, property_index });
+        return vertex;
+    }
+
+    EdgeIndex append_edge(VertexIndex source, VertexIndex target, E property)
+    {
+        require_fresh_indices(static_cast<std::uint32_t>(m_edges.size()), 0, 1, "Edge");
+        const auto property_index = m_edge_properties.intern(std::move(property)).first;
+        const auto edge = static_cast<EdgeIndex>(m_edges.size());
+        m_edges.push_back(EdgeType { container(), edge, source, target, property_index });
+        return edge;
+    }
+
+    void clear_records()
+    {
+        m_vertices.clear();
+        m_edges.clear();
+        m_vertex_properties.clear();
+        m_edge_properties.clear();
+    }
+
+    void reserve_records(std::uint64_t num_vertices, std::uint64_t num_edges)
+    {
+        m_vertices.reserve(num_vertices);
+        m_edges.reserve(num_edges);
+    }
+
+private:
+    std::vector<VertexType> m_vertices;
+    std::vector<EdgeType> m_edges;
+    PropertyStore<V> m_vertex_properties;
+    PropertyStore<E> m_edge_properties;
+};
+
+}

@@ -1,0 +1,172 @@
+#include "graphs/backward_static_graph_view.hpp"
+#include "graphs/bidirectional_static_graph.hpp"
+#include "graphs/dot.hpp"
+#include "graphs/dynamic_graph.hpp"
+#include "graphs/graph_formatters.hpp"
+#include "graphs/indices.hpp"
+#include "graphs/property_store.hpp"
+#include "graphs/static_graph.hpp"
+#include "graphs/static_graph_builder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace talvo::graphs;
+
+namespace
+{
+using Builder = StaticGraphBuilder<std::string, std::string>;
+using Static = StaticGraph<std::string, std::string>;
+using Dynamic = DynamicGraph<std::string, std::string>;
+using Bidirectional = BidirectionalStaticGraph<std::string, std::string>;
+
+Builder make_builder()
+{
+    Builder builder;
+    builder.add_vertex("zero");
+    builder.add_vertex("one");
+    builder.add_vertex("two");
+    builder.add_directed_edge(0, 2, "a");
+    builder.add_directed_edge(1, 2, "b");
+    builder.add_directed_edge(2, 0, "c");
+    return builder;
+}
+}
+
+TEST(GraphIndices, CountersStopBeforeTheSentinel)
+{
+    std::uint32_t counter = 0xFFFFFFFE;
+    EXPECT_EQ(take_fresh_index(counter, "Vertex"), 0xFFFFFFFEu);
+    EXPECT_THROW(take_fresh_index(counter, "Vertex"), std::length_error);
+    EXPECT_EQ(counter, missing_index);
+
+    std::vector<std::uint32_t> free_indices { 7 };
+    EXPECT_EQ(take_index(free_indices, counter, "Edge"), 7u);
+    EXPECT_THROW(take_index(free_indices, counter, "Edge"), std::length_error);
+
+    EXPECT_NO_THROW(require_fresh_indices(0xFFFFFFFD, 0, 2, "Edge"));
+    EXPECT_THROW(require_fresh_indices(0xFFFFFFFE, 0, 2, "Edge"), std::length_error);
+    EXPECT_NO_THROW(require_fresh_indices(0xFFFFFFFE, 1, 2, "Edge"));
+    EXPECT_NO_THROW(require_fresh_indices(0xFFFFFFFF, 2, 2, "Edge"));
+}
+
+TEST(PropertyStore, InternsEachDistinctPropertyOnceAndRestartsAfterClear)
+{
+    PropertyStore<std::string> store;
+    EXPECT_EQ(store.intern("a"), std::pair(0u, true));
+    EXPECT_EQ(store.intern("b"), std::pair(1u, true));
+    EXPECT_EQ(store.intern("a"), std::pair(0u, false));
+    for (int i = 0; i < 1000; ++i)
+    {
+        store.intern(std::to_string(i));
+    }
+    EXPECT_EQ(store.intern("999").first, 1001u);
+    EXPECT_EQ(store[1], "b");
+
+    PropertyStore<std::string> moved(std::move(store));
+    EXPECT_EQ(moved.intern("b"), std::pair(1u, false));
+    EXPECT_EQ(store.size(), 0u);
+    EXPECT_EQ(store.intern("b"), std::pair(0u, true));
+
+    moved.clear();
+    EXPECT_EQ(moved.size(), 0u);
+    EXPECT_EQ(moved.intern("b"), std::pair(0u, true));
+}
+
+TEST(BackwardStaticGraphView, IndexesInEdgesByTarget)
+{
+    const Static graph(make_builder());
+    const BackwardStaticGraphView<Static> view(graph);
+    EXPECT_EQ(view.get_in_edges(), (std::vector<std::uint32_t> { 2, 0, 1 }));
+    EXPECT_EQ(view.get_in_edge_offsets(), (std::vector<std::uint32_t> { 0, 1, 1, 3 }));
+
+    const Static empty;
+    const BackwardStaticGraphView<Static> empty_view(empty);
+    EXPECT_TRUE(empty_view.get_in_edges().empty());
+    EXPECT_EQ(empty_view.get_in_edge_offsets(), std::vector<std::uint32_t> { 0 });
+}
+
+TEST(StaticGraph, EmptyGraphHasOneOffset)
+{
+    EXPECT_EQ(Static().get_out_edge_offsets(), std::vector<std::uint32_t> { 0 });
+    Builder vertices_only;
+    vertices_only.add_vertex("x");
+    vertices_only.add_vertex("y");
+    EXPECT_EQ(Static(vertices_only).get_out_edge_offsets(), (std::vector<std::uint32_t> { 0, 0, 0 }));
+}
+
+TEST(GraphMoves, MovedGraphsKeepTheirPropertiesReadableAndLeaveAnEmptySource)
+{
+    auto builder = make_builder();
+    const auto builder_text = to_dot(builder, "G");
+    Builder moved_builder(std::move(builder));
+    EXPECT_EQ(to_dot(moved_builder, "G"), builder_text);
+    EXPECT_EQ(moved_builder.get_vertex_records()[1].graph, &moved_builder);
+    EXPECT_EQ(builder.get_num_vertices(), 0u);
+    EXPECT_EQ(builder.add_vertex("again"), 0u);
+    EXPECT_EQ(builder.get_vertex_property(0), "again");
+
+    Static graph(moved_builder);
+    const auto static_text = to_dot(graph, "G");
+    Static moved_graph(std::move(graph));
+    EXPECT_EQ(to_dot(moved_graph, "G"), static_text);
+    EXPECT_EQ(moved_graph.get_edge_property(2), "c");
+    EXPECT_EQ(graph.get_num_vertices(), 0u);
+    EXPECT_EQ(graph.get_out_edge_offsets(), std::vector<std::uint32_t> { 0 });
+
+    Dynamic dynamic;
+    dynamic.add_vertex("p");
+    dynamic.add_vertex("q");
+    dynamic.add_directed_edge(0, 1, "e");
+    const auto generation = dynamic.get_generation();
+    Dynamic moved_dynamic(std::move(dynamic));
+    EXPECT_EQ(moved_dynamic.get_vertex_property(1), "q");
+    EXPECT_EQ(moved_dynamic.get_edge(0).get_property(), "e");
+    EXPECT_NE(dynamic.get_generation(), generation);
+    EXPECT_EQ(dynamic.get_num_vertices(), 0u);
+    EXPECT_EQ(dynamic.add_vertex("fresh"), 0u);
+}
+
+TEST(GraphMoves, BidirectionalMoveRebuildsBothViews)
+{
+    Bidirectional graph(make_builder());
+    Bidirectional moved(std::move(graph));
+    EXPECT_EQ(fmt::format("{}", moved), to_dot(moved.get_forward_graph(), "G"));
+    EXPECT_EQ(fmt::format("{}", moved.get_backward_graph()), to_dot(moved.get_backward_graph(), "G"));
+    EXPECT_EQ(&moved.get_backward_graph().get_graph(), &moved.get_forward_graph());
+    EXPECT_EQ(moved.get_backward_graph().get_successor_indices(2), (std::vector<std::uint32_t> { 0, 1 }));
+    EXPECT_EQ(moved.get_backward_graph().get_edge_property(0), "a");
+    // The source's view now matches its empty graph instead of indexing edges that moved away.
+    EXPECT_EQ(graph.get_backward_graph().get_num_edges(), 0u);
+    EXPECT_TRUE(graph.get_backward_graph().get_in_edges().empty());
+    EXPECT_THROW(graph.get_backward_graph().get_out_edge_indices(0), std::out_of_range);
+}
+
+TEST(DynamicGraph, GenerationChangesWithEveryModification)
+{
+    Dynamic graph;
+    auto last = graph.get_generation();
+    const auto expect_changed = [&]
+    {
+        EXPECT_NE(graph.get_generation(), last);
+        last = graph.get_generation();
+    };
+    graph.add_vertex("v");
+    expect_changed();
+    graph.add_directed_edge(0, 0, "e");
+    expect_changed();
+    graph.add_undirected_edge(0, 0, "u");
+    expect_changed();
+    graph.remove_edge(0);
+    expect_changed();
+    graph.remove_vertex(0);
+    expect_changed();
+    graph.clear();
+    expect_changed();
+    EXPECT_THROW(graph.remove_vertex(0), std::out_of_range);
+    EXPECT_EQ(graph.get_generation(), last);
+}
