@@ -1,13 +1,14 @@
 #pragma once
 
 #include "graphs/certificates/color_refinement_certificate.hpp"
-#include "graphs/certificates/color_table.hpp"
 #include "graphs/certificates/graph_read_access.hpp"
+#include "graphs/certificates/positioned_graph.hpp"
 #include "graphs/certificates/round_scheme.hpp"
-#include "graphs/certificates/value_hash.hpp"
 
 #include <algorithm>
+#include <compare>
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -22,46 +23,37 @@ namespace talvo::graphs::color_refinement
 template<typename G>
 Certificate<typename GraphReadAccess<G>::VertexProperty> compute_certificate(const G& graph)
 {
-    using Access = GraphReadAccess<G>;
-    using P = typename Access::VertexProperty;
-    using Record = WorkingRecord<VertexSignature, std::uint32_t>;
+    const PositionedGraph positioned = read_positioned_graph(graph);
 
-    const std::vector<std::uint32_t> vertices = Access::sorted_vertex_indices(graph);
-
-    auto coloring = Access::make_coloring(graph, vertices);
-    for (const auto vertex : vertices)
+    // One colour per out-edge, in the graph's compressed rows: each vertex's
+    // neighbour colours are its own row, sorted.
+    std::vector<Color> neighbor_colors(positioned.far_ends.size());
+    const auto neighbor_colors_of = [&](std::uint64_t position)
     {
-        coloring.at(vertex) = Access::property_index(graph, vertex);
-    }
+        return std::span<const Color>(neighbor_colors)
+            .subspan(positioned.out_offsets[position], positioned.out_offsets[position + 1] - positioned.out_offsets[position]);
+    };
 
-    std::vector<typename Certificate<P>::RoundSummary> round_summaries;
-    std::vector<Record> records;
-    records.reserve(vertices.size());
-    std::vector<Color> neighbor_colors;
-    auto next_coloring = Access::make_coloring(graph, vertices);
-    ColorTable<VertexSignature, ValueHash<VertexSignature>> table;
-
-    bool changed = true;
-    while (changed)
-    {
-        records.clear();
-        for (const auto vertex : vertices)
+    std::vector<Color> coloring(positioned.property_indices);
+    auto round_summaries = refine_until_stable<VertexSignature>(
+        coloring,
+        [&]
         {
-            neighbor_colors.clear();
-            neighbor_colors.reserve(Access::out_degree(graph, vertex));
-            Access::for_each_far_end(graph, vertex, [&](std::uint32_t far_end) { neighbor_colors.push_back(coloring.at(far_end)); });
-            std::sort(neighbor_colors.begin(), neighbor_colors.end());
-            records.push_back(Record { vertex, { coloring.at(vertex), neighbor_colors } });
-        }
+            std::transform(positioned.far_ends.begin(), positioned.far_ends.end(), neighbor_colors.begin(), [&](std::uint32_t far_end) { return coloring[far_end]; });
+            for (std::size_t position = 0; position < positioned.num_vertices(); ++position)
+            {
+                std::sort(neighbor_colors.begin() + positioned.out_offsets[position], neighbor_colors.begin() + positioned.out_offsets[position + 1]);
+            }
+        },
+        neighbor_colors_of,
+        [&](std::uint64_t position)
+        {
+            const auto neighbors = neighbor_colors_of(position);
+            return VertexSignature(coloring[position], std::vector<Color>(neighbors.begin(), neighbors.end()));
+        });
 
-        summarize_and_recolor(records, round_summaries, table, [&](std::uint32_t vertex, Color color) { next_coloring.at(vertex) = color; });
-
-        changed = std::any_of(vertices.begin(), vertices.end(), [&](std::uint32_t vertex) { return next_coloring.at(vertex) != coloring.at(vertex); });
-        std::swap(coloring, next_coloring);
-    }
-
-    auto colors = sorted_colors<std::uint32_t>(vertices, [&](std::uint32_t vertex) { return coloring.at(vertex); });
-    return Certificate<P>(std::move(round_summaries), std::move(colors));
+    auto colors = sorted_colors<std::uint32_t>(coloring, [&](std::uint64_t position) { return positioned.vertices[position]; });
+    return { std::move(round_summaries), std::move(colors) };
 }
 
 }

@@ -2,7 +2,6 @@
 
 #include "graphs/backward_static_graph_view.hpp"
 #include "graphs/certificates/graph_read_access.hpp"
-#include "graphs/certificates/vertex_coloring.hpp"
 #include "graphs/dynamic_graph.hpp"
 #include "graphs/indices.hpp"
 #include "graphs/static_graph.hpp"
@@ -54,9 +53,7 @@ struct ContainerReadAccess
 template<typename V, typename E>
 struct GraphReadAccess<DynamicGraph<V, E>> : ContainerReadAccess<DynamicGraph<V, E>>
 {
-    using Coloring = SparseVertexColoring;
-
-    static Coloring make_coloring(const DynamicGraph<V, E>&, const std::vector<VertexIndex>& vertices) { return Coloring(vertices); }
+    static constexpr bool dense_vertex_indices = false;
 
     static std::vector<VertexIndex> sorted_vertex_indices(const DynamicGraph<V, E>& graph)
     {
@@ -75,9 +72,7 @@ struct GraphReadAccess<DynamicGraph<V, E>> : ContainerReadAccess<DynamicGraph<V,
 template<typename G>
 struct DenseGraphReadAccess : ContainerReadAccess<G>
 {
-    using Coloring = DenseVertexColoring;
-
-    static Coloring make_coloring(const G&, const std::vector<VertexIndex>& vertices) { return Coloring(vertices.size()); }
+    static constexpr bool dense_vertex_indices = true;
 
     static std::vector<VertexIndex> sorted_vertex_indices(const G& graph)
     {

@@ -9,8 +9,7 @@ namespace talvo::graphs
 /// What the certificate computations read of a graph type G, specialised per
 /// type:
 ///   using VertexProperty;
-///   using Coloring;                                   // colours by vertex index, checked
-///   static Coloring make_coloring(const G&, const std::vector<std::uint32_t>& vertices);
+///   static constexpr bool dense_vertex_indices;      // the vertices are 0 .. n-1
 ///   static std::vector<std::uint32_t> sorted_vertex_indices(const G&);
 ///   static std::uint32_t property_index(const G&, std::uint32_t vertex);
 ///   static std::uint32_t out_degree(const G&, std::uint32_t vertex);

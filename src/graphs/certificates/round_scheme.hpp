@@ -3,70 +3,157 @@
 #include "graphs/certificates/color.hpp"
 
 #include <algorithm>
+#include <compare>
 #include <cstdint>
-#include <tuple>
+#include <numeric>
 #include <utility>
 #include <vector>
 
 namespace talvo::graphs
 {
 
-/// One element (vertex or vertex tuple) of a refinement round with the
-/// signature it shows in that round.
-template<typename S, typename I>
-struct WorkingRecord
-{
-    I index;
-    S signature;
-};
+template<typename S>
+using RoundSummary = std::vector<std::pair<S, std::uint64_t>>;
 
-/// Finishes a refinement round: sorts the records by (signature, index),
-/// appends the round's summary (each distinct signature with its number of
-/// records, in ascending order) and hands every record's new colour to
-/// `set_color(index, colour)`. New colours are the summary positions, because
-/// `table` is emptied first and met in sorted order. The signatures are moved
-/// into the table.
-template<typename S, typename I, typename Table, typename SetColor>
-void summarize_and_recolor(std::vector<WorkingRecord<S, I>>& records,
-                           std::vector<std::vector<std::pair<S, std::uint64_t>>>& round_summaries,
-                           Table& table,
-                           SetColor&& set_color)
+/// Orders the elements 0 .. N-1 by colour, keeping ascending element order
+/// among equal colours, and returns where each run of one colour ends: a
+/// counting sort when the colours are few enough for a count per colour, as
+/// they are from the second round on.
+inline std::vector<std::uint64_t> order_by_color(const std::vector<Color>& coloring, std::vector<std::uint64_t>& order)
 {
-    std::sort(records.begin(),
-              records.end(),
-              [](const auto& lhs, const auto& rhs) { return std::tie(lhs.signature, lhs.index) < std::tie(rhs.signature, rhs.index); });
-
-    auto& summary = round_summaries.emplace_back();
-    for (const auto& record : records)
+    std::vector<std::uint64_t> run_ends;
+    const std::size_t num_colors = coloring.empty() ? 0 : std::size_t { *std::max_element(coloring.begin(), coloring.end()) } + 1;
+    if (num_colors > 2 * coloring.size() + 1024)
     {
-        if (summary.empty() || !(summary.back().first == record.signature))
+        std::iota(order.begin(), order.end(), std::uint64_t { 0 });
+        std::stable_sort(order.begin(), order.end(), [&](std::uint64_t lhs, std::uint64_t rhs) { return coloring[lhs] < coloring[rhs]; });
+        for (std::size_t k = 1; k <= order.size(); ++k)
         {
-            summary.emplace_back(record.signature, 1);
+            if (k == order.size() || coloring[order[k]] != coloring[order[k - 1]])
+            {
+                run_ends.push_back(k);
+            }
         }
-        else
-        {
-            ++summary.back().second;
-        }
+        return run_ends;
     }
 
-    table.clear();
-    for (auto& record : records)
+    std::vector<std::uint64_t> starts(num_colors + 1, 0);
+    for (const auto color : coloring)
     {
-        set_color(record.index, table.get_or_insert_color(std::move(record.signature)));
+        ++starts[color + 1];
     }
+    std::partial_sum(starts.begin(), starts.end(), starts.begin());
+    for (std::size_t color = 0; color < num_colors; ++color)
+    {
+        if (starts[color + 1] != starts[color])
+        {
+            run_ends.push_back(starts[color + 1]);
+        }
+    }
+    for (std::uint64_t element = 0; element < coloring.size(); ++element)
+    {
+        order[starts[coloring[element]]++] = element;
+    }
+    return run_ends;
 }
 
-/// The final colouring as (colour, index) pairs, ordered by colour, then index.
-template<typename I, typename Indices, typename ColorOf>
-std::vector<std::pair<Color, I>> sorted_colors(const Indices& indices, ColorOf&& color_of)
+/// Refines a colouring of the elements 0 .. N-1 (vertices or vertex tuples,
+/// N = coloring.size()) until a round keeps every colour, and returns the
+/// summary of every round, the last included; `coloring` ends as the final
+/// colouring. An element's signature is its colour followed by its neighbour
+/// colours. Each round:
+///   - `prepare_round()` computes every element's neighbour colours from the
+///     current colouring, which `coloring` holds for the whole round;
+///   - the elements are sorted by (signature, element), the neighbour colours
+///     being the range `neighbors_of(element)` ordered lexicographically;
+///   - the summary lists each distinct signature, made by `make_signature`,
+///     with its number of elements, in ascending order, and an element's new
+///     colour is its signature's position in the summary.
+/// The first colouring need not be dense; every later one is, and as a
+/// signature begins with the element's colour, a round that splits no class
+/// keeps every colour number.
+template<typename S, typename PrepareRound, typename NeighborsOf, typename MakeSignature>
+std::vector<RoundSummary<S>>
+refine_until_stable(std::vector<Color>& coloring, PrepareRound&& prepare_round, NeighborsOf&& neighbors_of, MakeSignature&& make_signature)
 {
-    std::vector<std::pair<Color, I>> colors;
-    colors.reserve(indices.size());
-    for (const auto index : indices)
+    using Element = std::uint64_t;
+    using Neighbors = decltype(neighbors_of(Element { 0 }));
+
+    // The sort keeps each element's neighbour range beside it rather than
+    // looking it up in every comparison.
+    struct Record
     {
-        colors.emplace_back(color_of(index), index);
+        Neighbors neighbors;
+        Element element;
+    };
+    const auto compare_neighbors = [](const Record& lhs, const Record& rhs)
+    { return std::lexicographical_compare_three_way(lhs.neighbors.begin(), lhs.neighbors.end(), rhs.neighbors.begin(), rhs.neighbors.end()); };
+    const auto by_neighbors_then_element = [&](const Record& lhs, const Record& rhs)
+    {
+        const std::strong_ordering by_neighbors = compare_neighbors(lhs, rhs);
+        return by_neighbors != 0 ? by_neighbors < 0 : lhs.element < rhs.element;
+    };
+
+    std::vector<RoundSummary<S>> round_summaries;
+    std::vector<Element> order(coloring.size());
+    std::vector<Record> records;
+    records.reserve(coloring.size());
+    std::vector<Color> next_coloring(coloring.size());
+
+    bool changed = true;
+    while (changed)
+    {
+        prepare_round();
+
+        // Sorted by colour first, each run of one colour is then sorted by the
+        // rest of the signature.
+        const auto run_ends = order_by_color(coloring, order);
+        records.clear();
+        for (const auto element : order)
+        {
+            records.push_back(Record { neighbors_of(element), element });
+        }
+
+        auto& summary = round_summaries.emplace_back();
+        std::uint64_t run_begin = 0;
+        for (const auto run_end : run_ends)
+        {
+            std::sort(records.begin() + run_begin, records.begin() + run_end, by_neighbors_then_element);
+            for (auto k = run_begin; k < run_end; ++k)
+            {
+                const Element element = records[k].element;
+                if (k == run_begin || compare_neighbors(records[k - 1], records[k]) != 0)
+                {
+                    summary.emplace_back(make_signature(element), 1);
+                }
+                else
+                {
+                    ++summary.back().second;
+                }
+                next_coloring[element] = static_cast<Color>(summary.size() - 1);
+            }
+            run_begin = run_end;
+        }
+
+        changed = next_coloring != coloring;
+        std::swap(coloring, next_coloring);
     }
-    std::sort(colors.begin(), colors.end());
+    return round_summaries;
+}
+
+/// The final colouring as (colour, name) pairs, ordered by colour, then name;
+/// `name_of(element)` names element 0 .. N-1 and grows with the element.
+template<typename I, typename NameOf>
+std::vector<std::pair<Color, I>> sorted_colors(const std::vector<Color>& coloring, NameOf&& name_of)
+{
+    std::vector<std::uint64_t> order(coloring.size());
+    order_by_color(coloring, order);
+    std::vector<std::pair<Color, I>> colors;
+    colors.reserve(coloring.size());
+    for (const auto element : order)
+    {
+        colors.emplace_back(coloring[element], name_of(element));
+    }
     return colors;
 }
 

@@ -1,22 +1,22 @@
 #pragma once
 
-#include "foundation/checked_lookup.hpp"
 #include "foundation/hash.hpp"
 #include "graphs/certificates/available_memory.hpp"
 #include "graphs/certificates/color_table.hpp"
 #include "graphs/certificates/graph_read_access.hpp"
+#include "graphs/certificates/positioned_graph.hpp"
 #include "graphs/certificates/round_scheme.hpp"
 #include "graphs/certificates/value_hash.hpp"
 #include "graphs/certificates/weisfeiler_leman_certificate.hpp"
 
-#include <boost/unordered/unordered_flat_map.hpp>
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <ranges>
+#include <compare>
+#include <span>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -64,16 +64,18 @@ constexpr std::uint64_t saturating_add(std::uint64_t lhs, std::uint64_t rhs)
     return __builtin_add_overflow(lhs, rhs, &result) ? UINT64_MAX : result;
 }
 
-/// The bytes that one refinement round over n vertices holds at its peak: per
-/// tuple a record with its K*n neighbour colour arrays, as much again for a
-/// summary in which every tuple has a signature of its own, two colourings
-/// and an output pair; and the adjacency matrix.
+/// The bytes that a run over n vertices holds at its peak: per tuple its n
+/// neighbour colour arrays, its place in the sort order, two colours, an
+/// output pair and, for a round in which every tuple has a signature of its
+/// own, a summary entry with K*n arrays; and the adjacency matrix.
 template<std::size_t K>
 constexpr std::uint64_t working_memory_bytes(std::uint64_t n)
 {
-    const std::uint64_t list_bytes = saturating_multiply(K * n, sizeof(std::array<Color, K>));
-    const std::uint64_t record_bytes = saturating_add(list_bytes, sizeof(WorkingRecord<Signature<K>, std::uint64_t>));
-    const std::uint64_t per_tuple = saturating_add(saturating_multiply(2, record_bytes), 2 * sizeof(Color) + sizeof(std::pair<Color, std::uint64_t>));
+    const std::uint64_t array_bytes = sizeof(std::array<Color, K>);
+    const std::uint64_t neighbor_bytes = saturating_multiply(n, array_bytes);
+    const std::uint64_t summary_entry_bytes = saturating_add(saturating_multiply(K * n, array_bytes), sizeof(std::pair<Signature<K>, std::uint64_t>));
+    const std::uint64_t per_tuple = saturating_add(saturating_add(neighbor_bytes, summary_entry_bytes),
+                                                   sizeof(std::uint64_t) + 2 * sizeof(Color) + sizeof(std::pair<Color, std::uint64_t>));
     return saturating_add(saturating_multiply(saturating_power<K>(n), per_tuple), saturating_multiply(n, n));
 }
 
@@ -119,28 +121,18 @@ void for_each_tuple(std::uint32_t n, Visit&& visit)
 
 /// Colours every tuple by its atomic type, the types numbered by first
 /// occurrence in ascending tuple index.
-template<std::size_t K, typename G>
-std::vector<Color> compute_initial_coloring(const G& graph, const std::vector<std::uint32_t>& vertices)
+template<std::size_t K>
+std::vector<Color> compute_initial_coloring(const PositionedGraph& graph)
 {
-    using Access = GraphReadAccess<G>;
-    const auto n = static_cast<std::uint32_t>(vertices.size());
-
-    boost::unordered_flat_map<std::uint32_t, std::uint32_t, zub::Hash<std::uint32_t>> positions;
-    positions.reserve(n);
-    std::vector<std::uint32_t> property_indices;
-    property_indices.reserve(n);
-    for (std::uint32_t position = 0; position < n; ++position)
-    {
-        positions.emplace(vertices[position], position);
-        property_indices.push_back(Access::property_index(graph, vertices[position]));
-    }
+    const auto n = static_cast<std::uint32_t>(graph.num_vertices());
 
     std::vector<std::uint8_t> adjacency(std::size_t { n } * n, 0);
     for (std::uint32_t position = 0; position < n; ++position)
     {
-        Access::for_each_far_end(graph,
-                                 vertices[position],
-                                 [&](std::uint32_t far_end) { adjacency.at(std::size_t { position } * n + zub::checked_at(positions, far_end)) = 1; });
+        for (const auto far_end : graph.far_ends_of(position))
+        {
+            adjacency.at(std::size_t { position } * n + far_end) = 1;
+        }
     }
 
     ColorTable<AtomicType<K>, ValueHash<AtomicType<K>>, zub::EqualTo<AtomicType<K>>> table;
@@ -152,7 +144,7 @@ std::vector<Color> compute_initial_coloring(const G& graph, const std::vector<st
                           AtomicType<K> type;
                           for (std::size_t i = 0; i < K; ++i)
                           {
-                              type.vertex_properties[i] = property_indices[tuple[i]];
+                              type.vertex_properties[i] = graph.property_indices[tuple[i]];
                               for (std::size_t j = 0; j < K; ++j)
                               {
                                   type.equalities[i * K + j] = tuple[i] == tuple[j];
@@ -175,13 +167,11 @@ std::vector<Color> compute_initial_coloring(const G& graph, const std::vector<st
 template<std::size_t K, typename G>
 Certificate<K> compute_certificate(const G& graph)
 {
-    using Access = GraphReadAccess<G>;
-    using Record = WorkingRecord<Signature<K>, std::uint64_t>;
+    using Entry = std::array<Color, K>;
 
-    const std::vector<std::uint32_t> vertices = Access::sorted_vertex_indices(graph);
-    ensure_working_memory<K>(vertices.size());
-    const auto n = static_cast<std::uint32_t>(vertices.size());
-    const std::uint64_t num_tuples = saturating_power<K>(n);
+    const PositionedGraph positioned = read_positioned_graph(graph);
+    ensure_working_memory<K>(positioned.num_vertices());
+    const auto n = static_cast<std::uint32_t>(positioned.num_vertices());
 
     std::array<std::uint64_t, K> place_values {};
     for (std::size_t i = 0; i < K; ++i)
@@ -189,53 +179,47 @@ Certificate<K> compute_certificate(const G& graph)
         place_values[i] = i == 0 ? 1 : place_values[i - 1] * n;
     }
 
-    std::vector<Color> coloring = compute_initial_coloring<K>(graph, vertices);
-    std::vector<Color> next_coloring(num_tuples);
-    std::vector<typename Certificate<K>::RoundSummary> round_summaries;
-    std::vector<Record> records;
-    records.reserve(num_tuples);
-    std::vector<std::array<Color, K>> entries;
-    entries.reserve(n);
-    ColorTable<Signature<K>, zub::Hash<Signature<K>>> table;
+    // Tuple t's neighbour entries, one per vertex and sorted, at t*n .. t*n+n-1.
+    // The signature lists each of them K times, once per pass over the
+    // vertices; the copies of an entry stand together once sorted, so lists
+    // with K copies order and compare like these lists with one.
+    std::vector<Entry> neighbor_entries(saturating_power<K>(n) * n);
+    const auto entries_of = [&](std::uint64_t tuple) { return std::span<const Entry>(neighbor_entries).subspan(tuple * n, n); };
 
-    bool changed = true;
-    while (changed)
-    {
-        records.clear();
-        for_each_tuple<K>(n,
-                          [&](std::uint64_t tuple, const std::array<std::uint32_t, K>& positions)
-                          {
-                              entries.clear();
-                              for (std::uint32_t w = 0; w < n; ++w)
+    std::vector<Color> coloring = compute_initial_coloring<K>(positioned);
+    auto round_summaries = refine_until_stable<Signature<K>>(
+        coloring,
+        [&]
+        {
+            for_each_tuple<K>(n,
+                              [&](std::uint64_t tuple, const std::array<std::uint32_t, K>& positions)
                               {
-                                  auto& entry = entries.emplace_back();
-                                  for (std::size_t j = 0; j < K; ++j)
+                                  const auto entries = neighbor_entries.begin() + tuple * n;
+                                  for (std::uint32_t w = 0; w < n; ++w)
                                   {
-                                      entry[j] = coloring[tuple - positions[j] * place_values[j] + w * place_values[j]];
+                                      for (std::size_t j = 0; j < K; ++j)
+                                      {
+                                          entries[w][j] = coloring[tuple - positions[j] * place_values[j] + w * place_values[j]];
+                                      }
                                   }
-                              }
-                              std::sort(entries.begin(), entries.end());
+                                  std::sort(entries, entries + n);
+                              });
+        },
+        entries_of,
+        [&](std::uint64_t tuple)
+        {
+            Signature<K> signature;
+            signature.color = coloring[tuple];
+            signature.neighbor_colors.reserve(K * n);
+            for (const auto& entry : entries_of(tuple))
+            {
+                signature.neighbor_colors.insert(signature.neighbor_colors.end(), K, entry);
+            }
+            return signature;
+        });
 
-                              // K passes over all vertices give every entry K times; sorted,
-                              // the copies of one entry stand together.
-                              Signature<K> signature;
-                              signature.color = coloring[tuple];
-                              signature.neighbor_colors.reserve(K * n);
-                              for (const auto& entry : entries)
-                              {
-                                  signature.neighbor_colors.insert(signature.neighbor_colors.end(), K, entry);
-                              }
-                              records.push_back(Record { tuple, std::move(signature) });
-                          });
-
-        summarize_and_recolor(records, round_summaries, table, [&](std::uint64_t tuple, Color color) { next_coloring[tuple] = color; });
-
-        changed = next_coloring != coloring;
-        std::swap(coloring, next_coloring);
-    }
-
-    auto colors = sorted_colors<std::uint64_t>(std::views::iota(std::uint64_t { 0 }, num_tuples), [&](std::uint64_t tuple) { return coloring[tuple]; });
-    return Certificate<K>(std::move(round_summaries), std::move(colors));
+    auto colors = sorted_colors<std::uint64_t>(coloring, [](std::uint64_t tuple) { return tuple; });
+    return { std::move(round_summaries), std::move(colors) };
 }
 
 }
