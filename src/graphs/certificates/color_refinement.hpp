@@ -15,6 +15,28 @@
 namespace talvo::graphs::color_refinement
 {
 
+/// Sorts a range that is mostly a handful of colours long, where a call of
+/// the general sort costs more than the sorting itself.
+template<typename Iterator>
+void sort_small(Iterator first, Iterator last)
+{
+    if (last - first > 16)
+    {
+        std::sort(first, last);
+        return;
+    }
+    for (auto current = first; current != last; ++current)
+    {
+        const auto value = *current;
+        auto hole = current;
+        for (; hole != first && value < *(hole - 1); --hole)
+        {
+            *hole = *(hole - 1);
+        }
+        *hole = value;
+    }
+}
+
 /// Refines vertex colours, starting from the vertices' property indices, by
 /// the sorted colours at the far ends of their out-edges until a round keeps
 /// every colour; every round, the last included, leaves its summary. The
@@ -42,7 +64,7 @@ Certificate<typename GraphReadAccess<G>::VertexProperty> compute_certificate(con
             std::transform(positioned.far_ends.begin(), positioned.far_ends.end(), neighbor_colors.begin(), [&](std::uint32_t far_end) { return coloring[far_end]; });
             for (std::size_t position = 0; position < positioned.num_vertices(); ++position)
             {
-                std::sort(neighbor_colors.begin() + positioned.out_offsets[position], neighbor_colors.begin() + positioned.out_offsets[position + 1]);
+                sort_small(neighbor_colors.begin() + positioned.out_offsets[position], neighbor_colors.begin() + positioned.out_offsets[position + 1]);
             }
         },
         neighbor_colors_of,

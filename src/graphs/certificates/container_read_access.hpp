@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <numeric>
 #include <vector>
 
 namespace talvo::graphs
@@ -28,16 +27,29 @@ const G& record_holder(const BackwardStaticGraphView<G>& view)
     return view.get_graph();
 }
 
-/// The reads that every graph container offers alike: a vertex record's
-/// property index and the far ends of its out-edges, each edge once.
+/// The reads that every graph container offers alike: its vertex records,
+/// each with its index and property index, and the far ends of a vertex's
+/// out-edges, each edge once.
 template<typename G>
 struct ContainerReadAccess
 {
     using VertexProperty = typename G::VertexProperty;
 
-    static std::uint32_t property_index(const G& graph, VertexIndex vertex) { return record_holder(graph).get_vertex(vertex).property_index; }
-
-    static std::uint32_t out_degree(const G& graph, VertexIndex vertex) { return graph.get_out_degree(vertex); }
+    static std::vector<VertexEntry> sorted_vertices(const G& graph)
+    {
+        std::vector<VertexEntry> vertices;
+        vertices.reserve(graph.get_num_vertices());
+        for (const auto& record : record_holder(graph).get_vertex_records())
+        {
+            vertices.push_back(VertexEntry { record.index, record.property_index });
+        }
+        // Records in a table come in table order; the static graphs keep them sorted.
+        if (!std::is_sorted(vertices.begin(), vertices.end()))
+        {
+            std::sort(vertices.begin(), vertices.end());
+        }
+        return vertices;
+    }
 
     template<typename Visit>
     static void for_each_far_end(const G& graph, VertexIndex vertex, Visit&& visit)
@@ -49,46 +61,18 @@ struct ContainerReadAccess
     }
 };
 
-/// A dynamic graph may have gaps in its vertex indices.
 template<typename V, typename E>
 struct GraphReadAccess<DynamicGraph<V, E>> : ContainerReadAccess<DynamicGraph<V, E>>
 {
-    static constexpr bool dense_vertex_indices = false;
-
-    static std::vector<VertexIndex> sorted_vertex_indices(const DynamicGraph<V, E>& graph)
-    {
-        std::vector<VertexIndex> vertices;
-        vertices.reserve(graph.get_num_vertices());
-        for (const auto& [vertex, record] : graph.get_vertex_table())
-        {
-            vertices.push_back(vertex);
-        }
-        std::sort(vertices.begin(), vertices.end());
-        return vertices;
-    }
-};
-
-/// The static graphs and their views number their vertices 0 .. n-1.
-template<typename G>
-struct DenseGraphReadAccess : ContainerReadAccess<G>
-{
-    static constexpr bool dense_vertex_indices = true;
-
-    static std::vector<VertexIndex> sorted_vertex_indices(const G& graph)
-    {
-        std::vector<VertexIndex> vertices(graph.get_num_vertices());
-        std::iota(vertices.begin(), vertices.end(), VertexIndex { 0 });
-        return vertices;
-    }
 };
 
 template<typename V, typename E>
-struct GraphReadAccess<StaticGraph<V, E>> : DenseGraphReadAccess<StaticGraph<V, E>>
+struct GraphReadAccess<StaticGraph<V, E>> : ContainerReadAccess<StaticGraph<V, E>>
 {
 };
 
 template<typename G>
-struct GraphReadAccess<BackwardStaticGraphView<G>> : DenseGraphReadAccess<BackwardStaticGraphView<G>>
+struct GraphReadAccess<BackwardStaticGraphView<G>> : ContainerReadAccess<BackwardStaticGraphView<G>>
 {
 };
 

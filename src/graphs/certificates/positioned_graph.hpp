@@ -9,8 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <stdexcept>
-#include <string>
 #include <vector>
 
 namespace talvo::graphs
@@ -36,49 +34,75 @@ struct PositionedGraph
     }
 };
 
+/// Maps vertex indices to positions: through an array where the indices are
+/// compact enough, as those of the static graphs always are, else through a
+/// hash map. An index that names no vertex fails like a checked look-up.
+class VertexPositions
+{
+public:
+    explicit VertexPositions(const std::vector<std::uint32_t>& vertices)
+    {
+        const std::uint64_t bound = vertices.empty() ? 0 : std::uint64_t { vertices.back() } + 1;
+        if (bound <= 2 * std::uint64_t { vertices.size() } + 1024)
+        {
+            m_dense.assign(bound, no_position);
+            for (std::uint32_t position = 0; position < vertices.size(); ++position)
+            {
+                m_dense[vertices[position]] = position;
+            }
+        }
+        else
+        {
+            m_sparse.reserve(vertices.size());
+            for (std::uint32_t position = 0; position < vertices.size(); ++position)
+            {
+                m_sparse.emplace(vertices[position], position);
+            }
+        }
+    }
+
+    std::uint32_t at(std::uint32_t vertex) const
+    {
+        if (m_sparse.empty())
+        {
+            if (vertex >= m_dense.size() || m_dense[vertex] == no_position)
+            {
+                zub::throw_missing_key();
+            }
+            return m_dense[vertex];
+        }
+        return zub::checked_at(m_sparse, vertex);
+    }
+
+private:
+    static constexpr std::uint32_t no_position = 0xFFFFFFFF;
+
+    std::vector<std::uint32_t> m_dense;
+    boost::unordered_flat_map<std::uint32_t, std::uint32_t, zub::Hash<std::uint32_t>> m_sparse;
+};
+
 template<typename G>
 PositionedGraph read_positioned_graph(const G& graph)
 {
     using Access = GraphReadAccess<G>;
 
     PositionedGraph result;
-    result.vertices = Access::sorted_vertex_indices(graph);
-    const std::size_t n = result.vertices.size();
-
-    // Vertices numbered 0 .. n-1 are their own positions; otherwise a far end
-    // that is no vertex of the graph fails the checked look-up.
-    boost::unordered_flat_map<std::uint32_t, std::uint32_t, zub::Hash<std::uint32_t>> positions;
-    if constexpr (!Access::dense_vertex_indices)
-    {
-        positions.reserve(n);
-        for (std::uint32_t position = 0; position < n; ++position)
-        {
-            positions.emplace(result.vertices[position], position);
-        }
-    }
-    const auto position_of = [&](std::uint32_t vertex) -> std::uint32_t
-    {
-        if constexpr (Access::dense_vertex_indices)
-        {
-            if (vertex >= n)
-            {
-                throw std::out_of_range("Vertex index " + std::to_string(vertex) + " is not a vertex of the graph.");
-            }
-            return vertex;
-        }
-        else
-        {
-            return zub::checked_at(positions, vertex);
-        }
-    };
-
+    const std::vector<VertexEntry> entries = Access::sorted_vertices(graph);
+    const std::size_t n = entries.size();
+    result.vertices.reserve(n);
     result.property_indices.reserve(n);
+    for (const auto& entry : entries)
+    {
+        result.vertices.push_back(entry.index);
+        result.property_indices.push_back(entry.property_index);
+    }
+
+    const VertexPositions positions(result.vertices);
     result.out_offsets.reserve(n + 1);
     result.out_offsets.push_back(0);
     for (const auto vertex : result.vertices)
     {
-        result.property_indices.push_back(Access::property_index(graph, vertex));
-        Access::for_each_far_end(graph, vertex, [&](std::uint32_t far_end) { result.far_ends.push_back(position_of(far_end)); });
+        Access::for_each_far_end(graph, vertex, [&](std::uint32_t far_end) { result.far_ends.push_back(positions.at(far_end)); });
         result.out_offsets.push_back(static_cast<std::uint32_t>(result.far_ends.size()));
     }
     return result;

@@ -99,6 +99,8 @@ refine_until_stable(std::vector<Color>& coloring, PrepareRound&& prepare_round, 
     std::vector<Record> records;
     records.reserve(coloring.size());
     std::vector<Color> next_coloring(coloring.size());
+    std::vector<Element> first_elements;
+    std::vector<std::uint64_t> counts;
 
     bool changed = true;
     while (changed)
@@ -114,7 +116,10 @@ refine_until_stable(std::vector<Color>& coloring, PrepareRound&& prepare_round, 
             records.push_back(Record { neighbors_of(element), element });
         }
 
-        auto& summary = round_summaries.emplace_back();
+        // The summary is made once its length is known, one signature for
+        // the first element of each distinct signature.
+        first_elements.clear();
+        counts.clear();
         std::uint64_t run_begin = 0;
         for (const auto run_end : run_ends)
         {
@@ -124,15 +129,20 @@ refine_until_stable(std::vector<Color>& coloring, PrepareRound&& prepare_round, 
                 const Element element = records[k].element;
                 if (k == run_begin || compare_neighbors(records[k - 1], records[k]) != 0)
                 {
-                    summary.emplace_back(make_signature(element), 1);
+                    first_elements.push_back(element);
+                    counts.push_back(0);
                 }
-                else
-                {
-                    ++summary.back().second;
-                }
-                next_coloring[element] = static_cast<Color>(summary.size() - 1);
+                ++counts.back();
+                next_coloring[element] = static_cast<Color>(first_elements.size() - 1);
             }
             run_begin = run_end;
+        }
+
+        auto& summary = round_summaries.emplace_back();
+        summary.reserve(first_elements.size());
+        for (std::size_t color = 0; color < first_elements.size(); ++color)
+        {
+            summary.emplace_back(make_signature(first_elements[color]), counts[color]);
         }
 
         changed = next_coloring != coloring;
