@@ -13,23 +13,9 @@
 namespace talvo::graphs
 {
 
-/// The container that holds the vertex and edge records of a graph: the graph
-/// itself, or the graph that a backward view reverses.
-template<typename G>
-const G& record_holder(const G& graph)
-{
-    return graph;
-}
-
-template<typename G>
-const G& record_holder(const BackwardStaticGraphView<G>& view)
-{
-    return view.get_graph();
-}
-
 /// The reads that every graph container offers alike: its vertex records,
-/// each with its index and property index, and the far ends of a vertex's
-/// out-edges, each edge once.
+/// each with its index and property index, and its edge records, each read
+/// in the container's direction (a backward view reverses them).
 template<typename G>
 struct ContainerReadAccess
 {
@@ -39,7 +25,7 @@ struct ContainerReadAccess
     {
         std::vector<VertexEntry> vertices;
         vertices.reserve(graph.get_num_vertices());
-        for (const auto& record : record_holder(graph).get_vertex_records())
+        for (const auto& record : graph.get_vertex_records())
         {
             vertices.push_back(VertexEntry { record.index, record.property_index });
         }
@@ -52,11 +38,11 @@ struct ContainerReadAccess
     }
 
     template<typename Visit>
-    static void for_each_far_end(const G& graph, VertexIndex vertex, Visit&& visit)
+    static void for_each_edge(const G& graph, Visit&& visit)
     {
-        for (const auto edge : graph.get_out_edge_indices(vertex))
+        for (const auto& record : graph.get_edge_records())
         {
-            visit(graph.target_of(record_holder(graph).get_edge(edge)));
+            visit(graph.source_of(record), graph.target_of(record));
         }
     }
 };

@@ -20,7 +20,7 @@ struct VertexEntry
 /// type:
 ///   using VertexProperty;
 ///   static std::vector<VertexEntry> sorted_vertices(const G&);  // ascending index
-///   static void for_each_far_end(const G&, std::uint32_t vertex, F&& visit);  // once per out-edge
+///   static void for_each_edge(const G&, F&& visit);  // visit(source, target) once per edge
 /// Keeping these reads in one place lets the algorithms stay the same for
 /// every graph type.
 template<typename G>

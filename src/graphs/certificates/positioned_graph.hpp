@@ -8,7 +8,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <numeric>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace talvo::graphs
@@ -97,13 +99,22 @@ PositionedGraph read_positioned_graph(const G& graph)
         result.property_indices.push_back(entry.property_index);
     }
 
+    // The out-edges of each position in compressed rows, by a counting sort
+    // of the edges on their source positions.
     const VertexPositions positions(result.vertices);
-    result.out_offsets.reserve(n + 1);
-    result.out_offsets.push_back(0);
-    for (const auto vertex : result.vertices)
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> edges;
+    Access::for_each_edge(graph, [&](std::uint32_t source, std::uint32_t target) { edges.emplace_back(positions.at(source), positions.at(target)); });
+    result.out_offsets.assign(n + 1, 0);
+    for (const auto& edge : edges)
     {
-        Access::for_each_far_end(graph, vertex, [&](std::uint32_t far_end) { result.far_ends.push_back(positions.at(far_end)); });
-        result.out_offsets.push_back(static_cast<std::uint32_t>(result.far_ends.size()));
+        ++result.out_offsets[edge.first + 1];
+    }
+    std::partial_sum(result.out_offsets.begin(), result.out_offsets.end(), result.out_offsets.begin());
+    result.far_ends.resize(edges.size());
+    std::vector<std::uint32_t> cursors(result.out_offsets.begin(), result.out_offsets.end() - 1);
+    for (const auto& edge : edges)
+    {
+        result.far_ends[cursors[edge.first]++] = edge.second;
     }
     return result;
 }
