@@ -65,17 +65,23 @@ constexpr std::uint64_t saturating_add(std::uint64_t lhs, std::uint64_t rhs)
 }
 
 /// The bytes that a run over n vertices holds at its peak: per tuple its n
-/// neighbour colour arrays, its place in the sort order, two colours, an
-/// output pair and, for a round in which every tuple has a signature of its
-/// own, a summary entry with K*n arrays; and the adjacency matrix.
+/// neighbour colour arrays, its sort record and place in the colour order,
+/// two colours, its summary bookkeeping, an output pair and, for a round in
+/// which every tuple has a signature of its own, a summary entry with K*n
+/// arrays; and the adjacency matrix.
 template<std::size_t K>
 constexpr std::uint64_t working_memory_bytes(std::uint64_t n)
 {
-    const std::uint64_t array_bytes = sizeof(std::array<Color, K>);
+    constexpr std::uint64_t array_bytes = sizeof(std::array<Color, K>);
+    constexpr std::uint64_t fixed_bytes_per_tuple = sizeof(std::span<const std::array<Color, K>>) + 2 * sizeof(std::uint64_t) // sort record
+                                                    + sizeof(std::uint64_t)                                                    // colour order
+                                                    + 2 * sizeof(Color)                                                        // colourings
+                                                    + 2 * sizeof(std::uint64_t)                        // first tuple and count of a colour
+                                                    + sizeof(std::pair<Color, std::uint64_t>)          // output pair
+                                                    + sizeof(std::pair<Signature<K>, std::uint64_t>); // summary entry
     const std::uint64_t neighbor_bytes = saturating_multiply(n, array_bytes);
-    const std::uint64_t summary_entry_bytes = saturating_add(saturating_multiply(K * n, array_bytes), sizeof(std::pair<Signature<K>, std::uint64_t>));
-    const std::uint64_t per_tuple = saturating_add(saturating_add(neighbor_bytes, summary_entry_bytes),
-                                                   sizeof(std::uint64_t) + 2 * sizeof(Color) + sizeof(std::pair<Color, std::uint64_t>));
+    const std::uint64_t summary_neighbor_bytes = saturating_multiply(K * n, array_bytes);
+    const std::uint64_t per_tuple = saturating_add(saturating_add(neighbor_bytes, summary_neighbor_bytes), fixed_bytes_per_tuple);
     return saturating_add(saturating_multiply(saturating_power<K>(n), per_tuple), saturating_multiply(n, n));
 }
 
@@ -160,7 +166,8 @@ std::vector<Color> compute_initial_coloring(const PositionedGraph& graph)
 /// vertices, from their atomic types until a round keeps every colour; every
 /// round, the last included, leaves its summary. A tuple's signature lists,
 /// for every vertex w, the colours of the K tuples that put w into one of its
-/// positions; the list is repeated K times, so it holds K*n arrays. The result
+/// positions, sorted; every array stands in it K times, once per pass over
+/// the vertices, so the list holds K*n arrays. The result
 /// depends on the vertex numbering and on the order in which the properties
 /// were first stored. Working memory grows with n^(K+1); a run that cannot
 /// have it raises `WorkingMemoryError` (a `std::bad_alloc`) before it starts.
