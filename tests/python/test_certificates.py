@@ -108,6 +108,11 @@ def test_one_vertex(make_graph, edges, function, summaries):
     assert str(certificate).split("round_summaries=")[1] == f"{summaries}, colors=[(0, 0)])"
 
 
+def test_a_stable_first_colouring_gives_one_round(make_graph):
+    cycle = make_graph(["p"] * 3, [(0, 1), (1, 2), (2, 0)])
+    assert graphs.color_refinement_certificate(cycle).get_round_summaries() == [[((0, [0]), 3)]]
+
+
 def test_properties_start_the_colours_by_their_first_storage():
     graph = graphs.DynamicGraph()
     graph.add_vertex("a")
