@@ -90,8 +90,8 @@ public:
     /// both or, on failure, neither.
     std::pair<EdgeIndex, EdgeIndex> add_undirected_edge(VertexIndex lhs, VertexIndex rhs, E property)
     {
-        zub::checked_at(m_out_edges, lhs);
-        zub::checked_at(m_out_edges, rhs);
+        require_vertex(lhs);
+        require_vertex(rhs);
         require_fresh_indices(m_next_edge_index, m_free_edge_indices.size(), 2, "Edge");
         const auto forward = add_directed_edge(lhs, rhs, property);
         const auto backward = add_directed_edge(rhs, lhs, std::move(property));
@@ -192,6 +192,8 @@ public:
     const std::uint64_t& get_generation() const noexcept { return m_generation; }
 
 private:
+    void require_vertex(VertexIndex vertex) const { zub::checked_at(m_vertices, vertex); }
+
     VertexTable m_vertices;
     std::vector<VertexIndex> m_free_vertex_indices;
     VertexIndex m_next_vertex_index = 0;

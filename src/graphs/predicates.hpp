@@ -6,12 +6,14 @@
 #include <utility>
 #include <vector>
 
+// Structural tests of a directed multigraph. They look only at each edge's
+// (source, target) pair as the container presents it (the backward view
+// reversed), never at properties.
+
 namespace talvo::graphs
 {
 
-/// Structural tests of a directed multigraph that look only at each edge's
-/// (source, target) pair as the container presents it, never at properties.
-
+/// The endpoint pairs of all edges, sorted.
 template<typename G>
 std::vector<std::pair<VertexIndex, VertexIndex>> sorted_edge_endpoints(const G& graph)
 {

@@ -4,18 +4,19 @@
 #include "foundation/visibility.hpp"
 
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace talvo::kr
 {
 
-/// Raised by the kr library for a text it cannot accept; `what()` is the
-/// diagnostic's message.
+/// Raised by the kr library for a text it cannot accept, with the message as
+/// `what()` and a structured diagnostic of where and why.
 class ZUB_EXPORT SemanticError : public std::runtime_error
 {
 public:
-    explicit SemanticError(zub::diagnostics::Diagnostic diagnostic) :
-        std::runtime_error(diagnostic.message),
+    SemanticError(const std::string& message, zub::diagnostics::Diagnostic diagnostic) :
+        std::runtime_error(message),
         m_diagnostic(std::move(diagnostic))
     {
     }

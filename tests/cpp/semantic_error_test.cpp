@@ -14,7 +14,7 @@ TEST(SemanticError, KeepsItsDiagnosticThroughAnExceptionPointer)
     std::exception_ptr thrown;
     try
     {
-        throw talvo::kr::UndefinedSymbolError(diagnostic);
+        throw talvo::kr::UndefinedSymbolError(diagnostic.message, diagnostic);
     }
     catch (...)
     {

@@ -18,7 +18,8 @@ namespace
 template<typename Error>
 [[noreturn]] void throw_as(Diagnostic diagnostic)
 {
-    throw Error(std::move(diagnostic));
+    const std::string message = diagnostic.message;
+    throw Error(message, std::move(diagnostic));
 }
 
 [[noreturn]] void throw_error(const std::string& kind, const std::string& message, std::uint32_t line, std::uint32_t column, const std::vector<std::string>& notes)

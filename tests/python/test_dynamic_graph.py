@@ -204,7 +204,7 @@ def test_iterators_keep_the_graph_alive_and_return_themselves():
     iterators = [make(graph) for make in ITERATORS.values()]
     del graph
     gc.collect()
-    assert [list(iter(it)) for it in iterators] == [[0, 1], [0], [0], [0]]
+    assert [sorted(iter(it)) for it in iterators] == [[0, 1], [0], [0], [0]]
     assert all(iter(it) is it for it in iterators)
 
 

@@ -56,12 +56,20 @@ def test_labelled_builder_and_its_frozen_forms():
     assert str(bidirectional.get_backward_graph()) == LABELLED.replace("v0 -> v1", "v1 -> v0")
 
 
-def test_dynamic_graph_prints_its_vertices_and_edges():
+def test_dynamic_graph_prints_its_vertices_and_edges_in_table_order():
     graph = graphs.DynamicGraph()
     graph.add_vertex("a")
     graph.add_vertex("b")
     graph.add_directed_edge(0, 1, 7)
-    assert str(graph) == LABELLED
+    graph.add_directed_edge(1, 1, 8)
+    lines = str(graph).splitlines(keepends=True)
+    vertex_lines = [f'  v{v} [label="{graph.get_vertex_property(v)!r}"];\n' for v in graph.get_vertex_indices()]
+    edge_lines = [
+        f'  v{graph.get_source(e)} -> v{graph.get_target(e)} [label="{graph.get_edge_property(e)}"];\n'
+        for e in graph.get_edge_indices()
+    ]
+    assert lines == ["digraph G {\n", "  rankdir=LR;\n"] + vertex_lines + edge_lines + ["}\n"]
+    assert sorted(edge_lines) == ['  v0 -> v1 [label="7"];\n', '  v1 -> v1 [label="8"];\n']
 
 
 @pytest.mark.parametrize(

@@ -6,10 +6,13 @@ LOAD_EXTENSION = """
 import importlib.util, pathlib
 path = next(pathlib.Path(importlib.util.find_spec("vurevoz").origin).parent.glob("_vurevoz*.so"))
 spec = importlib.util.spec_from_file_location("_vurevoz", path)
+module = None
 try:
-    spec.loader.exec_module(importlib.util.module_from_spec(spec))
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
 except ImportError as error:
     print(type(error).__name__, "|", error, "|", type(error.__cause__).__name__)
+    print(*(name for name in vars(module) if not name.startswith("__")) if module else [None])
 """
 
 
@@ -17,15 +20,17 @@ def test_missing_backend_raises_import_error(run_python):
     result = run_python('import sys; sys.modules["nanobind_backend"] = None' + LOAD_EXTENSION)
     assert result.stdout.strip() == (
         "ImportError | Importing the extension '_vurevoz' failed because the nanobind backend module "
-        "'nanobind_backend' is not installed. Install it via 'pip install nanobind-backend'. | NoneType"
+        "'nanobind_backend' is not installed. Install it via 'pip install nanobind-backend'. | NoneType\nNone"
     ), result.stderr
 
 
 def test_failing_definer_turns_into_chained_import_error(run_python):
     result = run_python('import sys; sys.modules["redozurarov.diagnostics"] = None' + LOAD_EXTENSION)
-    assert result.stdout.strip() == (
-        "ImportError | Encountered an error while initializing the extension. | ModuleNotFoundError"
-    ), result.stderr
+    assert result.stdout.splitlines() == [
+        "ImportError | Encountered an error while initializing the extension. | ModuleNotFoundError",
+        # kr failed while being filled: the submodules after it were never created.
+        "graphs datasets kr",
+    ], result.stderr
 
 
 @pytest.mark.parametrize(

@@ -5,14 +5,11 @@
 namespace talvo::python
 {
 
-/// No constructor: a view is only taken from a bidirectional graph.
 void bind_backward_static_graph_view(nb::module_& m)
 {
     using namespace talvo::graphs::python;
     nb::class_<PyBackwardStaticGraphView> cls(m, "BackwardStaticGraphView");
-    bind_text(cls);
-    bind_queries(cls);
-    bind_out_adjacency(cls);
+    bind_backward_view_methods(cls);
 }
 
 }

@@ -9,7 +9,8 @@ void bind_bidirectional_static_graph(nb::module_& m)
 {
     using namespace talvo::graphs::python;
     nb::class_<PyBidirectionalStaticGraph> cls(m, "BidirectionalStaticGraph");
-    bind_frozen_construction<PyBidirectionalStaticGraph, PyStaticGraphBuilder>(cls);
+    bind_empty_constructor(cls);
+    bind_builder_constructor<PyBidirectionalStaticGraph, PyStaticGraphBuilder>(cls);
     bind_bidirectional_parts(cls);
     bind_text(cls);
 }

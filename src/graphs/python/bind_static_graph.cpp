@@ -9,10 +9,7 @@ void bind_static_graph(nb::module_& m)
 {
     using namespace talvo::graphs::python;
     nb::class_<PyStaticGraph> cls(m, "StaticGraph");
-    bind_frozen_construction<PyStaticGraph, PyStaticGraphBuilder>(cls);
-    bind_text(cls);
-    bind_queries(cls);
-    bind_out_adjacency(cls);
+    bind_static_graph_methods<PyStaticGraph, PyStaticGraphBuilder>(cls);
 }
 
 }

@@ -9,11 +9,7 @@ void bind_static_graph_builder(nb::module_& m)
 {
     using namespace talvo::graphs::python;
     nb::class_<PyStaticGraphBuilder> cls(m, "StaticGraphBuilder");
-    bind_empty_construction_and_clear(cls);
-    bind_text(cls);
-    bind_queries(cls);
-    bind_listed_adjacency(cls);
-    bind_additions(cls);
+    bind_builder_methods(cls);
 }
 
 }

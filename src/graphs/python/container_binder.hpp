@@ -35,13 +35,13 @@ std::string dot_text(const G& graph)
 }
 
 template<typename G>
-nb::object vertex_property(const G& graph, VertexIndex vertex)
+auto vertex_property(const G& graph, VertexIndex vertex)
 {
     return VertexCrossing<G>::to_python(graph.get_vertex_property(vertex));
 }
 
 template<typename G>
-nb::object edge_property(const G& graph, EdgeIndex edge)
+auto edge_property(const G& graph, EdgeIndex edge)
 {
     return EdgeCrossing<G>::to_python(graph.get_edge_property(edge));
 }
@@ -163,21 +163,23 @@ void bind_removals(nb::class_<G, Options...>& cls)
     cls.def("contains_edge", &G::contains_edge, nb::arg("edge"));
 }
 
-/// The empty constructor and `clear` of the mutable containers.
 template<typename G, typename... Options>
-void bind_empty_construction_and_clear(nb::class_<G, Options...>& cls)
+void bind_empty_constructor(nb::class_<G, Options...>& cls)
 {
     cls.def(nb::init<>());
-    cls.def("clear", &G::clear);
 }
 
-/// The two constructors of the frozen graphs: empty, and from a builder that
-/// is only read.
+/// Construction from a builder, which is only read.
 template<typename G, typename Builder, typename... Options>
-void bind_frozen_construction(nb::class_<G, Options...>& cls)
+void bind_builder_constructor(nb::class_<G, Options...>& cls)
 {
-    cls.def(nb::init<>());
     cls.def(nb::init<const Builder&>());
+}
+
+template<typename G, typename... Options>
+void bind_clear(nb::class_<G, Options...>& cls)
+{
+    cls.def("clear", &G::clear);
 }
 
 /// The two halves of a bidirectional graph, as references that keep it alive.
@@ -186,6 +188,52 @@ void bind_bidirectional_parts(nb::class_<G, Options...>& cls)
 {
     cls.def("get_forward_graph", &G::get_forward_graph, nb::rv_policy::reference_internal);
     cls.def("get_backward_graph", &G::get_backward_graph, nb::rv_policy::reference_internal);
+}
+
+/// The whole method list of each container kind but the bidirectional graph,
+/// in registration order; every family of graph classes uses these.
+
+template<typename G, typename... Options>
+void bind_builder_methods(nb::class_<G, Options...>& cls)
+{
+    bind_empty_constructor(cls);
+    bind_clear(cls);
+    bind_text(cls);
+    bind_queries(cls);
+    bind_listed_adjacency(cls);
+    bind_additions(cls);
+}
+
+template<typename G, typename Builder, typename... Options>
+void bind_static_graph_methods(nb::class_<G, Options...>& cls)
+{
+    bind_empty_constructor(cls);
+    bind_builder_constructor<G, Builder>(cls);
+    bind_text(cls);
+    bind_queries(cls);
+    bind_out_adjacency(cls);
+}
+
+/// No constructor: a view is only taken from a bidirectional graph.
+template<typename G, typename... Options>
+void bind_backward_view_methods(nb::class_<G, Options...>& cls)
+{
+    bind_text(cls);
+    bind_queries(cls);
+    bind_out_adjacency(cls);
+}
+
+template<typename G, typename... Options>
+void bind_dynamic_graph_methods(nb::class_<G, Options...>& cls)
+{
+    bind_empty_constructor(cls);
+    bind_clear(cls);
+    bind_text(cls);
+    bind_queries(cls);
+    bind_out_adjacency(cls);
+    bind_in_adjacency(cls);
+    bind_additions(cls);
+    bind_removals(cls);
 }
 
 }

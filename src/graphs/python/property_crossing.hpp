@@ -10,7 +10,8 @@ namespace nb = nanobind;
 
 /// How a vertex or edge property type crosses between Python and the graph
 /// containers. Label types are bound classes: they are passed by reference,
-/// required, and handed back as new copies. `keeps_graph_alive` makes the
+/// required, and handed back as new copies (so that signatures name their
+/// class). `keeps_graph_alive` makes the
 /// property getters keep the graph's Python object alive as long as the
 /// returned label lives.
 template<typename P>
@@ -20,7 +21,7 @@ struct PropertyCrossing
     static constexpr bool keeps_graph_alive = false;
 
     static const P& to_native(const P& property) { return property; }
-    static nb::object to_python(const P& property) { return nb::cast(property, nb::rv_policy::copy); }
+    static P to_python(const P& property) { return property; }
     static auto parameter() { return nb::arg("property"); }
 };
 
