@@ -24,22 +24,21 @@ def random_graph(num_vertices, rng):
     return labels, edges
 
 
-def to_static_graph(labels, edges):
-    builder = graphs.StaticGraphBuilder()
-    for label in labels:
-        builder.add_vertex(label)
-    for source, target in edges:
-        builder.add_directed_edge(source, target)
-    return graphs.StaticGraph(builder)
-
-
-def to_dynamic_graph(labels, edges):
-    graph = graphs.DynamicGraph()
+def filled(graph, labels, edges):
+    """`graph` (a dynamic graph or a static graph builder) with the given vertices and edges."""
     for label in labels:
         graph.add_vertex(label)
     for source, target in edges:
         graph.add_directed_edge(source, target)
     return graph
+
+
+def to_static_graph(labels, edges):
+    return graphs.StaticGraph(filled(graphs.StaticGraphBuilder(), labels, edges))
+
+
+def to_dynamic_graph(labels, edges):
+    return filled(graphs.DynamicGraph(), labels, edges)
 
 
 def to_networkx(labels, edges):
@@ -55,6 +54,7 @@ def best_time(repeat, function, *args):
     best = float("inf")
     result = None
     for _ in range(repeat):
+        result = None  # the previous result is released outside the timing
         start = time.perf_counter()
         result = function(*args)
         best = min(best, time.perf_counter() - start)
