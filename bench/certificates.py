@@ -52,7 +52,6 @@ def to_networkx(labels, edges):
 def best_time(repeat, function, *args):
     """The shortest of `repeat` runs, in seconds, and the result of the last."""
     best = float("inf")
-    result = None
     for _ in range(repeat):
         result = None  # the previous result is released outside the timing
         start = time.perf_counter()
