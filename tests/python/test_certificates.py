@@ -241,3 +241,18 @@ def test_working_memory_that_cannot_be_had_raises_memory_error(function, num_ver
         builder.add_vertex()
     with pytest.raises(MemoryError, match="Weisfeiler-Leman refinement of .* vertices needs about .* bytes"):
         function(graphs.StaticGraph(builder))
+
+
+def test_far_apart_vertex_and_property_indices():
+    # Many stored properties and vertex indices, few vertices left.
+    graph = dynamic_graph(range(3000), [(2999, 1500)])
+    for vertex in range(2999):
+        if vertex != 1500:
+            graph.remove_vertex(vertex)
+    assert str(graphs.color_refinement_certificate(graph)) == (
+        "ColorRefinementCertificate(round_summaries=[[((1500, []), 1), ((2999, [1500]), 1)], "
+        "[((0, []), 1), ((1, [0]), 1)]], colors=[(0, 1500), (1, 2999)])"
+    )
+    compact = dynamic_graph(["a", "b"], [(1, 0)])
+    for function in (graphs.weisfeiler_leman_2_certificate, graphs.weisfeiler_leman_3_certificate):
+        assert function(graph) == function(compact)
