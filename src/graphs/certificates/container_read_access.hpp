@@ -3,7 +3,6 @@
 #include "graphs/backward_static_graph_view.hpp"
 #include "graphs/certificates/graph_read_access.hpp"
 #include "graphs/dynamic_graph.hpp"
-#include "graphs/indices.hpp"
 #include "graphs/static_graph.hpp"
 
 #include <algorithm>
