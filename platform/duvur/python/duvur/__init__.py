@@ -1,3 +1,14 @@
-"""Planning domains and tasks from PDDL: the Python face of the planning library."""
+"""Planning domains and tasks from PDDL: the Python face of the planning library.
 
-from . import _duvur  # noqa: F401  registers the planning library's classes
+    domain = duvur.PlanningDomain.from_file("domain.pddl")
+    lifted = duvur.LiftedPlanningTask.from_file(domain, "problem.pddl")
+    task = duvur.GroundSearchTask(duvur.ground(lifted))
+    repository = duvur.GroundStateRepository(task)
+    generator = duvur.GroundSuccessorGenerator(task, duvur.ExecutionContext())
+    start = repository.get_initial_state()
+    successors = generator.get_labeled_successor_nodes(duvur.GroundNode(start))
+"""
+
+from . import _duvur
+from ._duvur import *  # noqa: F401,F403  the planning library's classes
+from ._duvur import formalism  # noqa: F401

@@ -1,0 +1,80 @@
+#include "bindings.hpp"
+
+#include "qel/formalism/operator_kinds.hpp"
+#include "qel/formalism/planning/planning_task.hpp"
+
+#include <nanobind/stl/string.h>
+#include <nanobind/stl/string_view.h>
+#include <nanobind/stl/vector.h>
+
+namespace nb = nanobind;
+using namespace qel;
+using namespace qel::formalism;
+using namespace qel::formalism::planning;
+
+namespace duvur
+{
+namespace
+{
+template<typename E>
+void bind_kind(nb::module_& formalism, const char* name, std::initializer_list<std::pair<const char*, E>> values)
+{
+    // Plain enumerations: serialized by name, never as numbers.
+    nb::enum_<E> kind(formalism, name);
+    for (const auto& [value_name, value] : values)
+        kind.value(value_name, value);
+    kind.def("__str__", [](E value) { return std::string(to_string(value)); });
+}
+
+template<typename T>
+nb::class_<PlanningTask<T>> bind_planning_task(nb::module_& m, const char* name)
+{
+    return nb::class_<PlanningTask<T>>(m, name)
+        .def_prop_ro("name", &PlanningTask<T>::get_name)
+        .def_prop_ro("path", &PlanningTask<T>::get_path)
+        .def_prop_ro("domain", &PlanningTask<T>::get_domain)
+        .def("get_objects", &PlanningTask<T>::get_objects, "Object names by number: the domain's constants first.")
+        .def("__repr__", [](const PlanningTask<T>& task) { return "PlanningTask(name=" + task.get_name() + ")"; });
+}
+}
+
+void bind_formalism(nb::module_& m, nb::module_& formalism)
+{
+    bind_kind<BooleanOperatorKind>(formalism, "BooleanOperatorKind",
+                                   { { "EQUAL", BooleanOperatorKind::EQUAL },
+                                     { "NOT_EQUAL", BooleanOperatorKind::NOT_EQUAL },
+                                     { "LESS_EQUAL", BooleanOperatorKind::LESS_EQUAL },
+                                     { "LESS", BooleanOperatorKind::LESS },
+                                     { "GREATER_EQUAL", BooleanOperatorKind::GREATER_EQUAL },
+                                     { "GREATER", BooleanOperatorKind::GREATER } });
+    bind_kind<ArithmeticOperatorKind>(formalism, "ArithmeticOperatorKind",
+                                      { { "ADD", ArithmeticOperatorKind::ADD },
+                                        { "SUB", ArithmeticOperatorKind::SUB },
+                                        { "MUL", ArithmeticOperatorKind::MUL },
+                                        { "DIV", ArithmeticOperatorKind::DIV } });
+    bind_kind<NumericEffectOperatorKind>(formalism, "NumericEffectOperatorKind",
+                                         { { "ASSIGN", NumericEffectOperatorKind::ASSIGN },
+                                           { "INCREASE", NumericEffectOperatorKind::INCREASE },
+                                           { "DECREASE", NumericEffectOperatorKind::DECREASE },
+                                           { "SCALE_UP", NumericEffectOperatorKind::SCALE_UP },
+                                           { "SCALE_DOWN", NumericEffectOperatorKind::SCALE_DOWN } });
+    bind_kind<OptimizationDirection>(formalism, "OptimizationDirection",
+                                     { { "MINIMIZE", OptimizationDirection::MINIMIZE }, { "MAXIMIZE", OptimizationDirection::MAXIMIZE } });
+
+    nb::class_<PlanningDomain>(m, "PlanningDomain")
+        .def_static("from_file", &PlanningDomain::from_file, nb::arg("path"), "Reads a PDDL domain file; malformed input raises ValueError.")
+        .def_static("from_text", &PlanningDomain::from_text, nb::arg("text"), nb::arg("source") = "<domain text>",
+                    "Reads a PDDL domain from text; `source` names it in error messages.")
+        .def_prop_ro("name", &PlanningDomain::get_name)
+        .def_prop_ro("path", &PlanningDomain::get_path)
+        .def("get_constants", &PlanningDomain::get_constants)
+        .def("__repr__", [](const PlanningDomain& domain) { return "PlanningDomain(name=" + domain.get_name() + ")"; });
+
+    bind_planning_task<LiftedTag>(m, "LiftedPlanningTask")
+        .def_static("from_file", &parse_task_file, nb::arg("domain"), nb::arg("path"), "Reads a PDDL problem file of the domain.")
+        .def_static("from_text", &parse_task_text, nb::arg("domain"), nb::arg("text"), nb::arg("source") = "<problem text>",
+                    "Reads a PDDL problem of the domain from text.");
+    bind_planning_task<GroundTag>(m, "GroundPlanningTask");
+    m.def("ground", &ground, nb::arg("task"), "Instantiates the reachable actions and axioms of a lifted task.");
+}
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "qel/export.hpp"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qel::core
+{
+struct Domain;
+class TaskLayer;
+}
+
+namespace qel::formalism::planning
+{
+/// A parsed planning domain; copies share it. A domain obtained from a task
+/// also carries that task's layer, so that its objects resolve through it.
+class QEL_API PlanningDomain
+{
+public:
+    static PlanningDomain from_text(const std::string& text, const std::string& source = "<domain text>");
+    static PlanningDomain from_file(const std::string& path);
+
+    PlanningDomain(std::shared_ptr<const core::Domain> domain, std::string path, std::shared_ptr<core::TaskLayer> task_layer = nullptr);
+
+    const std::shared_ptr<const core::Domain>& get_domain_data() const { return m_domain; }
+    const std::string& get_path() const { return m_path; }
+    const std::string& get_name() const;
+    /// Names of the domain's constants, which are objects 0 .. C-1 of every task.
+    const std::vector<std::string>& get_constants() const;
+    /// The task layer this value was obtained from, or null for a domain parsed alone.
+    const std::shared_ptr<core::TaskLayer>& get_task_layer() const { return m_task_layer; }
+
+private:
+    std::shared_ptr<const core::Domain> m_domain;
+    std::string m_path;
+    std::shared_ptr<core::TaskLayer> m_task_layer;
+};
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "qel/execution_context.hpp"
+#include "qel/export.hpp"
+#include "qel/planning/action_view.hpp"
+#include "qel/planning/node.hpp"
+#include "qel/planning/state_data.hpp"
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+namespace qel::planning
+{
+/// Completes the derived atoms of a state from the task's axioms.
+template<typename T>
+class QEL_API AxiomEvaluator
+{
+public:
+    AxiomEvaluator(unsigned index, std::shared_ptr<Task<T>> task, std::shared_ptr<zub::ExecutionContext> execution_context, std::shared_ptr<std::atomic<unsigned>> counter);
+
+    /// Replaces `state.derived_atoms` by the atoms the axioms derive from its fluent part.
+    void evaluate(UnpackedState<T>& state) const;
+    const std::shared_ptr<Task<T>>& get_task() const { return m_task; }
+
+private:
+    std::shared_ptr<Task<T>> m_task;
+    std::shared_ptr<zub::ExecutionContext> m_execution_context;
+};
+
+/// The actions applicable in a state and the resulting nodes: ground tasks
+/// filter their ground actions, lifted tasks match action schemas.
+template<typename T>
+class QEL_API SuccessorGenerator
+{
+public:
+    SuccessorGenerator(unsigned index, std::shared_ptr<Task<T>> task, std::shared_ptr<zub::ExecutionContext> execution_context, std::shared_ptr<std::atomic<unsigned>> counter);
+
+    std::vector<ActionView> get_applicable_actions(const StateView<T>& state) const;
+    /// One node per applicable action, in the state's repository; the metric
+    /// adds the action's cost to the node's.
+    std::vector<LabeledNode<T>> get_labeled_successor_nodes(const Node<T>& node) const;
+    const std::shared_ptr<Task<T>>& get_task() const { return m_task; }
+
+private:
+    std::shared_ptr<Task<T>> m_task;
+    std::shared_ptr<zub::ExecutionContext> m_execution_context;
+};
+
+extern template class AxiomEvaluator<GroundTag>;
+extern template class AxiomEvaluator<LiftedTag>;
+extern template class SuccessorGenerator<GroundTag>;
+extern template class SuccessorGenerator<LiftedTag>;
+}

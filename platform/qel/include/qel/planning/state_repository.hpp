@@ -1,0 +1,54 @@
+#pragma once
+
+#include "qel/export.hpp"
+#include "qel/planning/action_view.hpp"
+#include "qel/planning/declarations.hpp"
+#include "qel/planning/state_data.hpp"
+#include "qel/planning/state_view.hpp"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <utility>
+
+namespace qel::planning
+{
+/// Interns the states of one task and numbers them densely from 0. Derived
+/// atoms are evaluated when a state is registered.
+template<typename T>
+class QEL_API StateRepository : public std::enable_shared_from_this<StateRepository<T>>
+{
+public:
+    /// `index`, `flag` and `counter` come from the caller's component set; the
+    /// repository's identity is its own process-wide number.
+    StateRepository(unsigned index, std::shared_ptr<Task<T>> task, bool flag, std::shared_ptr<std::atomic<unsigned>> counter);
+    ~StateRepository();
+    StateRepository(const StateRepository&) = delete;
+    StateRepository& operator=(const StateRepository&) = delete;
+
+    StateView<T> get_or_create_initial_state();
+    /// Applies an applicable action; returns the successor and the action's cost.
+    std::pair<StateView<T>, double> get_or_create_successor_state(const StateView<T>& state, const ActionView& action);
+    /// Throws std::out_of_range for an index that names no state.
+    StateView<T> get_registered_state(std::uint32_t index);
+
+    std::uint32_t get_state_count() const;
+    /// The process-wide number of this repository.
+    std::uint32_t get_uid() const { return m_uid; }
+    const std::shared_ptr<Task<T>>& get_task() const { return m_task; }
+    /// The contents of a registered state; they never move.
+    const UnpackedState<T>& get_state_data(std::uint32_t index) const;
+    const typename FluentFactsOf<T>::type& get_fluent_facts(std::uint32_t index) const;
+
+private:
+    StateView<T> register_state(UnpackedState<T> data);
+
+    struct Storage;
+    std::shared_ptr<Task<T>> m_task;
+    std::uint32_t m_uid;
+    std::unique_ptr<Storage> m_storage;
+};
+
+extern template class StateRepository<GroundTag>;
+extern template class StateRepository<LiftedTag>;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "qel/export.hpp"
+#include "qel/planning/bitset.hpp"
+#include "qel/planning/declarations.hpp"
+#include "qel/formalism/planning/planning_task.hpp"
+
+#include <memory>
+#include <string>
+
+namespace qel::planning
+{
+/// What a search needs of a planning task: its goal, static atoms, actions or
+/// action schemas, axioms and cost rule. Held by shared pointer and compared
+/// by address.
+template<typename T>
+class QEL_API Task
+{
+public:
+    explicit Task(formalism::planning::PlanningTask<T> planning_task);
+
+    const formalism::planning::PlanningTask<T>& get_planning_task() const { return m_planning_task; }
+    const formalism::planning::PlanningDomain& get_planning_domain() const { return m_planning_task.get_domain(); }
+    const std::shared_ptr<core::TaskLayer>& get_layer() const { return m_planning_task.get_layer(); }
+
+    /// Static ground atoms, by atom number.
+    const Bitset& get_static_atoms() const;
+    bool is_goal(const StateView<T>& state) const;
+
+private:
+    formalism::planning::PlanningTask<T> m_planning_task;
+};
+
+extern template class Task<GroundTag>;
+extern template class Task<LiftedTag>;
+}

@@ -1,0 +1,168 @@
+#include "core/evaluate.hpp"
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace qel::core
+{
+using formalism::ArithmeticOperatorKind;
+using formalism::BooleanOperatorKind;
+using formalism::NumericEffectOperatorKind;
+
+namespace
+{
+constexpr double undefined = std::numeric_limits<double>::quiet_NaN();
+
+double fluent_value(const planning::StateData& state, std::uint32_t term) { return term < state.fluent_values.size() ? state.fluent_values[term] : undefined; }
+
+double apply_operator(ArithmeticOperatorKind op, double lhs, double rhs)
+{
+    switch (op)
+    {
+        case ArithmeticOperatorKind::ADD: return lhs + rhs;
+        case ArithmeticOperatorKind::SUB: return lhs - rhs;
+        case ArithmeticOperatorKind::MUL: return lhs * rhs;
+        case ArithmeticOperatorKind::DIV: return lhs / rhs;
+    }
+    return undefined;
+}
+}
+
+double evaluate(const TaskLayer& layer, const GroundExpression& expression, const planning::StateData& state)
+{
+    switch (expression.kind)
+    {
+        case Expression::Kind::NUMBER: return expression.number;
+        case Expression::Kind::FUNCTION_TERM:
+            switch (expression.function_kind)
+            {
+                case FunctionKind::STATIC: return layer.static_value(expression.function_term);
+                case FunctionKind::FLUENT: return fluent_value(state, expression.function_term);
+                case FunctionKind::AUXILIARY: return undefined;
+            }
+            return undefined;
+        case Expression::Kind::UNARY: return -evaluate(layer, expression.args.front(), state);
+        case Expression::Kind::BINARY:
+        case Expression::Kind::MULTI:
+        {
+            auto value = evaluate(layer, expression.args.front(), state);
+            for (std::size_t i = 1; i < expression.args.size(); ++i)
+                value = apply_operator(expression.op, value, evaluate(layer, expression.args[i], state));
+            return value;
+        }
+    }
+    return undefined;
+}
+
+bool constraint_holds(const TaskLayer& layer, const GroundConstraint& constraint, const planning::StateData& state)
+{
+    const auto lhs = evaluate(layer, constraint.lhs, state);
+    const auto rhs = evaluate(layer, constraint.rhs, state);
+    if (std::isnan(lhs) || std::isnan(rhs))
+        return false;
+    switch (constraint.op)
+    {
+        case BooleanOperatorKind::EQUAL: return lhs == rhs;
+        case BooleanOperatorKind::NOT_EQUAL: return lhs != rhs;
+        case BooleanOperatorKind::LESS_EQUAL: return lhs <= rhs;
+        case BooleanOperatorKind::LESS: return lhs < rhs;
+        case BooleanOperatorKind::GREATER_EQUAL: return lhs >= rhs;
+        case BooleanOperatorKind::GREATER: return lhs > rhs;
+    }
+    return false;
+}
+
+bool condition_holds(const TaskLayer& layer, const GroundCondition& condition, const planning::StateData& state, bool check_static)
+{
+    const std::array<const planning::Bitset*, 3> truth { &layer.static_atoms(), &state.fluent_atoms, &state.derived_atoms };
+    for (int kind = check_static ? 0 : 1; kind < 3; ++kind)
+    {
+        for (const auto atom : condition.positive[kind])
+            if (!truth[kind]->test(atom))
+                return false;
+        for (const auto atom : condition.negative[kind])
+            if (truth[kind]->test(atom))
+                return false;
+    }
+    for (const auto& constraint : condition.numeric_constraints)
+        if (!constraint_holds(layer, constraint, state))
+            return false;
+    return true;
+}
+
+bool is_applicable(const TaskLayer& layer, const GroundAction& action, const planning::StateData& state)
+{
+    if (!condition_holds(layer, action.precondition, state, false))
+        return false;
+    for (const auto& effect : action.effects)
+    {
+        if (effect.numeric_effects.empty() && !effect.auxiliary_effect)
+            continue;
+        if (!condition_holds(layer, effect.condition, state, false))
+            continue;
+        for (const auto& numeric : effect.numeric_effects)
+            if (std::isnan(evaluate(layer, numeric.value, state))
+                || (numeric.op != NumericEffectOperatorKind::ASSIGN && std::isnan(fluent_value(state, numeric.function_term))))
+                return false;
+        if (effect.auxiliary_effect && std::isnan(evaluate(layer, effect.auxiliary_effect->value, state)))
+            return false;
+    }
+    return true;
+}
+
+std::optional<Successor> apply(const TaskLayer& layer, const GroundAction& action, const planning::StateData& state)
+{
+    if (!condition_holds(layer, action.precondition, state, false))
+        return std::nullopt;
+    Successor successor;
+    successor.state.fluent_atoms = state.fluent_atoms;
+    successor.state.fluent_values = state.fluent_values;
+    successor.cost = layer.has_unit_cost() ? 1.0 : 0.0;
+    std::vector<const GroundConditionalEffect*> active;
+    for (const auto& effect : action.effects)
+        if (condition_holds(layer, effect.condition, state, false))
+            active.push_back(&effect);
+    for (const auto* effect : active)
+    {
+        for (const auto atom : effect->remove)
+            successor.state.fluent_atoms.reset(atom);
+        for (const auto& numeric : effect->numeric_effects)
+        {
+            const auto argument = evaluate(layer, numeric.value, state);
+            const auto current = fluent_value(state, numeric.function_term);
+            if (std::isnan(argument) || (numeric.op != NumericEffectOperatorKind::ASSIGN && std::isnan(current)))
+                return std::nullopt;
+            double result = argument;
+            switch (numeric.op)
+            {
+                case NumericEffectOperatorKind::ASSIGN: result = argument; break;
+                case NumericEffectOperatorKind::INCREASE: result = current + argument; break;
+                case NumericEffectOperatorKind::DECREASE: result = current - argument; break;
+                case NumericEffectOperatorKind::SCALE_UP: result = current * argument; break;
+                case NumericEffectOperatorKind::SCALE_DOWN: result = current / argument; break;
+            }
+            auto& values = successor.state.fluent_values;
+            if (numeric.function_term >= values.size())
+                values.resize(numeric.function_term + 1, undefined);
+            values[numeric.function_term] = result;
+        }
+        if (effect->auxiliary_effect)
+        {
+            const auto increase = evaluate(layer, effect->auxiliary_effect->value, state);
+            if (std::isnan(increase))
+                return std::nullopt;
+            if (!layer.has_unit_cost())
+            {
+                if (increase < 0)
+                    throw std::domain_error("an action has a negative cost");
+                successor.cost += increase;
+            }
+        }
+    }
+    for (const auto* effect : active)
+        for (const auto atom : effect->add)
+            successor.state.fluent_atoms.set(atom);
+    return successor;
+}
+}

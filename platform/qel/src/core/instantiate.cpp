@@ -1,0 +1,136 @@
+#include "core/instantiate.hpp"
+
+#include "core/matching.hpp"
+
+#include <algorithm>
+
+namespace qel::core
+{
+std::vector<std::uint32_t> ground_terms(const std::vector<TermRef>& terms, const std::vector<std::uint32_t>& binding)
+{
+    std::vector<std::uint32_t> objects;
+    objects.reserve(terms.size());
+    for (const auto& term : terms)
+        objects.push_back(term.is_variable ? binding[term.value] : term.value);
+    return objects;
+}
+
+GroundExpression ground_expression(TaskLayer& layer, const Expression& expression, const std::vector<std::uint32_t>& binding)
+{
+    GroundExpression result;
+    result.kind = expression.kind;
+    result.number = expression.number;
+    result.op = expression.op;
+    if (expression.kind == Expression::Kind::FUNCTION_TERM)
+    {
+        const auto& term = expression.function_term;
+        result.function_kind = term.function.kind;
+        result.function_term = layer.function_terms(term.function.kind).intern(term.function.index, ground_terms(term.terms, binding)).first;
+    }
+    for (const auto& arg : expression.args)
+        result.args.push_back(ground_expression(layer, arg, binding));
+    return result;
+}
+
+GroundCondition ground_condition(TaskLayer& layer, const ConditionSchema& condition, const std::vector<std::uint32_t>& binding)
+{
+    GroundCondition result;
+    for (const auto& literal : condition.literals)
+    {
+        const auto kind = literal.atom.predicate.kind;
+        const auto atom = layer.atoms(kind).intern(literal.atom.predicate.index, ground_terms(literal.atom.terms, binding)).first;
+        auto& list = (literal.positive ? result.positive : result.negative)[static_cast<int>(kind)];
+        if (std::find(list.begin(), list.end(), atom) == list.end())
+            list.push_back(atom);
+    }
+    for (const auto& constraint : condition.numeric_constraints)
+        result.numeric_constraints.push_back(GroundConstraint { constraint.op, ground_expression(layer, constraint.lhs, binding), ground_expression(layer, constraint.rhs, binding) });
+    return result;
+}
+
+namespace
+{
+GroundNumericEffect ground_numeric_effect(TaskLayer& layer, const NumericEffectSchema& effect, const std::vector<std::uint32_t>& binding)
+{
+    const auto& target = effect.target;
+    return GroundNumericEffect { effect.op,
+                                 layer.function_terms(target.function.kind).intern(target.function.index, ground_terms(target.terms, binding)).first,
+                                 ground_expression(layer, effect.value, binding) };
+}
+
+/// Static literals only, for choosing the instances of a conditional effect.
+std::vector<LiteralSchema> static_literals(const ConditionSchema& condition)
+{
+    std::vector<LiteralSchema> result;
+    for (const auto& literal : condition.literals)
+        if (literal.atom.predicate.kind == PredicateKind::STATIC)
+            result.push_back(literal);
+    return result;
+}
+}
+
+std::uint32_t instantiate_action(TaskLayer& layer, std::uint32_t schema_index, std::span<const std::uint32_t> parameters)
+{
+    const auto [index, is_new] = layer.action_bindings().intern(schema_index, parameters);
+    if (!is_new)
+        return index;
+    const auto& schema = layer.domain().actions[schema_index];
+    std::vector<std::uint32_t> binding(parameters.begin(), parameters.end());
+    GroundAction action;
+    action.schema = schema_index;
+    action.objects = binding;
+    action.precondition = ground_condition(layer, schema.precondition, binding);
+
+    Truth statics;
+    statics.atoms = { &layer.static_atoms(), &layer.static_atoms(), &layer.static_atoms() };
+    for (const auto& effect : schema.effects)
+    {
+        const auto filter = static_literals(effect.condition);
+        // Variables of sibling effects are not this effect's: pin them so that
+        // they do not multiply its instances.
+        const auto num_variables = effect.variables.empty() ? schema.arity : effect.variables.back() + 1;
+        auto start = binding;
+        start.resize(num_variables, 0);
+        for (const auto variable : effect.variables)
+            start[variable] = unbound;
+        for_each_binding(layer,
+                         num_variables,
+                         filter,
+                         start,
+                         statics,
+                         [&](const std::vector<std::uint32_t>& full)
+                         {
+                             GroundConditionalEffect ground;
+                             ground.condition = ground_condition(layer, effect.condition, full);
+                             for (const auto& literal : effect.literals)
+                             {
+                                 const auto atom = layer.atoms(PredicateKind::FLUENT).intern(literal.atom.predicate.index, ground_terms(literal.atom.terms, full)).first;
+                                 (literal.positive ? ground.add : ground.remove).push_back(atom);
+                             }
+                             for (const auto& numeric : effect.numeric_effects)
+                                 ground.numeric_effects.push_back(ground_numeric_effect(layer, numeric, full));
+                             if (effect.auxiliary_effect)
+                                 ground.auxiliary_effect = ground_numeric_effect(layer, *effect.auxiliary_effect, full);
+                             action.effects.push_back(std::move(ground));
+                         });
+    }
+    layer.actions().push_back(std::move(action));
+    return index;
+}
+
+std::uint32_t instantiate_axiom(TaskLayer& layer, std::uint32_t axiom_index, std::span<const std::uint32_t> objects)
+{
+    const auto [index, is_new] = layer.axiom_bindings().intern(axiom_index, objects);
+    if (!is_new)
+        return index;
+    const auto& schema = *layer.axioms()[axiom_index];
+    std::vector<std::uint32_t> binding(objects.begin(), objects.end());
+    GroundAxiom axiom;
+    axiom.schema = axiom_index;
+    axiom.objects = binding;
+    axiom.body = ground_condition(layer, schema.body, binding);
+    axiom.head = layer.atoms(PredicateKind::DERIVED).intern(schema.head, ground_terms(schema.head_terms, binding)).first;
+    layer.ground_axioms().push_back(std::move(axiom));
+    return index;
+}
+}

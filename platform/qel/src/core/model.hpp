@@ -1,0 +1,213 @@
+#pragma once
+
+// The parsed planning domain and problem: schemas over numbered variables and
+// objects numbered densely (domain constants first, then the problem's objects).
+
+#include "qel/formalism/operator_kinds.hpp"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace qel::core
+{
+enum class PredicateKind : std::uint8_t
+{
+    STATIC = 0,
+    FLUENT = 1,
+    DERIVED = 2,
+};
+
+enum class FunctionKind : std::uint8_t
+{
+    STATIC = 0,
+    FLUENT = 1,
+    AUXILIARY = 2,
+};
+
+/// An object number, or the number of a variable of the enclosing schema.
+struct TermRef
+{
+    std::uint32_t value = 0;
+    bool is_variable = false;
+
+    friend bool operator==(const TermRef&, const TermRef&) = default;
+};
+
+struct PredicateRef
+{
+    PredicateKind kind = PredicateKind::STATIC;
+    std::uint32_t index = 0;  ///< position among the predicates of its kind
+
+    friend bool operator==(const PredicateRef&, const PredicateRef&) = default;
+};
+
+struct FunctionRef
+{
+    FunctionKind kind = FunctionKind::STATIC;
+    std::uint32_t index = 0;
+
+    friend bool operator==(const FunctionRef&, const FunctionRef&) = default;
+};
+
+struct AtomSchema
+{
+    PredicateRef predicate;
+    std::vector<TermRef> terms;
+};
+
+struct LiteralSchema
+{
+    AtomSchema atom;
+    bool positive = true;
+};
+
+struct FunctionTermSchema
+{
+    FunctionRef function;
+    std::vector<TermRef> terms;
+};
+
+/// A numeric expression; the alternatives mirror PDDL's: numbers, function
+/// terms, unary minus, binary operators and n-ary sums and products.
+struct Expression
+{
+    enum class Kind : std::uint8_t
+    {
+        NUMBER,
+        FUNCTION_TERM,
+        UNARY,
+        BINARY,
+        MULTI,
+    };
+
+    Kind kind = Kind::NUMBER;
+    double number = 0.0;
+    FunctionTermSchema function_term;
+    formalism::ArithmeticOperatorKind op = formalism::ArithmeticOperatorKind::ADD;
+    std::vector<Expression> args;
+};
+
+struct NumericConstraint
+{
+    formalism::BooleanOperatorKind op = formalism::BooleanOperatorKind::EQUAL;
+    Expression lhs;
+    Expression rhs;
+};
+
+struct NumericEffectSchema
+{
+    formalism::NumericEffectOperatorKind op = formalism::NumericEffectOperatorKind::ASSIGN;
+    FunctionTermSchema target;
+    Expression value;
+};
+
+struct ConditionSchema
+{
+    std::vector<LiteralSchema> literals;
+    std::vector<NumericConstraint> numeric_constraints;
+};
+
+struct ConditionalEffectSchema
+{
+    std::vector<std::uint32_t> variables;  ///< the forall variables, by number
+    ConditionSchema condition;
+    std::vector<LiteralSchema> literals;   ///< fluent atoms added (positive) or deleted
+    std::vector<NumericEffectSchema> numeric_effects;
+    std::optional<NumericEffectSchema> auxiliary_effect;
+};
+
+struct ActionSchema
+{
+    std::string name;
+    std::uint32_t arity = 0;                  ///< parameters are variables 0..arity-1
+    std::vector<std::string> variable_names;  ///< parameters, then forall variables
+    ConditionSchema precondition;
+    std::vector<ConditionalEffectSchema> effects;  ///< effect 0 is the unconditional part
+};
+
+struct AxiomSchema
+{
+    std::uint32_t head = 0;  ///< derived predicate
+    std::vector<TermRef> head_terms;
+    std::vector<std::string> variable_names;  ///< head parameters, then body variables
+    ConditionSchema body;
+};
+
+struct PredicateInfo
+{
+    std::string name;
+    std::uint32_t arity = 0;
+};
+
+struct FunctionInfo
+{
+    std::string name;
+    std::uint32_t arity = 0;
+};
+
+struct TypeInfo
+{
+    std::string name;
+    std::vector<std::uint32_t> ancestors;  ///< proper supertypes, "object" excluded
+    std::optional<std::uint32_t> predicate;  ///< static type predicate, none for "object"
+};
+
+struct Domain
+{
+    std::string name;
+    std::string source;
+    std::vector<std::string> requirements;
+    std::vector<TypeInfo> types;  ///< type 0 is "object"
+    std::array<std::vector<PredicateInfo>, 3> predicates;
+    std::array<std::vector<FunctionInfo>, 3> functions;
+    std::uint32_t equality_predicate = 0;  ///< static "="
+    std::vector<std::string> constants;
+    std::vector<std::uint32_t> constant_types;
+    std::vector<ActionSchema> actions;
+    std::vector<AxiomSchema> axioms;
+
+    std::unordered_map<std::string, std::uint32_t> type_by_name;
+    std::unordered_map<std::string, PredicateRef> predicate_by_name;
+    std::unordered_map<std::string, FunctionRef> function_by_name;
+    std::unordered_map<std::string, std::uint32_t> constant_by_name;
+};
+
+struct GroundAtomSpec
+{
+    PredicateRef predicate;
+    std::vector<std::uint32_t> objects;
+};
+
+struct FunctionValueSpec
+{
+    FunctionRef function;
+    std::vector<std::uint32_t> objects;
+    double value = 0.0;
+};
+
+struct Metric
+{
+    formalism::OptimizationDirection direction = formalism::OptimizationDirection::MINIMIZE;
+    Expression expression;  ///< ground: terms are objects
+};
+
+struct Problem
+{
+    std::string name;
+    std::string source;
+    std::shared_ptr<const Domain> domain;
+    std::vector<std::string> objects;  ///< constants first, then the problem's objects
+    std::vector<std::uint32_t> object_types;
+    std::vector<PredicateInfo> derived_predicates;  ///< the problem's own, numbered after the domain's
+    std::vector<AxiomSchema> axioms;                ///< the problem's own, over the extended predicate list
+    std::vector<GroundAtomSpec> initial_atoms;      ///< static and fluent, types and "=" included
+    std::vector<FunctionValueSpec> initial_values;
+    ConditionSchema goal;  ///< ground: terms are objects
+    std::optional<Metric> metric;
+};
+}

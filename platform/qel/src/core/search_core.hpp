@@ -1,0 +1,27 @@
+#pragma once
+
+// The work behind the search components: grounding, axiom evaluation and
+// applicable actions, each in a ground and a lifted form.
+
+#include "core/task_layer.hpp"
+
+#include <vector>
+
+namespace qel::core
+{
+/// Relaxed reachability from the initial state (deletes and numbers ignored):
+/// every action and axiom instance whose positive conditions can become true.
+void ground(TaskLayer& layer);
+
+/// Completes `state.derived_atoms` from the ground axioms, stratum by stratum.
+void evaluate_axioms_ground(const TaskLayer& layer, planning::StateData& state);
+
+/// The same by matching the axiom schemas against the state.
+void evaluate_axioms_lifted(TaskLayer& layer, planning::StateData& state);
+
+/// Ground actions of the ground task applicable in the state.
+std::vector<std::uint32_t> applicable_actions_ground(const TaskLayer& layer, const planning::StateData& state);
+
+/// Ground actions found by matching the action schemas against the state.
+std::vector<std::uint32_t> applicable_actions_lifted(TaskLayer& layer, const planning::StateData& state);
+}

@@ -1,0 +1,89 @@
+#include "core/task_layer.hpp"
+
+#include "core/instantiate.hpp"
+#include "core/strata.hpp"
+
+#include <atomic>
+#include <limits>
+#include <stdexcept>
+
+namespace qel::core
+{
+std::uint64_t next_layer_identity()
+{
+    static std::atomic<std::uint64_t> counter { 0 };
+    return counter.fetch_add(1, std::memory_order_relaxed);
+}
+
+namespace
+{
+constexpr double undefined = std::numeric_limits<double>::quiet_NaN();
+}
+
+TaskLayer::TaskLayer(std::shared_ptr<const Problem> problem) :
+    m_problem(std::move(problem)),
+    m_identity(next_layer_identity()),
+    m_initial_auxiliary(undefined)
+{
+    const auto& domain = *m_problem->domain;
+    for (const auto& axiom : domain.axioms)
+        m_axioms.push_back(&axiom);
+    for (const auto& axiom : m_problem->axioms)
+        m_axioms.push_back(&axiom);
+    const auto num_derived = static_cast<std::uint32_t>(domain.predicates[2].size() + m_problem->derived_predicates.size());
+    auto stratification = stratify(num_derived, m_axioms);
+    if (stratification.cycle_predicate)
+        throw std::invalid_argument("the problem's axioms cannot be stratified");
+    m_axiom_strata = std::move(stratification.strata);
+    m_stratum_of_axiom.resize(m_axioms.size());
+    for (std::uint32_t s = 0; s < m_axiom_strata.size(); ++s)
+        for (const auto a : m_axiom_strata[s])
+            m_stratum_of_axiom[a] = s;
+
+    m_atoms[0].reserve_symbols(static_cast<std::uint32_t>(domain.predicates[0].size()));
+    m_atoms[1].reserve_symbols(static_cast<std::uint32_t>(domain.predicates[1].size()));
+    m_atoms[2].reserve_symbols(num_derived);
+    for (int kind = 0; kind < 3; ++kind)
+        m_function_terms[kind].reserve_symbols(static_cast<std::uint32_t>(domain.functions[kind].size()));
+    m_action_bindings.reserve_symbols(static_cast<std::uint32_t>(domain.actions.size()));
+    m_axiom_bindings.reserve_symbols(static_cast<std::uint32_t>(m_axioms.size()));
+
+    for (const auto& atom : m_problem->initial_atoms)
+    {
+        const auto index = atoms(atom.predicate.kind).intern(atom.predicate.index, atom.objects).first;
+        (atom.predicate.kind == PredicateKind::STATIC ? m_static_atoms : m_initial.fluent_atoms).set(index);
+    }
+    for (const auto& value : m_problem->initial_values)
+    {
+        const auto index = function_terms(value.function.kind).intern(value.function.index, value.objects).first;
+        switch (value.function.kind)
+        {
+            case FunctionKind::STATIC:
+                if (index >= m_static_values.size())
+                    m_static_values.resize(index + 1, undefined);
+                m_static_values[index] = value.value;
+                break;
+            case FunctionKind::FLUENT:
+                if (index >= m_initial.fluent_values.size())
+                    m_initial.fluent_values.resize(index + 1, undefined);
+                m_initial.fluent_values[index] = value.value;
+                break;
+            case FunctionKind::AUXILIARY: m_initial_auxiliary = value.value; break;
+        }
+    }
+    m_goal = ground_condition(*this, m_problem->goal, {});
+    m_unit_cost = !(m_problem->metric && !domain.functions[static_cast<int>(FunctionKind::AUXILIARY)].empty());
+}
+
+const PredicateInfo& TaskLayer::predicate(PredicateRef ref) const
+{
+    const auto& list = domain().predicates[static_cast<int>(ref.kind)];
+    if (ref.index < list.size())
+        return list[ref.index];
+    return m_problem->derived_predicates.at(ref.index - list.size());
+}
+
+const FunctionInfo& TaskLayer::function(FunctionRef ref) const { return domain().functions[static_cast<int>(ref.kind)].at(ref.index); }
+
+double TaskLayer::static_value(std::uint32_t term) const { return term < m_static_values.size() ? m_static_values[term] : undefined; }
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "core/ground_model.hpp"
+#include "core/ground_table.hpp"
+#include "core/model.hpp"
+#include "qel/planning/state_data.hpp"
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace qel::core
+{
+/// What grounding found reachable: the ground task's actions and axioms.
+struct Grounding
+{
+    std::vector<std::uint32_t> actions;
+    std::vector<std::vector<std::uint32_t>> axioms_by_stratum;
+    std::vector<std::uint32_t> axioms;
+    std::array<std::uint32_t, 3> num_atoms {};  ///< atoms known when grounding ended
+};
+
+/// Everything one parsed problem owns at run time. Ground atoms, function
+/// terms, actions and axioms only ever grow; the ground and the lifted task of
+/// the problem share them, so both number atoms and FDR variables alike.
+class TaskLayer
+{
+public:
+    explicit TaskLayer(std::shared_ptr<const Problem> problem);
+
+    const Problem& problem() const { return *m_problem; }
+    const Domain& domain() const { return *m_problem->domain; }
+    const std::shared_ptr<const Problem>& get_problem() const { return m_problem; }
+
+    std::uint64_t identity() const { return m_identity; }
+    std::uint32_t num_objects() const { return static_cast<std::uint32_t>(m_problem->objects.size()); }
+    const PredicateInfo& predicate(PredicateRef ref) const;
+    const FunctionInfo& function(FunctionRef ref) const;
+
+    const std::vector<const AxiomSchema*>& axioms() const { return m_axioms; }
+    const std::vector<std::vector<std::uint32_t>>& axiom_strata() const { return m_axiom_strata; }
+    std::uint32_t axiom_stratum(std::uint32_t axiom) const { return m_stratum_of_axiom[axiom]; }
+
+    GroundTable& atoms(PredicateKind kind) { return m_atoms[static_cast<int>(kind)]; }
+    const GroundTable& atoms(PredicateKind kind) const { return m_atoms[static_cast<int>(kind)]; }
+    GroundTable& function_terms(FunctionKind kind) { return m_function_terms[static_cast<int>(kind)]; }
+    const GroundTable& function_terms(FunctionKind kind) const { return m_function_terms[static_cast<int>(kind)]; }
+
+    const planning::Bitset& static_atoms() const { return m_static_atoms; }
+    double static_value(std::uint32_t term) const;
+    const planning::StateData& initial_state() const { return m_initial; }
+    double initial_auxiliary_value() const { return m_initial_auxiliary; }
+    const GroundCondition& goal() const { return m_goal; }
+    /// Without a metric over the cost function every action costs 1.
+    bool has_unit_cost() const { return m_unit_cost; }
+
+    GroundTable& action_bindings() { return m_action_bindings; }
+    std::deque<GroundAction>& actions() { return m_actions; }
+    const GroundAction& action(std::uint32_t index) const { return m_actions[index]; }
+    GroundTable& axiom_bindings() { return m_axiom_bindings; }
+    std::deque<GroundAxiom>& ground_axioms() { return m_ground_axioms; }
+    const GroundAxiom& ground_axiom(std::uint32_t index) const { return m_ground_axioms[index]; }
+    std::uint32_t num_actions() const { return static_cast<std::uint32_t>(m_actions.size()); }
+
+    const std::optional<Grounding>& grounding() const { return m_grounding; }
+    void set_grounding(Grounding grounding) { m_grounding = std::move(grounding); }
+
+private:
+    std::shared_ptr<const Problem> m_problem;
+    std::uint64_t m_identity;
+    std::vector<const AxiomSchema*> m_axioms;
+    std::vector<std::vector<std::uint32_t>> m_axiom_strata;
+    std::vector<std::uint32_t> m_stratum_of_axiom;
+    std::array<GroundTable, 3> m_atoms;
+    std::array<GroundTable, 3> m_function_terms;
+    planning::Bitset m_static_atoms;
+    std::vector<double> m_static_values;
+    planning::StateData m_initial;
+    double m_initial_auxiliary;
+    GroundCondition m_goal;
+    bool m_unit_cost;
+    GroundTable m_action_bindings;
+    std::deque<GroundAction> m_actions;
+    GroundTable m_axiom_bindings;
+    std::deque<GroundAxiom> m_ground_axioms;
+    std::optional<Grounding> m_grounding;
+};
+
+/// A fresh process-wide number for each formalism layer (domain and task layers alike).
+std::uint64_t next_layer_identity();
+}

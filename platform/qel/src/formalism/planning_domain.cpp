@@ -1,0 +1,59 @@
+#include "qel/formalism/planning/planning_domain.hpp"
+
+#include "core/search_core.hpp"
+#include "core/task_layer.hpp"
+#include "pddl/parser.hpp"
+#include "qel/formalism/planning/planning_task.hpp"
+
+namespace qel::formalism::planning
+{
+PlanningDomain::PlanningDomain(std::shared_ptr<const core::Domain> domain, std::string path, std::shared_ptr<core::TaskLayer> task_layer) :
+    m_domain(std::move(domain)), m_path(std::move(path)), m_task_layer(std::move(task_layer))
+{
+}
+
+PlanningDomain PlanningDomain::from_text(const std::string& text, const std::string& source) { return PlanningDomain(pddl::parse_domain(text, source), ""); }
+
+PlanningDomain PlanningDomain::from_file(const std::string& path) { return PlanningDomain(pddl::parse_domain(pddl::read_file(path), path), path); }
+
+const std::string& PlanningDomain::get_name() const { return m_domain->name; }
+
+const std::vector<std::string>& PlanningDomain::get_constants() const { return m_domain->constants; }
+
+template<typename T>
+PlanningTask<T>::PlanningTask(std::shared_ptr<core::TaskLayer> layer, std::string path) :
+    m_layer(layer), m_domain(layer->problem().domain, layer->domain().source, layer), m_path(std::move(path))
+{
+}
+
+template<typename T>
+const std::string& PlanningTask<T>::get_name() const
+{
+    return m_layer->problem().name;
+}
+
+template<typename T>
+const std::vector<std::string>& PlanningTask<T>::get_objects() const
+{
+    return m_layer->problem().objects;
+}
+
+template class PlanningTask<GroundTag>;
+template class PlanningTask<LiftedTag>;
+
+PlanningTask<LiftedTag> parse_task_text(const PlanningDomain& domain, const std::string& text, const std::string& source)
+{
+    return PlanningTask<LiftedTag>(std::make_shared<core::TaskLayer>(pddl::parse_problem(domain.get_domain_data(), text, source)), "");
+}
+
+PlanningTask<LiftedTag> parse_task_file(const PlanningDomain& domain, const std::string& path)
+{
+    return PlanningTask<LiftedTag>(std::make_shared<core::TaskLayer>(pddl::parse_problem(domain.get_domain_data(), pddl::read_file(path), path)), path);
+}
+
+PlanningTask<GroundTag> ground(const PlanningTask<LiftedTag>& task)
+{
+    core::ground(*task.get_layer());
+    return PlanningTask<GroundTag>(task.get_layer(), task.get_path());
+}
+}

@@ -1,0 +1,81 @@
+#include "qel/planning/search_components.hpp"
+
+#include "core/search_core.hpp"
+#include "core/task_layer.hpp"
+#include "qel/planning/state_repository.hpp"
+#include "qel/planning/task.hpp"
+
+#include <stdexcept>
+
+namespace qel::planning
+{
+namespace
+{
+template<typename T>
+std::shared_ptr<Task<T>> require(std::shared_ptr<Task<T>> task)
+{
+    if (!task)
+        throw std::invalid_argument("a search component needs a task");
+    return task;
+}
+}
+
+template<typename T>
+AxiomEvaluator<T>::AxiomEvaluator(unsigned, std::shared_ptr<Task<T>> task, std::shared_ptr<zub::ExecutionContext> execution_context, std::shared_ptr<std::atomic<unsigned>>) :
+    m_task(require(std::move(task))), m_execution_context(std::move(execution_context))
+{
+}
+
+template<typename T>
+void AxiomEvaluator<T>::evaluate(UnpackedState<T>& state) const
+{
+    state.derived_atoms = Bitset();
+    if constexpr (std::is_same_v<T, GroundTag>)
+        core::evaluate_axioms_ground(*m_task->get_layer(), state);
+    else
+        core::evaluate_axioms_lifted(*m_task->get_layer(), state);
+}
+
+template<typename T>
+SuccessorGenerator<T>::SuccessorGenerator(unsigned, std::shared_ptr<Task<T>> task, std::shared_ptr<zub::ExecutionContext> execution_context, std::shared_ptr<std::atomic<unsigned>>) :
+    m_task(require(std::move(task))), m_execution_context(std::move(execution_context))
+{
+}
+
+template<typename T>
+std::vector<ActionView> SuccessorGenerator<T>::get_applicable_actions(const StateView<T>& state) const
+{
+    auto& layer = *m_task->get_layer();
+    if (state.get_state_repository()->get_task()->get_layer().get() != &layer)
+        throw std::invalid_argument("the state belongs to another task");
+    const auto& data = state.get_state_repository()->get_state_data(state.get_index());
+    std::vector<std::uint32_t> actions;
+    if constexpr (std::is_same_v<T, GroundTag>)
+        actions = core::applicable_actions_ground(layer, data);
+    else
+        actions = core::applicable_actions_lifted(layer, data);
+    std::vector<ActionView> result;
+    result.reserve(actions.size());
+    for (const auto action : actions)
+        result.emplace_back(&layer, action);
+    return result;
+}
+
+template<typename T>
+std::vector<LabeledNode<T>> SuccessorGenerator<T>::get_labeled_successor_nodes(const Node<T>& node) const
+{
+    std::vector<LabeledNode<T>> result;
+    const auto& repository = node.state.get_state_repository();
+    for (const auto& action : get_applicable_actions(node.state))
+    {
+        auto [successor, cost] = repository->get_or_create_successor_state(node.state, action);
+        result.push_back(LabeledNode<T> { action, Node<T>(std::move(successor), node.metric + cost) });
+    }
+    return result;
+}
+
+template class AxiomEvaluator<GroundTag>;
+template class AxiomEvaluator<LiftedTag>;
+template class SuccessorGenerator<GroundTag>;
+template class SuccessorGenerator<LiftedTag>;
+}

@@ -1,0 +1,137 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <type_traits>
+
+namespace zub
+{
+
+/// A non-owning bit set over 32-bit words: bit i is bit i mod 32 of word
+/// i / 32. Bits of the last word at or above the size are kept zero.
+/// `Word` is `std::uint32_t` for a writable span and `const std::uint32_t` for
+/// a read-only one.
+template<typename Word>
+class BasicBitsetSpan
+{
+    static_assert(std::is_same_v<std::remove_const_t<Word>, std::uint32_t>);
+
+public:
+    BasicBitsetSpan(Word* data, std::uint64_t size) noexcept : m_data(data), m_size(size) {}
+    template<typename Other>
+        requires(std::is_const_v<Word> && !std::is_const_v<Other>)
+    BasicBitsetSpan(BasicBitsetSpan<Other> other) noexcept : m_data(other.data()), m_size(other.size())
+    {
+    }
+
+    Word* data() const noexcept { return m_data; }
+    std::uint64_t size() const noexcept { return m_size; }
+    std::uint64_t word_count() const noexcept { return (m_size + 31) / 32; }
+    bool test(std::uint64_t bit) const noexcept { return (m_data[bit / 32] >> (bit % 32)) & 1U; }
+
+    void flip() noexcept
+        requires(!std::is_const_v<Word>)
+    {
+        const auto words = word_count();
+        if (words == 0)
+        {
+            return;
+        }
+        for (std::uint64_t i = 0; i < words; ++i)
+        {
+            m_data[i] = ~m_data[i];
+        }
+        const auto tail = m_size % 32;
+        m_data[words - 1] &= tail == 0 ? 0xFFFFFFFFU : (std::uint32_t { 1 } << tail) - 1;
+    }
+
+    template<typename Other>
+    BasicBitsetSpan& assign(BasicBitsetSpan<Other> other)
+        requires(!std::is_const_v<Word>)
+    {
+        check_same_size(other);
+        for (std::uint64_t i = 0, words = word_count(); i < words; ++i)
+        {
+            m_data[i] = other.data()[i];
+        }
+        return *this;
+    }
+
+    template<typename Other>
+    BasicBitsetSpan& operator&=(BasicBitsetSpan<Other> other)
+        requires(!std::is_const_v<Word>)
+    {
+        check_same_size(other);
+        for (std::uint64_t i = 0, words = word_count(); i < words; ++i)
+        {
+            m_data[i] &= other.data()[i];
+        }
+        return *this;
+    }
+
+    template<typename Other>
+    BasicBitsetSpan& operator|=(BasicBitsetSpan<Other> other)
+        requires(!std::is_const_v<Word>)
+    {
+        check_same_size(other);
+        for (std::uint64_t i = 0, words = word_count(); i < words; ++i)
+        {
+            m_data[i] |= other.data()[i];
+        }
+        return *this;
+    }
+
+    /// Or of another row of the same role matrix into this row (closures).
+    template<typename Other>
+    BasicBitsetSpan& merge_row(BasicBitsetSpan<Other> row)
+        requires(!std::is_const_v<Word>)
+    {
+        return *this |= row;
+    }
+
+    template<typename Other>
+    bool is_subset_of(BasicBitsetSpan<Other> other) const
+    {
+        check_same_size(other);
+        for (std::uint64_t i = 0, words = word_count(); i < words; ++i)
+        {
+            if ((m_data[i] & ~other.data()[i]) != 0)
+            {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    template<typename Other>
+    bool intersects(BasicBitsetSpan<Other> other) const
+    {
+        check_same_size(other);
+        for (std::uint64_t i = 0, words = word_count(); i < words; ++i)
+        {
+            if ((m_data[i] & other.data()[i]) != 0)
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    template<typename Other>
+    void check_same_size(BasicBitsetSpan<Other> other) const
+    {
+        if (other.size() != m_size)
+        {
+            throw std::invalid_argument("BitsetSpan operands must have the same size.");
+        }
+    }
+
+    Word* m_data;
+    std::uint64_t m_size;
+};
+
+using BitsetSpan = BasicBitsetSpan<std::uint32_t>;
+using ConstBitsetSpan = BasicBitsetSpan<const std::uint32_t>;
+
+}

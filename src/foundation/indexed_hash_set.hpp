@@ -1,0 +1,155 @@
+#pragma once
+
+#include "foundation/data.hpp"
+#include "foundation/hash.hpp"
+#include "foundation/index.hpp"
+#include "foundation/lookup_errors.hpp"
+#include "foundation/record_position_table.hpp"
+#include "foundation/record_image.hpp"
+#include "foundation/segmented_buffer.hpp"
+#include "foundation/segmented_vector.hpp"
+#include "foundation/table_rollback.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace zub
+{
+
+/// The deduplicating store of records `Data<T>`: equal records (by their
+/// identifying members) get one dense index, numbered from the set's base.
+/// Records of plain fixed-size members are stored by value; the others as
+/// position-independent images in an arena. Stored records never move.
+template<typename T>
+class IndexedHashSet
+{
+public:
+    using Record = Data<T>;
+    static constexpr bool stores_in_place = is_flat_record_v<Record>;
+    using Slot = std::conditional_t<stores_in_place, Record, const Record*>;
+
+    /// A set over a parent set continues the parent's numbering.
+    explicit IndexedHashSet(const IndexedHashSet* parent = nullptr) :
+        m_parent(parent),
+        m_table(0, RecordPositionHash<Record, IndexedHashSet> { this }, RecordPositionEqual<Record, IndexedHashSet> { this }),
+        m_base(base_after(parent))
+    {
+    }
+    IndexedHashSet(const IndexedHashSet&) = delete;
+    IndexedHashSet& operator=(const IndexedHashSet&) = delete;
+
+    /// The index of the stored record equal to `record` (false), or of a new
+    /// copy of it (true). A new record's index is written into `record`, and
+    /// into the copy before it is stored. A throw leaves the set as it was.
+    std::pair<Index<T>, bool> insert(Record& record)
+    {
+        const auto [position, inserted] = find_or_insert_position(
+            m_table,
+            record,
+            [&]
+            {
+                return static_cast<std::uint32_t>(m_store.append_with_limit(Index<T>::MAX - m_base,
+                                                                            [&]
+                                                                            {
+                                                                                record.index = Index<T>(static_cast<std::uint32_t>(m_base + m_store.size()));
+                                                                                return store(record);
+                                                                            }));
+            });
+        const Index<T> index(static_cast<std::uint32_t>(m_base + position));
+        if (inserted)
+        {
+            record.index = index;
+        }
+        return { index, inserted };
+    }
+
+    std::optional<Index<T>> find(const Record& record) const
+    {
+        const auto it = m_table.find(record);
+        if (it == m_table.end())
+        {
+            return std::nullopt;
+        }
+        return Index<T>(static_cast<std::uint32_t>(m_base + *it));
+    }
+
+    /// Local look-up: only this set's own range [base, base + size).
+    const Record& operator[](Index<T> index) const { return at(index.value); }
+    const Record& at(std::uint32_t index) const
+    {
+        if (index < m_base || index - m_base >= m_store.size())
+        {
+            throw_symbol_not_in_local_repository();
+        }
+        return record_at(index - m_base);
+    }
+
+    std::uint64_t size() const noexcept { return m_store.size(); }
+    std::uint32_t base() const noexcept { return m_base; }
+    const IndexedHashSet* parent() const noexcept { return m_parent; }
+
+    /// Forgets every record (keeping the storage for reuse) and continues the
+    /// parent's current numbering.
+    void clear() noexcept
+    {
+        m_table.clear();
+        m_store.clear();
+        if constexpr (!stores_in_place)
+        {
+            m_arena.reset();
+        }
+        m_base = base_after(m_parent);
+    }
+
+private:
+    static std::uint32_t base_after(const IndexedHashSet* parent) noexcept
+    {
+        return parent == nullptr ? 0 : static_cast<std::uint32_t>(parent->m_base + parent->size());
+    }
+
+    Slot store(const Record& record)
+    {
+        if constexpr (stores_in_place)
+        {
+            return record;
+        }
+        else
+        {
+            const auto image = make_record_image(record, m_scratch);
+            return static_cast<const Record*>(m_arena.write(image.data(), image.size(), alignof(Record)));
+        }
+    }
+
+    friend struct RecordPositionHash<Record, IndexedHashSet>;
+    friend struct RecordPositionEqual<Record, IndexedHashSet>;
+
+    const Record& record_at(std::uint64_t position) const noexcept
+    {
+        if constexpr (stores_in_place)
+        {
+            return m_store[position];
+        }
+        else
+        {
+            return *m_store[position];
+        }
+    }
+
+    struct NoArena
+    {
+    };
+
+    const IndexedHashSet* m_parent;
+    [[no_unique_address]] std::conditional_t<stores_in_place, NoArena, SegmentedBuffer> m_arena;
+    [[no_unique_address]] std::conditional_t<stores_in_place, NoArena, std::vector<std::byte>> m_scratch;
+    SegmentedVector<Slot> m_store;
+    RecordPositionTable<Record, IndexedHashSet> m_table;
+    std::uint32_t m_base;
+};
+
+}

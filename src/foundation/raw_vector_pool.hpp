@@ -1,0 +1,109 @@
+#pragma once
+
+#include "foundation/geometric_byte_storage.hpp"
+#include "foundation/hash.hpp"
+#include "foundation/segmented_vector.hpp"
+#include "foundation/table_rollback.hpp"
+
+#include <boost/unordered/unordered_flat_set.hpp>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <stdexcept>
+
+namespace zub
+{
+
+/// Keeps every distinct vector of 32-bit words once. A stored vector is its
+/// length word followed by its words; its index is its dense position.
+class RawVectorPool
+{
+public:
+    explicit RawVectorPool(std::uint64_t unit = 1) : m_bytes(unit), m_table(0, PositionHash { this }, PositionEqual { this }) {}
+    RawVectorPool(const RawVectorPool&) = delete;
+    RawVectorPool& operator=(const RawVectorPool&) = delete;
+
+    std::uint32_t insert(const std::uint32_t* data, std::uint64_t length)
+    {
+        if (data == nullptr && length != 0)
+        {
+            throw std::invalid_argument("RawVectorPool: non-empty vector insert requires non-null data.");
+        }
+        if (length > 0xFFFFFFFFULL)
+        {
+            throw std::out_of_range("RawVectorPool: vector length exceeds size type.");
+        }
+        const std::span<const std::uint32_t> probe(data, length);
+        const auto [position, inserted] = find_or_insert_position(
+            m_table,
+            probe,
+            [&]
+            {
+                return static_cast<std::uint32_t>(m_store.append_with_limit(0xFFFFFFFF, [&] { return store_words(probe); }));
+            });
+        return position;
+    }
+
+    /// The stored vector's length word; its words follow it.
+    const std::uint32_t* operator[](std::uint32_t index) const noexcept { return m_store[index]; }
+
+    std::span<const std::uint32_t> words(std::uint32_t index) const noexcept
+    {
+        const std::uint32_t* record = m_store[index];
+        return { record + 1, record[0] };
+    }
+
+    std::uint64_t size() const noexcept { return m_store.size(); }
+
+    /// Forgets every vector; the next one gets index 0 again.
+    void clear() noexcept
+    {
+        m_table.clear();
+        m_store.clear();
+        m_bytes.clear();
+    }
+
+private:
+    const std::uint32_t* store_words(std::span<const std::uint32_t> words)
+    {
+        if (words.size() >= (std::uint64_t { 1 } << 62) - 1)
+        {
+            throw std::length_error("RawVectorPool: vector byte size exceeds addressable memory.");
+        }
+        auto* record = reinterpret_cast<std::uint32_t*>(m_bytes.allocate(4 + 4 * words.size()));
+        record[0] = static_cast<std::uint32_t>(words.size());
+        if (!words.empty())
+        {
+            std::memcpy(record + 1, words.data(), 4 * words.size());
+        }
+        return record;
+    }
+
+    struct PositionHash
+    {
+        using is_transparent = void;
+        const RawVectorPool* pool;
+        std::size_t operator()(std::uint32_t position) const noexcept { return hash_words(pool->words(position)); }
+        std::size_t operator()(std::span<const std::uint32_t> probe) const noexcept { return hash_words(probe); }
+    };
+
+    struct PositionEqual
+    {
+        using is_transparent = void;
+        const RawVectorPool* pool;
+        bool operator()(std::uint32_t lhs, std::uint32_t rhs) const noexcept { return lhs == rhs; }
+        bool operator()(std::span<const std::uint32_t> probe, std::uint32_t position) const noexcept
+        {
+            return std::ranges::equal(probe, pool->words(position));
+        }
+        bool operator()(std::uint32_t position, std::span<const std::uint32_t> probe) const noexcept { return (*this)(probe, position); }
+    };
+
+    GeometricByteStorage m_bytes;
+    SegmentedVector<const std::uint32_t*> m_store;
+    boost::unordered_flat_set<std::uint32_t, PositionHash, PositionEqual> m_table;
+};
+
+}

@@ -1,0 +1,5 @@
+(define (problem blocks3ops-3)
+  (:domain blocks3ops)
+  (:objects a b c - block)
+  (:init (clear a) (on a b) (on b c) (on-table c))
+  (:goal (and (on c b) (on b a))))

@@ -1,0 +1,5 @@
+(define (problem blocks3ops-4)
+  (:domain blocks3ops)
+  (:objects a b c d - block)
+  (:init (clear a) (clear d) (on a b) (on b c) (on-table c) (on-table d))
+  (:goal (and (on d c) (on c b) (on b a))))

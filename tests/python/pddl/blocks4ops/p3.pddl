@@ -1,0 +1,5 @@
+(define (problem blocks4ops-3)
+  (:domain blocks4ops)
+  (:objects a b c - block)
+  (:init (clear a) (on a b) (on b c) (ontable c) (handempty))
+  (:goal (and (on c b) (on b a))))

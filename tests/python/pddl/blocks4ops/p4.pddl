@@ -1,0 +1,5 @@
+(define (problem blocks4ops-4)
+  (:domain blocks4ops)
+  (:objects a b c d - block)
+  (:init (clear a) (clear c) (on a b) (ontable b) (on c d) (ontable d) (handempty))
+  (:goal (and (on a b) (on b c) (on c d))))

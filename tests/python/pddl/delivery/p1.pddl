@@ -1,0 +1,5 @@
+(define (problem delivery-1)
+  (:domain delivery)
+  (:objects c1 c2 - cell p1 p2 - package t1 - truck)
+  (:init (adjacent c1 c2) (adjacent c2 c1) (at t1 c1) (empty t1) (at p1 c1) (at p2 c2))
+  (:goal (and (at p1 c2) (at p2 c1))))

@@ -1,0 +1,7 @@
+(define (problem delivery-2)
+  (:domain delivery)
+  (:objects c00 c01 c10 c11 - cell p1 p2 - package t1 - truck)
+  (:init (adjacent c00 c01) (adjacent c01 c00) (adjacent c00 c10) (adjacent c10 c00)
+         (adjacent c01 c11) (adjacent c11 c01) (adjacent c10 c11) (adjacent c11 c10)
+         (at t1 c00) (empty t1) (at p1 c01) (at p2 c11))
+  (:goal (and (at p1 c10) (at p2 c00))))

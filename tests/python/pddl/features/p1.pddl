@@ -1,0 +1,8 @@
+(define (problem features-1)
+  (:domain features)
+  (:objects l1 l2 l3 - lamp kitchen - room)
+  (:init (in l1 hall) (in l2 hall) (in l3 kitchen) (linked l1 l2) (linked l3 l3)
+         (= (power l1) 2) (= (power l2) 3) (= (power l3) 1)
+         (= (level) 0) (= (total-cost) 0))
+  (:goal (and (lit kitchen) (not (gloomy)) (>= (level) 2)))
+  (:metric minimize (total-cost)))

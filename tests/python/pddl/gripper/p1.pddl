@@ -1,0 +1,5 @@
+(define (problem gripper-1)
+  (:domain gripper)
+  (:objects rooma roomb - room ball1 - ball)
+  (:init (at-robby rooma) (free left) (free right) (at ball1 rooma) )
+  (:goal (and (at ball1 roomb) )))

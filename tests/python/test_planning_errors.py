@@ -1,0 +1,119 @@
+"""Malformed PDDL raises ValueError that names the source, line and column."""
+
+import re
+
+import duvur
+import pytest
+
+DOMAIN = """(define (domain d)
+  (:requirements :strips :typing :negative-preconditions :derived-predicates)
+  (:types block)
+  (:predicates (on ?x - block ?y - block) (clear ?x - block) (p ?x - block) (q ?x - block))
+  (:action a :parameters (?x - block) :precondition (clear ?x) :effect (not (clear ?x))))
+"""
+
+BAD_DOMAINS = [
+    ("unbalanced open", "(define (domain d)\n  (:predicates (p)", 2, 3, "never closed"),
+    ("unbalanced close", "(define (domain d)))", 1, 20, "unexpected ')'"),
+    ("trailing text", "(define (domain d)) x", 1, 21, "after the closing parenthesis"),
+    ("empty", "   ", 1, 4, "empty"),
+    ("not a domain", "(domain d)", 1, 1, "define"),
+    ("unknown requirement", "(define (domain d)\n (:requirements :strips :teleport))", 2, 25, "unknown requirement ':teleport'"),
+    ("unknown section", "(define (domain d) (:axioms))", 1, 21, "unknown domain section ':axioms'"),
+    ("undefined type", "(define (domain d) (:predicates (p ?x - crate)))", 1, 41, "undefined type 'crate'"),
+    ("undefined parent type in constants", "(define (domain d) (:constants c - crate))", 1, 36, "undefined type 'crate'"),
+    ("either", "(define (domain d) (:types a b) (:predicates (p ?x - (either a b))))", 1, 54, "'either' types are not supported"),
+    (
+        "undefined predicate",
+        "(define (domain d) (:predicates (p))\n (:action a :parameters () :precondition (r) :effect (p)))",
+        2, 43, "undefined predicate 'r'",
+    ),
+    (
+        "wrong arity",
+        "(define (domain d) (:predicates (p ?x))\n (:action a :parameters (?x) :precondition (p ?x ?x) :effect (p ?x)))",
+        2, 44, "predicate 'p' takes 1 argument(s) but 2 were given",
+    ),
+    (
+        "undefined variable",
+        "(define (domain d) (:predicates (p ?x))\n (:action a :parameters (?x) :precondition (p ?y) :effect (p ?x)))",
+        2, 47, "undefined variable '?y'",
+    ),
+    (
+        "undefined constant",
+        "(define (domain d) (:predicates (p ?x))\n (:action a :parameters () :precondition (p c) :effect (p c)))",
+        2, 45, "undefined constant 'c'",
+    ),
+    (
+        "unstratifiable axioms",
+        "(define (domain d) (:predicates (p) (q))\n (:derived (p) (not (q)))\n (:derived (q) (not (p))))",
+        2, 2, "cannot be stratified",
+    ),
+    (
+        "derived predicate changed by an effect",
+        "(define (domain d) (:predicates (p) (q))\n (:derived (p) (q))\n (:action a :parameters () :effect (p)))",
+        3, 36, "derived predicate 'p' cannot be changed",
+    ),
+    (
+        "forall in a precondition",
+        "(define (domain d) (:predicates (p ?x))\n (:action a :parameters () :precondition (forall (?x) (p ?x)) :effect (and)))",
+        2, 43, "'forall' is not supported in conditions",
+    ),
+    (
+        "operator arity",
+        "(define (domain d) (:functions (f))\n (:action a :parameters () :precondition (> (/ (f) 1 2) 0) :effect (and)))",
+        2, 45, "operator '/' cannot take 3 argument(s)",
+    ),
+    ("duplicate predicate", "(define (domain d) (:predicates (p) (p)))", 1, 38, "declared twice"),
+    ("type named like a predicate", "(define (domain d) (:types p) (:predicates (p ?x)))", 1, 45, "declared twice or clashes with a type"),
+]
+
+
+@pytest.mark.parametrize("text, line, column, message", [case[1:] for case in BAD_DOMAINS], ids=[case[0] for case in BAD_DOMAINS])
+def test_bad_domains(text, line, column, message):
+    with pytest.raises(ValueError) as error:
+        duvur.PlanningDomain.from_text(text, "bad.pddl")
+    assert str(error.value).startswith(f"bad.pddl:{line}:{column}: "), str(error.value)
+    assert message in str(error.value)
+
+
+BAD_PROBLEMS = [
+    ("wrong domain", "(define (problem p) (:domain other) (:goal (and)))", 1, 21, "not for domain 'd'"),
+    ("no goal", "(define (problem p) (:domain d))", 1, 1, "no ':goal'"),
+    ("undefined object", "(define (problem p) (:domain d) (:init (clear b1)) (:goal (and)))", 1, 47, "undefined object 'b1'"),
+    ("undefined type", "(define (problem p) (:domain d) (:objects b - crate) (:goal (and)))", 1, 47, "undefined type 'crate'"),
+    ("duplicate object", "(define (problem p) (:domain d) (:objects b b - block) (:goal (and)))", 1, 45, "declared twice"),
+    ("wrong arity", "(define (problem p) (:domain d) (:objects b - block) (:init (on b)) (:goal (and)))", 1, 61, "takes 2 argument(s) but 1"),
+    ("undefined predicate", "(define (problem p) (:domain d) (:goal (r)))", 1, 41, "undefined predicate 'r'"),
+    ("disjunctive goal", "(define (problem p) (:domain d) (:goal (or (p b) (q b))))", 1, 41, "'or' is not supported here"),
+    ("unbalanced", "(define (problem p) (:domain d)\n(:goal (and)", 2, 1, "never closed"),
+]
+
+
+@pytest.mark.parametrize("text, line, column, message", [case[1:] for case in BAD_PROBLEMS], ids=[case[0] for case in BAD_PROBLEMS])
+def test_bad_problems(text, line, column, message):
+    domain = duvur.PlanningDomain.from_text(DOMAIN)
+    with pytest.raises(ValueError) as error:
+        duvur.LiftedPlanningTask.from_text(domain, text, "bad-problem.pddl")
+    assert str(error.value).startswith(f"bad-problem.pddl:{line}:{column}: "), str(error.value)
+    assert message in str(error.value)
+
+
+def test_missing_file():
+    with pytest.raises(ValueError, match=re.escape("no/such/domain.pddl:1:1: cannot open the file")):
+        duvur.PlanningDomain.from_file("no/such/domain.pddl")
+
+
+def test_deep_nesting_is_an_error_not_a_crash():
+    text = "(define (domain d) (:predicates (p)) (:action a :parameters () :precondition " + "(and " * 100000 + "(p)" + ")" * 100000 + " :effect (p)))"
+    # Deeply nested but well-formed: reading must not exhaust the native stack.
+    with pytest.raises(ValueError, match="nested too deeply"):
+        duvur.PlanningDomain.from_text(text)
+
+
+def test_requirements_and_implicit_supertypes_are_accepted():
+    domain = duvur.PlanningDomain.from_text(
+        "(define (domain d) (:requirements :strips :typing :fluents) (:types truck car - vehicle)"
+        " (:constants c1 - car) (:predicates (parked ?v - vehicle)))"
+    )
+    assert domain.name == "d"
+    assert domain.get_constants() == ["c1"]

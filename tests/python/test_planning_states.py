@@ -1,0 +1,89 @@
+"""State views, repositories, nodes and the Python classes of the planning library."""
+
+import gc
+import math
+
+import duvur
+import pytest
+
+from planning_helpers import Search, load
+
+
+@pytest.mark.parametrize("kind", ["ground", "lifted"])
+def test_registered_states_are_numbered_densely(kind):
+    search = Search(load("blocks4ops", "p3.pddl"), kind)
+    count, _ = search.explore()
+    for index in range(count):
+        assert search.repository.get_registered_state(index).get_index() == index
+    with pytest.raises(IndexError, match=f"state index {count} is not registered"):
+        search.repository.get_registered_state(count)
+
+
+def test_identifying_members_tell_repositories_apart():
+    lifted = load("gripper", "p1.pddl")
+    first, second = Search(lifted, "ground"), Search(lifted, "ground")
+    a, b = first.initial(), second.initial()
+    assert a.get_index() == b.get_index() == 0
+    assert a.identifying_members() != b.identifying_members()
+    assert a != b
+    again = first.repository.get_registered_state(0)
+    assert again == a and hash(again) == hash(a)
+    assert a.identifying_members() == (0, a.identifying_members()[1])
+
+
+def test_a_state_keeps_its_repository_and_task_alive():
+    def make_state():
+        search = Search(load("gripper", "p2.pddl"), "lifted")
+        start = search.initial()
+        return search.successors(start)["(move rooma roomb)"][0]
+
+    state = make_state()
+    gc.collect()
+    assert sorted(state.get_fluent_atoms()) == ["(at ball1 rooma)", "(at ball2 rooma)", "(at-robby roomb)", "(free left)", "(free right)"]
+    assert state.get_state_repository().get_state_count() > 1
+    assert state.get_state_repository().get_task().get_planning_task().name == "gripper-2"
+
+
+def test_objects_are_numbered_constants_first():
+    task = load("gripper", "p2.pddl")
+    assert task.get_objects() == ["left", "right", "rooma", "roomb", "ball1", "ball2"]
+    assert task.domain.get_constants() == ["left", "right"]
+    assert task.domain.name == "gripper"
+
+
+def test_node_identity():
+    search = Search(load("gripper", "p1.pddl"), "ground")
+    start = search.initial()
+    assert duvur.GroundNode(start, math.nan) == duvur.GroundNode(start, math.nan)
+    assert duvur.GroundNode(start, -0.0) == duvur.GroundNode(start, 0.0)
+    assert duvur.GroundNode(start, 1.0) != duvur.GroundNode(start, 2.0)
+
+
+def test_successor_nodes_add_the_action_cost_to_the_metric():
+    search = Search(load("features", "p1.pddl"), "lifted")
+    nodes = search.generator.get_labeled_successor_nodes(duvur.LiftedNode(search.initial(), 10.0))
+    assert {str(n.label): n.node.metric for n in nodes}["(switch-on l2)"] == 13.0
+
+
+def test_ground_and_lifted_classes_do_not_mix():
+    lifted = load("gripper", "p1.pddl")
+    with pytest.raises(TypeError):
+        duvur.GroundSearchTask(lifted)
+    ground, lifted_search = Search(lifted, "ground"), Search(lifted, "lifted")
+    with pytest.raises(TypeError):
+        ground.generator.get_applicable_actions(lifted_search.initial())
+
+
+def test_states_of_another_task_are_refused():
+    one, other = Search(load("gripper", "p1.pddl"), "lifted"), Search(load("gripper", "p1.pddl"), "lifted")
+    with pytest.raises(ValueError, match="the state belongs to another task"):
+        one.generator.get_applicable_actions(other.initial())
+
+
+def test_enumerations_are_plain_and_print_their_keyword():
+    kinds = duvur.formalism
+    for enum in (kinds.BooleanOperatorKind, kinds.ArithmeticOperatorKind, kinds.NumericEffectOperatorKind, kinds.OptimizationDirection, duvur.SearchStatus):
+        assert not issubclass(enum, int)
+    assert str(kinds.BooleanOperatorKind.NOT_EQUAL) == "!="
+    assert str(kinds.NumericEffectOperatorKind.SCALE_DOWN) == "scale-down"
+    assert str(kinds.OptimizationDirection.MAXIMIZE) == "maximize"
