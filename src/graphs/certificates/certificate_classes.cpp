@@ -1,6 +1,8 @@
+#include "foundation/hash.hpp"
+#include "foundation/python/comparisons.hpp"
+#include "foundation/python/text.hpp"
 #include "graphs/certificates/color_refinement_certificate.hpp"
 #include "graphs/certificates/signature.hpp"
-#include "graphs/certificates/value_class_binding.hpp"
 #include "graphs/certificates/weisfeiler_leman_certificate.hpp"
 #include "graphs/py_object_property.hpp"
 #include "module/definers.hpp"
@@ -10,12 +12,29 @@
 #include <nanobind/stl/vector.h>
 
 #include <cstddef>
+#include <cstdint>
 
 namespace talvo::python
 {
 
 namespace
 {
+template<typename T>
+std::uint64_t hash_of(const T& value)
+{
+    return zub::Hash<T> {}(value);
+}
+
+/// Text form, comparisons, then the hash: the comparisons leave the class
+/// unhashable, so its `__hash__` is defined after them.
+template<typename T>
+void bind_value_protocol(nb::class_<T>& cls)
+{
+    zub::python::bind_text(cls);
+    zub::python::bind_comparisons(cls);
+    cls.def("__hash__", &hash_of<T>);
+}
+
 template<std::size_t K>
 void bind_signature(nb::module_& m, const char* name)
 {
