@@ -81,6 +81,14 @@ public:
         return *this;
     }
 
+    /// Or of another row of the same role matrix into this row (closures).
+    template<typename Other>
+    BasicBitsetSpan& merge_row(BasicBitsetSpan<Other> row)
+        requires(!std::is_const_v<Word>)
+    {
+        return *this |= row;
+    }
+
     template<typename Other>
     bool is_subset_of(BasicBitsetSpan<Other> other) const
     {

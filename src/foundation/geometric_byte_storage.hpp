@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/byte_segment.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -14,12 +16,7 @@ namespace zub
 class GeometricByteStorage
 {
 public:
-    struct Segment
-    {
-        std::unique_ptr<std::byte[]> data;
-        std::uint64_t capacity = 0;
-        std::uint64_t used = 0;
-    };
+    using Segment = ByteSegment;
 
     explicit GeometricByteStorage(std::uint64_t unit) : m_unit(unit)
     {
@@ -43,12 +40,19 @@ public:
         }
         const auto capacity = next_segment_size(n);
         m_segments.reserve(m_segments.size() + 1);
-        m_segments.push_back(Segment { std::unique_ptr<std::byte[]>(new std::byte[capacity]), capacity, n });
+        m_segments.push_back(ByteSegment::make(capacity, n));
         m_current = m_segments.size() - 1;
         return m_segments.back().data.get();
     }
 
     const std::vector<Segment>& segments() const noexcept { return m_segments; }
+
+    /// Releases every segment: the storage is empty again.
+    void clear() noexcept
+    {
+        m_segments.clear();
+        m_current = 0;
+    }
 
 private:
     std::uint64_t nominal_size(std::uint64_t k) const

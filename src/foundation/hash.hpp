@@ -76,7 +76,11 @@ struct Hash<T>
 {
     constexpr std::uint64_t operator()(T value) const noexcept
     {
-        if constexpr (std::is_enum_v<T>)
+        if constexpr (std::is_same_v<T, bool>)
+        {
+            return value ? 1 : 0;
+        }
+        else if constexpr (std::is_enum_v<T>)
         {
             return static_cast<std::uint64_t>(static_cast<std::make_unsigned_t<std::underlying_type_t<T>>>(value));
         }
@@ -111,7 +115,7 @@ struct Hash<double>
         }
         if (value != value)
         {
-            return 0x7ff8000000000000ULL;
+            return 0x9e3779b97f4a7c15ULL;
         }
         return std::bit_cast<std::uint64_t>(value);
     }

@@ -3,12 +3,12 @@
 #include "foundation/data.hpp"
 #include "foundation/hash.hpp"
 #include "foundation/index.hpp"
+#include "foundation/lookup_errors.hpp"
+#include "foundation/record_position_table.hpp"
 #include "foundation/record_image.hpp"
 #include "foundation/segmented_buffer.hpp"
 #include "foundation/segmented_vector.hpp"
 #include "foundation/table_rollback.hpp"
-
-#include <boost/unordered/unordered_flat_set.hpp>
 
 #include <cstdint>
 #include <memory>
@@ -20,11 +20,6 @@
 
 namespace zub
 {
-
-[[noreturn]] inline void throw_index_not_in_local_repository()
-{
-    throw std::out_of_range("Symbol index not found in local repository.");
-}
 
 /// The deduplicating store of records `Data<T>`: equal records (by their
 /// identifying members) get one dense index, numbered from the set's base.
@@ -41,7 +36,7 @@ public:
     /// A set over a parent set continues the parent's numbering.
     explicit IndexedHashSet(const IndexedHashSet* parent = nullptr) :
         m_parent(parent),
-        m_table(0, PositionHash { this }, PositionEqual { this }),
+        m_table(0, RecordPositionHash<Record, IndexedHashSet> { this }, RecordPositionEqual<Record, IndexedHashSet> { this }),
         m_base(base_after(parent))
     {
     }
@@ -89,7 +84,7 @@ public:
     {
         if (index < m_base || index - m_base >= m_store.size())
         {
-            throw_index_not_in_local_repository();
+            throw_symbol_not_in_local_repository();
         }
         return record_at(index - m_base);
     }
@@ -130,6 +125,9 @@ private:
         }
     }
 
+    friend struct RecordPositionHash<Record, IndexedHashSet>;
+    friend struct RecordPositionEqual<Record, IndexedHashSet>;
+
     const Record& record_at(std::uint64_t position) const noexcept
     {
         if constexpr (stores_in_place)
@@ -142,23 +140,6 @@ private:
         }
     }
 
-    struct PositionHash
-    {
-        using is_transparent = void;
-        const IndexedHashSet* set;
-        std::size_t operator()(std::uint32_t position) const noexcept { return Hash<Record> {}(set->record_at(position)); }
-        std::size_t operator()(const Record& record) const noexcept { return Hash<Record> {}(record); }
-    };
-
-    struct PositionEqual
-    {
-        using is_transparent = void;
-        const IndexedHashSet* set;
-        bool operator()(std::uint32_t lhs, std::uint32_t rhs) const noexcept { return lhs == rhs; }
-        bool operator()(const Record& probe, std::uint32_t position) const { return EqualTo<Record> {}(probe, set->record_at(position)); }
-        bool operator()(std::uint32_t position, const Record& probe) const { return EqualTo<Record> {}(probe, set->record_at(position)); }
-    };
-
     struct NoArena
     {
     };
@@ -167,7 +148,7 @@ private:
     [[no_unique_address]] std::conditional_t<stores_in_place, NoArena, SegmentedBuffer> m_arena;
     [[no_unique_address]] std::conditional_t<stores_in_place, NoArena, std::vector<std::byte>> m_scratch;
     SegmentedVector<Slot> m_store;
-    boost::unordered_flat_set<std::uint32_t, PositionHash, PositionEqual> m_table;
+    RecordPositionTable<Record, IndexedHashSet> m_table;
     std::uint32_t m_base;
 };
 

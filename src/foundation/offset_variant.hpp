@@ -114,11 +114,12 @@ public:
         return !lhs.has_value()
                || lhs.apply([&rhs](const auto& value) { return value == rhs.template get<std::remove_cvref_t<decltype(value)>>(); });
     }
+    /// An empty variant orders first, then by alternative number and value.
     friend bool operator<(const Variant& lhs, const Variant& rhs)
     {
         if (lhs.m_index != rhs.m_index)
         {
-            return lhs.m_index < rhs.m_index;
+            return static_cast<index_type>(lhs.m_index + 1) < static_cast<index_type>(rhs.m_index + 1);
         }
         return lhs.has_value()
                && lhs.apply([&rhs](const auto& value) { return value < rhs.template get<std::remove_cvref_t<decltype(value)>>(); });

@@ -57,6 +57,14 @@ public:
 
     std::uint64_t size() const noexcept { return m_store.size(); }
 
+    /// Forgets every vector; the next one gets index 0 again.
+    void clear() noexcept
+    {
+        m_table.clear();
+        m_store.clear();
+        m_bytes.clear();
+    }
+
 private:
     const std::uint32_t* store_words(std::span<const std::uint32_t> words)
     {

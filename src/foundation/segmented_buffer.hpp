@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/byte_segment.hpp"
+
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -16,12 +18,7 @@ namespace zub
 class SegmentedBuffer
 {
 public:
-    struct Segment
-    {
-        std::unique_ptr<std::byte[]> data;
-        std::uint64_t capacity = 0;
-        std::uint64_t used = 0;
-    };
+    using Segment = ByteSegment;
 
     static constexpr std::uint64_t initial_segment_size = 1024;
     static constexpr std::uint64_t max_request = std::uint64_t { 1 } << 62;
@@ -96,7 +93,7 @@ private:
         const std::uint64_t rounded = std::bit_ceil(std::max<std::uint64_t>(needed, 1));
         const std::uint64_t capacity = 2 * std::max(rounded, m_next_segment_size);
         m_segments.reserve(m_segments.size() + 1);
-        m_segments.push_back(Segment { std::unique_ptr<std::byte[]>(new std::byte[capacity]), capacity, 0 });
+        m_segments.push_back(ByteSegment::make(capacity, 0));
         m_next_segment_size = capacity;
         m_bytes_allocated += capacity;
         m_current = m_segments.size() - 1;

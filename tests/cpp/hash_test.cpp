@@ -6,6 +6,7 @@
 #include <boost/unordered/unordered_flat_map.hpp>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -37,6 +38,31 @@ TEST(Hash, WorkedIndexValues)
     EXPECT_EQ(zub::Hash<zub::Index<Tag>> {}(zub::Index<Tag>(5)), 0x13c6ef3b8ULL);
     EXPECT_EQ(zub::Hash<zub::Index<Tag>> {}(zub::Index<Tag>(0xFFFFFFFF)), 0x23c6ef3b2ULL);
     EXPECT_EQ(zub::hash_members(std::make_tuple(zub::Index<Tag>(5), std::uint64_t { 0 })), 0x77031275bfULL);
+}
+
+TEST(Hash, WorkedViewAndLabelValues)
+{
+    const auto view_hash = [](std::uint32_t index, std::uint64_t identity)
+    { return zub::hash_members(std::make_tuple(zub::Index<Tag>(index), identity)); };
+    EXPECT_EQ(view_hash(0, 0), 0x7703125C94ULL);
+    EXPECT_EQ(view_hash(1, 0), 511152649940ULL);
+    EXPECT_EQ(view_hash(0, 1), 511152643221ULL);
+
+    // Labels hash as records of their fields.
+    EXPECT_EQ(zub::hash_members(std::make_tuple(0u, 0u)), 0x296BCC16F5ULL);
+    EXPECT_EQ(zub::hash_members(std::make_tuple(1u, 2u)), 0x296BCC162AULL);
+    const double infinity = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(zub::hash_members(std::make_tuple(0u, 0u, infinity, false, false, false, false)), 0x18A2F09DA37AA9F4ULL);
+}
+
+TEST(Hash, DoublesHashAllZerosAndAllNaNsAlike)
+{
+    const zub::Hash<double> hash;
+    EXPECT_EQ(hash(0.0), 0u);
+    EXPECT_EQ(hash(-0.0), 0u);
+    EXPECT_EQ(hash(std::numeric_limits<double>::quiet_NaN()), 0x9e3779b97f4a7c15ULL);
+    EXPECT_EQ(hash(-std::numeric_limits<double>::quiet_NaN()), 0x9e3779b97f4a7c15ULL);
+    EXPECT_EQ(hash(1.0), 0x3ff0000000000000ULL);
 }
 
 TEST(Hash, RecordOfStringAndIndexIgnoresOwnIndex)

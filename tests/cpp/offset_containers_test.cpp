@@ -118,6 +118,8 @@ TEST(Variant, EmptyVariantRefusesToApply)
     EXPECT_EQ(number.index(), 1);
     EXPECT_EQ(number.get<double>(), 2.5);
     EXPECT_TRUE((zub::Variant<zub::Index<Tag>, double>(zub::Index<Tag>(9)) < number));
+    EXPECT_TRUE(empty < number);
+    EXPECT_FALSE(number < empty);
 }
 
 TEST(RecordImage, RelocatedImageReadsAsTheRecord)

@@ -57,6 +57,9 @@ TEST(BitsetSpan, SetOperationsAndTests)
     EXPECT_EQ(a[1], 0u);
     left.assign(right);
     EXPECT_EQ(a, b);
+    std::array<std::uint32_t, 2> row { 0b1000, 0 };
+    left.merge_row(zub::ConstBitsetSpan(row.data(), 33));
+    EXPECT_EQ(a[0], 0b1111u);
     std::uint32_t none = 0;
     EXPECT_TRUE(zub::ConstBitsetSpan(&none, 0).is_subset_of(zub::ConstBitsetSpan(&none, 0)));
     EXPECT_FALSE(zub::ConstBitsetSpan(&none, 0).intersects(zub::ConstBitsetSpan(&none, 0)));
@@ -91,6 +94,10 @@ TEST(RawVectorPool, EqualWordVectorsAreStoredOnce)
     EXPECT_EQ(pool[0][0], 3u);
     EXPECT_EQ(pool[0][3], 9u);
     EXPECT_EQ(pool.size(), 4u);
+    pool.clear();
+    EXPECT_EQ(pool.size(), 0u);
+    EXPECT_EQ(pool.insert(three.data(), 2), 0u);
+    EXPECT_EQ(pool.words(0)[1], 8u);
     EXPECT_EQ(message_of<std::invalid_argument>([&] { pool.insert(nullptr, 2); }), "RawVectorPool: non-empty vector insert requires non-null data.");
     EXPECT_EQ(message_of<std::out_of_range>([&] { pool.insert(three.data(), 0x100000000ULL); }), "RawVectorPool: vector length exceeds size type.");
 }

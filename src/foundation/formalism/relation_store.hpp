@@ -2,6 +2,7 @@
 
 #include "foundation/formalism/relation_binding.hpp"
 #include "foundation/hash.hpp"
+#include "foundation/lookup_errors.hpp"
 #include "foundation/segmented_vector.hpp"
 
 #include <boost/unordered/unordered_flat_map.hpp>
@@ -20,11 +21,6 @@
 
 namespace zub::formalism
 {
-
-[[noreturn]] inline void throw_binding_not_in_local_repository()
-{
-    throw std::out_of_range("Relation binding index not found in local repository.");
-}
 
 /// Row arithmetic of a relation's row table: row segment s holds 16 << s
 /// rows; the segment headers are published in groups, group g holding the

@@ -4,6 +4,7 @@
 #include "foundation/formalism/relation_binding.hpp"
 #include "foundation/formalism/relation_store.hpp"
 #include "foundation/formalism/symbol_store.hpp"
+#include "foundation/lookup_errors.hpp"
 #include "foundation/type_list.hpp"
 
 #include <atomic>
@@ -16,13 +17,6 @@
 
 namespace zub::formalism
 {
-
-[[noreturn]] inline void throw_symbol_not_in_any_layer() { throw std::out_of_range("Symbol index not found in any repository layer."); }
-
-[[noreturn]] inline void throw_binding_not_in_any_layer()
-{
-    throw std::out_of_range("Relation binding index not found in any repository layer.");
-}
 
 /// One concurrently appendable store per symbol type S, in the order given.
 template<typename... S>

@@ -3,11 +3,11 @@
 #include "foundation/data.hpp"
 #include "foundation/hash.hpp"
 #include "foundation/index.hpp"
+#include "foundation/lookup_errors.hpp"
 #include "foundation/record_image.hpp"
+#include "foundation/record_position_table.hpp"
 #include "foundation/segmented_buffer.hpp"
 #include "foundation/segmented_vector.hpp"
-
-#include <boost/unordered/unordered_flat_set.hpp>
 
 #include <array>
 #include <atomic>
@@ -21,11 +21,6 @@
 
 namespace zub::formalism
 {
-
-[[noreturn]] inline void throw_symbol_not_in_local_repository()
-{
-    throw std::out_of_range("Symbol index not found in local repository.");
-}
 
 /// The symbols of one type S in one repository layer, readable while one
 /// writer appends: a directory of segments (segment k holds 32 << k entry
@@ -48,7 +43,7 @@ public:
     /// 32-bit symbol indices never need more than 28 segments.
     static constexpr std::size_t directory_size = 28;
 
-    explicit ConcurrentSymbolStore(std::uint64_t base) : m_base(base), m_table(0, PositionHash { this }, PositionEqual { this }) {}
+    explicit ConcurrentSymbolStore(std::uint64_t base) : m_base(base), m_table(0, RecordPositionHash<Record, ConcurrentSymbolStore> { this }, RecordPositionEqual<Record, ConcurrentSymbolStore> { this }) {}
     ConcurrentSymbolStore(const ConcurrentSymbolStore&) = delete;
     ConcurrentSymbolStore& operator=(const ConcurrentSymbolStore&) = delete;
 
@@ -125,8 +120,11 @@ private:
         return *header->entries[SegmentGeometry::offset_in(position, k)];
     }
 
+    friend struct RecordPositionHash<Record, ConcurrentSymbolStore>;
+    friend struct RecordPositionEqual<Record, ConcurrentSymbolStore>;
+
     /// Writer-side entry access; the writer sees its own unpublished entries.
-    const Record& written_entry(std::uint64_t position) const noexcept
+    const Record& record_at(std::uint64_t position) const noexcept
     {
         const auto k = SegmentGeometry::segment_of(position);
         const SegmentHeader* header = m_owned_headers[k].get();
@@ -142,23 +140,6 @@ private:
         m_owned_headers.push_back(std::make_unique<SegmentHeader>(SegmentHeader { m_owned_entries.back().get(), capacity }));
     }
 
-    struct PositionHash
-    {
-        using is_transparent = void;
-        const ConcurrentSymbolStore* store;
-        std::size_t operator()(std::uint32_t position) const noexcept { return Hash<Record> {}(store->written_entry(position)); }
-        std::size_t operator()(const Record& record) const noexcept { return Hash<Record> {}(record); }
-    };
-
-    struct PositionEqual
-    {
-        using is_transparent = void;
-        const ConcurrentSymbolStore* store;
-        bool operator()(std::uint32_t lhs, std::uint32_t rhs) const noexcept { return lhs == rhs; }
-        bool operator()(const Record& probe, std::uint32_t position) const { return EqualTo<Record> {}(probe, store->written_entry(position)); }
-        bool operator()(std::uint32_t position, const Record& probe) const { return EqualTo<Record> {}(probe, store->written_entry(position)); }
-    };
-
     std::uint64_t m_base;
     std::array<std::atomic<SegmentHeader*>, directory_size> m_directory {};
     std::atomic<std::uint64_t> m_count { 0 };
@@ -168,7 +149,7 @@ private:
     std::vector<std::unique_ptr<SegmentHeader>> m_owned_headers;
     SegmentedBuffer m_arena;
     std::vector<std::byte> m_scratch;
-    boost::unordered_flat_set<std::uint32_t, PositionHash, PositionEqual> m_table;
+    RecordPositionTable<Record, ConcurrentSymbolStore> m_table;
 };
 
 }
