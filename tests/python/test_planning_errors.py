@@ -119,3 +119,25 @@ def test_requirements_and_implicit_supertypes_are_accepted():
     )
     assert domain.name == "d"
     assert domain.get_constants() == ["c1"]
+
+
+@pytest.mark.parametrize("domain_name", ["gripper", "features"])
+def test_damaged_files_raise_value_error_or_parse(domain_name):
+    # Every truncation and every dropped parenthesis either reads or is refused with a location.
+    from planning_helpers import PDDL
+
+    domain_text = (PDDL / domain_name / "domain.pddl").read_text()
+    problem_text = (PDDL / domain_name / "p1.pddl").read_text()
+    domain = duvur.PlanningDomain.from_text(domain_text)
+    damaged = [domain_text[:cut] for cut in range(0, len(domain_text), 5)]
+    damaged += [domain_text[:i] + domain_text[i + 1 :] for i, c in enumerate(domain_text) if c in "()"]
+    for text in damaged:
+        try:
+            duvur.PlanningDomain.from_text(text)
+        except ValueError as error:
+            assert re.match(r"<domain text>:\d+:\d+: ", str(error)), str(error)
+    for cut in range(0, len(problem_text), 3):
+        try:
+            duvur.LiftedPlanningTask.from_text(domain, problem_text[:cut] + ")" * 5)
+        except ValueError as error:
+            assert re.match(r"<problem text>:\d+:\d+: ", str(error)), str(error)
