@@ -54,9 +54,9 @@ BAD_DOMAINS = [
         3, 36, "derived predicate 'p' cannot be changed",
     ),
     (
-        "forall in a precondition",
-        "(define (domain d) (:predicates (p ?x))\n (:action a :parameters () :precondition (forall (?x) (p ?x)) :effect (and)))",
-        2, 43, "'forall' is not supported in conditions",
+        "disjunctive effect condition",
+        "(define (domain d) (:predicates (p ?x) (q))\n (:action a :parameters (?x) :effect (when (or (p ?x) (q)) (q))))",
+        2, 44, "disjunctive effect conditions are not supported",
     ),
     (
         "operator arity",

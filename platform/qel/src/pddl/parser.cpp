@@ -125,6 +125,9 @@ struct Scope
 {
     std::vector<std::string>& names;  ///< by variable number
     std::vector<std::pair<std::string, std::uint32_t>> visible;
+    /// Effect conditions cannot add variables to their schema: there every
+    /// quantifier becomes a derived atom.
+    bool derive_quantifiers = false;
 
     std::optional<std::uint32_t> find(const std::string& name) const
     {
@@ -488,7 +491,11 @@ private:
         condition.literals.push_back(LiteralSchema { AtomSchema { PredicateRef { PredicateKind::STATIC, *m_domain->types[type].predicate }, { term } }, true });
     }
 
-    Disjuncts read_condition(const SExpr& node, Scope& scope)
+    /// The condition, or its negation when `positive` is false, in disjunctive
+    /// normal form. Existential variables join the schema's variables; a
+    /// universal quantifier (or a negated existential one) becomes a negated
+    /// derived atom whose axioms carry the quantified variables.
+    Disjuncts read_condition(const SExpr& node, Scope& scope, bool positive = true)
     {
         if (!node.is_list)
             m_source.fail(node, "expected a condition in parentheses");
@@ -497,45 +504,133 @@ private:
         if (!node.items[0].is_symbol())
             m_source.fail(node, "expected a condition keyword or a predicate name");
         const auto& keyword = node.items[0].symbol;
-        if (keyword == "and")
+        if (keyword == "and" || keyword == "or")
         {
-            Disjuncts result { ConditionSchema {} };
-            for (std::size_t i = 1; i < node.items.size(); ++i)
-                result = conjoin(result, read_condition(node.items[i], scope));
-            return result;
-        }
-        if (keyword == "or")
-        {
+            if ((keyword == "and") == positive)
+            {
+                Disjuncts result { ConditionSchema {} };
+                for (std::size_t i = 1; i < node.items.size(); ++i)
+                    result = conjoin(result, read_condition(node.items[i], scope, positive));
+                return result;
+            }
             Disjuncts result;
             for (std::size_t i = 1; i < node.items.size(); ++i)
-                for (auto& disjunct : read_condition(node.items[i], scope))
+                for (auto& disjunct : read_condition(node.items[i], scope, positive))
                     result.push_back(std::move(disjunct));
-            return result;
-        }
-        if (keyword == "exists")
-        {
-            if (node.items.size() != 3)
-                m_source.fail(node, "expected '(exists (VARIABLES) CONDITION)'");
-            const auto visible = scope.visible.size();
-            ConditionSchema types;
-            introduce_typed(scope, node.items[1], types);
-            auto result = conjoin(Disjuncts { types }, read_condition(node.items[2], scope));
-            scope.visible.resize(visible);
             return result;
         }
         if (keyword == "not")
         {
             if (node.items.size() != 2)
                 m_source.fail(node, "expected '(not CONDITION)'");
-            ConditionSchema condition;
-            read_primitive(node.items[1], scope, false, condition);
-            return Disjuncts { condition };
+            return read_condition(node.items[1], scope, !positive);
         }
-        if (keyword == "forall" || keyword == "imply")
-            m_source.fail(node.items[0], fmt::format("'{}' is not supported in conditions", keyword));
+        if (keyword == "imply")
+        {
+            if (node.items.size() != 3)
+                m_source.fail(node, "expected '(imply CONDITION CONDITION)'");
+            // (imply a b) is (or (not a) b); its negation (and a (not b)).
+            if (!positive)
+                return conjoin(read_condition(node.items[1], scope, true), read_condition(node.items[2], scope, false));
+            auto result = read_condition(node.items[1], scope, false);
+            for (auto& disjunct : read_condition(node.items[2], scope, true))
+                result.push_back(std::move(disjunct));
+            return result;
+        }
+        if (keyword == "exists" || keyword == "forall")
+        {
+            if (node.items.size() != 3)
+                m_source.fail(node, fmt::format("expected '({} (VARIABLES) CONDITION)'", keyword));
+            const bool existential = (keyword == "exists") == positive;
+            if (existential && !scope.derive_quantifiers)
+            {
+                const auto visible = scope.visible.size();
+                ConditionSchema types;
+                introduce_typed(scope, node.items[1], types);
+                auto result = conjoin(Disjuncts { types }, read_condition(node.items[2], scope, positive));
+                scope.visible.resize(visible);
+                return result;
+            }
+            // (forall V a) is (not (exists V (not a))).
+            return Disjuncts { derived_existential(node, scope, keyword == "exists", existential) };
+        }
         ConditionSchema condition;
-        read_primitive(node, scope, true, condition);
+        read_primitive(node, scope, positive, condition);
         return Disjuncts { condition };
+    }
+
+    /// (exists V body), negated unless `literal_positive`, where body is read
+    /// with the given polarity: a derived atom over the outer variables that
+    /// the body reads.
+    ConditionSchema derived_existential(const SExpr& node, Scope& scope, bool body_positive, bool literal_positive)
+    {
+        const auto outer_count = static_cast<std::uint32_t>(scope.names.size());
+        const auto visible = scope.visible.size();
+        ConditionSchema types;
+        introduce_typed(scope, node.items[1], types);
+        auto disjuncts = conjoin(Disjuncts { types }, read_condition(node.items[2], scope, body_positive));
+        scope.visible.resize(visible);
+        std::vector<std::string> inner_names(scope.names.begin() + outer_count, scope.names.end());
+        scope.names.resize(outer_count);
+
+        std::vector<std::uint32_t> outer;
+        for (auto& disjunct : disjuncts)
+            for_each_term(disjunct,
+                          [&](TermRef& term)
+                          {
+                              if (term.is_variable && term.value < outer_count && std::find(outer.begin(), outer.end(), term.value) == outer.end())
+                                  outer.push_back(term.value);
+                          });
+        std::sort(outer.begin(), outer.end());
+        const auto head = add_compiled_predicate("quantified-condition", static_cast<std::uint32_t>(outer.size()));
+        std::vector<std::string> names;
+        for (const auto variable : outer)
+            names.push_back(scope.names[variable]);
+        names.insert(names.end(), inner_names.begin(), inner_names.end());
+        std::vector<TermRef> head_terms;
+        for (std::uint32_t i = 0; i < outer.size(); ++i)
+            head_terms.push_back(TermRef { i, true });
+        for (auto& disjunct : disjuncts)
+        {
+            for_each_term(disjunct,
+                          [&](TermRef& term)
+                          {
+                              if (!term.is_variable)
+                                  return;
+                              term.value = term.value < outer_count ? static_cast<std::uint32_t>(std::find(outer.begin(), outer.end(), term.value) - outer.begin())
+                                                                    : static_cast<std::uint32_t>(outer.size()) + term.value - outer_count;
+                          });
+            m_axioms.push_back(AxiomSchema { head, head_terms, names, std::move(disjunct) });
+            m_axiom_locations.push_back(&node);
+        }
+        AtomSchema atom { PredicateRef { PredicateKind::STATIC, head }, {} };
+        for (const auto variable : outer)
+            atom.terms.push_back(TermRef { variable, true });
+        ConditionSchema result;
+        result.literals.push_back(LiteralSchema { std::move(atom), literal_positive });
+        return result;
+    }
+
+    template<typename F>
+    static void for_each_term(Expression& expression, const F& f)
+    {
+        for (auto& term : expression.function_term.terms)
+            f(term);
+        for (auto& arg : expression.args)
+            for_each_term(arg, f);
+    }
+
+    template<typename F>
+    static void for_each_term(ConditionSchema& condition, const F& f)
+    {
+        for (auto& literal : condition.literals)
+            for (auto& term : literal.atom.terms)
+                f(term);
+        for (auto& constraint : condition.numeric_constraints)
+        {
+            for_each_term(constraint.lhs, f);
+            for_each_term(constraint.rhs, f);
+        }
     }
 
     /// An atom, an equality of terms or a numeric comparison, possibly negated.
@@ -565,8 +660,6 @@ private:
             condition.numeric_constraints.push_back(std::move(constraint));
             return;
         }
-        if (node.items[0].is_symbol("and") || node.items[0].is_symbol("or") || node.items[0].is_symbol("exists") || node.items[0].is_symbol("not"))
-            m_source.fail(node, "negation is supported on atoms and comparisons only");
         condition.literals.push_back(LiteralSchema { read_atom(node, scope), positive });
     }
 
@@ -683,12 +776,11 @@ private:
             }
             else
             {
-                const auto num_variables = scope.names.size();
+                scope.derive_quantifiers = true;
                 auto disjuncts = read_condition(node.items[1], scope);
+                scope.derive_quantifiers = false;
                 if (disjuncts.size() != 1)
                     m_source.fail(node.items[1], "disjunctive effect conditions are not supported");
-                if (scope.names.size() != num_variables)
-                    m_source.fail(node.items[1], "quantified effect conditions are not supported");
                 nested.condition = conjoin(Disjuncts { nested.condition }, disjuncts).front();
             }
             std::vector<ConditionalEffectSchema> inner;
