@@ -80,13 +80,12 @@ BAD_PROBLEMS = [
     ("wrong domain", "(define (problem p) (:domain other) (:goal (and)))", 1, 21, "not for domain 'd'"),
     ("no goal", "(define (problem p) (:domain d))", 1, 1, "no ':goal'"),
     ("undefined object", "(define (problem p) (:domain d) (:init (clear b1)) (:goal (and)))", 1, 47, "undefined object 'b1'"),
+    ("negated equality of numbers", "(define (problem p) (:domain d) (:goal (not (= (f) 1))))", 1, 49, "undefined function 'f'"),
     ("undefined goal variable", "(define (problem p) (:domain d) (:goal (exists (?b - block) (on ?b ?c))))", 1, 68, "undefined variable '?c'"),
     ("undefined type", "(define (problem p) (:domain d) (:objects b - crate) (:goal (and)))", 1, 47, "undefined type 'crate'"),
     ("duplicate object", "(define (problem p) (:domain d) (:objects b b - block) (:goal (and)))", 1, 45, "declared twice"),
     ("wrong arity", "(define (problem p) (:domain d) (:objects b - block) (:init (on b)) (:goal (and)))", 1, 61, "takes 2 argument(s) but 1"),
     ("undefined predicate", "(define (problem p) (:domain d) (:goal (r)))", 1, 41, "undefined predicate 'r'"),
-    ("universal goal", "(define (problem p) (:domain d) (:goal (forall (?b - block) (p ?b))))", 1, 41, "'forall' is not supported in conditions"),
-    ("negated quantifier", "(define (problem p) (:domain d) (:goal (not (exists (?b) (p ?b)))))", 1, 46, "'exists' under a negation is not supported"),
     ("unbalanced", "(define (problem p) (:domain d)\n(:goal (and)", 2, 1, "never closed"),
 ]
 
