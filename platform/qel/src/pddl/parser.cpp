@@ -179,32 +179,29 @@ protected:
         return self().resolve_object(node);
     }
 
+    /// The arguments of "(name term ...)" after checking them against the arity.
+    std::vector<TermRef> read_arguments(const SExpr& node, const Scope& scope, const char* kind, std::uint32_t arity)
+    {
+        if (node.items.size() - 1 != arity)
+            m_source.fail(node, fmt::format("{} '{}' takes {} argument(s) but {} were given", kind, node.items[0].symbol, arity, node.items.size() - 1));
+        std::vector<TermRef> terms;
+        for (std::size_t i = 1; i < node.items.size(); ++i)
+            terms.push_back(read_term(node.items[i], scope));
+        return terms;
+    }
+
     AtomSchema read_atom(const SExpr& node, const Scope& scope)
     {
         if (!node.is_list || node.items.empty() || !node.items[0].is_symbol())
             m_source.fail(node, "expected an atom such as '(on ?x ?y)'");
-        const auto& name = node.items[0].symbol;
         const auto [predicate, arity] = self().resolve_predicate(node.items[0]);
-        if (node.items.size() - 1 != arity)
-            m_source.fail(node, fmt::format("predicate '{}' takes {} argument(s) but {} were given", name, arity, node.items.size() - 1));
-        AtomSchema atom;
-        atom.predicate = predicate;
-        for (std::size_t i = 1; i < node.items.size(); ++i)
-            atom.terms.push_back(read_term(node.items[i], scope));
-        return atom;
+        return AtomSchema { predicate, read_arguments(node, scope, "predicate", arity) };
     }
 
     FunctionTermSchema read_function_term(const SExpr& node, const Scope& scope)
     {
-        const auto& name = node.items[0].symbol;
         const auto [function, arity] = self().resolve_function(node.items[0]);
-        if (node.items.size() - 1 != arity)
-            m_source.fail(node, fmt::format("function '{}' takes {} argument(s) but {} were given", name, arity, node.items.size() - 1));
-        FunctionTermSchema term;
-        term.function = function;
-        for (std::size_t i = 1; i < node.items.size(); ++i)
-            term.terms.push_back(read_term(node.items[i], scope));
-        return term;
+        return FunctionTermSchema { function, read_arguments(node, scope, "function", arity) };
     }
 
     Expression read_expression(const SExpr& node, const Scope& scope)
