@@ -1,7 +1,9 @@
 // Reads the stored object lists of the planning library's domain and task
 // records through the module's object-list converter, whose elements are the
-// object views that duvur registers.
+// object views that duvur registers, and passes duvur's object indices
+// through the module's stored-list converter.
 #include "module/object_list_caster.hpp"
+#include "module/vector_caster.hpp"
 #include "qel/formalism/planning/planning_task.hpp"
 
 #include <nanobind/nanobind.h>
@@ -24,6 +26,8 @@ ObjectList objects_of(const PlanningTask<T>& task)
 {
     return { task.get_repository().get(), &task.get_task().get_data().objects };
 }
+
+zub::Vector<zub::Index<ObjectSymbol>> echo_object_indices(const zub::Vector<zub::Index<ObjectSymbol>>& objects) { return objects; }
 }
 
 NB_MODULE(_object_list_probe, m)
@@ -33,4 +37,5 @@ NB_MODULE(_object_list_probe, m)
     m.def("constants_of", &constants_of, nb::is_method());
     m.def("objects_of", &objects_of<LiftedTag>, nb::is_method());
     m.def("objects_of", &objects_of<GroundTag>, nb::is_method());
+    m.def("echo_object_indices", &echo_object_indices, nb::arg("objects"));
 }

@@ -70,3 +70,16 @@ def test_signatures_name_duvurs_object_class_as_the_element_type():
     for function in (probe.constants_of, probe.objects_of):
         for signature, *_ in function.__nb_signature__:
             assert signature.endswith("-> list[duvur._duvur.formalism.Object]")
+
+
+@pytest.mark.parametrize("count", [0, 1, 3])
+def test_sequences_of_duvurs_object_indices_convert_to_stored_lists(count):
+    indices = [duvur.formalism.ObjectIndex(i) for i in (4, 0, 4)[:count]]
+    assert probe.echo_object_indices(indices) == indices
+    assert probe.echo_object_indices(tuple(indices)) == indices
+
+
+@pytest.mark.parametrize("sequence", [[duvur.formalism.ObjectIndex(1), None], [1], "a", None])
+def test_sequences_of_other_items_do_not_match(sequence):
+    with pytest.raises(TypeError):
+        probe.echo_object_indices(sequence)
