@@ -34,6 +34,11 @@ void bind_static_graph(nb::module_& m);
 void bind_backward_static_graph_view(nb::module_& m);
 void bind_bidirectional_static_graph(nb::module_& m);
 void bind_graph_predicates(nb::module_& m);
+void bind_traversal_visitors(nb::module_& m);
+void bind_graph_algorithms(nb::module_& m);
+void bind_dynamic_graph_algorithms(nb::module_& m);
+void bind_static_graph_algorithms(nb::module_& m);
+void bind_backward_static_graph_view_algorithms(nb::module_& m);
 
 // datasets
 void bind_datasets_enumerations(nb::module_& m);
