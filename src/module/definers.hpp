@@ -52,9 +52,7 @@ void bind_state_graph_edge_label(nb::module_& m);
 template<typename T>
 void bind_state_graph_vertex_labels(nb::module_& m);
 template<typename T>
-void bind_state_graph_family(nb::module_& m);
-template<typename T>
-void bind_annotated_state_graph_family(nb::module_& m);
+void bind_state_graph_families(nb::module_& m);
 template<typename T>
 void bind_state_graph_generation(nb::module_& m);
 void bind_equivalence_labels(nb::module_& m);
