@@ -28,6 +28,7 @@ void define_kr_module(nb::module_& m);
 void define_serialization_module(nb::module_& m);
 
 // graphs
+void bind_certificate_classes(nb::module_& m);
 void bind_dynamic_graph(nb::module_& m);
 void bind_static_graph_builder(nb::module_& m);
 void bind_static_graph(nb::module_& m);
