@@ -5,9 +5,11 @@
 #include "qel/planning/search_components.hpp"
 #include "qel/planning/state_repository.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace talvo::datasets
