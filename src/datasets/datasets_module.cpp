@@ -26,6 +26,7 @@ void define_state_graphs(nb::module_& m)
 // classes, then per tag the construction result and the generate function.
 void define_equivalence_graphs(nb::module_& m)
 {
+    bind_color_repository(m);
     bind_equivalence_labels(m);
 }
 

@@ -46,6 +46,7 @@ void bind_state_graph_edge_label(nb::module_& m);
 template<typename T>
 void bind_state_graph_vertex_labels(nb::module_& m);
 void bind_equivalence_labels(nb::module_& m);
+void bind_color_repository(nb::module_& m);
 
 // kr
 void register_semantic_errors(nb::module_& m);
