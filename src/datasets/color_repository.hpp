@@ -5,9 +5,11 @@
 #include "datasets/color/concurrent_indexed_hash_set.hpp"
 #include "qel/formalism/repository.hpp"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <utility>
 
 namespace talvo::datasets
 {
@@ -33,15 +35,33 @@ public:
     static constexpr std::uint32_t atom_record_tag = 0xFFFFFFFE;
     static constexpr std::uint32_t object_record_tag = 0xFFFFFFFF;
 
-    ColorRepository(std::shared_ptr<qel::formalism::Repository> symbols, std::uint64_t identity, const ColorRepository* parent = nullptr);
+    ColorRepository(std::shared_ptr<qel::formalism::Repository> symbols, std::uint64_t identity, const ColorRepository* parent = nullptr) :
+        m_atom_records(parent ? &parent->m_atom_records : nullptr),
+        m_object_records(parent ? &parent->m_object_records : nullptr),
+        m_colors(parent ? &parent->m_colors : nullptr),
+        m_parent(parent),
+        m_root(parent ? parent->m_root : this),
+        m_symbols(std::move(symbols)),
+        m_identity(identity)
+    {
+    }
 
     ColorRepository(const ColorRepository&) = delete;
     ColorRepository& operator=(const ColorRepository&) = delete;
 
     /// The initial colour of an atom vertex.
-    std::uint32_t get_or_create_atom_color(const AtomColorRecord& record);
+    std::uint32_t get_or_create_atom_color(const AtomColorRecord& record)
+    {
+        const std::array<std::uint32_t, 2> signature { atom_record_tag, m_atom_records.get_or_create(record) };
+        return m_colors.get_or_create(signature);
+    }
+
     /// The initial colour of an object vertex.
-    std::uint32_t get_or_create_object_color(const ObjectColorRecord& record);
+    std::uint32_t get_or_create_object_color(const ObjectColorRecord& record)
+    {
+        const std::array<std::uint32_t, 2> signature { object_record_tag, m_object_records.get_or_create(record) };
+        return m_colors.get_or_create(signature);
+    }
     /// The colour of a refined signature: the previous colour followed by the
     /// sorted (edge label, neighbour colour) pairs.
     std::uint32_t get_or_create_color(std::span<const std::uint32_t> signature) { return m_colors.get_or_create(signature); }
