@@ -13,13 +13,24 @@ void define_datasets_module(nb::module_& m)
     define_equivalence_graphs(m);
 }
 
+namespace
+{
+template<typename T>
+void define_state_graphs_for(nb::module_& m)
+{
+    bind_state_graph_vertex_labels<T>(m);
+    bind_state_graph_family<T>(m);
+    bind_annotated_state_graph_family<T>(m);
+}
+}
+
 // Options, edge label, then per tag the vertex labels, the graph classes, the
 // result class and the generation functions.
 void define_state_graphs(nb::module_& m)
 {
     bind_state_graph_edge_label(m);
-    bind_state_graph_vertex_labels<qel::GroundTag>(m);
-    bind_state_graph_vertex_labels<qel::LiftedTag>(m);
+    define_state_graphs_for<qel::GroundTag>(m);
+    define_state_graphs_for<qel::LiftedTag>(m);
 }
 
 // Colour repository and factory, options, the three labels, the graph
@@ -28,6 +39,8 @@ void define_equivalence_graphs(nb::module_& m)
 {
     bind_color_repository(m);
     bind_equivalence_labels(m);
+    bind_equivalence_graph_family(m);
+    bind_annotated_equivalence_graph_family(m);
 }
 
 }

@@ -13,7 +13,9 @@ void define_graphs_module(nb::module_& m)
     bind_static_graph(m);
     bind_backward_static_graph_view(m);
     bind_bidirectional_static_graph(m);
+    bind_traversal_visitors(m);
     bind_graph_predicates(m);
+    bind_graph_algorithms(m);
 }
 
 }

@@ -34,6 +34,11 @@ void bind_static_graph(nb::module_& m);
 void bind_backward_static_graph_view(nb::module_& m);
 void bind_bidirectional_static_graph(nb::module_& m);
 void bind_graph_predicates(nb::module_& m);
+void bind_traversal_visitors(nb::module_& m);
+void bind_graph_algorithms(nb::module_& m);
+void bind_dynamic_graph_algorithms(nb::module_& m);
+void bind_static_graph_algorithms(nb::module_& m);
+void bind_backward_static_graph_view_algorithms(nb::module_& m);
 
 // datasets
 void bind_datasets_enumerations(nb::module_& m);
@@ -45,8 +50,14 @@ void define_equivalence_graphs(nb::module_& m);
 void bind_state_graph_edge_label(nb::module_& m);
 template<typename T>
 void bind_state_graph_vertex_labels(nb::module_& m);
+template<typename T>
+void bind_state_graph_family(nb::module_& m);
+template<typename T>
+void bind_annotated_state_graph_family(nb::module_& m);
 void bind_equivalence_labels(nb::module_& m);
 void bind_color_repository(nb::module_& m);
+void bind_equivalence_graph_family(nb::module_& m);
+void bind_annotated_equivalence_graph_family(nb::module_& m);
 
 // kr
 void register_semantic_errors(nb::module_& m);

@@ -10,6 +10,7 @@ QUERIES = [
     "get_edge_indices",
     "get_source",
     "get_target",
+    "find_edge_cycle",
     "get_vertex_property",
     "get_edge_property",
 ]

@@ -53,8 +53,10 @@ def test_formalism_views_of_a_task():
     ground = duvur.ground(lifted)
     assert ground.get_task().get_name() == "gripper-1"
     assert lifted.get_task().get_name() == "gripper-1"
-    # A domain parsed alone and one obtained from a task view the same record through different layers.
-    assert domain.get_domain().get_name() == lifted.domain.get_domain().get_name() == "gripper"
+    # A domain obtained from a task views its record in the domain's layer, like the domain itself.
+    assert lifted.domain.get_domain() == lifted.domain.get_domain()
+    assert lifted.domain.get_domain().get_name() == domain.get_domain().get_name() == "gripper"
+    # Two parses of one file are two domains.
     assert lifted.domain.get_domain() != domain.get_domain()
     index = duvur.formalism.ObjectIndex(3)
     assert index.value == 3 and index == duvur.formalism.ObjectIndex(3)

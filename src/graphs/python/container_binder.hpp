@@ -2,6 +2,7 @@
 
 #include "graphs/copy_indices.hpp"
 #include "graphs/dot.hpp"
+#include "graphs/python/edge_cycle_binder.hpp"
 #include "graphs/python/index_iterators.hpp"
 #include "graphs/python/property_crossing.hpp"
 
@@ -98,7 +99,7 @@ void bind_text(nb::class_<G, Options...>& cls)
     cls.def("__repr__", &dot_text<G>);
 }
 
-/// Counts, index iterators, endpoints and properties.
+/// Counts, index iterators, endpoints, cycle finding and properties.
 template<typename G, typename... Options>
 void bind_queries(nb::class_<G, Options...>& cls)
 {
@@ -108,6 +109,7 @@ void bind_queries(nb::class_<G, Options...>& cls)
     cls.def("get_edge_indices", [](const G& graph) { return edge_index_iterator(graph); }, nb::keep_alive<0, 1>());
     cls.def("get_source", &G::get_source, nb::arg("edge"));
     cls.def("get_target", &G::get_target, nb::arg("edge"));
+    bind_edge_cycle(cls);
     cls.def("get_vertex_property", &vertex_property<G>, nb::arg("vertex"), property_getter_extra<VertexCrossing<G>>());
     cls.def("get_edge_property", &edge_property<G>, nb::arg("edge"), property_getter_extra<EdgeCrossing<G>>());
 }
@@ -221,6 +223,16 @@ void bind_backward_view_methods(nb::class_<G, Options...>& cls)
     bind_text(cls);
     bind_queries(cls);
     bind_out_adjacency(cls);
+}
+
+/// The bidirectional graph of the label families: read through its two halves only.
+template<typename G, typename Builder, typename... Options>
+void bind_bidirectional_graph_methods(nb::class_<G, Options...>& cls)
+{
+    bind_builder_constructor<G, Builder>(cls);
+    bind_text(cls);
+    bind_empty_constructor(cls);
+    bind_bidirectional_parts(cls);
 }
 
 template<typename G, typename... Options>

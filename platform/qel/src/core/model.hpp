@@ -189,13 +189,13 @@ struct Domain
     DomainRecords records;
 };
 
-struct GroundAtomSpec
+struct InitialAtom
 {
     PredicateRef predicate;
     std::vector<std::uint32_t> objects;
 };
 
-struct FunctionValueSpec
+struct InitialValue
 {
     FunctionRef function;
     std::vector<std::uint32_t> objects;
@@ -217,8 +217,8 @@ struct Problem
     std::vector<std::uint32_t> object_types;
     std::vector<PredicateInfo> derived_predicates;  ///< the problem's own, numbered after the domain's
     std::vector<AxiomSchema> axioms;                ///< the problem's own, over the extended predicate list
-    std::vector<GroundAtomSpec> initial_atoms;      ///< static and fluent, types and "=" included
-    std::vector<FunctionValueSpec> initial_values;
+    std::vector<InitialAtom> initial_atoms;      ///< static and fluent, types and "=" included
+    std::vector<InitialValue> initial_values;
     ConditionSchema goal;  ///< ground: terms are objects
     std::optional<Metric> metric;
 };

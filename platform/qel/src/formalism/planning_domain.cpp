@@ -16,7 +16,9 @@ PlanningDomain::PlanningDomain(std::shared_ptr<const core::Domain> domain, std::
 {
 }
 
-zub::View<zub::Index<Domain>, Repository> PlanningDomain::get_domain() const { return { *m_repository, m_domain->records.domain }; }
+/// The view binds the domain record to the layer that holds it, whichever
+/// layer this value resolves objects through.
+zub::View<zub::Index<Domain>, Repository> PlanningDomain::get_domain() const { return { *m_domain->records.repository, m_domain->records.domain }; }
 
 PlanningDomain PlanningDomain::from_text(const std::string& text, const std::string& source) { return PlanningDomain(pddl::parse_domain(text, source), ""); }
 

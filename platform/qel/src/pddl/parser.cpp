@@ -979,10 +979,10 @@ private:
             auto types = m_domain->types[type].ancestors;
             types.insert(types.begin(), type);
             for (const auto t : types)
-                m_problem->initial_atoms.push_back(GroundAtomSpec { PredicateRef { PredicateKind::STATIC, *m_domain->types[t].predicate }, { object } });
+                m_problem->initial_atoms.push_back(InitialAtom { PredicateRef { PredicateKind::STATIC, *m_domain->types[t].predicate }, { object } });
         }
         for (std::uint32_t object = 0; object < m_problem->objects.size(); ++object)
-            m_problem->initial_atoms.push_back(GroundAtomSpec { PredicateRef { PredicateKind::STATIC, m_domain->equality_predicate }, { object, object } });
+            m_problem->initial_atoms.push_back(InitialAtom { PredicateRef { PredicateKind::STATIC, m_domain->equality_predicate }, { object, object } });
     }
 
     std::uint32_t find_object(const SExpr& node) const
@@ -1013,7 +1013,7 @@ private:
                 const auto arity = m_domain->functions[static_cast<int>(function->second.kind)][function->second.index].arity;
                 if (term.items.size() - 1 != arity)
                     m_source.fail(term, fmt::format("function '{}' takes {} argument(s) but {} were given", term.items[0].symbol, arity, term.items.size() - 1));
-                FunctionValueSpec value;
+                InitialValue value;
                 value.function = function->second;
                 for (std::size_t j = 1; j < term.items.size(); ++j)
                     value.objects.push_back(find_object(term.items[j]));
@@ -1032,7 +1032,7 @@ private:
             const auto arity = m_domain->predicates[static_cast<int>(predicate->second.kind)][predicate->second.index].arity;
             if (entry.items.size() - 1 != arity)
                 m_source.fail(entry, fmt::format("predicate '{}' takes {} argument(s) but {} were given", entry.items[0].symbol, arity, entry.items.size() - 1));
-            GroundAtomSpec atom { predicate->second, {} };
+            InitialAtom atom { predicate->second, {} };
             for (std::size_t j = 1; j < entry.items.size(); ++j)
                 atom.objects.push_back(find_object(entry.items[j]));
             m_problem->initial_atoms.push_back(std::move(atom));

@@ -26,7 +26,7 @@ public:
 
     PlanningDomain(std::shared_ptr<const core::Domain> domain, std::string path, std::shared_ptr<core::TaskLayer> task_layer = nullptr);
 
-    /// The domain record, viewed through `get_repository`.
+    /// The domain record, viewed through the domain's layer.
     zub::View<zub::Index<Domain>, Repository> get_domain() const;
     /// The domain's layer, or the task's layer for a domain obtained from a task.
     const std::shared_ptr<Repository>& get_repository() const { return m_repository; }

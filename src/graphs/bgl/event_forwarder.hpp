@@ -1,0 +1,49 @@
+#pragma once
+
+#include "graphs/bgl/modification_guard.hpp"
+#include "graphs/indices.hpp"
+
+namespace talvo::graphs::bgl
+{
+
+/// The breadth-first and depth-first visitor that Boost.Graph copies around:
+/// it passes each event on to one visitor object, which defines only the
+/// events it wants (events it lacks cost nothing), and after each event makes
+/// sure the visitor left the graph unchanged before the traversal goes on.
+template<typename G, typename Visitor>
+class EventForwarder
+{
+public:
+    EventForwarder(const G& graph, Visitor& visitor) noexcept : m_visitor(&visitor), m_guard(graph) {}
+
+#define TALVO_FORWARD_EVENT(event, Index)                    \
+    void event(Index index, const G&) const                  \
+    {                                                        \
+        if constexpr (requires { m_visitor->event(index); }) \
+        {                                                    \
+            m_visitor->event(index);                         \
+            m_guard.check();                                 \
+        }                                                    \
+    }
+
+    TALVO_FORWARD_EVENT(initialize_vertex, VertexIndex)
+    TALVO_FORWARD_EVENT(start_vertex, VertexIndex)
+    TALVO_FORWARD_EVENT(discover_vertex, VertexIndex)
+    TALVO_FORWARD_EVENT(examine_vertex, VertexIndex)
+    TALVO_FORWARD_EVENT(examine_edge, EdgeIndex)
+    TALVO_FORWARD_EVENT(tree_edge, EdgeIndex)
+    TALVO_FORWARD_EVENT(non_tree_edge, EdgeIndex)
+    TALVO_FORWARD_EVENT(gray_target, EdgeIndex)
+    TALVO_FORWARD_EVENT(black_target, EdgeIndex)
+    TALVO_FORWARD_EVENT(back_edge, EdgeIndex)
+    TALVO_FORWARD_EVENT(forward_or_cross_edge, EdgeIndex)
+    TALVO_FORWARD_EVENT(finish_vertex, VertexIndex)
+
+#undef TALVO_FORWARD_EVENT
+
+private:
+    Visitor* m_visitor;
+    ModificationGuard<G> m_guard;
+};
+
+}

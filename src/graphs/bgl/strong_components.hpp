@@ -1,0 +1,26 @@
+#pragma once
+
+#include "graphs/bgl/vertex_values.hpp"
+
+#include <boost/graph/strong_components.hpp>
+
+#include <cstdint>
+#include <utility>
+
+namespace talvo::graphs::bgl
+{
+
+/// (number of strong components, component of each vertex) by Tarjan's
+/// algorithm; components are numbered in the order the depth-first search
+/// completes them, so every edge between two components leads to the lower
+/// number.
+template<typename G>
+auto strong_components(const G& graph)
+{
+    auto components = make_vertex_values(graph, std::uint64_t { 0 });
+    const DenseVertexIndex<G> vertex_index(graph);
+    const std::uint64_t count = boost::strong_components(graph, property_map(components), boost::vertex_index_map(vertex_index.property_map()));
+    return std::pair { count, std::move(components) };
+}
+
+}

@@ -1,0 +1,15 @@
+#include "graphs/python/algorithm_binder.hpp"
+#include "graphs/python/py_object_graphs.hpp"
+#include "module/definers.hpp"
+
+namespace talvo::python
+{
+
+void bind_dynamic_graph_algorithms(nb::module_& m)
+{
+    using namespace talvo::graphs::python;
+    bind_traversal_functions<PyDynamicGraph>(m);
+    bind_shortest_path_functions<PyDynamicGraph>(m);
+}
+
+}
