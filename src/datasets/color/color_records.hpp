@@ -15,6 +15,7 @@ enum class AtomRole : std::uint32_t
     STATE = 0,          ///< an atom that holds in the state
     POSITIVE_GOAL = 1,  ///< a goal atom that must hold
     NEGATIVE_GOAL = 2,  ///< a goal atom that must not hold
+    FUNCTION_VALUE = 3, ///< a defined function term, its value its last argument
 };
 
 /// The initial colour of an atom vertex. The predicate is named by a number
@@ -29,14 +30,16 @@ struct AtomColorRecord : zub::comparison::Mixin<AtomColorRecord>
 };
 
 /// Objects of a task are interchangeable; a domain constant keeps its name.
+/// Values are leaf vertices of function values.
 enum class ObjectKind : std::uint32_t
 {
     TASK_OBJECT = 0,
     CONSTANT = 1,
+    VALUE = 2,  ///< the value of a function term, named by its text
 };
 
 /// The initial colour of an object vertex: `name` is 0 for task objects and
-/// the number of the constant's name otherwise.
+/// the number of the constant's name or of the value's text otherwise.
 struct ObjectColorRecord : zub::comparison::Mixin<ObjectColorRecord>
 {
     ObjectKind kind = ObjectKind::TASK_OBJECT;
