@@ -15,19 +15,22 @@ void define_datasets_module(nb::module_& m)
 
 namespace
 {
+/// The vertex labels, the plain and the annotated graph classes, the result
+/// class and the generation functions of one tag.
 template<typename T>
 void define_state_graphs_for(nb::module_& m)
 {
     bind_state_graph_vertex_labels<T>(m);
     bind_state_graph_family<T>(m);
     bind_annotated_state_graph_family<T>(m);
+    bind_state_graph_generation<T>(m);
 }
 }
 
-// Options, edge label, then per tag the vertex labels, the graph classes, the
-// result class and the generation functions.
+// Options and edge label, then everything of the ground tag before the lifted.
 void define_state_graphs(nb::module_& m)
 {
+    bind_state_graph_generation_options(m);
     bind_state_graph_edge_label(m);
     define_state_graphs_for<qel::GroundTag>(m);
     define_state_graphs_for<qel::LiftedTag>(m);

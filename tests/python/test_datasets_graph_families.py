@@ -115,20 +115,22 @@ def filled_builder(family):
     return builder
 
 
-def test_family_classes_are_registered_in_their_order():
+def test_state_and_equivalence_graph_names_are_registered_in_their_order():
     names = list(vars(datasets))
 
     def block(prefix, stem):
         return [prefix + n for n in (f"{stem}Builder", f"Static{stem}", f"Backward{stem}View", stem, f"Dynamic{stem}")]
 
     expected = (
-        ["StateGraphEdgeLabel"]
+        ["StateGraphGenerationOptions", "StateGraphEdgeLabel"]
         + [
             name
             for tag in ("Ground", "Lifted")
             for name in [f"{tag}StateGraphVertexLabel", f"{tag}AnnotatedStateGraphVertexLabel"]
             + block(tag, "StateGraph")
             + block(tag, "AnnotatedStateGraph")
+            + [f"{tag}StateGraphGenerationResult"]
+            + [f"{verb}_{tag.lower()}_state_graph{tail}" for verb, tail in (("generate", ""), ("generate", "_result"), ("annotate", ""))]
         ]
         + ["EquivalenceVertexLabel", "AnnotatedEquivalenceVertexLabel", "EquivalenceEdgeLabel"]
         + block("", "EquivalenceGraph")
