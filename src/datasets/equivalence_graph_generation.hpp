@@ -7,7 +7,9 @@
 #include "datasets/task_search_context.hpp"
 #include "graphs/bidirectional_static_graph.hpp"
 
+#include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 namespace talvo::datasets
@@ -33,6 +35,16 @@ struct EquivalenceGraphConstructionResult
     EquivalenceGraphConstructionResult() = default;
     EquivalenceGraphConstructionResult(EquivalenceGraphConstructionResult&&) noexcept = default;
     EquivalenceGraphConstructionResult& operator=(EquivalenceGraphConstructionResult&&) noexcept = default;
+
+    /// The state-graph result at `index`; `std::out_of_range` past the end.
+    StateGraphGenerationResult<T>& get_state_graph_result(std::uint64_t index)
+    {
+        if (index >= state_graph_results.size())
+        {
+            throw std::out_of_range("State graph result index is out of range.");
+        }
+        return state_graph_results[index];
+    }
 
     /// The equivalence graph goes first, then the state graphs from the last to the first.
     ~EquivalenceGraphConstructionResult()

@@ -3,6 +3,7 @@
 #include <boost/unordered/unordered_flat_set.hpp>
 
 #include <algorithm>
+#include <numeric>
 #include <utility>
 
 namespace talvo::datasets

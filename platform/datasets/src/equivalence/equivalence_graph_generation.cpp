@@ -47,7 +47,7 @@ StateClasses identity_classes(const std::vector<StateGraphGenerationResult<T>>& 
     std::uint32_t next = 0;
     for (const auto& result : results)
     {
-        auto& of_graph = classes.emplace_back(result.graph->get_num_vertices());
+        auto& of_graph = classes.emplace_back(result.graph->get_forward_graph().get_num_vertices());
         for (auto& state_class : of_graph)
         {
             state_class = next++;
@@ -92,7 +92,7 @@ StateClasses isomorphism_classes(const std::vector<std::shared_ptr<TaskSearchCon
     for (std::size_t i = 0; i < results.size(); ++i)
     {
         ObjectGraphFactory<T> factory(*contexts[i]->task, repository);
-        const auto& state_graph = *results[i].graph;
+        const auto& state_graph = results[i].graph->get_forward_graph();
         auto& of_graph = classes.emplace_back(state_graph.get_num_vertices());
         for (std::uint32_t vertex = 0; vertex < state_graph.get_num_vertices(); ++vertex)
         {
@@ -146,7 +146,7 @@ std::unique_ptr<EquivalenceGraph> quotient_graph(const std::vector<StateGraphGen
     boost::unordered_flat_set<std::uint64_t> connected;
     for (std::uint32_t i = 0; i < results.size(); ++i)
     {
-        const auto& state_graph = *results[i].graph;
+        const auto& state_graph = results[i].graph->get_forward_graph();
         for (std::uint32_t edge = 0; edge < state_graph.get_num_edges(); ++edge)
         {
             const auto source = classes[i][state_graph.get_source(edge)];
