@@ -3,6 +3,7 @@
 
 #include "qel/formalism/planning/planning_task.hpp"
 #include "qel/planning/goal_strategy.hpp"
+#include "qel/planning/search_components.hpp"
 #include "qel/planning/state_repository.hpp"
 #include "qel/planning/task.hpp"
 
@@ -127,4 +128,42 @@ TEST(PlanningLayers, StateRepositoriesHaveDistinctNumbersAndEvaluateTheGoal)
     moved.fluent_atoms.reset(0);
     moved.fluent_atoms.set(1);
     EXPECT_TRUE(qel::planning::is_dynamically_applicable(goal, qel::planning::StateContext<GroundTag> { *task, moved, 0.0 }));
+}
+
+TEST(PlanningLayers, AxiomEvaluatorsOfBothKindsDeriveWhatStatesHold)
+{
+    const auto domain = fp::PlanningDomain::from_text(R"((define (domain lamps)
+      (:requirements :strips :typing :derived-predicates :negative-preconditions)
+      (:types lamp)
+      (:predicates (on ?l - lamp) (lit) (dark))
+      (:derived (lit) (exists (?l - lamp) (on ?l)))
+      (:derived (dark) (not (lit)))
+      (:action switch :parameters (?l - lamp) :precondition (not (on ?l)) :effect (on ?l))))");
+    const auto lifted = fp::parse_task_text(domain, "(define (problem two) (:domain lamps) (:objects a b - lamp) (:init) (:goal (lit)))");
+    const auto ground = fp::ground(lifted);
+    auto counter = std::make_shared<std::atomic<unsigned>>(0);
+    auto context = std::make_shared<zub::ExecutionContext>();
+
+    const auto check = [&](auto task)
+    {
+        using T = typename decltype(task)::element_type;
+        using Tag = std::conditional_t<std::is_same_v<T, qel::planning::Task<GroundTag>>, GroundTag, LiftedTag>;
+        auto repository = std::make_shared<qel::planning::StateRepository<Tag>>(0, task, false, counter);
+        const qel::planning::AxiomEvaluator<Tag> evaluator(0, task, context, counter);
+        const auto start = repository->get_or_create_initial_state();
+        auto data = repository->get_state_data(start.get_index());
+        evaluator.evaluate(data);
+        EXPECT_EQ(data.derived_atoms, start.get_derived_atoms());
+        EXPECT_FALSE(task->is_goal(start));
+        const qel::planning::SuccessorGenerator<Tag> generator(0, task, context, counter);
+        const auto actions = generator.get_applicable_actions(start);
+        ASSERT_EQ(actions.size(), 2U);
+        const auto [next, cost] = repository->get_or_create_successor_state(start, actions[0]);
+        EXPECT_EQ(cost, 1.0);
+        EXPECT_TRUE(task->is_goal(next));
+        EXPECT_EQ(fp::to_string(actions[0]), "(switch a)");
+        EXPECT_EQ(fp::to_string(std::pair { actions[1], fp::PlanFormatting {} }), "(switch b)");
+    };
+    check(std::make_shared<qel::planning::Task<GroundTag>>(ground));
+    check(std::make_shared<qel::planning::Task<LiftedTag>>(lifted));
 }

@@ -71,8 +71,27 @@ std::vector<std::string> missing_types()
 }
 }
 
+template<typename... S>
+std::vector<std::string> empty_stores(zub::TypeList<S...>, const Repository* layer)
+{
+    std::vector<std::string> empty;
+    const auto count = [layer](auto tag)
+    {
+        using X = decltype(tag);
+        std::uint64_t total = 0;
+        for (const auto* current = layer; current != nullptr; current = current->get_parent())
+            total += current->get_store<X>().size();
+        return total;
+    };
+    ((count(S {}) == 0 ? empty.push_back(typeid(S).name()) : void()), ...);
+    return empty;
+}
+
 NB_MODULE(_planning_probe, m)
 {
+    m.def("empty_symbol_stores",
+          [](const PlanningTask<GroundTag>& task) { return empty_stores(Repository::Symbols::Types {}, task.get_repository().get()); },
+          "Mangled names of the symbol types with no record in the task's layers.");
     m.def("missing_types", &missing_types, "Mangled names of the planning types without a registered class.");
     m.def("repository_use_count", [](const qel::planning::StateView<GroundTag>& state) { return state.get_state_repository().use_count(); });
     m.def("identifying_members", [](const qel::planning::StateView<LiftedTag>& state) { return state.identifying_members(); });

@@ -60,3 +60,8 @@ def test_formalism_views_of_a_task():
     assert lifted.domain.get_domain() != domain.get_domain()
     index = duvur.formalism.ObjectIndex(3)
     assert index.value == 3 and index == duvur.formalism.ObjectIndex(3)
+
+
+def test_the_feature_fixture_fills_every_symbol_store():
+    # Catches a formalism type that the export forgets.
+    assert _planning_probe.empty_symbol_stores(duvur.ground(load("features", "p1.pddl"))) == []

@@ -54,9 +54,9 @@ BAD_DOMAINS = [
         3, 36, "derived predicate 'p' cannot be changed",
     ),
     (
-        "forall in a precondition",
-        "(define (domain d) (:predicates (p ?x))\n (:action a :parameters () :precondition (forall (?x) (p ?x)) :effect (and)))",
-        2, 43, "'forall' is not supported in conditions",
+        "disjunctive effect condition",
+        "(define (domain d) (:predicates (p ?x) (q))\n (:action a :parameters (?x) :effect (when (or (p ?x) (q)) (q))))",
+        2, 44, "disjunctive effect conditions are not supported",
     ),
     (
         "operator arity",
@@ -80,13 +80,12 @@ BAD_PROBLEMS = [
     ("wrong domain", "(define (problem p) (:domain other) (:goal (and)))", 1, 21, "not for domain 'd'"),
     ("no goal", "(define (problem p) (:domain d))", 1, 1, "no ':goal'"),
     ("undefined object", "(define (problem p) (:domain d) (:init (clear b1)) (:goal (and)))", 1, 47, "undefined object 'b1'"),
+    ("negated equality of numbers", "(define (problem p) (:domain d) (:goal (not (= (f) 1))))", 1, 49, "undefined function 'f'"),
     ("undefined goal variable", "(define (problem p) (:domain d) (:goal (exists (?b - block) (on ?b ?c))))", 1, 68, "undefined variable '?c'"),
     ("undefined type", "(define (problem p) (:domain d) (:objects b - crate) (:goal (and)))", 1, 47, "undefined type 'crate'"),
     ("duplicate object", "(define (problem p) (:domain d) (:objects b b - block) (:goal (and)))", 1, 45, "declared twice"),
     ("wrong arity", "(define (problem p) (:domain d) (:objects b - block) (:init (on b)) (:goal (and)))", 1, 61, "takes 2 argument(s) but 1"),
     ("undefined predicate", "(define (problem p) (:domain d) (:goal (r)))", 1, 41, "undefined predicate 'r'"),
-    ("universal goal", "(define (problem p) (:domain d) (:goal (forall (?b - block) (p ?b))))", 1, 41, "'forall' is not supported in conditions"),
-    ("negated quantifier", "(define (problem p) (:domain d) (:goal (not (exists (?b) (p ?b)))))", 1, 46, "'exists' under a negation is not supported"),
     ("unbalanced", "(define (problem p) (:domain d)\n(:goal (and)", 2, 1, "never closed"),
 ]
 
@@ -119,3 +118,25 @@ def test_requirements_and_implicit_supertypes_are_accepted():
     )
     assert domain.name == "d"
     assert domain.get_constants() == ["c1"]
+
+
+@pytest.mark.parametrize("domain_name", ["gripper", "features"])
+def test_damaged_files_raise_value_error_or_parse(domain_name):
+    # Every truncation and every dropped parenthesis either reads or is refused with a location.
+    from planning_helpers import PDDL
+
+    domain_text = (PDDL / domain_name / "domain.pddl").read_text()
+    problem_text = (PDDL / domain_name / "p1.pddl").read_text()
+    domain = duvur.PlanningDomain.from_text(domain_text)
+    damaged = [domain_text[:cut] for cut in range(0, len(domain_text), 5)]
+    damaged += [domain_text[:i] + domain_text[i + 1 :] for i, c in enumerate(domain_text) if c in "()"]
+    for text in damaged:
+        try:
+            duvur.PlanningDomain.from_text(text)
+        except ValueError as error:
+            assert re.match(r"<domain text>:\d+:\d+: ", str(error)), str(error)
+    for cut in range(0, len(problem_text), 3):
+        try:
+            duvur.LiftedPlanningTask.from_text(domain, problem_text[:cut] + ")" * 5)
+        except ValueError as error:
+            assert re.match(r"<problem text>:\d+:\d+: ", str(error)), str(error)

@@ -113,6 +113,11 @@ QUANTIFIED_GOALS = [
     # either ball 2 held, or the robot in room b with the left gripper free
     ("(or (carry ball2 right) (and (at-robby roomb) (free left)))", ["(move rooma roomb)"]),
     ("(or (carry ball2 right) (and (at-robby roomb) (free left)))", ["(pick ball2 rooma right)"]),
+    # every ball out of room a, and no ball held by the left gripper
+    (
+        "(and (forall (?b - ball) (not (at ?b rooma))) (not (exists (?b - ball) (carry ?b left))))",
+        ["(pick ball1 rooma right)", "(pick ball2 rooma left)", "(move rooma roomb)", "(drop ball2 roomb left)"],
+    ),
 ]
 
 
@@ -133,4 +138,61 @@ def test_quantified_and_disjunctive_goals(kind, goal, plan):
     for action in plan:
         state, _ = step(search, state, action)
     assert search.task.is_goal(state)
-    assert "(goal)" in state.get_derived_atoms()
+
+
+QUANTIFIED_PRECONDITIONS = """(define (domain quantified)
+  (:requirements :strips :typing :negative-preconditions :existential-preconditions :universal-effects)
+  (:types block)
+  (:predicates (on ?x - block ?y - block) (ontable ?x - block) (clear ?x - block) (handempty) (holding ?x - block)
+               (covered ?x - block))
+  (:action pick-up :parameters (?x - block)
+    :precondition (and (clear ?x) (ontable ?x) (handempty))
+    :effect (and (not (ontable ?x)) (not (clear ?x)) (not (handempty)) (holding ?x)))
+  (:action put-down :parameters (?x - block)
+    :precondition (holding ?x)
+    :effect (and (not (holding ?x)) (clear ?x) (handempty) (ontable ?x)))
+  (:action stack :parameters (?x - block ?y - block)
+    :precondition (and (holding ?x) (clear ?y))
+    :effect (and (not (holding ?x)) (not (clear ?y)) (clear ?x) (handempty) (on ?x ?y)))
+  (:action unstack :parameters (?x - block ?y - block)
+    :precondition (and (on ?x ?y) (clear ?x) (handempty))
+    :effect (and (holding ?x) (clear ?y) (not (clear ?x)) (not (handempty)) (not (on ?x ?y))))
+  (:action inspect :parameters (?x - block)
+    :effect (and (when (exists (?y - block) (on ?y ?x)) (covered ?x))
+                 (when (forall (?y - block) (not (on ?y ?x))) (not (covered ?x)))))
+  (:action check-empty :parameters ()
+    :precondition (forall (?x - block) (not (holding ?x))) :effect (and))
+  (:action check-none-held :parameters ()
+    :precondition (not (exists (?x - block) (holding ?x))) :effect (and))
+  (:action check-single-tower :parameters (?base - block)
+    :precondition (and (ontable ?base) (forall (?x - block) (imply (ontable ?x) (= ?x ?base)))) :effect (and))
+  (:action check-top :parameters (?x - block)
+    :precondition (not (exists (?y - block) (on ?y ?x))) :effect (and)))"""
+
+
+@pytest.mark.parametrize("kind", ["ground", "lifted"])
+def test_universal_and_negated_existential_preconditions(kind):
+    import duvur
+    from planning_helpers import PDDL
+
+    domain = duvur.PlanningDomain.from_text(QUANTIFIED_PRECONDITIONS)
+    problem = (PDDL / "blocks4ops" / "p3.pddl").read_text().replace("blocks4ops", "quantified")
+    search = Search(duvur.LiftedPlanningTask.from_text(domain, problem), kind)
+    count, _ = search.explore()
+    # 22 block configurations, each with any set of blocks marked covered that inspection can reach
+    assert count > 22
+    for index in range(count):
+        state = search.repository.get_registered_state(index)
+        atoms = set(state.get_fluent_atoms())
+        successors = search.successors(state)
+        actions = set(successors)
+        for b in "abc":
+            inspected = set(successors[f"(inspect {b})"][0].get_fluent_atoms())
+            assert (f"(covered {b})" in inspected) == any(f"(on {y} {b})" in atoms for y in "abc")
+        assert ("(check-empty)" in actions) == ("(handempty)" in atoms)
+        assert ("(check-none-held)" in actions) == ("(handempty)" in atoms)
+        on_table = [b for b in "abc" if f"(ontable {b})" in atoms]
+        assert {a for a in actions if a.startswith("(check-single-tower")} == ({f"(check-single-tower {on_table[0]})"} if len(on_table) == 1 else set())
+        # a block is "top" when nothing is on it: clear, or held
+        tops = {b for b in "abc" if f"(clear {b})" in atoms or f"(holding {b})" in atoms}
+        assert {a for a in actions if a.startswith("(check-top")} == {f"(check-top {b})" for b in tops}

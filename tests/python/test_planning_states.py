@@ -65,6 +65,17 @@ def test_successor_nodes_add_the_action_cost_to_the_metric():
     assert {str(n.label): n.node.metric for n in nodes}["(switch-on l2)"] == 13.0
 
 
+@pytest.mark.parametrize("kind", ["ground", "lifted"])
+def test_action_costs_follow_the_metric(kind):
+    search = Search(load("features", "p1.pddl"), kind)
+    start = search.initial()
+    costs = {str(action): search.task.get_action_cost(start, action) for action in search.generator.get_applicable_actions(start)}
+    assert costs == {"(switch-on l1)": 2.0, "(switch-on l2)": 3.0, "(switch-on l3)": 1.0, "(charge)": 1.0, "(fill-reserve)": 1.0}
+    other = Search(load("features", "p1.pddl"), kind)
+    with pytest.raises(ValueError, match="another task"):
+        other.task.get_action_cost(other.initial(), search.generator.get_applicable_actions(start)[0])
+
+
 def test_ground_and_lifted_classes_do_not_mix():
     lifted = load("gripper", "p1.pddl")
     with pytest.raises(TypeError):

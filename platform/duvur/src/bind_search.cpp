@@ -40,7 +40,8 @@ void bind_variant(nb::module_& m, const std::string& prefix)
         .def(nb::new_([](const formalism::planning::PlanningTask<T>& task) { return std::make_shared<Task<T>>(task); }), nb::arg("planning_task"))
         .def("get_planning_task", &Task<T>::get_planning_task)
         .def("get_planning_domain", &Task<T>::get_planning_domain)
-        .def("is_goal", &Task<T>::is_goal, nb::arg("state"));
+        .def("is_goal", &Task<T>::is_goal, nb::arg("state"))
+        .def("get_action_cost", &Task<T>::get_action_cost, nb::arg("state"), nb::arg("action"));
 
     nb::class_<StateView<T>>(m, name("State").c_str())
         .def("get_index", &StateView<T>::get_index)

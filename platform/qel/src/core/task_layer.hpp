@@ -44,7 +44,6 @@ public:
 
     const Problem& problem() const { return *m_problem; }
     const Domain& domain() const { return *m_problem->domain; }
-    const std::shared_ptr<const Problem>& get_problem() const { return m_problem; }
 
     std::uint64_t identity() const { return m_identity; }
     std::uint32_t num_objects() const { return static_cast<std::uint32_t>(m_problem->objects.size()); }

@@ -125,6 +125,9 @@ struct Scope
 {
     std::vector<std::string>& names;  ///< by variable number
     std::vector<std::pair<std::string, std::uint32_t>> visible;
+    /// Effect conditions cannot add variables to their schema: there every
+    /// quantifier becomes a derived atom.
+    bool derive_quantifiers = false;
 
     std::optional<std::uint32_t> find(const std::string& name) const
     {
@@ -135,10 +138,327 @@ struct Scope
     }
 };
 
-class DomainReader
+/// Reads terms, atoms, numeric expressions and conditions of schemas. The
+/// domain and problem readers derive from it and say how names resolve:
+/// `resolve_object`, `resolve_predicate`, `resolve_function`,
+/// `on_function_read`, `compile_predicate` (a new derived predicate for a
+/// quantified condition) and `add_axiom`.
+template<typename Reader>
+class SchemaReader
 {
+protected:
+    explicit SchemaReader(std::string source_name) : m_source { std::move(source_name) } {}
+
+    Reader& self() { return static_cast<Reader&>(*this); }
+    const Reader& self() const { return static_cast<const Reader&>(*this); }
+
+    std::uint32_t find_type(const SExpr* type) const
+    {
+        if (!type)
+            return 0;
+        const auto it = self().domain().type_by_name.find(type->symbol);
+        if (it == self().domain().type_by_name.end())
+            m_source.fail(*type, fmt::format("undefined type '{}'", type->symbol));
+        return it->second;
+    }
+
+
+    // ---------------------------------------------------------------- terms, atoms, expressions
+
+    TermRef read_term(const SExpr& node, const Scope& scope)
+    {
+        if (node.is_list)
+            m_source.fail(node, "expected a variable or an object");
+        if (is_variable(node))
+        {
+            const auto variable = scope.find(node.symbol);
+            if (!variable)
+                m_source.fail(node, fmt::format("undefined variable '{}'", node.symbol));
+            return TermRef { *variable, true };
+        }
+        return self().resolve_object(node);
+    }
+
+    /// The arguments of "(name term ...)" after checking them against the arity.
+    std::vector<TermRef> read_arguments(const SExpr& node, const Scope& scope, const char* kind, std::uint32_t arity)
+    {
+        if (node.items.size() - 1 != arity)
+            m_source.fail(node, fmt::format("{} '{}' takes {} argument(s) but {} were given", kind, node.items[0].symbol, arity, node.items.size() - 1));
+        std::vector<TermRef> terms;
+        for (std::size_t i = 1; i < node.items.size(); ++i)
+            terms.push_back(read_term(node.items[i], scope));
+        return terms;
+    }
+
+    AtomSchema read_atom(const SExpr& node, const Scope& scope)
+    {
+        if (!node.is_list || node.items.empty() || !node.items[0].is_symbol())
+            m_source.fail(node, "expected an atom such as '(on ?x ?y)'");
+        const auto [predicate, arity] = self().resolve_predicate(node.items[0]);
+        return AtomSchema { predicate, read_arguments(node, scope, "predicate", arity) };
+    }
+
+    FunctionTermSchema read_function_term(const SExpr& node, const Scope& scope)
+    {
+        const auto [function, arity] = self().resolve_function(node.items[0]);
+        return FunctionTermSchema { function, read_arguments(node, scope, "function", arity) };
+    }
+
+    Expression read_expression(const SExpr& node, const Scope& scope)
+    {
+        Expression expression;
+        if (const auto number = parse_number(node))
+        {
+            expression.number = *number;
+            return expression;
+        }
+        if (!node.is_list || node.items.empty() || !node.items[0].is_symbol())
+            m_source.fail(node, "expected a number, a function term or an arithmetic expression");
+        static const std::unordered_map<std::string, ArithmeticOperatorKind> operators = {
+            { "+", ArithmeticOperatorKind::ADD },
+            { "-", ArithmeticOperatorKind::SUB },
+            { "*", ArithmeticOperatorKind::MUL },
+            { "/", ArithmeticOperatorKind::DIV },
+        };
+        const auto op = operators.find(node.items[0].symbol);
+        if (op == operators.end())
+        {
+            expression.kind = Expression::Kind::FUNCTION_TERM;
+            expression.function_term = read_function_term(node, scope);
+            self().on_function_read(expression.function_term.function);
+            return expression;
+        }
+        const auto num_args = node.items.size() - 1;
+        expression.op = op->second;
+        if (num_args == 1 && op->second == ArithmeticOperatorKind::SUB)
+            expression.kind = Expression::Kind::UNARY;
+        else if (num_args == 2)
+            expression.kind = Expression::Kind::BINARY;
+        else if (num_args > 2 && (op->second == ArithmeticOperatorKind::ADD || op->second == ArithmeticOperatorKind::MUL))
+            expression.kind = Expression::Kind::MULTI;
+        else
+            m_source.fail(node, fmt::format("operator '{}' cannot take {} argument(s)", node.items[0].symbol, num_args));
+        for (std::size_t i = 1; i < node.items.size(); ++i)
+            expression.args.push_back(read_expression(node.items[i], scope));
+        return expression;
+    }
+
+    // ---------------------------------------------------------------- conditions
+
+    std::uint32_t introduce(Scope& scope, const SExpr& name)
+    {
+        const auto number = static_cast<std::uint32_t>(scope.names.size());
+        scope.names.push_back(name.symbol);
+        scope.visible.emplace_back(name.symbol, number);
+        return number;
+    }
+
+    /// Declares typed variables; their type literals go into `condition`.
+    std::vector<std::uint32_t> introduce_typed(Scope& scope, const SExpr& list, ConditionSchema& condition)
+    {
+        if (!list.is_list)
+            m_source.fail(list, "expected a parenthesized variable list");
+        std::vector<std::uint32_t> numbers;
+        for (const auto& entry : parse_typed_list(m_source, list.items, 0))
+        {
+            if (!is_variable(*entry.name))
+                m_source.fail(*entry.name, "expected a variable such as '?x'");
+            const auto number = introduce(scope, *entry.name);
+            numbers.push_back(number);
+            add_type_literals(find_type(entry.type), TermRef { number, true }, condition);
+        }
+        return numbers;
+    }
+
+    void add_type_literals(std::uint32_t type, TermRef term, ConditionSchema& condition) const
+    {
+        if (type == 0)
+            return;
+        condition.literals.push_back(LiteralSchema { AtomSchema { PredicateRef { PredicateKind::STATIC, *self().domain().types[type].predicate }, { term } }, true });
+    }
+
+    /// The condition, or its negation when `positive` is false, in disjunctive
+    /// normal form. Existential variables join the schema's variables; a
+    /// universal quantifier (or a negated existential one) becomes a negated
+    /// derived atom whose axioms carry the quantified variables.
+    Disjuncts read_condition(const SExpr& node, Scope& scope, bool positive = true)
+    {
+        if (!node.is_list)
+            m_source.fail(node, "expected a condition in parentheses");
+        if (node.items.empty())
+            return Disjuncts { ConditionSchema {} };
+        if (!node.items[0].is_symbol())
+            m_source.fail(node, "expected a condition keyword or a predicate name");
+        const auto& keyword = node.items[0].symbol;
+        if (keyword == "and" || keyword == "or")
+        {
+            if ((keyword == "and") == positive)
+            {
+                Disjuncts result { ConditionSchema {} };
+                for (std::size_t i = 1; i < node.items.size(); ++i)
+                    result = conjoin(result, read_condition(node.items[i], scope, positive));
+                return result;
+            }
+            Disjuncts result;
+            for (std::size_t i = 1; i < node.items.size(); ++i)
+                for (auto& disjunct : read_condition(node.items[i], scope, positive))
+                    result.push_back(std::move(disjunct));
+            return result;
+        }
+        if (keyword == "not")
+        {
+            if (node.items.size() != 2)
+                m_source.fail(node, "expected '(not CONDITION)'");
+            return read_condition(node.items[1], scope, !positive);
+        }
+        if (keyword == "imply")
+        {
+            if (node.items.size() != 3)
+                m_source.fail(node, "expected '(imply CONDITION CONDITION)'");
+            // (imply a b) is (or (not a) b); its negation (and a (not b)).
+            if (!positive)
+                return conjoin(read_condition(node.items[1], scope, true), read_condition(node.items[2], scope, false));
+            auto result = read_condition(node.items[1], scope, false);
+            for (auto& disjunct : read_condition(node.items[2], scope, true))
+                result.push_back(std::move(disjunct));
+            return result;
+        }
+        if (keyword == "exists" || keyword == "forall")
+        {
+            if (node.items.size() != 3)
+                m_source.fail(node, fmt::format("expected '({} (VARIABLES) CONDITION)'", keyword));
+            const bool existential = (keyword == "exists") == positive;
+            if (existential && !scope.derive_quantifiers)
+            {
+                const auto visible = scope.visible.size();
+                ConditionSchema types;
+                introduce_typed(scope, node.items[1], types);
+                auto result = conjoin(Disjuncts { types }, read_condition(node.items[2], scope, positive));
+                scope.visible.resize(visible);
+                return result;
+            }
+            // (forall V a) is (not (exists V (not a))).
+            return Disjuncts { derived_existential(node, scope, keyword == "exists", existential) };
+        }
+        ConditionSchema condition;
+        read_primitive(node, scope, positive, condition);
+        return Disjuncts { condition };
+    }
+
+    /// (exists V body), negated unless `literal_positive`, where body is read
+    /// with the given polarity: a derived atom over the outer variables that
+    /// the body reads.
+    ConditionSchema derived_existential(const SExpr& node, Scope& scope, bool body_positive, bool literal_positive)
+    {
+        const auto outer_count = static_cast<std::uint32_t>(scope.names.size());
+        const auto visible = scope.visible.size();
+        ConditionSchema types;
+        introduce_typed(scope, node.items[1], types);
+        auto disjuncts = conjoin(Disjuncts { types }, read_condition(node.items[2], scope, body_positive));
+        scope.visible.resize(visible);
+        std::vector<std::string> inner_names(scope.names.begin() + outer_count, scope.names.end());
+        scope.names.resize(outer_count);
+
+        std::vector<std::uint32_t> outer;
+        for (auto& disjunct : disjuncts)
+            for_each_term(disjunct,
+                          [&](TermRef& term)
+                          {
+                              if (term.is_variable && term.value < outer_count && std::find(outer.begin(), outer.end(), term.value) == outer.end())
+                                  outer.push_back(term.value);
+                          });
+        std::sort(outer.begin(), outer.end());
+        const auto head = self().compile_predicate("quantified-condition", static_cast<std::uint32_t>(outer.size()));
+        std::vector<std::string> names;
+        for (const auto variable : outer)
+            names.push_back(scope.names[variable]);
+        names.insert(names.end(), inner_names.begin(), inner_names.end());
+        std::vector<TermRef> head_terms;
+        for (std::uint32_t i = 0; i < outer.size(); ++i)
+            head_terms.push_back(TermRef { i, true });
+        for (auto& disjunct : disjuncts)
+        {
+            for_each_term(disjunct,
+                          [&](TermRef& term)
+                          {
+                              if (!term.is_variable)
+                                  return;
+                              term.value = term.value < outer_count ? static_cast<std::uint32_t>(std::find(outer.begin(), outer.end(), term.value) - outer.begin())
+                                                                    : static_cast<std::uint32_t>(outer.size()) + term.value - outer_count;
+                          });
+            self().add_axiom(AxiomSchema { head.index, head_terms, names, std::move(disjunct) }, node);
+        }
+        AtomSchema atom { head, {} };
+        for (const auto variable : outer)
+            atom.terms.push_back(TermRef { variable, true });
+        ConditionSchema result;
+        result.literals.push_back(LiteralSchema { std::move(atom), literal_positive });
+        return result;
+    }
+
+    template<typename F>
+    static void for_each_term(Expression& expression, const F& f)
+    {
+        for (auto& term : expression.function_term.terms)
+            f(term);
+        for (auto& arg : expression.args)
+            for_each_term(arg, f);
+    }
+
+    template<typename F>
+    static void for_each_term(ConditionSchema& condition, const F& f)
+    {
+        for (auto& literal : condition.literals)
+            for (auto& term : literal.atom.terms)
+                f(term);
+        for (auto& constraint : condition.numeric_constraints)
+        {
+            for_each_term(constraint.lhs, f);
+            for_each_term(constraint.rhs, f);
+        }
+    }
+
+    /// An atom, an equality of terms or a numeric comparison, possibly negated.
+    void read_primitive(const SExpr& node, Scope& scope, bool positive, ConditionSchema& condition)
+    {
+        static const std::unordered_map<std::string, BooleanOperatorKind> comparisons = {
+            { "=", BooleanOperatorKind::EQUAL },       { "<=", BooleanOperatorKind::LESS_EQUAL }, { "<", BooleanOperatorKind::LESS },
+            { ">=", BooleanOperatorKind::GREATER_EQUAL }, { ">", BooleanOperatorKind::GREATER },
+        };
+        if (!node.is_list || node.items.empty() || !node.items[0].is_symbol())
+            m_source.fail(node, "expected an atom or a comparison");
+        const auto comparison = comparisons.find(node.items[0].symbol);
+        if (comparison != comparisons.end())
+        {
+            if (node.items.size() != 3)
+                m_source.fail(node, fmt::format("'{}' takes 2 arguments", node.items[0].symbol));
+            const auto& lhs = node.items[1];
+            const auto& rhs = node.items[2];
+            const bool numeric = lhs.is_list || rhs.is_list || parse_number(lhs) || parse_number(rhs);
+            if (!numeric && comparison->second == BooleanOperatorKind::EQUAL)
+            {
+                auto atom = read_atom(node, scope);
+                condition.literals.push_back(LiteralSchema { std::move(atom), positive });
+                return;
+            }
+            NumericConstraint constraint { negate_if(comparison->second, positive), read_expression(lhs, scope), read_expression(rhs, scope) };
+            condition.numeric_constraints.push_back(std::move(constraint));
+            return;
+        }
+        condition.literals.push_back(LiteralSchema { read_atom(node, scope), positive });
+    }
+
+    static BooleanOperatorKind negate_if(BooleanOperatorKind op, bool positive) { return positive ? op : negated(op); }
+
+    Source m_source;
+};
+
+class DomainReader : public SchemaReader<DomainReader>
+{
+    friend class SchemaReader<DomainReader>;
+
 public:
-    DomainReader(std::string_view text, const std::string& source_name) : m_source { source_name }, m_text(text) {}
+    DomainReader(std::string_view text, const std::string& source_name) : SchemaReader(source_name), m_text(text) {}
 
     std::shared_ptr<const Domain> read()
     {
@@ -274,16 +594,6 @@ private:
         }
     }
 
-    std::uint32_t find_type(const SExpr* type) const
-    {
-        if (!type)
-            return 0;
-        const auto it = m_domain->type_by_name.find(type->symbol);
-        if (it == m_domain->type_by_name.end())
-            m_source.fail(*type, fmt::format("undefined type '{}'", type->symbol));
-        return it->second;
-    }
-
     void read_constants(const SExpr& section)
     {
         for (const auto& entry : parse_typed_list(m_source, section.items, 1))
@@ -360,19 +670,12 @@ private:
         m_declarations[it->second].derived = true;
     }
 
-    // ---------------------------------------------------------------- terms, atoms, expressions
+    // ---------------------------------------------------------------- name resolution
 
-    TermRef read_term(const SExpr& node, const Scope& scope)
+    const Domain& domain() const { return *m_domain; }
+
+    TermRef resolve_object(const SExpr& node) const
     {
-        if (node.is_list)
-            m_source.fail(node, "expected a variable or an object");
-        if (is_variable(node))
-        {
-            const auto variable = scope.find(node.symbol);
-            if (!variable)
-                m_source.fail(node, fmt::format("undefined variable '{}'", node.symbol));
-            return TermRef { *variable, true };
-        }
         const auto it = m_domain->constant_by_name.find(node.symbol);
         if (it == m_domain->constant_by_name.end())
             m_source.fail(node, fmt::format("undefined constant '{}'", node.symbol));
@@ -380,197 +683,31 @@ private:
     }
 
     /// Atoms refer to declarations until classify() gives them their kind.
-    AtomSchema read_atom(const SExpr& node, const Scope& scope)
+    std::pair<PredicateRef, std::uint32_t> resolve_predicate(const SExpr& name) const
     {
-        if (!node.is_list || node.items.empty() || !node.items[0].is_symbol())
-            m_source.fail(node, "expected an atom such as '(on ?x ?y)'");
-        const auto& name = node.items[0].symbol;
-        const auto it = m_declaration_by_name.find(name);
+        const auto it = m_declaration_by_name.find(name.symbol);
         if (it == m_declaration_by_name.end())
-            m_source.fail(node.items[0], fmt::format("undefined predicate '{}'", name));
-        const auto& declaration = m_declarations[it->second];
-        if (node.items.size() - 1 != declaration.arity)
-            m_source.fail(node, fmt::format("predicate '{}' takes {} argument(s) but {} were given", name, declaration.arity, node.items.size() - 1));
-        AtomSchema atom;
-        atom.predicate = PredicateRef { PredicateKind::STATIC, it->second };
-        for (std::size_t i = 1; i < node.items.size(); ++i)
-            atom.terms.push_back(read_term(node.items[i], scope));
-        return atom;
+            m_source.fail(name, fmt::format("undefined predicate '{}'", name.symbol));
+        return { PredicateRef { PredicateKind::STATIC, it->second }, m_declarations[it->second].arity };
     }
 
-    FunctionTermSchema read_function_term(const SExpr& node, const Scope& scope)
+    std::pair<FunctionRef, std::uint32_t> resolve_function(const SExpr& name) const
     {
-        const auto& name = node.items[0].symbol;
-        const auto it = m_function_by_name.find(name);
+        const auto it = m_function_by_name.find(name.symbol);
         if (it == m_function_by_name.end())
-            m_source.fail(node.items[0], fmt::format("undefined function '{}'", name));
-        const auto& declaration = m_functions[it->second];
-        if (node.items.size() - 1 != declaration.arity)
-            m_source.fail(node, fmt::format("function '{}' takes {} argument(s) but {} were given", name, declaration.arity, node.items.size() - 1));
-        FunctionTermSchema term;
-        term.function = FunctionRef { FunctionKind::STATIC, it->second };
-        for (std::size_t i = 1; i < node.items.size(); ++i)
-            term.terms.push_back(read_term(node.items[i], scope));
-        return term;
+            m_source.fail(name, fmt::format("undefined function '{}'", name.symbol));
+        return { FunctionRef { FunctionKind::STATIC, it->second }, m_functions[it->second].arity };
     }
 
-    Expression read_expression(const SExpr& node, const Scope& scope, bool mark_read = true)
+    void on_function_read(FunctionRef function) { m_functions[function.index].read = true; }
+
+    PredicateRef compile_predicate(const std::string& name, std::uint32_t arity) { return PredicateRef { PredicateKind::STATIC, add_compiled_predicate(name, arity) }; }
+
+    void add_axiom(AxiomSchema axiom, const SExpr& at)
     {
-        Expression expression;
-        if (const auto number = parse_number(node))
-        {
-            expression.number = *number;
-            return expression;
-        }
-        if (!node.is_list || node.items.empty() || !node.items[0].is_symbol())
-            m_source.fail(node, "expected a number, a function term or an arithmetic expression");
-        static const std::unordered_map<std::string, ArithmeticOperatorKind> operators = {
-            { "+", ArithmeticOperatorKind::ADD },
-            { "-", ArithmeticOperatorKind::SUB },
-            { "*", ArithmeticOperatorKind::MUL },
-            { "/", ArithmeticOperatorKind::DIV },
-        };
-        const auto op = operators.find(node.items[0].symbol);
-        if (op == operators.end())
-        {
-            expression.kind = Expression::Kind::FUNCTION_TERM;
-            expression.function_term = read_function_term(node, scope);
-            if (mark_read)
-                m_functions[expression.function_term.function.index].read = true;
-            return expression;
-        }
-        const auto num_args = node.items.size() - 1;
-        expression.op = op->second;
-        if (num_args == 1 && op->second == ArithmeticOperatorKind::SUB)
-            expression.kind = Expression::Kind::UNARY;
-        else if (num_args == 2)
-            expression.kind = Expression::Kind::BINARY;
-        else if (num_args > 2 && (op->second == ArithmeticOperatorKind::ADD || op->second == ArithmeticOperatorKind::MUL))
-            expression.kind = Expression::Kind::MULTI;
-        else
-            m_source.fail(node, fmt::format("operator '{}' cannot take {} argument(s)", node.items[0].symbol, num_args));
-        for (std::size_t i = 1; i < node.items.size(); ++i)
-            expression.args.push_back(read_expression(node.items[i], scope, mark_read));
-        return expression;
+        m_axioms.push_back(std::move(axiom));
+        m_axiom_locations.push_back(&at);
     }
-
-    // ---------------------------------------------------------------- conditions
-
-    std::uint32_t introduce(Scope& scope, const SExpr& name)
-    {
-        const auto number = static_cast<std::uint32_t>(scope.names.size());
-        scope.names.push_back(name.symbol);
-        scope.visible.emplace_back(name.symbol, number);
-        return number;
-    }
-
-    /// Declares typed variables; their type literals go into `condition`.
-    std::vector<std::uint32_t> introduce_typed(Scope& scope, const SExpr& list, ConditionSchema& condition)
-    {
-        if (!list.is_list)
-            m_source.fail(list, "expected a parenthesized variable list");
-        std::vector<std::uint32_t> numbers;
-        for (const auto& entry : parse_typed_list(m_source, list.items, 0))
-        {
-            if (!is_variable(*entry.name))
-                m_source.fail(*entry.name, "expected a variable such as '?x'");
-            const auto number = introduce(scope, *entry.name);
-            numbers.push_back(number);
-            add_type_literals(find_type(entry.type), TermRef { number, true }, condition);
-        }
-        return numbers;
-    }
-
-    void add_type_literals(std::uint32_t type, TermRef term, ConditionSchema& condition) const
-    {
-        if (type == 0)
-            return;
-        condition.literals.push_back(LiteralSchema { AtomSchema { PredicateRef { PredicateKind::STATIC, *m_domain->types[type].predicate }, { term } }, true });
-    }
-
-    Disjuncts read_condition(const SExpr& node, Scope& scope)
-    {
-        if (!node.is_list)
-            m_source.fail(node, "expected a condition in parentheses");
-        if (node.items.empty())
-            return Disjuncts { ConditionSchema {} };
-        if (!node.items[0].is_symbol())
-            m_source.fail(node, "expected a condition keyword or a predicate name");
-        const auto& keyword = node.items[0].symbol;
-        if (keyword == "and")
-        {
-            Disjuncts result { ConditionSchema {} };
-            for (std::size_t i = 1; i < node.items.size(); ++i)
-                result = conjoin(result, read_condition(node.items[i], scope));
-            return result;
-        }
-        if (keyword == "or")
-        {
-            Disjuncts result;
-            for (std::size_t i = 1; i < node.items.size(); ++i)
-                for (auto& disjunct : read_condition(node.items[i], scope))
-                    result.push_back(std::move(disjunct));
-            return result;
-        }
-        if (keyword == "exists")
-        {
-            if (node.items.size() != 3)
-                m_source.fail(node, "expected '(exists (VARIABLES) CONDITION)'");
-            const auto visible = scope.visible.size();
-            ConditionSchema types;
-            introduce_typed(scope, node.items[1], types);
-            auto result = conjoin(Disjuncts { types }, read_condition(node.items[2], scope));
-            scope.visible.resize(visible);
-            return result;
-        }
-        if (keyword == "not")
-        {
-            if (node.items.size() != 2)
-                m_source.fail(node, "expected '(not CONDITION)'");
-            ConditionSchema condition;
-            read_primitive(node.items[1], scope, false, condition);
-            return Disjuncts { condition };
-        }
-        if (keyword == "forall" || keyword == "imply")
-            m_source.fail(node.items[0], fmt::format("'{}' is not supported in conditions", keyword));
-        ConditionSchema condition;
-        read_primitive(node, scope, true, condition);
-        return Disjuncts { condition };
-    }
-
-    /// An atom, an equality of terms or a numeric comparison, possibly negated.
-    void read_primitive(const SExpr& node, Scope& scope, bool positive, ConditionSchema& condition)
-    {
-        static const std::unordered_map<std::string, BooleanOperatorKind> comparisons = {
-            { "=", BooleanOperatorKind::EQUAL },       { "<=", BooleanOperatorKind::LESS_EQUAL }, { "<", BooleanOperatorKind::LESS },
-            { ">=", BooleanOperatorKind::GREATER_EQUAL }, { ">", BooleanOperatorKind::GREATER },
-        };
-        if (!node.is_list || node.items.empty() || !node.items[0].is_symbol())
-            m_source.fail(node, "expected an atom or a comparison");
-        const auto comparison = comparisons.find(node.items[0].symbol);
-        if (comparison != comparisons.end())
-        {
-            if (node.items.size() != 3)
-                m_source.fail(node, fmt::format("'{}' takes 2 arguments", node.items[0].symbol));
-            const auto& lhs = node.items[1];
-            const auto& rhs = node.items[2];
-            const bool numeric = lhs.is_list || rhs.is_list || parse_number(lhs) || parse_number(rhs);
-            if (!numeric && comparison->second == BooleanOperatorKind::EQUAL)
-            {
-                auto atom = read_atom(node, scope);
-                condition.literals.push_back(LiteralSchema { std::move(atom), positive });
-                return;
-            }
-            NumericConstraint constraint { negate_if(comparison->second, positive), read_expression(lhs, scope), read_expression(rhs, scope) };
-            condition.numeric_constraints.push_back(std::move(constraint));
-            return;
-        }
-        if (node.items[0].is_symbol("and") || node.items[0].is_symbol("or") || node.items[0].is_symbol("exists") || node.items[0].is_symbol("not"))
-            m_source.fail(node, "negation is supported on atoms and comparisons only");
-        condition.literals.push_back(LiteralSchema { read_atom(node, scope), positive });
-    }
-
-    static BooleanOperatorKind negate_if(BooleanOperatorKind op, bool positive) { return positive ? op : negated(op); }
 
     // ---------------------------------------------------------------- actions
 
@@ -683,12 +820,11 @@ private:
             }
             else
             {
-                const auto num_variables = scope.names.size();
+                scope.derive_quantifiers = true;
                 auto disjuncts = read_condition(node.items[1], scope);
+                scope.derive_quantifiers = false;
                 if (disjuncts.size() != 1)
                     m_source.fail(node.items[1], "disjunctive effect conditions are not supported");
-                if (scope.names.size() != num_variables)
-                    m_source.fail(node.items[1], "quantified effect conditions are not supported");
                 nested.condition = conjoin(Disjuncts { nested.condition }, disjuncts).front();
             }
             std::vector<ConditionalEffectSchema> inner;
@@ -866,7 +1002,6 @@ private:
         }
     }
 
-    Source m_source;
     std::string_view m_text;
     std::shared_ptr<Domain> m_domain = std::make_shared<Domain>();
     std::vector<Declaration> m_declarations;
@@ -880,11 +1015,13 @@ private:
 
 namespace
 {
-class ProblemReader
+class ProblemReader : public SchemaReader<ProblemReader>
 {
+    friend class SchemaReader<ProblemReader>;
+
 public:
     ProblemReader(std::shared_ptr<const Domain> domain, std::string_view text, const std::string& source_name) :
-        m_source { source_name }, m_text(text), m_domain(std::move(domain))
+        SchemaReader(source_name), m_text(text), m_domain(std::move(domain))
     {
     }
 
@@ -1045,20 +1182,18 @@ private:
     {
         if (section.items.size() != 2)
             m_source.fail(section, "expected '(:goal CONDITION)'");
-        auto disjuncts = read_goal_condition(section.items[1], true);
-        if (disjuncts.size() == 1 && m_goal_variables.empty())
+        std::vector<std::string> variables;
+        Scope scope { variables, {} };
+        auto disjuncts = read_condition(section.items[1], scope);
+        if (disjuncts.size() == 1 && variables.empty())
         {
             m_problem->goal = std::move(disjuncts.front());
             return;
         }
-        std::string name = "goal";
-        while (m_domain->predicate_by_name.contains(name))
-            name += "'";
-        const auto head = static_cast<std::uint32_t>(m_domain->predicates[2].size() + m_problem->derived_predicates.size());
-        m_problem->derived_predicates.push_back(PredicateInfo { name, 0 });
+        const auto head = compile_predicate("goal", 0);
         for (auto& disjunct : disjuncts)
-            m_problem->axioms.push_back(AxiomSchema { head, {}, m_goal_variables, std::move(disjunct) });
-        m_problem->goal.literals.push_back(LiteralSchema { AtomSchema { PredicateRef { PredicateKind::DERIVED, head }, {} }, true });
+            add_axiom(AxiomSchema { head.index, {}, variables, std::move(disjunct) }, section);
+        m_problem->goal.literals.push_back(LiteralSchema { AtomSchema { head, {} }, true });
     }
 
     void read_metric(const SExpr& section)
@@ -1067,162 +1202,56 @@ private:
             m_source.fail(section, "expected '(:metric minimize|maximize EXPRESSION)'");
         Metric metric;
         metric.direction = section.items[1].is_symbol("minimize") ? formalism::OptimizationDirection::MINIMIZE : formalism::OptimizationDirection::MAXIMIZE;
-        metric.expression = read_task_expression(section.items[2]);
+        std::vector<std::string> no_variables;
+        metric.expression = read_expression(section.items[2], Scope { no_variables, {} });
         m_problem->metric = std::move(metric);
     }
 
-    Expression read_task_expression(const SExpr& node)
+    // ---------------------------------------------------------------- name resolution
+
+    const Domain& domain() const { return *m_domain; }
+
+    TermRef resolve_object(const SExpr& node) const { return TermRef { find_object(node), false }; }
+
+    std::pair<PredicateRef, std::uint32_t> resolve_predicate(const SExpr& name) const
     {
-        Expression expression;
-        if (const auto number = parse_number(node))
+        const auto it = m_domain->predicate_by_name.find(name.symbol);
+        if (it == m_domain->predicate_by_name.end())
+            m_source.fail(name, fmt::format("undefined predicate '{}'", name.symbol));
+        return { it->second, m_domain->predicates[static_cast<int>(it->second.kind)][it->second.index].arity };
+    }
+
+    std::pair<FunctionRef, std::uint32_t> resolve_function(const SExpr& name) const
+    {
+        const auto it = m_domain->function_by_name.find(name.symbol);
+        if (it == m_domain->function_by_name.end())
+            m_source.fail(name, fmt::format("undefined function '{}'", name.symbol));
+        return { it->second, m_domain->functions[static_cast<int>(it->second.kind)][it->second.index].arity };
+    }
+
+    void on_function_read(FunctionRef) {}
+
+    /// The task's own derived predicates are numbered after the domain's.
+    PredicateRef compile_predicate(std::string name, std::uint32_t arity)
+    {
+        const auto taken = [&](const std::string& candidate)
         {
-            expression.number = *number;
-            return expression;
-        }
-        if (node.is_symbol("total-time"))
-            m_source.fail(node, "'total-time' is not supported");
-        if (!node.is_list || node.items.empty() || !node.items[0].is_symbol())
-            m_source.fail(node, "expected a number, a function term or an arithmetic expression");
-        static const std::unordered_map<std::string, ArithmeticOperatorKind> operators = {
-            { "+", ArithmeticOperatorKind::ADD }, { "-", ArithmeticOperatorKind::SUB }, { "*", ArithmeticOperatorKind::MUL }, { "/", ArithmeticOperatorKind::DIV },
+            return m_domain->predicate_by_name.contains(candidate)
+                   || std::any_of(m_problem->derived_predicates.begin(), m_problem->derived_predicates.end(), [&](const auto& info) { return info.name == candidate; });
         };
-        const auto op = operators.find(node.items[0].symbol);
-        if (op == operators.end())
-        {
-            const auto function = m_domain->function_by_name.find(node.items[0].symbol);
-            if (function == m_domain->function_by_name.end())
-                m_source.fail(node.items[0], fmt::format("undefined function '{}'", node.items[0].symbol));
-            const auto arity = m_domain->functions[static_cast<int>(function->second.kind)][function->second.index].arity;
-            if (node.items.size() - 1 != arity)
-                m_source.fail(node, fmt::format("function '{}' takes {} argument(s) but {} were given", node.items[0].symbol, arity, node.items.size() - 1));
-            expression.kind = Expression::Kind::FUNCTION_TERM;
-            expression.function_term.function = function->second;
-            for (std::size_t j = 1; j < node.items.size(); ++j)
-                expression.function_term.terms.push_back(read_goal_term(node.items[j]));
-            return expression;
-        }
-        const auto num_args = node.items.size() - 1;
-        expression.op = op->second;
-        if (num_args == 1 && op->second == ArithmeticOperatorKind::SUB)
-            expression.kind = Expression::Kind::UNARY;
-        else if (num_args == 2)
-            expression.kind = Expression::Kind::BINARY;
-        else if (num_args > 2 && (op->second == ArithmeticOperatorKind::ADD || op->second == ArithmeticOperatorKind::MUL))
-            expression.kind = Expression::Kind::MULTI;
-        else
-            m_source.fail(node, fmt::format("operator '{}' cannot take {} argument(s)", node.items[0].symbol, num_args));
-        for (std::size_t i = 1; i < node.items.size(); ++i)
-            expression.args.push_back(read_task_expression(node.items[i]));
-        return expression;
+        while (taken(name))
+            name += "'";
+        const auto index = static_cast<std::uint32_t>(m_domain->predicates[2].size() + m_problem->derived_predicates.size());
+        m_problem->derived_predicates.push_back(PredicateInfo { std::move(name), arity });
+        return PredicateRef { PredicateKind::DERIVED, index };
     }
 
-    TermRef read_goal_term(const SExpr& node) const
-    {
-        if (is_variable(node))
-        {
-            for (auto it = m_visible.rbegin(); it != m_visible.rend(); ++it)
-                if (it->first == node.symbol)
-                    return TermRef { it->second, true };
-            m_source.fail(node, fmt::format("undefined variable '{}'", node.symbol));
-        }
-        return TermRef { find_object(node), false };
-    }
+    void add_axiom(AxiomSchema axiom, const SExpr&) { m_problem->axioms.push_back(std::move(axiom)); }
 
-    Disjuncts read_goal_condition(const SExpr& node, bool positive)
-    {
-        if (!node.is_list)
-            m_source.fail(node, "expected a condition in parentheses");
-        if (node.items.empty())
-            return Disjuncts { ConditionSchema {} };
-        if (!node.items[0].is_symbol())
-            m_source.fail(node, "expected a condition keyword or a predicate name");
-        const auto& keyword = node.items[0].symbol;
-        if (keyword == "and" && positive)
-        {
-            Disjuncts result { ConditionSchema {} };
-            for (std::size_t i = 1; i < node.items.size(); ++i)
-                result = conjoin(result, read_goal_condition(node.items[i], true));
-            return result;
-        }
-        if (keyword == "or" && positive)
-        {
-            Disjuncts result;
-            for (std::size_t i = 1; i < node.items.size(); ++i)
-                for (auto& disjunct : read_goal_condition(node.items[i], true))
-                    result.push_back(std::move(disjunct));
-            return result;
-        }
-        if (keyword == "exists" && positive)
-        {
-            if (node.items.size() != 3 || !node.items[1].is_list)
-                m_source.fail(node, "expected '(exists (VARIABLES) CONDITION)'");
-            const auto visible = m_visible.size();
-            ConditionSchema types;
-            for (const auto& entry : parse_typed_list(m_source, node.items[1].items, 0))
-            {
-                if (!is_variable(*entry.name))
-                    m_source.fail(*entry.name, "expected a variable such as '?x'");
-                const auto number = static_cast<std::uint32_t>(m_goal_variables.size());
-                m_goal_variables.push_back(entry.name->symbol);
-                m_visible.emplace_back(entry.name->symbol, number);
-                if (!entry.type)
-                    continue;
-                const auto type = m_domain->type_by_name.find(entry.type->symbol);
-                if (type == m_domain->type_by_name.end())
-                    m_source.fail(*entry.type, fmt::format("undefined type '{}'", entry.type->symbol));
-                if (const auto predicate = m_domain->types[type->second].predicate)
-                    types.literals.push_back(LiteralSchema { AtomSchema { PredicateRef { PredicateKind::STATIC, *predicate }, { TermRef { number, true } } }, true });
-            }
-            auto result = conjoin(Disjuncts { types }, read_goal_condition(node.items[2], true));
-            m_visible.resize(visible);
-            return result;
-        }
-        if (keyword == "not" && positive)
-        {
-            if (node.items.size() != 2)
-                m_source.fail(node, "expected '(not CONDITION)'");
-            return read_goal_condition(node.items[1], false);
-        }
-        if (keyword == "and" || keyword == "not" || keyword == "or" || keyword == "exists")
-            m_source.fail(node.items[0], fmt::format("'{}' under a negation is not supported", keyword));
-        if (keyword == "forall" || keyword == "imply")
-            m_source.fail(node.items[0], fmt::format("'{}' is not supported in conditions", keyword));
-        ConditionSchema condition;
-        static const std::unordered_map<std::string, BooleanOperatorKind> comparisons = {
-            { "=", BooleanOperatorKind::EQUAL },       { "<=", BooleanOperatorKind::LESS_EQUAL }, { "<", BooleanOperatorKind::LESS },
-            { ">=", BooleanOperatorKind::GREATER_EQUAL }, { ">", BooleanOperatorKind::GREATER },
-        };
-        const auto comparison = comparisons.find(keyword);
-        const bool numeric = comparison != comparisons.end() && node.items.size() == 3
-                             && (node.items[1].is_list || node.items[2].is_list || parse_number(node.items[1]) || parse_number(node.items[2]));
-        if (numeric)
-        {
-            const auto op = positive ? comparison->second : negated(comparison->second);
-            condition.numeric_constraints.push_back(NumericConstraint { op, read_task_expression(node.items[1]), read_task_expression(node.items[2]) });
-            return Disjuncts { condition };
-        }
-        if (comparison != comparisons.end() && keyword != "=")
-            m_source.fail(node, fmt::format("'{}' compares numbers", keyword));
-        const auto predicate = m_domain->predicate_by_name.find(keyword);
-        if (predicate == m_domain->predicate_by_name.end())
-            m_source.fail(node.items[0], fmt::format("undefined predicate '{}'", keyword));
-        const auto arity = m_domain->predicates[static_cast<int>(predicate->second.kind)][predicate->second.index].arity;
-        if (node.items.size() - 1 != arity)
-            m_source.fail(node, fmt::format("predicate '{}' takes {} argument(s) but {} were given", keyword, arity, node.items.size() - 1));
-        AtomSchema atom { predicate->second, {} };
-        for (std::size_t j = 1; j < node.items.size(); ++j)
-            atom.terms.push_back(read_goal_term(node.items[j]));
-        condition.literals.push_back(LiteralSchema { std::move(atom), positive });
-        return Disjuncts { condition };
-    }
-
-    Source m_source;
     std::string_view m_text;
     std::shared_ptr<const Domain> m_domain;
     std::shared_ptr<Problem> m_problem = std::make_shared<Problem>();
     std::unordered_map<std::string, std::uint32_t> m_object_by_name;
-    std::vector<std::string> m_goal_variables;
-    std::vector<std::pair<std::string, std::uint32_t>> m_visible;
 };
 }
 

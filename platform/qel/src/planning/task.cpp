@@ -1,6 +1,7 @@
 #include "qel/planning/task.hpp"
 
 #include "core/evaluate.hpp"
+#include "core/formalism_export.hpp"
 #include "core/task_layer.hpp"
 #include "qel/planning/state_repository.hpp"
 
@@ -27,6 +28,19 @@ bool Task<T>::is_goal(const StateView<T>& state) const
 {
     const auto& data = state.get_state_repository()->get_state_data(state.get_index());
     return core::condition_holds(*get_layer(), get_layer()->goal(), data, true);
+}
+
+template<typename T>
+double Task<T>::get_action_cost(const StateView<T>& state, const ActionView& action) const
+{
+    const auto& layer = *get_layer();
+    const auto index = layer.records().action_of_binding(action.get_index());
+    if (&action.get_repository() != layer.records().repository().get() || !index)
+        throw std::invalid_argument("the action belongs to another task");
+    const auto successor = core::apply(layer, layer.action(*index), state.get_state_repository()->get_state_data(state.get_index()));
+    if (!successor)
+        throw std::invalid_argument("the action is not applicable in the state");
+    return successor->cost;
 }
 
 template class Task<GroundTag>;

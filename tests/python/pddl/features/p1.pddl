@@ -4,5 +4,5 @@
   (:init (in l1 hall) (in l2 hall) (in l3 kitchen) (linked l1 l2) (linked l3 l3)
          (= (power l1) 2) (= (power l2) 3) (= (power l3) 1)
          (= (level) 0) (= (total-cost) 0))
-  (:goal (and (lit kitchen) (not (gloomy)) (>= (level) 2)))
+  (:goal (and (lit kitchen) (not (gloomy)) (on l3) (not (broken l1)) (>= (level) 2)))
   (:metric minimize (total-cost)))

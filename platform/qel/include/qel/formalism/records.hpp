@@ -12,7 +12,6 @@
 #include "foundation/offset_variant.hpp"
 #include "foundation/offset_vector.hpp"
 #include "qel/formalism/declarations.hpp"
-#include "qel/formalism/foundation_adapter.hpp"
 
 #include <cstdint>
 #include <tuple>

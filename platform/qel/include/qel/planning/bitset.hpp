@@ -43,14 +43,6 @@ public:
     /// The smallest member above i, or npos.
     std::uint64_t find_next(std::uint64_t i) const { return i + 1 >= m_num_bits ? npos : find_from(i + 1); }
 
-    std::uint64_t count() const
-    {
-        std::uint64_t result = 0;
-        for (const auto word : m_words)
-            result += static_cast<std::uint64_t>(std::popcount(word));
-        return result;
-    }
-
     const std::vector<std::uint64_t>& get_words() const { return m_words; }
     std::uint64_t get_num_bits() const { return m_num_bits; }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "qel/export.hpp"
+#include "qel/planning/action_view.hpp"
 #include "qel/planning/bitset.hpp"
 #include "qel/planning/declarations.hpp"
 #include "qel/formalism/planning/planning_task.hpp"
@@ -29,6 +30,9 @@ public:
     /// Static ground atoms, by atom number.
     const Bitset& get_static_atoms() const;
     bool is_goal(const StateView<T>& state) const;
+    /// With a metric over the cost function, what the action adds to it in the
+    /// state; otherwise 1. Throws std::invalid_argument for an inapplicable action.
+    double get_action_cost(const StateView<T>& state, const ActionView& action) const;
 
 private:
     formalism::planning::PlanningTask<T> m_planning_task;

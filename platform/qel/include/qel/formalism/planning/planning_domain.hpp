@@ -35,13 +35,11 @@ public:
     const std::string& get_name() const;
     /// Names of the domain's constants, which are objects 0 .. C-1 of every task.
     const std::vector<std::string>& get_constants() const;
-    /// The task layer this value was obtained from, or null for a domain parsed alone.
-    const std::shared_ptr<core::TaskLayer>& get_task_layer() const { return m_task_layer; }
 
 private:
     std::shared_ptr<const core::Domain> m_domain;
     std::string m_path;
-    std::shared_ptr<core::TaskLayer> m_task_layer;
+    std::shared_ptr<core::TaskLayer> m_task_layer;  ///< kept alive for `m_repository`; null for a domain parsed alone
     std::shared_ptr<Repository> m_repository;
 };
 }
