@@ -14,12 +14,11 @@ namespace
 {
 using talvo::datasets::AtomColorRecord;
 using talvo::datasets::AtomRole;
-using talvo::datasets::ChunkedArena;
 using talvo::datasets::ColorRepository;
 using Words = std::vector<std::uint32_t>;
 
-/// Signatures of varied lengths, some sharing prefixes, one longer than an
-/// arena block may be.
+/// Signatures of varied lengths, some sharing prefixes, one longer than the
+/// arena's first chunks.
 std::vector<Words> signatures(std::uint32_t count)
 {
     std::vector<Words> result;
@@ -29,7 +28,7 @@ std::vector<Words> signatures(std::uint32_t count)
         words[0] = i / 7;
         result.push_back(std::move(words));
     }
-    result.push_back(Words(ChunkedArena::max_block_size / 4 + 1, 42));
+    result.push_back(Words(100000, 42));
     return result;
 }
 }
@@ -105,7 +104,6 @@ TEST(ColorRepository, ConcurrentInsertsGiveEachSignatureOneDenseColor)
     std::iota(dense.begin(), dense.end(), 0U);
     EXPECT_EQ(colors, dense);
     EXPECT_EQ(repository.get_num_colors(), words.size());
-    EXPECT_EQ(repository.colors().layout().oversized.size(), 1U);
 }
 
 TEST(ColorRepository, ChildContinuesItsParentsNumberingAndSeesItsColors)
@@ -123,28 +121,6 @@ TEST(ColorRepository, ChildContinuesItsParentsNumberingAndSeesItsColors)
     EXPECT_EQ(parent.get_num_colors(), 2U);
 }
 
-TEST(ChunkedArena, ChunksGrowAndAreReusedAfterClear)
-{
-    ChunkedArena arena;
-    EXPECT_EQ(arena.chunk_size(), 1024U);
-    const auto* first = arena.allocate(12);
-    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(first) % 8, 0U);
-    arena.allocate(1016);  // does not fit beside the first block
-    EXPECT_EQ(arena.num_chunks(), 2U);
-    EXPECT_EQ(arena.chunk_size(), 2048U);
-    EXPECT_EQ(arena.num_blocks(), 2U);
-    EXPECT_EQ(arena.bytes_used(), 16U + 1016U);
-    EXPECT_EQ(arena.bytes_skipped(), 1024U - 16U);
-    EXPECT_EQ(arena.allocate(ChunkedArena::max_block_size + 1), nullptr);
-
-    arena.clear();
-    EXPECT_EQ(arena.num_blocks(), 0U);
-    EXPECT_EQ(arena.bytes_used(), 0U);
-    EXPECT_EQ(arena.bytes_skipped(), 0U);
-    EXPECT_EQ(arena.allocate(8), first);
-    EXPECT_EQ(arena.num_chunks(), 2U);
-}
-
 TEST(ConcurrentIndexedHashSet, ClearForgetsRecordsAndKeepsStorage)
 {
     talvo::datasets::ColorRepository::ColorTable table;
@@ -156,5 +132,6 @@ TEST(ConcurrentIndexedHashSet, ClearForgetsRecordsAndKeepsStorage)
     EXPECT_FALSE(table.find(a).has_value());
     EXPECT_EQ(table.get_or_create(b), 0U);
     EXPECT_EQ(table.get_or_create(a), 1U);
-    EXPECT_EQ(table.layout().arena.num_chunks(), 1U);
+    EXPECT_EQ(table.layout().arena.segments().size(), 1U);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(table[0].words) % 8, 0U);
 }
