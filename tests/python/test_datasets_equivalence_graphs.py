@@ -39,6 +39,28 @@ RING_DOMAIN = """
 """
 
 
+# Two lamps that only their power tells apart; the level counts the lamps on.
+LAMP_DOMAIN = """
+(define (domain lamps)
+  (:requirements :strips :numeric-fluents)
+  (:predicates (on ?l) (finished))
+  (:functions (power ?l) (level))
+  (:action switch-on
+    :parameters (?l)
+    :precondition (not (on ?l))
+    :effect (and (on ?l) (increase (level) 1)))
+  (:action finish
+    :parameters ()
+    :precondition (>= (level) 2)
+    :effect (finished)))
+"""
+
+
+def lamp_problem(first, second):
+    return f"""(define (problem lamps) (:domain lamps) (:objects a b)
+      (:init (= (power a) {first}) (= (power b) {second}) (= (level) 0)) (:goal (finished)))"""
+
+
 def ring_problem(name, cycles):
     links = " ".join(f"(link {a} {b}) (link {b} {a})" for cycle in cycles for a, b in zip(cycle, cycle[1:] + cycle[:1]))
     return f"(define (problem {name}) (:domain rings) (:objects p0 p1 p2 p3 p4 p5) (:init {links}) (:goal (done)))"
@@ -202,6 +224,18 @@ def test_gi_keeps_apart_states_that_colour_refinement_cannot_tell_apart(kind):
     # The same task twice is one class.
     twice = generate(kind, [cycle, ring_contexts(kind)[0]], GI, repository)
     assert twice.graph.get_forward_graph().get_num_vertices() == 1
+
+
+@pytest.mark.parametrize("kind", KINDS)
+@pytest.mark.parametrize("powers, classes", [((1, 1), 4), ((1, 2), 5)])
+def test_gi_tells_states_apart_by_function_values(kind, powers, classes):
+    """Equal powers make the two lamps interchangeable (one lamp on is one
+    class), unequal ones do not."""
+    domain = duvur.PlanningDomain.from_text(LAMP_DOMAIN)
+    lamps = context(kind, duvur.LiftedPlanningTask.from_text(domain, lamp_problem(*powers)))
+    result = generate(kind, [lamps], GI)
+    assert state_graph(result, 0).get_num_vertices() == 5
+    assert result.graph.get_forward_graph().get_num_vertices() == classes
 
 
 @pytest.mark.parametrize("kind", KINDS)

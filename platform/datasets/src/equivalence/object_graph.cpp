@@ -52,10 +52,19 @@ ObjectGraphFactory<T>::ObjectGraphFactory(const qel::planning::Task<T>& task, Co
         add_atom(m_shared, read_atom<qf::StaticTag>(static_cast<std::uint32_t>(atom), AtomRole::STATE));
     }
 
+    // Static function values are part of every state: two states whose
+    // objects differ in them are never exchanged for each other.
+    const auto& repository = *task.get_repository();
+    const auto& task_record = task.get_formalism_task().get_data();
+    for (const auto value_index : task_record.static_ground_function_term_values)
+    {
+        const auto& value = repository[value_index];
+        add_function_value(m_shared, read_function_term<qf::StaticTag>(value.function_term.value), value.value);
+    }
+
     // Goal atoms get colours of their own, so a state that holds a goal atom
     // differs from one that does not.
-    const auto& repository = *task.get_repository();
-    const auto& goal = repository[task.get_formalism_task().get_data().goal];
+    const auto& goal = repository[task_record.goal];
     const auto add_goal_literals = [&](const auto& literals, auto tag)
     {
         using S = decltype(tag);
@@ -89,38 +98,39 @@ typename ObjectGraphFactory<T>::Shape ObjectGraphFactory<T>::read_atom(std::uint
 }
 
 template<typename T>
-template<typename S>
-const typename ObjectGraphFactory<T>::Shape& ObjectGraphFactory<T>::state_atom(std::vector<Shape>& cache, std::uint32_t atom)
+template<typename Read>
+const typename ObjectGraphFactory<T>::Shape& ObjectGraphFactory<T>::cached(std::vector<Shape>& cache, std::uint32_t index, Read&& read)
 {
-    if (cache.size() <= atom)
+    if (cache.size() <= index)
     {
-        cache.resize(atom + 1);
+        cache.resize(index + 1);
     }
-    if (!cache[atom].known)
+    if (!cache[index].known)
     {
-        cache[atom] = read_atom<S>(atom, AtomRole::STATE);
+        cache[index] = read();
     }
-    return cache[atom];
+    return cache[index];
 }
 
 template<typename T>
-const typename ObjectGraphFactory<T>::Shape& ObjectGraphFactory<T>::function_shape(std::uint32_t term)
+template<typename S>
+typename ObjectGraphFactory<T>::Shape ObjectGraphFactory<T>::read_function_term(std::uint32_t term)
 {
-    if (m_function_terms.size() <= term)
-    {
-        m_function_terms.resize(term + 1);
-    }
-    auto& shape = m_function_terms[term];
-    if (!shape.known)
-    {
-        const auto& repository = *m_task.get_repository();
-        const auto& record = repository[zub::Index<qfp::FunctionTerm<GroundTag, qf::FluentTag>>(term)];
-        const auto& function = repository[zub::Index<qf::Function<qf::FluentTag>>(record.binding.get_relation())];
-        shape.objects = binding_objects(repository, record.binding);
-        shape.color = atom_color(m_colors, AtomRole::FUNCTION_VALUE, function.name.view(), function.arity);
-        shape.known = true;
-    }
-    return shape;
+    const auto& repository = *m_task.get_repository();
+    const auto& record = repository[zub::Index<qfp::FunctionTerm<GroundTag, S>>(term)];
+    const auto& function = repository[zub::Index<qf::Function<S>>(record.binding.get_relation())];
+    return Shape { .known = true,
+                   .color = atom_color(m_colors, AtomRole::FUNCTION_VALUE, function.name.view(), function.arity),
+                   .objects = binding_objects(repository, record.binding) };
+}
+
+template<typename T>
+void ObjectGraphFactory<T>::add_function_value(ObjectGraph& graph, const Shape& shape, double value)
+{
+    const auto atom = add_atom(graph, shape);
+    const auto value_vertex =
+        graph.add_vertex(m_colors.get_or_create_object_color(ObjectColorRecord { .kind = ObjectKind::VALUE, .name = name_number(fmt::format("{}", value)) }));
+    graph.arguments.push_back({ atom, value_vertex, static_cast<std::uint32_t>(shape.objects.size()) });
 }
 
 template<typename T>
@@ -142,14 +152,13 @@ ObjectGraph ObjectGraphFactory<T>::make(const StateView<T>& state)
     {
         for (auto atom = atoms.find_first(); atom != qel::planning::Bitset::npos; atom = atoms.find_next(atom))
         {
-            add_atom(graph, state_atom<S>(cache, static_cast<std::uint32_t>(atom)));
+            const auto number = static_cast<std::uint32_t>(atom);
+            add_atom(graph, cached(cache, number, [&] { return read_atom<S>(number, AtomRole::STATE); }));
         }
     };
     add_atoms(state.get_fluent_atoms(), m_fluent_atoms, qf::FluentTag {});
     add_atoms(state.get_derived_atoms(), m_derived_atoms, qf::DerivedTag {});
 
-    // A defined function value is an atom over the term's objects whose last
-    // argument is a vertex coloured by the value.
     const auto& values = state.get_fluent_fterm_values();
     for (std::uint32_t term = 0; term < values.size(); ++term)
     {
@@ -157,11 +166,7 @@ ObjectGraph ObjectGraphFactory<T>::make(const StateView<T>& state)
         {
             continue;
         }
-        const auto& shape = function_shape(term);
-        const auto atom = add_atom(graph, shape);
-        const auto value = graph.add_vertex(
-            m_colors.get_or_create_object_color(ObjectColorRecord { .kind = ObjectKind::VALUE, .name = name_number(fmt::format("{}", values[term])) }));
-        graph.arguments.push_back({ atom, value, static_cast<std::uint32_t>(shape.objects.size()) });
+        add_function_value(graph, cached(m_function_terms, term, [&] { return read_function_term<qf::FluentTag>(term); }), values[term]);
     }
     return graph;
 }

@@ -12,9 +12,10 @@ namespace talvo::datasets
 {
 
 /// A state's object graph: one vertex per object and one per atom (the atoms
-/// that hold, the goal atoms and the defined function values), each with its
-/// initial colour, and an edge labelled k from an atom to its k-th argument.
-/// A function value's number is one more argument, a vertex of its own.
+/// that hold, the goal atoms and the defined static and fluent function
+/// values), each with its initial colour, and an edge labelled k from an atom
+/// to its k-th argument. A function value's number is one more argument, a
+/// vertex of its own. Numeric goal conditions are not part of it.
 struct ObjectGraph
 {
     struct Argument
@@ -56,10 +57,14 @@ private:
 
     template<typename S>
     Shape read_atom(std::uint32_t atom, AtomRole role);
-    /// The shape of an atom that holds in a state, read once.
+    /// The shape at `index` of a cache of the atoms or terms of states, read once.
+    template<typename Read>
+    static const Shape& cached(std::vector<Shape>& cache, std::uint32_t index, Read&& read);
     template<typename S>
-    const Shape& state_atom(std::vector<Shape>& cache, std::uint32_t atom);
-    const Shape& function_shape(std::uint32_t term);
+    Shape read_function_term(std::uint32_t term);
+    /// A defined function value: an atom over the term's objects whose last
+    /// argument is a vertex coloured by the value.
+    void add_function_value(ObjectGraph& graph, const Shape& shape, double value);
 
     /// Adds the atom's vertex and its argument edges; gives the vertex.
     static std::uint32_t add_atom(ObjectGraph& graph, const Shape& shape);
