@@ -167,6 +167,7 @@ def test_identity_is_the_disjoint_union_of_the_state_graphs(kind):
     repository = repository_for(contexts)
     result = generate(kind, contexts, IDENTITY, repository)
     assert type(result).__name__ == f"{kind.capitalize()}EquivalenceGraphConstructionResult"
+    assert type(result.graph) is datasets.EquivalenceGraph
     assert result.get_num_state_graph_results() == 2
     sizes = [(state_graph(result, i).get_num_vertices(), state_graph(result, i).get_num_edges()) for i in range(2)]
     assert sizes == [(8, 24), (28, 104)]
@@ -324,8 +325,7 @@ def test_labels_outlive_contexts_tasks_and_repository():
     result = generate("ground", contexts, GI, repository)
     del contexts, repository
     gc.collect()
-    assert sorted({str(state_of(result, label)) for label in vertex_labels(result)}) == sorted(
-        str(state_of(result, label)) for label in vertex_labels(result)
-    )
-    texts = [str(state_graph(result, 1).get_vertex_property(v).state) for v in range(28)]
-    assert any("blue" in text for text in texts)
+    representatives = [str(state_of(result, label)) for label in vertex_labels(result)]
+    assert len(set(representatives)) == 16 and all("ball1" in text for text in representatives)
+    renamed = state_graph(result, 1)
+    assert any("blue" in str(renamed.get_vertex_property(v).state) for v in range(renamed.get_num_vertices()))
