@@ -21,8 +21,7 @@ template<typename T>
 void define_state_graphs_for(nb::module_& m)
 {
     bind_state_graph_vertex_labels<T>(m);
-    bind_state_graph_family<T>(m);
-    bind_annotated_state_graph_family<T>(m);
+    bind_state_graph_families<T>(m);
     bind_state_graph_generation<T>(m);
 }
 }

@@ -8,6 +8,7 @@ namespace talvo::python
 /// order they are registered here.
 void define_graphs_module(nb::module_& m)
 {
+    bind_certificate_classes(m);
     bind_dynamic_graph(m);
     bind_static_graph_builder(m);
     bind_static_graph(m);

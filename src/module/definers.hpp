@@ -28,6 +28,7 @@ void define_kr_module(nb::module_& m);
 void define_serialization_module(nb::module_& m);
 
 // graphs
+void bind_certificate_classes(nb::module_& m);
 void bind_dynamic_graph(nb::module_& m);
 void bind_static_graph_builder(nb::module_& m);
 void bind_static_graph(nb::module_& m);
@@ -52,9 +53,7 @@ void bind_state_graph_edge_label(nb::module_& m);
 template<typename T>
 void bind_state_graph_vertex_labels(nb::module_& m);
 template<typename T>
-void bind_state_graph_family(nb::module_& m);
-template<typename T>
-void bind_annotated_state_graph_family(nb::module_& m);
+void bind_state_graph_families(nb::module_& m);
 template<typename T>
 void bind_state_graph_generation(nb::module_& m);
 void bind_equivalence_labels(nb::module_& m);

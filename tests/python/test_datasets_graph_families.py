@@ -218,6 +218,11 @@ def test_label_getters_keep_state_graphs_alive(family):
     assert grown == (2 if family.keeps_graph_alive else 0)
     del vertex, edge
     assert sys.getrefcount(graph) == before
+    # Labels own their copies: clearing the graph leaves them whole.
+    vertex, edge = graph.get_vertex_property(2), graph.get_edge_property(2)
+    graph.clear()
+    assert graph.get_num_vertices() == 0
+    assert (vertex, edge) == (family.vertex(2), family.edge(2)) and str(vertex) == str(family.vertex(2))
 
 
 def test_labels_and_builders_of_other_families_are_refused(family):

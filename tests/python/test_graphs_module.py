@@ -72,3 +72,24 @@ def test_iterator_classes_are_not_attributes_of_the_module():
     graph.add_vertex()
     list(graph.get_vertex_indices())
     assert [name for name in vars(graphs) if " " in name] == []
+
+
+def test_module_contents_in_definition_order():
+    assert [name for name in vars(graphs) if not name.startswith("__")] == [
+        "WeisfeilerLeman2Signature", "WeisfeilerLeman3Signature", "ColorRefinementCertificate",
+        "WeisfeilerLeman2Certificate", "WeisfeilerLeman3Certificate",
+        "DynamicGraph", "StaticGraphBuilder", "StaticGraph", "BackwardStaticGraphView", "BidirectionalStaticGraph",
+        "DynamicGraphTraversalVisitor", "StaticGraphTraversalVisitor", "BackwardStaticGraphViewTraversalVisitor",
+        "is_loopless", "is_multi_graph", "is_symmetric", "is_simple_undirected",
+        "strong_components", "breadth_first_search", "breadth_first_visit", "depth_first_search",
+        "depth_first_visit", "topological_sort", "color_refinement_certificate", "weisfeiler_leman_2_certificate",
+        "weisfeiler_leman_3_certificate", "dijkstra_shortest_paths", "floyd_warshall_all_pairs_shortest_paths",
+    ]
+
+
+def test_each_algorithm_tries_dynamic_then_static_then_backward():
+    overloads = graphs.color_refinement_certificate.__nb_signature__
+    assert [signature[0].split("graph: ")[1].split(")")[0] for signature in overloads] == [
+        "vurevoz._vurevoz.graphs.DynamicGraph", "vurevoz._vurevoz.graphs.StaticGraph",
+        "vurevoz._vurevoz.graphs.BackwardStaticGraphView",
+    ]

@@ -98,3 +98,14 @@ def test_enumerations_are_plain_and_print_their_keyword():
     assert str(kinds.BooleanOperatorKind.NOT_EQUAL) == "!="
     assert str(kinds.NumericEffectOperatorKind.SCALE_DOWN) == "scale-down"
     assert str(kinds.OptimizationDirection.MAXIMIZE) == "maximize"
+
+
+def test_actions_keep_their_task_alive():
+    def actions():
+        search = Search(load("gripper", "p1.pddl"), "lifted")
+        return search.generator.get_applicable_actions(search.initial())
+
+    listed = actions()
+    gc.collect()
+    assert sorted(map(str, listed))[0] == "(move rooma rooma)"
+    assert listed[0].get_object_names() == ["rooma", "rooma"]

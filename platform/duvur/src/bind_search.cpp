@@ -31,6 +31,21 @@ std::shared_ptr<Component> make_component(Args&&... args)
     return std::make_shared<Component>(index, std::forward<Args>(args)...);
 }
 
+/// Actions are borrowed views into the task's formalism layer: each Python
+/// action keeps the generator, and with it the task, alive.
+template<typename T>
+nb::list applicable_actions(nb::handle generator, const StateView<T>& state)
+{
+    nb::list result;
+    for (const auto& action : nb::cast<const SuccessorGenerator<T>&>(generator).get_applicable_actions(state))
+    {
+        auto object = nb::cast(action);
+        nb::keep_alive_obj(object, generator);
+        result.append(object);
+    }
+    return result;
+}
+
 template<typename T>
 void bind_variant(nb::module_& m, const std::string& prefix)
 {
@@ -89,7 +104,7 @@ void bind_variant(nb::module_& m, const std::string& prefix)
         .def(nb::new_([](std::shared_ptr<Task<T>> task, std::shared_ptr<zub::ExecutionContext> context)
                       { return make_component<SuccessorGenerator<T>>(std::move(task), std::move(context), fresh_counter()); }),
              nb::arg("task"), nb::arg("execution_context"))
-        .def("get_applicable_actions", &SuccessorGenerator<T>::get_applicable_actions, nb::arg("state"))
+        .def("get_applicable_actions", &applicable_actions<T>, nb::arg("state"), "Ground actions applicable in the state; each keeps the generator alive.")
         .def("get_labeled_successor_nodes", &SuccessorGenerator<T>::get_labeled_successor_nodes, nb::arg("node"))
         .def("get_task", &SuccessorGenerator<T>::get_task);
 }

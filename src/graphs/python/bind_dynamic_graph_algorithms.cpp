@@ -1,3 +1,4 @@
+#include "graphs/certificates/certificate_functions.hpp"
 #include "graphs/python/algorithm_binder.hpp"
 #include "graphs/python/py_object_graphs.hpp"
 #include "module/definers.hpp"
@@ -9,6 +10,7 @@ void bind_dynamic_graph_algorithms(nb::module_& m)
 {
     using namespace talvo::graphs::python;
     bind_traversal_functions<PyDynamicGraph>(m);
+    bind_certificate_functions_for<PyDynamicGraph>(m);
     bind_shortest_path_functions<PyDynamicGraph>(m);
 }
 

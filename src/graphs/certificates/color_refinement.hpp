@@ -1,0 +1,81 @@
+#pragma once
+
+#include "graphs/certificates/color_refinement_certificate.hpp"
+#include "graphs/certificates/graph_read_access.hpp"
+#include "graphs/certificates/positioned_graph.hpp"
+#include "graphs/certificates/round_scheme.hpp"
+
+#include <algorithm>
+#include <compare>
+#include <cstdint>
+#include <span>
+#include <utility>
+#include <vector>
+
+namespace talvo::graphs::color_refinement
+{
+
+/// Sorts a range that is mostly a handful of colours long, where a call of
+/// the general sort costs more than the sorting itself.
+template<typename Iterator>
+void sort_small(Iterator first, Iterator last)
+{
+    if (last - first > 16)
+    {
+        std::sort(first, last);
+        return;
+    }
+    for (auto current = first; current != last; ++current)
+    {
+        const auto value = *current;
+        auto hole = current;
+        for (; hole != first && value < *(hole - 1); --hole)
+        {
+            *hole = *(hole - 1);
+        }
+        *hole = value;
+    }
+}
+
+/// Refines vertex colours, starting from the vertices' property indices, by
+/// the sorted colours at the far ends of their out-edges until a round keeps
+/// every colour; every round, the last included, leaves its summary. The
+/// result depends on the vertex numbering and on the order in which the
+/// properties were first stored.
+template<typename G>
+Certificate<typename GraphReadAccess<G>::VertexProperty> compute_certificate(const G& graph)
+{
+    const PositionedGraph positioned = read_positioned_graph(graph);
+
+    // One colour per out-edge, in the graph's compressed rows: each vertex's
+    // neighbour colours are its own row, sorted.
+    std::vector<Color> neighbor_colors(positioned.far_ends.size());
+    const auto neighbor_colors_of = [&](std::uint64_t position)
+    {
+        return std::span<const Color>(neighbor_colors)
+            .subspan(positioned.out_offsets[position], positioned.out_offsets[position + 1] - positioned.out_offsets[position]);
+    };
+
+    std::vector<Color> coloring(positioned.property_indices);
+    auto round_summaries = refine_until_stable<VertexSignature>(
+        coloring,
+        [&]
+        {
+            std::transform(positioned.far_ends.begin(), positioned.far_ends.end(), neighbor_colors.begin(), [&](std::uint32_t far_end) { return coloring[far_end]; });
+            for (std::size_t position = 0; position < positioned.num_vertices(); ++position)
+            {
+                sort_small(neighbor_colors.begin() + positioned.out_offsets[position], neighbor_colors.begin() + positioned.out_offsets[position + 1]);
+            }
+        },
+        neighbor_colors_of,
+        [&](std::uint64_t position)
+        {
+            const auto neighbors = neighbor_colors_of(position);
+            return VertexSignature(coloring[position], std::vector<Color>(neighbors.begin(), neighbors.end()));
+        });
+
+    auto colors = sorted_colors<std::uint32_t>(coloring, [&](std::uint64_t position) { return positioned.vertices[position]; });
+    return { std::move(round_summaries), std::move(colors) };
+}
+
+}

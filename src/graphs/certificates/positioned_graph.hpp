@@ -1,0 +1,122 @@
+#pragma once
+
+#include "foundation/checked_lookup.hpp"
+#include "foundation/hash.hpp"
+#include "graphs/certificates/graph_read_access.hpp"
+
+#include <boost/unordered/unordered_flat_map.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <numeric>
+#include <span>
+#include <utility>
+#include <vector>
+
+namespace talvo::graphs
+{
+
+/// A graph read once for the certificate computations: its vertices in
+/// ascending index order, each named by its position in that order, with its
+/// property index and the positions at the far ends of its out-edges (one per
+/// edge, in compressed rows). The refinement rounds then read flat arrays
+/// instead of the graph's tables.
+struct PositionedGraph
+{
+    std::vector<std::uint32_t> vertices;
+    std::vector<std::uint32_t> property_indices;
+    std::vector<std::uint32_t> out_offsets;
+    std::vector<std::uint32_t> far_ends;
+
+    std::size_t num_vertices() const noexcept { return vertices.size(); }
+
+    std::span<const std::uint32_t> far_ends_of(std::size_t position) const noexcept
+    {
+        return std::span<const std::uint32_t>(far_ends).subspan(out_offsets[position], out_offsets[position + 1] - out_offsets[position]);
+    }
+};
+
+/// Maps vertex indices to positions: through an array where the indices are
+/// compact enough, as those of the static graphs always are, else through a
+/// hash map. An index that names no vertex fails like a checked look-up.
+class VertexPositions
+{
+public:
+    explicit VertexPositions(const std::vector<std::uint32_t>& vertices)
+    {
+        const std::uint64_t bound = vertices.empty() ? 0 : std::uint64_t { vertices.back() } + 1;
+        if (bound <= 2 * std::uint64_t { vertices.size() } + 1024)
+        {
+            m_dense.assign(bound, no_position);
+            for (std::uint32_t position = 0; position < vertices.size(); ++position)
+            {
+                m_dense[vertices[position]] = position;
+            }
+        }
+        else
+        {
+            m_sparse.reserve(vertices.size());
+            for (std::uint32_t position = 0; position < vertices.size(); ++position)
+            {
+                m_sparse.emplace(vertices[position], position);
+            }
+        }
+    }
+
+    std::uint32_t at(std::uint32_t vertex) const
+    {
+        if (m_sparse.empty())
+        {
+            if (vertex >= m_dense.size() || m_dense[vertex] == no_position)
+            {
+                zub::throw_missing_key();
+            }
+            return m_dense[vertex];
+        }
+        return zub::checked_at(m_sparse, vertex);
+    }
+
+private:
+    static constexpr std::uint32_t no_position = 0xFFFFFFFF;
+
+    std::vector<std::uint32_t> m_dense;
+    boost::unordered_flat_map<std::uint32_t, std::uint32_t, zub::Hash<std::uint32_t>> m_sparse;
+};
+
+template<typename G>
+PositionedGraph read_positioned_graph(const G& graph)
+{
+    using Access = GraphReadAccess<G>;
+
+    PositionedGraph result;
+    const std::vector<VertexEntry> entries = Access::sorted_vertices(graph);
+    const std::size_t n = entries.size();
+    result.vertices.reserve(n);
+    result.property_indices.reserve(n);
+    for (const auto& entry : entries)
+    {
+        result.vertices.push_back(entry.index);
+        result.property_indices.push_back(entry.property_index);
+    }
+
+    // The out-edges of each position in compressed rows, by a counting sort
+    // of the edges on their source positions.
+    const VertexPositions positions(result.vertices);
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> edges;
+    Access::for_each_edge(graph, [&](std::uint32_t source, std::uint32_t target) { edges.emplace_back(positions.at(source), positions.at(target)); });
+    result.out_offsets.assign(n + 1, 0);
+    for (const auto& edge : edges)
+    {
+        ++result.out_offsets[edge.first + 1];
+    }
+    std::partial_sum(result.out_offsets.begin(), result.out_offsets.end(), result.out_offsets.begin());
+    result.far_ends.resize(edges.size());
+    std::vector<std::uint32_t> cursors(result.out_offsets.begin(), result.out_offsets.end() - 1);
+    for (const auto& edge : edges)
+    {
+        result.far_ends[cursors[edge.first]++] = edge.second;
+    }
+    return result;
+}
+
+}

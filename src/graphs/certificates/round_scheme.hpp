@@ -1,0 +1,170 @@
+#pragma once
+
+#include "graphs/certificates/color.hpp"
+
+#include <algorithm>
+#include <compare>
+#include <cstdint>
+#include <numeric>
+#include <utility>
+#include <vector>
+
+namespace talvo::graphs
+{
+
+template<typename S>
+using RoundSummary = std::vector<std::pair<S, std::uint64_t>>;
+
+/// Orders the elements 0 .. N-1 by colour, keeping ascending element order
+/// among equal colours, and returns where each run of one colour ends: a
+/// counting sort when the colours are few enough for a count per colour, as
+/// they are from the second round on.
+inline std::vector<std::uint64_t> order_by_color(const std::vector<Color>& coloring, std::vector<std::uint64_t>& order)
+{
+    std::vector<std::uint64_t> run_ends;
+    const std::size_t num_colors = coloring.empty() ? 0 : std::size_t { *std::max_element(coloring.begin(), coloring.end()) } + 1;
+    if (num_colors > 2 * coloring.size() + 1024)
+    {
+        std::iota(order.begin(), order.end(), std::uint64_t { 0 });
+        std::stable_sort(order.begin(), order.end(), [&](std::uint64_t lhs, std::uint64_t rhs) { return coloring[lhs] < coloring[rhs]; });
+        for (std::size_t k = 1; k <= order.size(); ++k)
+        {
+            if (k == order.size() || coloring[order[k]] != coloring[order[k - 1]])
+            {
+                run_ends.push_back(k);
+            }
+        }
+        return run_ends;
+    }
+
+    std::vector<std::uint64_t> starts(num_colors + 1, 0);
+    for (const auto color : coloring)
+    {
+        ++starts[color + 1];
+    }
+    std::partial_sum(starts.begin(), starts.end(), starts.begin());
+    for (std::size_t color = 0; color < num_colors; ++color)
+    {
+        if (starts[color + 1] != starts[color])
+        {
+            run_ends.push_back(starts[color + 1]);
+        }
+    }
+    for (std::uint64_t element = 0; element < coloring.size(); ++element)
+    {
+        order[starts[coloring[element]]++] = element;
+    }
+    return run_ends;
+}
+
+/// Refines a colouring of the elements 0 .. N-1 (vertices or vertex tuples,
+/// N = coloring.size()) until a round keeps every colour, and returns the
+/// summary of every round, the last included; `coloring` ends as the final
+/// colouring. An element's signature is its colour followed by its neighbour
+/// colours. Each round:
+///   - `prepare_round()` computes every element's neighbour colours from the
+///     current colouring, which `coloring` holds for the whole round;
+///   - the elements are sorted by (signature, element), the neighbour colours
+///     being the range `neighbors_of(element)` ordered lexicographically;
+///   - the summary lists each distinct signature, made by `make_signature`,
+///     with its number of elements, in ascending order, and an element's new
+///     colour is its signature's position in the summary.
+/// The first colouring need not be dense; every later one is, and as a
+/// signature begins with the element's colour, a round that splits no class
+/// keeps every colour number.
+template<typename S, typename PrepareRound, typename NeighborsOf, typename MakeSignature>
+std::vector<RoundSummary<S>>
+refine_until_stable(std::vector<Color>& coloring, PrepareRound&& prepare_round, NeighborsOf&& neighbors_of, MakeSignature&& make_signature)
+{
+    using Element = std::uint64_t;
+    using Neighbors = decltype(neighbors_of(Element { 0 }));
+
+    // The sort keeps each element's neighbour range beside it rather than
+    // looking it up in every comparison.
+    struct Record
+    {
+        Neighbors neighbors;
+        Element element;
+    };
+    const auto compare_neighbors = [](const Record& lhs, const Record& rhs)
+    { return std::lexicographical_compare_three_way(lhs.neighbors.begin(), lhs.neighbors.end(), rhs.neighbors.begin(), rhs.neighbors.end()); };
+    const auto by_neighbors_then_element = [&](const Record& lhs, const Record& rhs)
+    {
+        const std::strong_ordering by_neighbors = compare_neighbors(lhs, rhs);
+        return by_neighbors != 0 ? by_neighbors < 0 : lhs.element < rhs.element;
+    };
+
+    std::vector<RoundSummary<S>> round_summaries;
+    std::vector<Element> order(coloring.size());
+    std::vector<Record> records;
+    records.reserve(coloring.size());
+    std::vector<Color> next_coloring(coloring.size());
+    std::vector<Element> first_elements;
+    std::vector<std::uint64_t> counts;
+
+    bool changed = true;
+    while (changed)
+    {
+        prepare_round();
+
+        // Sorted by colour first, each run of one colour is then sorted by the
+        // rest of the signature.
+        const auto run_ends = order_by_color(coloring, order);
+        records.clear();
+        for (const auto element : order)
+        {
+            records.push_back(Record { neighbors_of(element), element });
+        }
+
+        // The summary is made once its length is known, one signature for
+        // the first element of each distinct signature.
+        first_elements.clear();
+        counts.clear();
+        std::uint64_t run_begin = 0;
+        for (const auto run_end : run_ends)
+        {
+            std::sort(records.begin() + run_begin, records.begin() + run_end, by_neighbors_then_element);
+            for (auto k = run_begin; k < run_end; ++k)
+            {
+                const Element element = records[k].element;
+                if (k == run_begin || compare_neighbors(records[k - 1], records[k]) != 0)
+                {
+                    first_elements.push_back(element);
+                    counts.push_back(0);
+                }
+                ++counts.back();
+                next_coloring[element] = static_cast<Color>(first_elements.size() - 1);
+            }
+            run_begin = run_end;
+        }
+
+        auto& summary = round_summaries.emplace_back();
+        summary.reserve(first_elements.size());
+        for (std::size_t color = 0; color < first_elements.size(); ++color)
+        {
+            summary.emplace_back(make_signature(first_elements[color]), counts[color]);
+        }
+
+        changed = next_coloring != coloring;
+        std::swap(coloring, next_coloring);
+    }
+    return round_summaries;
+}
+
+/// The final colouring as (colour, name) pairs, ordered by colour, then name;
+/// `name_of(element)` names element 0 .. N-1 and grows with the element.
+template<typename I, typename NameOf>
+std::vector<std::pair<Color, I>> sorted_colors(const std::vector<Color>& coloring, NameOf&& name_of)
+{
+    std::vector<std::uint64_t> order(coloring.size());
+    order_by_color(coloring, order);
+    std::vector<std::pair<Color, I>> colors;
+    colors.reserve(coloring.size());
+    for (const auto element : order)
+    {
+        colors.emplace_back(coloring[element], name_of(element));
+    }
+    return colors;
+}
+
+}

@@ -1,0 +1,258 @@
+import pytest
+
+from vurevoz import graphs
+
+CR_ONE_EDGE = (
+    "ColorRefinementCertificate(round_summaries=[[((0, []), 1), ((0, [0]), 1)], [((0, []), 1), ((1, [0]), 1)]], "
+    "colors=[(0, 1), (1, 0)])"
+)
+CERTIFICATE_FUNCTIONS = [
+    graphs.color_refinement_certificate,
+    graphs.weisfeiler_leman_2_certificate,
+    graphs.weisfeiler_leman_3_certificate,
+]
+
+
+def filled(graph, properties, edges):
+    """`graph` (a dynamic graph or a static graph builder) with the given vertices and edges."""
+    for prop in properties:
+        graph.add_vertex(prop)
+    for source, target, *prop in edges:
+        graph.add_directed_edge(source, target, *prop)
+    return graph
+
+
+def builder_of(properties, edges):
+    return filled(graphs.StaticGraphBuilder(), properties, edges)
+
+
+def dynamic_graph(properties, edges):
+    return filled(graphs.DynamicGraph(), properties, edges)
+
+
+def static_graph(properties, edges):
+    return graphs.StaticGraph(builder_of(properties, edges))
+
+
+def forward_graph(properties, edges):
+    return graphs.BidirectionalStaticGraph(builder_of(properties, edges)).get_forward_graph()
+
+
+def backward_graph(properties, edges):
+    """The backward view of the reversed edges, so that it reads as the given graph."""
+    reversed_edges = [(target, source, *prop) for source, target, *prop in edges]
+    return graphs.BidirectionalStaticGraph(builder_of(properties, reversed_edges)).get_backward_graph()
+
+
+GRAPH_MAKERS = [dynamic_graph, static_graph, forward_graph, backward_graph]
+
+
+@pytest.fixture(params=GRAPH_MAKERS, ids=lambda maker: maker.__name__)
+def make_graph(request):
+    return request.param
+
+
+def test_colour_refinement_of_one_edge_forward_and_backward():
+    one_edge = (["p", "p"], [(0, 1)])
+    assert str(graphs.color_refinement_certificate(dynamic_graph(*one_edge))) == CR_ONE_EDGE
+    assert str(graphs.color_refinement_certificate(static_graph(*one_edge))) == CR_ONE_EDGE
+
+    # The backward view of the same static graph reverses the edge: vertex 1
+    # now has the neighbour, so only the final colours change.
+    backward = graphs.BidirectionalStaticGraph(builder_of(*one_edge)).get_backward_graph()
+    certificate = graphs.color_refinement_certificate(backward)
+    assert certificate.get_round_summaries() == [[((0, []), 1), ((0, [0]), 1)], [((0, []), 1), ((1, [0]), 1)]]
+    assert certificate.get_colors() == [(0, 0), (1, 1)]
+
+
+def test_weisfeiler_leman_2_of_one_edge_forward_and_backward(make_graph):
+    certificate = graphs.weisfeiler_leman_2_certificate(make_graph(["p", "p"], [(0, 1)]))
+    summaries = certificate.get_round_summaries()
+    assert len(summaries) == 2
+    assert [count for _, count in summaries[0]] == [1, 1, 1, 1]
+    first_signature = summaries[0][0][0]
+    assert isinstance(first_signature, graphs.WeisfeilerLeman2Signature)
+    assert str(first_signature) == "(0, [[0, 0], [0, 0], [1, 2], [1, 2]])"
+    assert [signature.color for signature, _ in summaries[1]] == [0, 1, 2, 3]
+    assert certificate.get_colors() == [(0, 0), (1, 3), (2, 1), (3, 2)]
+
+    # The reversed edge gives the same colours per tuple index: the tuples
+    # (0, 1) and (1, 0) swap their atomic types, and so their first colours.
+    backward = graphs.BidirectionalStaticGraph(builder_of(["p", "p"], [(0, 1)])).get_backward_graph()
+    assert graphs.weisfeiler_leman_2_certificate(backward) == certificate
+
+
+@pytest.mark.parametrize(
+    "function, text",
+    [
+        (graphs.color_refinement_certificate, "ColorRefinementCertificate(round_summaries=[[]], colors=[])"),
+        (graphs.weisfeiler_leman_2_certificate, "WeisfeilerLeman2Certificate(round_summaries=[[]], colors=[])"),
+        (graphs.weisfeiler_leman_3_certificate, "WeisfeilerLeman3Certificate(round_summaries=[[]], colors=[])"),
+    ],
+)
+def test_empty_graph(make_graph, function, text):
+    assert str(function(make_graph([], []))) == text
+
+
+@pytest.mark.parametrize(
+    "edges, function, summaries",
+    [
+        ([], graphs.color_refinement_certificate, "[[((0, []), 1)]]"),
+        ([(0, 0)], graphs.color_refinement_certificate, "[[((0, [0]), 1)]]"),
+        ([], graphs.weisfeiler_leman_2_certificate, "[[((0, [[0, 0], [0, 0]]), 1)]]"),
+        ([], graphs.weisfeiler_leman_3_certificate, "[[((0, [[0, 0, 0], [0, 0, 0], [0, 0, 0]]), 1)]]"),
+    ],
+)
+def test_one_vertex(make_graph, edges, function, summaries):
+    certificate = function(make_graph(["p"], edges))
+    assert str(certificate).split("round_summaries=")[1] == f"{summaries}, colors=[(0, 0)])"
+
+
+def test_a_stable_first_colouring_gives_one_round(make_graph):
+    cycle = make_graph(["p"] * 3, [(0, 1), (1, 2), (2, 0)])
+    assert graphs.color_refinement_certificate(cycle).get_round_summaries() == [[((0, [0]), 3)]]
+
+
+def test_properties_start_the_colours_by_their_first_storage():
+    graph = graphs.DynamicGraph()
+    graph.add_vertex("a")
+    graph.add_vertex("b")
+    graph.remove_vertex(0)
+    certificate = graphs.color_refinement_certificate(graph)
+    assert str(certificate) == "ColorRefinementCertificate(round_summaries=[[((1, []), 1)], [((0, []), 1)]], colors=[(0, 1)])"
+
+
+def test_gaps_in_dynamic_vertex_indices():
+    with_gap = dynamic_graph(["a", "b", "c"], [])
+    with_gap.remove_vertex(1)
+    for source, target in [(0, 2), (2, 0), (2, 2)]:
+        with_gap.add_directed_edge(source, target)
+
+    # The same graph numbered 0, 1, with "c" still at property index 2.
+    without_gap = dynamic_graph(["a", "b", "c"], [])
+    without_gap.remove_vertex(2)
+    without_gap.remove_vertex(1)
+    assert without_gap.add_vertex("c") == 1
+    for source, target in [(0, 1), (1, 0), (1, 1)]:
+        without_gap.add_directed_edge(source, target)
+
+    with_gap_cr = graphs.color_refinement_certificate(with_gap)
+    without_gap_cr = graphs.color_refinement_certificate(without_gap)
+    assert sorted(vertex for _, vertex in with_gap_cr.get_colors()) == [0, 2]
+    assert with_gap_cr.get_round_summaries() == without_gap_cr.get_round_summaries()
+    assert [color for color, _ in with_gap_cr.get_colors()] == [color for color, _ in without_gap_cr.get_colors()]
+    for function in (graphs.weisfeiler_leman_2_certificate, graphs.weisfeiler_leman_3_certificate):
+        assert function(with_gap) == function(without_gap)
+
+
+def test_parallel_edges_and_edge_properties(make_graph):
+    single = make_graph(["p", "p"], [(0, 1, "x")])
+    parallel = make_graph(["p", "p"], [(0, 1, "x"), (0, 1, "x")])
+    other_property = make_graph(["p", "p"], [(0, 1, "y")])
+
+    assert graphs.color_refinement_certificate(parallel).get_round_summaries()[0][1] == ((0, [0, 0]), 1)
+    assert graphs.color_refinement_certificate(parallel) != graphs.color_refinement_certificate(single)
+    for function in CERTIFICATE_FUNCTIONS:
+        assert function(other_property) == function(single)
+    # The atomic types see only whether an edge exists.
+    for function in (graphs.weisfeiler_leman_2_certificate, graphs.weisfeiler_leman_3_certificate):
+        assert function(parallel) == function(single)
+
+
+def test_a_loop_changes_the_atomic_types():
+    plain = dynamic_graph(["p", "p"], [(0, 1)])
+    looped = dynamic_graph(["p", "p"], [(0, 1), (1, 1)])
+    for function in (graphs.weisfeiler_leman_2_certificate, graphs.weisfeiler_leman_3_certificate):
+        assert function(plain).get_round_summaries()[0] != function(looped).get_round_summaries()[0]
+
+
+@pytest.mark.parametrize("k, function", [(2, graphs.weisfeiler_leman_2_certificate), (3, graphs.weisfeiler_leman_3_certificate)])
+def test_weisfeiler_leman_rounds(make_graph, k, function):
+    properties = ["a", "b", "a", "a", "b"]
+    edges = [(0, 1), (1, 2), (2, 0), (3, 3), (3, 4), (4, 3)]
+    n = len(properties)
+    certificate = function(make_graph(properties, edges))
+    summaries = certificate.get_round_summaries()
+    for summary in summaries:
+        assert sum(count for _, count in summary) == n**k
+        assert [signature for signature, _ in summary] == sorted(signature for signature, _ in summary)
+        for signature, _ in summary:
+            assert len(signature.neighbor_colors) == k * n
+            assert all(signature.neighbor_colors.count(entry) % k == 0 for entry in signature.neighbor_colors)
+    # The last round only confirms the colouring of the round before.
+    assert [s.color for s, _ in summaries[-1]] == list(range(len(summaries[-1])))
+    assert len(summaries[-1]) == len(summaries[-2])
+    colors = certificate.get_colors()
+    assert sorted(index for _, index in colors) == list(range(n**k))
+    assert colors == sorted(colors)
+    assert max(color for color, _ in colors) == len(summaries[-1]) - 1
+
+
+def test_colour_refinement_rounds_end_when_no_class_splits(make_graph):
+    # A directed path: each round tells one more vertex from the end apart.
+    n = 5
+    certificate = graphs.color_refinement_certificate(make_graph(["p"] * n, [(i, i + 1) for i in range(n - 1)]))
+    summaries = certificate.get_round_summaries()
+    assert [len(summary) for summary in summaries] == [2, 3, 4, 5, 5]
+    assert sorted(color for color, _ in certificate.get_colors()) == list(range(n))
+
+
+def test_certificates_of_one_graph_are_equal_values_across_graph_types():
+    graph = (["a", "b", "a"], [(0, 1), (1, 2), (2, 0), (0, 0)])
+    for function in CERTIFICATE_FUNCTIONS:
+        certificates = [function(maker(*graph)) for maker in GRAPH_MAKERS]
+        assert all(certificate == certificates[0] for certificate in certificates)
+        assert len({hash(certificate) for certificate in certificates}) == 1
+        assert {str(certificate) for certificate in certificates} == {str(certificates[0])}
+
+
+def test_results_are_copies():
+    certificate = graphs.weisfeiler_leman_2_certificate(dynamic_graph(["p", "p"], [(0, 1)]))
+    before = str(certificate)
+    signature, _ = certificate.get_round_summaries()[0][0]
+    signature.color = 99
+    signature.neighbor_colors = []
+    certificate.get_colors().clear()
+    assert str(certificate) == before
+    assert certificate.get_round_summaries()[0][0][0].color == 0
+
+
+@pytest.mark.parametrize("function", CERTIFICATE_FUNCTIONS)
+def test_only_the_three_graph_types_are_accepted(function):
+    builder = builder_of(["p"], [])
+    for argument in (builder, graphs.BidirectionalStaticGraph(builder_of(["p"], [])), None, 0):
+        with pytest.raises(TypeError):
+            function(argument)
+    assert function(graph=dynamic_graph(["p"], [])) == function(dynamic_graph(["p"], []))
+
+
+@pytest.mark.parametrize(
+    "function, num_vertices",
+    [
+        # Well beyond any machine's memory; the second also overflows 64 bits.
+        (graphs.weisfeiler_leman_2_certificate, 20_000),
+        (graphs.weisfeiler_leman_3_certificate, 2_000),
+        (graphs.weisfeiler_leman_3_certificate, 30_000),
+    ],
+)
+def test_working_memory_that_cannot_be_had_raises_memory_error(function, num_vertices):
+    builder = graphs.StaticGraphBuilder()
+    for _ in range(num_vertices):
+        builder.add_vertex()
+    with pytest.raises(MemoryError, match="Weisfeiler-Leman refinement of .* vertices needs about .* bytes"):
+        function(graphs.StaticGraph(builder))
+
+
+def test_far_apart_vertex_and_property_indices():
+    # Many stored properties and vertex indices, few vertices left.
+    graph = dynamic_graph(range(3000), [(2999, 1500)])
+    for vertex in range(2999):
+        if vertex != 1500:
+            graph.remove_vertex(vertex)
+    assert str(graphs.color_refinement_certificate(graph)) == (
+        "ColorRefinementCertificate(round_summaries=[[((1500, []), 1), ((2999, [1500]), 1)], "
+        "[((0, []), 1), ((1, [0]), 1)]], colors=[(0, 1500), (1, 2999)])"
+    )
+    compact = dynamic_graph(["a", "b"], [(1, 0)])
+    for function in (graphs.weisfeiler_leman_2_certificate, graphs.weisfeiler_leman_3_certificate):
+        assert function(graph) == function(compact)
