@@ -18,24 +18,7 @@ using namespace qel;
 using namespace qel::formalism;
 namespace fp = qel::formalism::planning;
 
-const char* domain_text = R"((define (domain blocks)
-  (:requirements :strips :typing)
-  (:types block)
-  (:predicates (on ?x - block ?y - block) (ontable ?x - block) (clear ?x - block) (handempty) (holding ?x - block))
-  (:action pick-up :parameters (?x - block)
-    :precondition (and (clear ?x) (ontable ?x) (handempty))
-    :effect (and (not (ontable ?x)) (not (clear ?x)) (not (handempty)) (holding ?x)))
-  (:action put-down :parameters (?x - block)
-    :precondition (holding ?x)
-    :effect (and (not (holding ?x)) (clear ?x) (handempty) (ontable ?x)))
-  (:action stack :parameters (?x - block ?y - block)
-    :precondition (and (holding ?x) (clear ?y))
-    :effect (and (not (holding ?x)) (not (clear ?y)) (clear ?x) (handempty) (on ?x ?y)))
-  (:action unstack :parameters (?x - block ?y - block)
-    :precondition (and (on ?x ?y) (clear ?x) (handempty))
-    :effect (and (holding ?x) (clear ?y) (not (clear ?x)) (not (handempty)) (not (on ?x ?y))))))";
-
-const char* problem_text = R"((define (problem five) (:domain blocks)
+const char* problem_text = R"((define (problem five) (:domain blocks4ops)
   (:objects a b c d e - block)
   (:init (clear a) (on a b) (on b c) (on c d) (on d e) (ontable e) (handempty))
   (:goal (on e a))))";
@@ -43,7 +26,7 @@ const char* problem_text = R"((define (problem five) (:domain blocks)
 
 TEST(PlanningConcurrentReads, ReadersSeePublishedAtomsWhileTheLiftedSearchAppends)
 {
-    const auto domain = fp::PlanningDomain::from_text(domain_text);
+    const auto domain = fp::PlanningDomain::from_file(PLANNING_FIXTURES "/blocks4ops/domain.pddl");
     auto task = std::make_shared<qel::planning::Task<LiftedTag>>(fp::parse_task_text(domain, problem_text));
     auto counter = std::make_shared<std::atomic<unsigned>>(0);
     auto repository = std::make_shared<qel::planning::StateRepository<LiftedTag>>(0, task, false, counter);

@@ -167,3 +167,20 @@ TEST(PlanningLayers, AxiomEvaluatorsOfBothKindsDeriveWhatStatesHold)
     check(std::make_shared<qel::planning::Task<GroundTag>>(ground));
     check(std::make_shared<qel::planning::Task<LiftedTag>>(lifted));
 }
+
+TEST(PlanningLayers, AxiomBodiesListTheirQuantifiedVariables)
+{
+    const auto domain = fp::PlanningDomain::from_text(R"((define (domain rooms)
+      (:requirements :strips :derived-predicates)
+      (:predicates (in ?x ?r) (occupied ?r))
+      (:derived (occupied ?r) (exists (?x) (in ?x ?r)))))");
+    const auto* layer = domain.get_repository().get();
+    const auto& record = domain.get_domain().get_data();
+    ASSERT_EQ(record.axioms.size(), 1U);
+    const auto& axiom = layer->operator[](record.axioms[0]);
+    ASSERT_EQ(axiom.variables.size(), 2U);
+    const auto& body = layer->operator[](axiom.body);
+    ASSERT_EQ(body.variables.size(), 1U);
+    EXPECT_EQ(layer->operator[](body.variables[0]).name.view(), "?x");
+    EXPECT_EQ(layer->operator[](axiom.variables[0]).name.view(), "?r");
+}

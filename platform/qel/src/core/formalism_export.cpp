@@ -189,7 +189,8 @@ public:
     {
         Data<Axiom<L>> axiom;
         axiom.variables = to_vector(variables(schema.variable_names, 0, schema.variable_names.size()));
-        axiom.body = condition(schema.body);
+        // The body's own variables are those beyond the head's.
+        axiom.body = condition(schema.body, variables(schema.variable_names, schema.head_terms.size(), schema.variable_names.size()));
         Data<Atom<L, DerivedTag>> head;
         head.predicate = Index<Predicate<DerivedTag>>(schema.head);
         head.terms = terms(schema.head_terms);
@@ -275,7 +276,7 @@ private:
         };
     }
 
-    Index<ConjunctiveCondition<L>> condition(const ConditionSchema& schema)
+    Index<ConjunctiveCondition<L>> condition(const ConditionSchema& schema, const std::vector<Index<Variable>>& quantified = {})
     {
         std::vector<Index<Literal<L, StaticTag>>> statics;
         std::vector<Index<Literal<L, FluentTag>>> fluents;
@@ -293,6 +294,7 @@ private:
         for (const auto& constraint : schema.numeric_constraints)
             constraints.push_back(export_constraint<L>(m_repository, constraint.op, constraint.lhs, constraint.rhs, term_of()));
         Data<ConjunctiveCondition<L>> condition;
+        condition.variables = to_vector(quantified);
         condition.static_literals = to_vector(statics);
         condition.fluent_literals = to_vector(fluents);
         condition.derived_literals = to_vector(deriveds);
