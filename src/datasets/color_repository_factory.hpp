@@ -19,8 +19,6 @@ public:
     std::shared_ptr<ColorRepository> create(const qel::planning::Task<qel::GroundTag>& ground_task);
     std::shared_ptr<ColorRepository> create(const qel::planning::Task<qel::LiftedTag>& lifted_task);
 
-    std::uint64_t get_next_identity() const noexcept { return m_next_identity; }
-
 private:
     std::shared_ptr<ColorRepository> create(std::shared_ptr<qel::formalism::Repository> symbols);
 
