@@ -39,9 +39,13 @@ void define_state_graphs(nb::module_& m)
 // classes, then per tag the construction result and the generate function.
 void define_equivalence_graphs(nb::module_& m)
 {
+    bind_color_repository(m);
+    bind_equivalence_graph_generation_options(m);
     bind_equivalence_labels(m);
     bind_equivalence_graph_family(m);
     bind_annotated_equivalence_graph_family(m);
+    bind_equivalence_graph_generation<qel::GroundTag>(m);
+    bind_equivalence_graph_generation<qel::LiftedTag>(m);
 }
 
 }

@@ -57,6 +57,10 @@ void bind_state_graph_families(nb::module_& m);
 template<typename T>
 void bind_state_graph_generation(nb::module_& m);
 void bind_equivalence_labels(nb::module_& m);
+void bind_color_repository(nb::module_& m);
+void bind_equivalence_graph_generation_options(nb::module_& m);
+template<typename T>
+void bind_equivalence_graph_generation(nb::module_& m);
 void bind_equivalence_graph_family(nb::module_& m);
 void bind_annotated_equivalence_graph_family(nb::module_& m);
 
