@@ -158,6 +158,17 @@ def test_options_read_and_write_their_bounds():
     for refused in (1, "1", [1]):
         with pytest.raises(TypeError):
             made.max_time = refused
+    # 64-bit nanoseconds span about 292 years; what lies beyond is refused
+    # rather than wrapped into a budget that has passed at once.
+    longest = datetime.timedelta(days=106751, seconds=85636, microseconds=854775)
+    for kept in (longest, -longest, 9.2e9, -9.2e9):
+        made.max_time = kept
+        assert made.max_time == (kept if isinstance(kept, datetime.timedelta) else datetime.timedelta(seconds=kept))
+    for refused in (longest + datetime.timedelta(microseconds=1), datetime.timedelta.max, datetime.timedelta.min, 9.3e9, -1e300, math.inf, math.nan):
+        with pytest.raises(TypeError):
+            made.max_time = refused
+        assert made.max_time == datetime.timedelta(seconds=-9.2e9)
+    made.max_time = None
     for refused in (-1, 2**32, 1.0):
         with pytest.raises(TypeError):
             made.max_num_states = refused

@@ -1,8 +1,8 @@
 #include "datasets/state_graph_generation.hpp"
 #include "module/definers.hpp"
+#include "module/duration_caster.hpp"
 #include "module/tag_names.hpp"
 
-#include <nanobind/stl/chrono.h>
 #include <nanobind/stl/optional.h>
 #include <nanobind/stl/shared_ptr.h>
 
@@ -11,14 +11,24 @@
 namespace talvo::python
 {
 
+namespace
+{
+using Options = datasets::StateGraphGenerationOptions;
+
+std::optional<std::chrono::nanoseconds> get_max_time(const Options& options) { return options.max_time; }
+
+void set_max_time(Options& options, std::optional<CheckedNanoseconds> max_time)
+{
+    options.max_time = max_time ? std::optional(max_time->value) : std::nullopt;
+}
+}
+
 void bind_state_graph_generation_options(nb::module_& m)
 {
-    using Options = datasets::StateGraphGenerationOptions;
-
     nb::class_<Options>(m, "StateGraphGenerationOptions")
         .def(nb::init<>())
         .def_rw("max_num_states", &Options::max_num_states)
-        .def_rw("max_time", &Options::max_time, nb::for_setter(nb::arg("value").none()));
+        .def_prop_rw("max_time", &get_max_time, &set_max_time, nb::for_setter(nb::arg("value").none()));
 }
 
 namespace
@@ -62,7 +72,6 @@ template<typename T>
 void bind_state_graph_generation(nb::module_& m)
 {
     using Result = datasets::StateGraphGenerationResult<T>;
-    using Options = datasets::StateGraphGenerationOptions;
 
     // No constructor: results come from generation only.
     nb::class_<Result>(m, tagged_name<T>("StateGraphGenerationResult").c_str())
