@@ -36,12 +36,11 @@ public:
             this->append_vertex(vertex.get_property());
         }
         m_out_edge_offsets.assign(num_vertices + 1, 0);
-        const auto& out_edge_lists = builder.get_out_edge_lists();
         const auto& builder_edges = builder.get_edge_records();
         for (VertexIndex source = 0; source < num_vertices; ++source)
         {
             m_out_edge_offsets[source] = static_cast<std::uint32_t>(this->get_num_edges());
-            for (const auto builder_edge : out_edge_lists[source])
+            for (const auto builder_edge : builder.get_out_edge_indices(source))
             {
                 const auto& edge = builder_edges[builder_edge];
                 this->append_edge(source, edge.target, edge.get_property());
