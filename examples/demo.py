@@ -1,12 +1,49 @@
-"""A short walk through vurevoz."""
+"""A short walk through vurevoz on the gripper domain: load PDDL, explore the
+state space, annotate it with goal distances, compute graph certificates and
+group symmetric states."""
 
-import vurevoz
-from vurevoz import kr
+from pathlib import Path
 
-print("vurevoz submodules:", ", ".join(vurevoz.__all__))
+import duvur
+from vurevoz import datasets, graphs, kr
 
+PDDL = Path(__file__).resolve().parent.parent / "tests" / "python" / "pddl" / "gripper"
+
+# 1. A planning task from PDDL, grounded, with its search components.
+domain = duvur.PlanningDomain.from_file(str(PDDL / "domain.pddl"))
+lifted_task = duvur.LiftedPlanningTask.from_file(domain, str(PDDL / "p2.pddl"))
+search_task = duvur.GroundSearchTask(duvur.ground(lifted_task))
+context = datasets.GroundTaskSearchContext(search_task, duvur.ExecutionContext())
+print(f"task {lifted_task}")
+
+# 2. The reachable state space as a graph, annotated with goal distances.
+state_graph = datasets.generate_ground_state_graph(context)
+annotated = datasets.annotate_ground_state_graph(context, state_graph, datasets.StateGraphCostMode.UNIT_COST)
+forward = annotated.get_forward_graph()
+print(f"state space: {forward.get_num_vertices()} states, {forward.get_num_edges()} transitions")
+initial = forward.get_vertex_property(0)
+print("initial state:", str(initial).replace("\n", ", "))
+
+# 3. Graph algorithms and certificates over a small graph of Python objects.
+builder = graphs.StaticGraphBuilder()
+for name in ["a", "b", "c"]:
+    builder.add_vertex(name)
+for source, target in [(0, 1), (1, 2), (2, 0)]:
+    builder.add_directed_edge(source, target, None)
+cycle = graphs.StaticGraph(builder)
+print("strong components of a 3-cycle:", graphs.strong_components(cycle))
+print("colour refinement:", graphs.color_refinement_certificate(cycle))
+
+# 4. States that are the same up to renaming objects become one vertex.
+colors = datasets.ColorRepositoryFactory().create(domain)
+options = datasets.EquivalenceGraphGenerationOptions()
+options.policy_mode = datasets.EquivalencePolicyMode.GI
+result = datasets.generate_ground_equivalence_graph([context], options, colors)
+classes = result.graph.get_forward_graph().get_num_vertices()
+print(f"equivalence classes under graph isomorphism: {classes} (of {forward.get_num_vertices()} states)")
+
+# 5. Parse errors carry structured diagnostics.
 try:
-    raise kr.ParseError("unexpected ')' at the end of the grammar")
+    raise kr.ParseError("unexpected ')'")
 except kr.SemanticError as error:
-    print(f"{type(error).__name__}: {error}")
-    print("diagnostic:", repr(error.diagnostic))
+    print(f"{type(error).__name__}: {error.diagnostic!r}")

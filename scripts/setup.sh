@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-apt_packages=(g++ ccache libboost-graph1.81-dev libboost-json1.81-dev libfmt-dev libtbb-dev libgtest-dev)
+apt_packages=(g++ ccache libboost-graph1.81-dev libboost-json1.81-dev libfmt-dev libtbb-dev libgtest-dev libnauty2-dev)
 missing=()
 for package in "${apt_packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")

@@ -48,10 +48,21 @@ void define_state_graphs(nb::module_& m);
 void define_equivalence_graphs(nb::module_& m);
 
 // datasets: state graphs and equivalence graphs
+void bind_state_graph_generation_options(nb::module_& m);
 void bind_state_graph_edge_label(nb::module_& m);
 template<typename T>
 void bind_state_graph_vertex_labels(nb::module_& m);
+template<typename T>
+void bind_state_graph_families(nb::module_& m);
+template<typename T>
+void bind_state_graph_generation(nb::module_& m);
 void bind_equivalence_labels(nb::module_& m);
+void bind_color_repository(nb::module_& m);
+void bind_equivalence_graph_generation_options(nb::module_& m);
+template<typename T>
+void bind_equivalence_graph_generation(nb::module_& m);
+void bind_equivalence_graph_family(nb::module_& m);
+void bind_annotated_equivalence_graph_family(nb::module_& m);
 
 // kr
 void register_semantic_errors(nb::module_& m);

@@ -138,6 +138,29 @@ TEST(FormalismRepository, BindingsAreFoundInTheLayerThatHoldsThem)
     EXPECT_EQ(out_of_range_of([&] { layers.task->get_local_row(Binding(5, 0)); }), "Relation binding index not found in local repository.");
 }
 
+TEST(FormalismRepository, SiblingLayersWithSeparateFirstRowsNeverShareABinding)
+{
+    Layers layers;
+    const zub::Index<Predicate> on(0);
+    const std::vector<std::uint32_t> objects { 1, 0 };
+    const auto first = std::make_shared<Repository>(12, layers.domain, 1u << 24);
+    const auto second = std::make_shared<Repository>(13, layers.domain, 2u << 24);
+    const auto in_first = first->get_or_create_binding(on, objects).first;
+    const auto in_second = second->get_or_create_binding(on, objects).first;
+    EXPECT_EQ(in_first, Binding(0, 1u << 24));
+    EXPECT_EQ(first->get_or_create_binding(on, std::vector<std::uint32_t> { 1, 1 }).first, Binding(0, (1u << 24) + 1));
+    EXPECT_EQ(in_second, Binding(0, 2u << 24));
+    EXPECT_EQ((*first)[in_first][0], 1u);
+    EXPECT_EQ((*second)[in_second][0], 1u);
+    EXPECT_EQ(out_of_range_of([&] { (*second)[in_first]; }), "Relation binding index not found in any repository layer.");
+    EXPECT_EQ(out_of_range_of([&] { second->get_local_row(in_first); }), "Relation binding index not found in local repository.");
+    // Bindings the parent holds are still found through it, and a first row
+    // below the parent's rows continues after them.
+    EXPECT_EQ(first->get_or_create_binding(on, std::vector<std::uint32_t> { 0, 1 }).first, Binding(0, 0));
+    const auto low = std::make_shared<Repository>(14, layers.domain, 0);
+    EXPECT_EQ(low->get_or_create_binding(on, objects).first, Binding(0, 1));
+}
+
 TEST(FormalismRepository, RowSegmentArithmetic)
 {
     using G = zub::formalism::RowGeometry;

@@ -33,13 +33,19 @@ TEST(PlanningConcurrentReads, ReadersSeePublishedAtomsWhileTheLiftedSearchAppend
     const qel::planning::SuccessorGenerator<LiftedTag> generator(0, task, std::make_shared<zub::ExecutionContext>(), counter);
     const auto* layer = task->get_repository().get();
 
+    std::atomic<bool> started { false };
     std::atomic<bool> done { false };
     std::uint64_t reads = 0;
+    // The reader runs from before the search starts until one full pass after it ended,
+    // however the threads happen to be scheduled.
     std::thread reader(
         [&]
         {
-            while (!done.load(std::memory_order_acquire))
+            started.store(true, std::memory_order_release);
+            bool last_pass = false;
+            while (!last_pass)
             {
+                last_pass = done.load(std::memory_order_acquire);
                 const auto& store = layer->get_store<fp::Atom<GroundTag, FluentTag>>();
                 const auto count = store.size();
                 for (std::uint32_t i = 0; i < count; ++i)
@@ -50,6 +56,8 @@ TEST(PlanningConcurrentReads, ReadersSeePublishedAtomsWhileTheLiftedSearchAppend
                 }
             }
         });
+    while (!started.load(std::memory_order_acquire))
+        std::this_thread::yield();
 
     std::deque<qel::planning::StateView<LiftedTag>> frontier { repository->get_or_create_initial_state() };
     std::set<std::uint32_t> seen { 0 };

@@ -106,6 +106,35 @@ TEST(PlanningLayers, GroundAtomsBindRowsOfTheirPredicate)
     EXPECT_EQ(error_of([&] { layer->get_local_row(BindingIndex<Predicate<FluentTag>>(0xFFFFFFFF, 0)); }), "Relation binding index not found in local repository.");
 }
 
+TEST(PlanningLayers, TasksOfOneDomainBindTheirActionsToSeparateRows)
+{
+    const auto domain = fp::PlanningDomain::from_text(domain_text);
+    const auto first = fp::ground(fp::parse_task_text(domain, problem_text));
+    const auto second = fp::ground(fp::parse_task_text(domain, problem_text));
+    const auto actions_of = [](const fp::PlanningTask<GroundTag>& task)
+    {
+        std::vector<qel::planning::ActionView> actions;
+        const auto& layer = *task.get_repository();
+        for (const auto action : task.get_task().get_data().ground_actions)
+            actions.emplace_back(layer, layer[action].binding);
+        return actions;
+    };
+    const auto ours = actions_of(first);
+    const auto theirs = actions_of(second);
+    ASSERT_EQ(ours.size(), theirs.size());
+    ASSERT_FALSE(ours.empty());
+    for (std::size_t i = 0; i < ours.size(); ++i)
+    {
+        const auto binding = ours[i].get_index();
+        EXPECT_EQ(fp::to_string(ours[i]), fp::to_string(theirs[i]));
+        EXPECT_EQ(binding.get_relation(), theirs[i].get_index().get_relation());
+        EXPECT_NE(binding.get_row(), theirs[i].get_index().get_row());
+        EXPECT_EQ(error_of([&] { Repository::lookup_row<fp::Action<LiftedTag>>(&theirs[i].get_repository(), binding); }),
+                  "Relation binding index not found in any repository layer.");
+        EXPECT_EQ(error_of([&] { theirs[i].get_repository().get_local_row(binding); }), "Relation binding index not found in local repository.");
+    }
+}
+
 TEST(PlanningLayers, StateRepositoriesHaveDistinctNumbersAndEvaluateTheGoal)
 {
     const auto domain = fp::PlanningDomain::from_text(domain_text);

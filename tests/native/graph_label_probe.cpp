@@ -63,12 +63,8 @@ NB_MODULE(_graph_label_probe, m)
     nb::class_<Backward> backward(m, "BackwardProbeGraphView");
     bind_backward_view_methods(backward);
 
-    // The order of the label families' bidirectional classes.
     nb::class_<Bidirectional> bidirectional(m, "ProbeGraph");
-    bind_builder_constructor<Bidirectional, Builder>(bidirectional);
-    bind_text(bidirectional);
-    bind_empty_constructor(bidirectional);
-    bind_bidirectional_parts(bidirectional);
+    bind_bidirectional_graph_methods<Bidirectional, Builder>(bidirectional);
 
     nb::class_<Dynamic> dynamic(m, "DynamicProbeGraph");
     bind_dynamic_graph_methods(dynamic);

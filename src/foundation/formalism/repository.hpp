@@ -7,6 +7,7 @@
 #include "foundation/lookup_errors.hpp"
 #include "foundation/type_list.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -95,10 +96,14 @@ public:
     /// `identity` tells this layer apart from every other layer (parents
     /// included); the planning library hands out a fresh one per layer. The
     /// parent is frozen from now on: its ranges are what this layer continues.
-    explicit Repository(std::uint64_t identity, std::shared_ptr<const Repository> parent = nullptr) :
+    /// A relation's rows in this layer start at `first_row`, or after the outer
+    /// layers' rows of the relation where those reach further: sibling layers
+    /// given separate first rows never name the same binding.
+    explicit Repository(std::uint64_t identity, std::shared_ptr<const Repository> parent = nullptr, std::uint32_t first_row = 0) :
         m_parent(parent.get()),
         m_second_link(parent == nullptr ? this : parent.get()),
         m_identity(identity),
+        m_first_row(first_row),
         m_symbols(parent == nullptr ? nullptr : &parent->m_symbols),
         m_parent_owner(std::move(parent))
     {
@@ -240,8 +245,8 @@ public:
     template<typename R>
     std::pair<BindingIndex<R>, bool> get_or_create_binding(Index<R> relation, std::span<const std::uint32_t> objects)
     {
-        std::uint64_t next_row = 0;
-        bool next_row_known = false;
+        std::uint64_t next_row = m_first_row;
+        bool outer_end_known = false;
         for (const Repository* layer = this; layer != nullptr; layer = layer->m_parent)
         {
             const auto& store = layer->template get_relation_store<R>();
@@ -249,10 +254,10 @@ public:
             {
                 return { *found, false };
             }
-            if (const RowStore* rows = store.rows_of(relation.value); rows != nullptr && !next_row_known && layer != this)
+            if (const RowStore* rows = store.rows_of(relation.value); rows != nullptr && !outer_end_known && layer != this)
             {
-                next_row = rows->base + rows->count.load(std::memory_order_acquire);
-                next_row_known = true;
+                next_row = std::max(next_row, rows->base + rows->count.load(std::memory_order_acquire));
+                outer_end_known = true;
             }
         }
         refuse_if_frozen();
@@ -271,6 +276,7 @@ private:
     const Repository* m_parent;
     const Repository* m_second_link;
     std::uint64_t m_identity;
+    std::uint32_t m_first_row;
     Symbols m_symbols;
     Relations m_relations;
     std::shared_ptr<const Repository> m_parent_owner;

@@ -225,6 +225,16 @@ void bind_backward_view_methods(nb::class_<G, Options...>& cls)
     bind_out_adjacency(cls);
 }
 
+/// The bidirectional graph of the label families: read through its two halves only.
+template<typename G, typename Builder, typename... Options>
+void bind_bidirectional_graph_methods(nb::class_<G, Options...>& cls)
+{
+    bind_builder_constructor<G, Builder>(cls);
+    bind_text(cls);
+    bind_empty_constructor(cls);
+    bind_bidirectional_parts(cls);
+}
+
 template<typename G, typename... Options>
 void bind_dynamic_graph_methods(nb::class_<G, Options...>& cls)
 {

@@ -8,6 +8,11 @@ namespace talvo::graphs::python
 {
 namespace nb = nanobind;
 
+/// Whether the label objects handed out by a graph keep the graph's Python
+/// object alive; a label family that needs it specialises this.
+template<typename P>
+inline constexpr bool label_keeps_graph_alive = false;
+
 /// How a vertex or edge property type crosses between Python and the graph
 /// containers. Label types are bound classes: they are passed by reference,
 /// required, and handed back as new copies (so that signatures name their
@@ -18,7 +23,7 @@ template<typename P>
 struct PropertyCrossing
 {
     using Argument = const P&;
-    static constexpr bool keeps_graph_alive = false;
+    static constexpr bool keeps_graph_alive = label_keeps_graph_alive<P>;
 
     static const P& to_native(const P& property) { return property; }
     static P to_python(const P& property) { return property; }

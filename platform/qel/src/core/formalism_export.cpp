@@ -445,6 +445,16 @@ void expect_aligned(Index<X> index, std::uint32_t expected)
     if (index.value != expected)
         throw std::logic_error("formalism records out of step with the task");
 }
+
+/// Task layers of one domain number their relation-binding rows from separate
+/// ranges of 2^24 rows, so that a (relation, row) pair, such as an action
+/// binding in an edge label, names one task's row only. The ranges repeat after
+/// 128 tasks, which leaves every task at least 2^31 rows of a relation.
+std::uint32_t first_binding_row(const Domain& domain)
+{
+    constexpr std::uint32_t ranges = 128;
+    return (domain.num_task_layers.fetch_add(1, std::memory_order_relaxed) % ranges) << 24;
+}
 }
 
 DomainRecords export_domain(const Domain& domain)
@@ -457,7 +467,7 @@ TaskRecords::TaskRecords(TaskLayer& layer)
 {
     const auto& domain = layer.domain();
     const auto& problem = layer.problem();
-    m_repository = std::make_shared<Repository>(layer.identity(), domain.records.repository);
+    m_repository = std::make_shared<Repository>(layer.identity(), domain.records.repository, first_binding_row(domain));
     auto& repository = *m_repository;
     std::vector<Index<ObjectSymbol>> objects;
     for (auto object = static_cast<std::uint32_t>(domain.constants.size()); object < problem.objects.size(); ++object)

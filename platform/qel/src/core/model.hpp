@@ -7,6 +7,7 @@
 #include "qel/formalism/repository.hpp"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -187,6 +188,8 @@ struct Domain
     std::unordered_map<std::string, std::uint32_t> constant_by_name;
 
     DomainRecords records;
+    /// Task layers made on this domain so far; numbers each one's range of relation-binding rows.
+    mutable std::atomic<std::uint32_t> num_task_layers { 0 };
 };
 
 struct InitialAtom

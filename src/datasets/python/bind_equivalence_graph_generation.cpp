@@ -1,0 +1,77 @@
+#include "datasets/equivalence_graph_generation.hpp"
+#include "module/definers.hpp"
+#include "module/tag_names.hpp"
+
+#include <nanobind/stl/shared_ptr.h>
+#include <nanobind/stl/vector.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace talvo::python
+{
+
+void bind_equivalence_graph_generation_options(nb::module_& m)
+{
+    using Options = datasets::EquivalenceGraphGenerationOptions;
+
+    // The options getter hands out the field itself and keeps this object alive.
+    nb::class_<Options>(m, "EquivalenceGraphGenerationOptions")
+        .def(nb::init<>())
+        .def_rw("state_graph_options", &Options::state_graph_options)
+        .def_rw("policy_mode", &Options::policy_mode);
+}
+
+namespace
+{
+template<typename T>
+using Contexts = std::vector<std::shared_ptr<datasets::TaskSearchContext<T>>>;
+
+/// Calls the library form with or without a colour repository and moves the
+/// result into a shared handle, which the new Python object stores.
+template<typename T>
+std::shared_ptr<datasets::EquivalenceGraphConstructionResult<T>>
+generate(Contexts<T> contexts, const datasets::EquivalenceGraphGenerationOptions& options, datasets::ColorRepository* color_repository)
+{
+    auto result = color_repository ? datasets::generate_equivalence_graph<T>(contexts, options, *color_repository)
+                                   : datasets::generate_equivalence_graph<T>(contexts, options);
+    return std::make_shared<datasets::EquivalenceGraphConstructionResult<T>>(std::move(result));
+}
+
+template<typename T>
+const datasets::EquivalenceGraph* result_graph(const datasets::EquivalenceGraphConstructionResult<T>& result)
+{
+    return result.graph.get();
+}
+
+template<typename T>
+std::uint64_t num_state_graph_results(const datasets::EquivalenceGraphConstructionResult<T>& result)
+{
+    return result.state_graph_results.size();
+}
+}
+
+template<typename T>
+void bind_equivalence_graph_generation(nb::module_& m)
+{
+    using Result = datasets::EquivalenceGraphConstructionResult<T>;
+
+    // No constructor: results come from generation only. What a result hands
+    // out refers into it and keeps it alive.
+    nb::class_<Result>(m, tagged_name<T>("EquivalenceGraphConstructionResult").c_str())
+        .def_prop_ro("graph", &result_graph<T>, nb::rv_policy::reference_internal)
+        .def("get_num_state_graph_results", &num_state_graph_results<T>)
+        .def("get_state_graph_result", &Result::get_state_graph_result, nb::arg("index"), nb::rv_policy::reference_internal);
+
+    m.def(tagged_function_name<T>("generate_", "_equivalence_graph").c_str(),
+          &generate<T>,
+          nb::arg("contexts"),
+          nb::arg("options") = datasets::EquivalenceGraphGenerationOptions(),
+          nb::arg("color_repository").none() = nb::none());
+}
+
+template void bind_equivalence_graph_generation<qel::GroundTag>(nb::module_&);
+template void bind_equivalence_graph_generation<qel::LiftedTag>(nb::module_&);
+
+}

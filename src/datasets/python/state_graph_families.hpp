@@ -1,0 +1,24 @@
+#pragma once
+
+#include "datasets/python/graph_family_binder.hpp"
+#include "datasets/python/state_graph_label_crossing.hpp"
+#include "module/definers.hpp"
+#include "module/tag_names.hpp"
+
+namespace talvo::python
+{
+
+/// The plain and the annotated state-graph family of one tag. Each tag is
+/// instantiated in a translation unit of its own, since every family is a
+/// heavy instantiation.
+template<typename T>
+void bind_state_graph_families(nb::module_& m)
+{
+    using datasets::python::bind_graph_family;
+    using datasets::python::GraphFamilyNames;
+    const auto tag = tagged_name<T>("");
+    bind_graph_family<datasets::StateGraphVertexLabel<T>, datasets::StateGraphEdgeLabel>(m, GraphFamilyNames(tag, "StateGraph"));
+    bind_graph_family<datasets::AnnotatedStateGraphVertexLabel<T>, datasets::StateGraphEdgeLabel>(m, GraphFamilyNames(tag, "AnnotatedStateGraph"));
+}
+
+}

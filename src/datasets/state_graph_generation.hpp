@@ -1,0 +1,58 @@
+#pragma once
+
+#include "datasets/enumerations.hpp"
+#include "datasets/state_graph_labels.hpp"
+#include "datasets/task_search_context.hpp"
+#include "graphs/bidirectional_static_graph.hpp"
+#include "qel/planning/search_status.hpp"
+
+#include <chrono>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+
+namespace talvo::datasets
+{
+
+/// Bounds of a state-space generation: the number of states and the time it
+/// may take (no time bound when empty).
+struct StateGraphGenerationOptions
+{
+    std::uint32_t max_num_states = std::numeric_limits<std::uint32_t>::max();
+    std::optional<std::chrono::nanoseconds> max_time;
+};
+
+template<typename T>
+using StateGraph = graphs::BidirectionalStaticGraph<StateGraphVertexLabel<T>, StateGraphEdgeLabel>;
+
+template<typename T>
+using AnnotatedStateGraph = graphs::BidirectionalStaticGraph<AnnotatedStateGraphVertexLabel<T>, StateGraphEdgeLabel>;
+
+/// A generated state graph with the status of the search that made it.
+template<typename T>
+struct StateGraphGenerationResult
+{
+    std::unique_ptr<StateGraph<T>> graph;
+    qel::planning::SearchStatus status;
+};
+
+// The datasets library's state-graph functions. The context is lent for the
+// call only: the graphs they return hold their states' repositories
+// themselves.
+
+/// The state graph of the context's task, as far as the options' bounds allow.
+template<typename T>
+std::unique_ptr<StateGraph<T>> generate_state_graph(TaskSearchContext<T>& context, const StateGraphGenerationOptions& options);
+
+/// The state graph with the status that says whether the search exhausted the
+/// reachable states or a bound cut it.
+template<typename T>
+StateGraphGenerationResult<T> generate_state_graph_result(TaskSearchContext<T>& context, const StateGraphGenerationOptions& options);
+
+/// A copy of `graph` whose vertices carry their goal distance under
+/// `cost_mode` and the initial, goal, alive and unsolvable flags.
+template<typename T>
+std::unique_ptr<AnnotatedStateGraph<T>> annotate_state_graph(TaskSearchContext<T>& context, const StateGraph<T>& graph, StateGraphCostMode cost_mode);
+
+}
