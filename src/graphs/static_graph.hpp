@@ -26,25 +26,29 @@ public:
 
     /// Freezes `builder`, which is only read: vertices keep their indices,
     /// edges are renumbered source-major (per source in order of addition),
-    /// and the properties are interned into this graph's own stores.
+    /// and the properties are interned into this graph's own stores. The
+    /// builder's stores already hold each property once, so every distinct
+    /// property is copied once and nothing is searched.
     explicit StaticGraph(const StaticGraphBuilder<V, E>& builder)
     {
         const auto num_vertices = builder.get_num_vertices();
         this->reserve_records(num_vertices, builder.get_num_edges());
+        std::vector<std::uint32_t> copied_vertex_properties;
         for (const auto& vertex : builder.get_vertex_records())
         {
-            this->append_vertex(vertex.get_property());
+            this->append_vertex_copy(builder.get_vertex_properties(), vertex.property_index, copied_vertex_properties);
         }
         m_out_edge_offsets.assign(num_vertices + 1, 0);
         const auto& out_edge_lists = builder.get_out_edge_lists();
         const auto& builder_edges = builder.get_edge_records();
+        std::vector<std::uint32_t> copied_edge_properties;
         for (VertexIndex source = 0; source < num_vertices; ++source)
         {
             m_out_edge_offsets[source] = static_cast<std::uint32_t>(this->get_num_edges());
             for (const auto builder_edge : out_edge_lists[source])
             {
                 const auto& edge = builder_edges[builder_edge];
-                this->append_edge(source, edge.target, edge.get_property());
+                this->append_edge_copy(source, edge.target, builder.get_edge_properties(), edge.property_index, copied_edge_properties);
             }
         }
         m_out_edge_offsets[num_vertices] = static_cast<std::uint32_t>(this->get_num_edges());

@@ -126,6 +126,7 @@ void ground(TaskLayer& layer)
     }
     for (int kind = 0; kind < 3; ++kind)
         grounding.num_atoms[kind] = layer.atoms(static_cast<PredicateKind>(kind)).size();
+    grounding.applicability = ApplicabilityIndex(layer, grounding.actions);
     layer.set_grounding(std::move(grounding));
     layer.records().publish_ground_task(layer);
 }
@@ -190,11 +191,7 @@ void evaluate_axioms_lifted(TaskLayer& layer, planning::StateData& state)
 
 std::vector<std::uint32_t> applicable_actions_ground(const TaskLayer& layer, const planning::StateData& state)
 {
-    std::vector<std::uint32_t> result;
-    for (const auto index : grounding_of(layer).actions)
-        if (is_applicable(layer, layer.action(index), state))
-            result.push_back(index);
-    return result;
+    return grounding_of(layer).applicability.applicable_actions(layer, state);
 }
 
 std::vector<std::uint32_t> applicable_actions_lifted(TaskLayer& layer, const planning::StateData& state)

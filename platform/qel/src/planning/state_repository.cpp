@@ -6,12 +6,14 @@
 #include "core/task_layer.hpp"
 #include "qel/planning/task.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <boost/container_hash/hash.hpp>
-#include <boost/unordered/unordered_flat_map.hpp>
+#include <boost/unordered/unordered_flat_set.hpp>
 #include <cmath>
 #include <deque>
 #include <fmt/format.h>
+#include <span>
 #include <stdexcept>
 
 namespace qel::planning
@@ -20,11 +22,10 @@ namespace
 {
 std::atomic<std::uint32_t> repository_counter { 0 };
 
-/// The identity of a state: its true fluent atoms and its function values,
-/// independent of trailing unused words and undefined values.
-std::vector<std::uint64_t> state_key(const StateData& data)
+/// Appends the identity of a state to `key`: its true fluent atoms and its
+/// function values, independent of trailing unused words and undefined values.
+void append_state_key(const StateData& data, std::vector<std::uint64_t>& key)
 {
-    std::vector<std::uint64_t> key;
     const auto& words = data.fluent_atoms.get_words();
     auto num_words = words.size();
     while (num_words > 0 && words[num_words - 1] == 0)
@@ -39,12 +40,40 @@ std::vector<std::uint64_t> state_key(const StateData& data)
         const auto value = data.fluent_values[i];
         key.push_back(std::isnan(value) ? 0x7ff8000000000000ULL : std::bit_cast<std::uint64_t>(value == 0.0 ? 0.0 : value));
     }
-    return key;
 }
 
+using Key = std::span<const std::uint64_t>;
+
+/// The keys of all registered states, back to back in one buffer: state i's
+/// key is words offsets[i] to offsets[i + 1] - 1.
+struct KeyBuffer
+{
+    std::vector<std::uint64_t> words;
+    std::vector<std::size_t> offsets { 0 };
+
+    Key operator[](std::uint32_t state) const { return Key(words.data() + offsets[state], offsets[state + 1] - offsets[state]); }
+};
+
+/// Hash and equality of state numbers by their keys, and of keys not yet
+/// stored, so that looking a state up needs no allocation.
 struct KeyHash
 {
-    std::size_t operator()(const std::vector<std::uint64_t>& key) const { return boost::hash_range(key.begin(), key.end()); }
+    using is_transparent = void;
+    const KeyBuffer* keys;
+
+    std::size_t operator()(Key key) const { return boost::hash_range(key.begin(), key.end()); }
+    std::size_t operator()(std::uint32_t state) const { return (*this)((*keys)[state]); }
+};
+
+struct KeyEqual
+{
+    using is_transparent = void;
+    const KeyBuffer* keys;
+
+    // Stored keys are distinct: equal numbers are the only equal stored entries.
+    bool operator()(std::uint32_t lhs, std::uint32_t rhs) const { return lhs == rhs; }
+    bool operator()(Key key, std::uint32_t state) const { return std::ranges::equal(key, (*keys)[state]); }
+    bool operator()(std::uint32_t state, Key key) const { return std::ranges::equal(key, (*keys)[state]); }
 };
 
 template<typename T>
@@ -63,7 +92,11 @@ struct StateRepository<T>::Storage
 {
     std::deque<UnpackedState<T>> states;  // never move: views hand out references
     std::deque<typename FluentFactsOf<T>::type> fluent_facts;
-    boost::unordered_flat_map<std::vector<std::uint64_t>, std::uint32_t, KeyHash> index_of;
+    KeyBuffer keys;
+    boost::unordered_flat_set<std::uint32_t, KeyHash, KeyEqual> index_of { 0, KeyHash { &keys }, KeyEqual { &keys } };
+    // Scratch reused by every successor: a state already known costs no allocation.
+    core::Successor successor;
+    std::vector<std::uint64_t> key;
 };
 
 template<typename T>
@@ -78,36 +111,42 @@ template<typename T>
 StateRepository<T>::~StateRepository() = default;
 
 template<typename T>
-StateView<T> StateRepository<T>::register_state(UnpackedState<T> data)
+StateView<T> StateRepository<T>::register_state(const StateData& data)
 {
-    auto key = state_key(data);
-    if (const auto it = m_storage->index_of.find(key); it != m_storage->index_of.end())
-        return StateView<T>(zub::Index<State<T>>(it->second), this->shared_from_this());
-    evaluate_axioms<T>(*m_task->get_layer(), data);
-    const auto index = static_cast<std::uint32_t>(m_storage->states.size());
+    auto& storage = *m_storage;
+    storage.key.clear();
+    append_state_key(data, storage.key);
+    if (const auto it = storage.index_of.find(Key(storage.key)); it != storage.index_of.end())
+        return StateView<T>(zub::Index<State<T>>(*it), this->shared_from_this());
+
+    const auto index = static_cast<std::uint32_t>(storage.states.size());
+    UnpackedState<T> state;
+    state.fluent_atoms = data.fluent_atoms;
+    state.fluent_values = data.fluent_values;
+    evaluate_axioms<T>(*m_task->get_layer(), state);
     if constexpr (std::is_same_v<T, GroundTag>)
     {
         const auto num_variables = m_task->get_layer()->atoms(core::PredicateKind::FLUENT).size();
         std::vector<std::uint32_t> facts(num_variables, 0);
-        for (std::uint32_t v = 0; v < num_variables; ++v)
-            facts[v] = data.fluent_atoms.test(v) ? 1 : 0;
-        m_storage->fluent_facts.push_back(std::move(facts));
+        for (auto atom = state.fluent_atoms.find_first(); atom < num_variables; atom = state.fluent_atoms.find_next(atom))
+            facts[atom] = 1;
+        storage.fluent_facts.push_back(std::move(facts));
     }
     else
     {
-        m_storage->fluent_facts.push_back(data.fluent_atoms);
+        storage.fluent_facts.push_back(state.fluent_atoms);
     }
-    m_storage->states.push_back(std::move(data));
-    m_storage->index_of.emplace(std::move(key), index);
+    storage.states.push_back(std::move(state));
+    storage.keys.words.insert(storage.keys.words.end(), storage.key.begin(), storage.key.end());
+    storage.keys.offsets.push_back(storage.keys.words.size());
+    storage.index_of.insert(index);
     return StateView<T>(zub::Index<State<T>>(index), this->shared_from_this());
 }
 
 template<typename T>
 StateView<T> StateRepository<T>::get_or_create_initial_state()
 {
-    UnpackedState<T> data;
-    static_cast<StateData&>(data) = m_task->get_layer()->initial_state();
-    return register_state(std::move(data));
+    return register_state(m_task->get_layer()->initial_state());
 }
 
 template<typename T>
@@ -118,12 +157,10 @@ std::pair<StateView<T>, double> StateRepository<T>::get_or_create_successor_stat
     const auto index = records.action_of_binding(action.get_index());
     if (&action.get_repository() != records.repository().get() || !index)
         throw std::invalid_argument("the action belongs to another task");
-    auto successor = core::apply(layer, layer.action(*index), get_state_data(state.get_index()));
-    if (!successor)
+    auto& successor = m_storage->successor;
+    if (!core::apply_into(layer, layer.action(*index), get_state_data(state.get_index()), successor))
         throw std::invalid_argument(fmt::format("action {} is not applicable in state {}", formalism::planning::to_string(action), state.get_index()));
-    UnpackedState<T> data;
-    static_cast<StateData&>(data) = std::move(successor->state);
-    return { register_state(std::move(data)), successor->cost };
+    return { register_state(successor.state), successor.cost };
 }
 
 template<typename T>
