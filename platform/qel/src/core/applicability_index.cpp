@@ -39,8 +39,10 @@ ApplicabilityIndex::ApplicabilityIndex(const TaskLayer& layer, const std::vector
 
 std::vector<std::uint32_t> ApplicabilityIndex::applicable_actions(const TaskLayer& layer, const planning::StateData& state) const
 {
-    // Every action has at most one watched atom, so the candidates are distinct.
-    std::vector<std::uint32_t> candidates = m_unwatched;
+    // Every action has at most one watched atom, so the candidates are
+    // distinct. The buffer is reused by every call of the thread.
+    thread_local std::vector<std::uint32_t> candidates;
+    candidates.assign(m_unwatched.begin(), m_unwatched.end());
     const auto& words = state.fluent_atoms.get_words();
     const auto num_words = std::min<std::size_t>(words.size(), (m_watchers.size() + 63) / 64);
     for (std::size_t word_index = 0; word_index < num_words; ++word_index)
@@ -56,6 +58,7 @@ std::vector<std::uint32_t> ApplicabilityIndex::applicable_actions(const TaskLaye
     }
     std::ranges::sort(candidates);
     std::vector<std::uint32_t> result;
+    result.reserve(candidates.size());
     for (const auto position : candidates)
     {
         const auto action = m_actions[position];

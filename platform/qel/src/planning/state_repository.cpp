@@ -13,6 +13,7 @@
 #include <cmath>
 #include <deque>
 #include <fmt/format.h>
+#include <mutex>
 #include <span>
 #include <stdexcept>
 
@@ -91,7 +92,13 @@ template<typename T>
 struct StateRepository<T>::Storage
 {
     std::deque<UnpackedState<T>> states;  // never move: views hand out references
-    std::deque<typename FluentFactsOf<T>::type> fluent_facts;
+    // Ground fluent facts spell out every variable: they are made on first
+    // request only, from the number of variables when the state was
+    // registered. Lifted fluent facts are the true atoms themselves.
+    std::vector<std::uint32_t> num_variables;
+    std::deque<std::vector<std::uint32_t>> ground_fluent_facts;
+    std::vector<bool> has_ground_fluent_facts;
+    std::mutex ground_fluent_facts_mutex;
     KeyBuffer keys;
     boost::unordered_flat_set<std::uint32_t, KeyHash, KeyEqual> index_of { 0, KeyHash { &keys }, KeyEqual { &keys } };
     // Scratch reused by every successor: a state already known costs no allocation.
@@ -125,17 +132,7 @@ StateView<T> StateRepository<T>::register_state(const StateData& data)
     state.fluent_values = data.fluent_values;
     evaluate_axioms<T>(*m_task->get_layer(), state);
     if constexpr (std::is_same_v<T, GroundTag>)
-    {
-        const auto num_variables = m_task->get_layer()->atoms(core::PredicateKind::FLUENT).size();
-        std::vector<std::uint32_t> facts(num_variables, 0);
-        for (auto atom = state.fluent_atoms.find_first(); atom < num_variables; atom = state.fluent_atoms.find_next(atom))
-            facts[atom] = 1;
-        storage.fluent_facts.push_back(std::move(facts));
-    }
-    else
-    {
-        storage.fluent_facts.push_back(state.fluent_atoms);
-    }
+        storage.num_variables.push_back(m_task->get_layer()->atoms(core::PredicateKind::FLUENT).size());
     storage.states.push_back(std::move(state));
     storage.keys.words.insert(storage.keys.words.end(), storage.key.begin(), storage.key.end());
     storage.keys.offsets.push_back(storage.keys.words.size());
@@ -186,7 +183,31 @@ const UnpackedState<T>& StateRepository<T>::get_state_data(std::uint32_t index) 
 template<typename T>
 const typename FluentFactsOf<T>::type& StateRepository<T>::get_fluent_facts(std::uint32_t index) const
 {
-    return m_storage->fluent_facts.at(index);
+    const auto& data = m_storage->states.at(index);
+    if constexpr (std::is_same_v<T, GroundTag>)
+    {
+        auto& storage = *m_storage;
+        const std::lock_guard lock(storage.ground_fluent_facts_mutex);
+        if (storage.ground_fluent_facts.size() <= index)
+        {
+            storage.ground_fluent_facts.resize(index + 1);
+            storage.has_ground_fluent_facts.resize(index + 1, false);
+        }
+        auto& facts = storage.ground_fluent_facts[index];
+        if (!storage.has_ground_fluent_facts[index])
+        {
+            const auto num_variables = storage.num_variables[index];
+            facts.assign(num_variables, 0);
+            for (auto atom = data.fluent_atoms.find_first(); atom < num_variables; atom = data.fluent_atoms.find_next(atom))
+                facts[atom] = 1;
+            storage.has_ground_fluent_facts[index] = true;
+        }
+        return facts;
+    }
+    else
+    {
+        return data.fluent_atoms;
+    }
 }
 
 template class StateRepository<GroundTag>;
