@@ -1,5 +1,7 @@
 #include "core/matching.hpp"
 
+#include <algorithm>
+
 namespace qel::core
 {
 namespace
@@ -58,6 +60,25 @@ private:
         return true;
     }
 
+    static bool mentions(const LiteralSchema& literal, std::span<const std::uint32_t> variables)
+    {
+        for (const auto& term : literal.atom.terms)
+            if (term.is_variable && std::ranges::find(variables, term.value) != variables.end())
+                return true;
+        return false;
+    }
+
+    /// `consistent` after binding `newly_bound` in a consistent binding: only
+    /// the literals those variables completed can fail, and not `matched`,
+    /// whose atom was taken from the true ones.
+    bool still_consistent(const std::vector<std::uint32_t>& binding, std::span<const std::uint32_t> newly_bound, const LiteralSchema* matched) const
+    {
+        for (const auto& literal : m_literals)
+            if (&literal != matched && mentions(literal, newly_bound) && bound(literal, binding) && !literal_holds(literal, binding))
+                return false;
+        return true;
+    }
+
     void extend(std::vector<std::uint32_t>& binding)
     {
         for (const auto driver : m_drivers)
@@ -74,7 +95,7 @@ private:
                 const auto atom = candidates[c];
                 if (!m_truth.holds(kind, atom))
                     continue;
-                if (unify(literal, table.row(atom).objects, binding, newly_bound) && consistent(binding))
+                if (unify(literal, table.row(atom).objects, binding, newly_bound) && still_consistent(binding, newly_bound, &literal))
                     extend(binding);
                 for (const auto variable : newly_bound)
                     binding[variable] = unbound;
@@ -89,7 +110,7 @@ private:
             for (std::uint32_t object = 0; object < m_layer.num_objects(); ++object)
             {
                 binding[variable] = object;
-                if (consistent(binding))
+                if (still_consistent(binding, std::span(&variable, 1), nullptr))
                     extend(binding);
             }
             binding[variable] = unbound;

@@ -23,19 +23,21 @@ namespace
 {
 std::atomic<std::uint32_t> repository_counter { 0 };
 
-/// Appends the identity of a state to `key`: its true fluent atoms and its
-/// function values, independent of trailing unused words and undefined values.
-void append_state_key(const StateData& data, std::vector<std::uint64_t>& key)
+/// Writes the identity of a state into `key`: a header with the counts of
+/// words and values, the words of its true fluent atoms and its function
+/// values, independent of trailing unused words and undefined values.
+void make_state_key(const StateData& data, std::vector<std::uint64_t>& key)
 {
     const auto& words = data.fluent_atoms.get_words();
     auto num_words = words.size();
     while (num_words > 0 && words[num_words - 1] == 0)
         --num_words;
-    key.push_back(num_words);
-    key.insert(key.end(), words.begin(), words.begin() + static_cast<std::ptrdiff_t>(num_words));
     auto num_values = data.fluent_values.size();
     while (num_values > 0 && std::isnan(data.fluent_values[num_values - 1]))
         --num_values;
+    key.clear();
+    key.push_back(num_words | (static_cast<std::uint64_t>(num_values) << 32));
+    key.insert(key.end(), words.begin(), words.begin() + static_cast<std::ptrdiff_t>(num_words));
     for (std::size_t i = 0; i < num_values; ++i)
     {
         const auto value = data.fluent_values[i];
@@ -43,27 +45,43 @@ void append_state_key(const StateData& data, std::vector<std::uint64_t>& key)
     }
 }
 
-using Key = std::span<const std::uint64_t>;
+/// The key that starts at `header`; its length is in its header.
+std::span<const std::uint64_t> key_starting_at(const std::uint64_t* header) { return { header, 1 + (*header & 0xFFFFFFFF) + (*header >> 32) }; }
 
-/// The keys of all registered states, back to back in one buffer: state i's
-/// key is words offsets[i] to offsets[i + 1] - 1.
+/// The states' numbers and keys back to back in one buffer, each entry the
+/// state's number followed by its key. The index holds entry offsets, so a
+/// look-up reads the key right where the number is.
 struct KeyBuffer
 {
     std::vector<std::uint64_t> words;
-    std::vector<std::size_t> offsets { 0 };
 
-    Key operator[](std::uint32_t state) const { return Key(words.data() + offsets[state], offsets[state + 1] - offsets[state]); }
+    std::uint64_t append(std::uint32_t state, const std::vector<std::uint64_t>& key)
+    {
+        const auto offset = words.size();
+        words.push_back(state);
+        words.insert(words.end(), key.begin(), key.end());
+        return offset;
+    }
+
+    std::uint32_t state_at(std::uint64_t offset) const { return static_cast<std::uint32_t>(words[offset]); }
+    std::span<const std::uint64_t> key_at(std::uint64_t offset) const { return key_starting_at(words.data() + offset + 1); }
 };
 
-/// Hash and equality of state numbers by their keys, and of keys not yet
-/// stored, so that looking a state up needs no allocation.
+/// A key not yet stored, to look up without copying it.
+struct Probe
+{
+    std::span<const std::uint64_t> key;
+};
+
+/// Hash and equality of stored entries by their keys, and of probes.
 struct KeyHash
 {
     using is_transparent = void;
     const KeyBuffer* keys;
 
-    std::size_t operator()(Key key) const { return boost::hash_range(key.begin(), key.end()); }
-    std::size_t operator()(std::uint32_t state) const { return (*this)((*keys)[state]); }
+    static std::size_t hash(std::span<const std::uint64_t> key) { return boost::hash_range(key.begin(), key.end()); }
+    std::size_t operator()(Probe probe) const { return hash(probe.key); }
+    std::size_t operator()(std::uint64_t offset) const { return hash(keys->key_at(offset)); }
 };
 
 struct KeyEqual
@@ -71,10 +89,19 @@ struct KeyEqual
     using is_transparent = void;
     const KeyBuffer* keys;
 
-    // Stored keys are distinct: equal numbers are the only equal stored entries.
-    bool operator()(std::uint32_t lhs, std::uint32_t rhs) const { return lhs == rhs; }
-    bool operator()(Key key, std::uint32_t state) const { return std::ranges::equal(key, (*keys)[state]); }
-    bool operator()(std::uint32_t state, Key key) const { return std::ranges::equal(key, (*keys)[state]); }
+    static bool equal(std::span<const std::uint64_t> lhs, std::span<const std::uint64_t> rhs)
+    {
+        // Headers first: they hold the lengths.
+        for (std::size_t i = 0; i < lhs.size(); ++i)
+            if (lhs[i] != rhs[i])
+                return false;
+        return true;
+    }
+
+    // Stored keys are distinct: equal offsets are the only equal stored entries.
+    bool operator()(std::uint64_t lhs, std::uint64_t rhs) const { return lhs == rhs; }
+    bool operator()(Probe probe, std::uint64_t offset) const { return equal(probe.key, keys->key_at(offset)); }
+    bool operator()(std::uint64_t offset, Probe probe) const { return equal(probe.key, keys->key_at(offset)); }
 };
 
 template<typename T>
@@ -100,7 +127,7 @@ struct StateRepository<T>::Storage
     std::vector<bool> has_ground_fluent_facts;
     std::mutex ground_fluent_facts_mutex;
     KeyBuffer keys;
-    boost::unordered_flat_set<std::uint32_t, KeyHash, KeyEqual> index_of { 0, KeyHash { &keys }, KeyEqual { &keys } };
+    boost::unordered_flat_set<std::uint64_t, KeyHash, KeyEqual> index_of { 0, KeyHash { &keys }, KeyEqual { &keys } };
     // Scratch reused by every successor: a state already known costs no allocation.
     core::Successor successor;
     std::vector<std::uint64_t> key;
@@ -118,13 +145,12 @@ template<typename T>
 StateRepository<T>::~StateRepository() = default;
 
 template<typename T>
-StateView<T> StateRepository<T>::register_state(const StateData& data)
+std::uint32_t StateRepository<T>::register_state(const StateData& data)
 {
     auto& storage = *m_storage;
-    storage.key.clear();
-    append_state_key(data, storage.key);
-    if (const auto it = storage.index_of.find(Key(storage.key)); it != storage.index_of.end())
-        return StateView<T>(zub::Index<State<T>>(*it), this->shared_from_this());
+    make_state_key(data, storage.key);
+    if (const auto it = storage.index_of.find(Probe { storage.key }); it != storage.index_of.end())
+        return storage.keys.state_at(*it);
 
     const auto index = static_cast<std::uint32_t>(storage.states.size());
     UnpackedState<T> state;
@@ -134,16 +160,14 @@ StateView<T> StateRepository<T>::register_state(const StateData& data)
     if constexpr (std::is_same_v<T, GroundTag>)
         storage.num_variables.push_back(m_task->get_layer()->atoms(core::PredicateKind::FLUENT).size());
     storage.states.push_back(std::move(state));
-    storage.keys.words.insert(storage.keys.words.end(), storage.key.begin(), storage.key.end());
-    storage.keys.offsets.push_back(storage.keys.words.size());
-    storage.index_of.insert(index);
-    return StateView<T>(zub::Index<State<T>>(index), this->shared_from_this());
+    storage.index_of.insert(storage.keys.append(index, storage.key));
+    return index;
 }
 
 template<typename T>
 StateView<T> StateRepository<T>::get_or_create_initial_state()
 {
-    return register_state(m_task->get_layer()->initial_state());
+    return StateView<T>(zub::Index<State<T>>(register_state(m_task->get_layer()->initial_state())), this->shared_from_this());
 }
 
 template<typename T>
@@ -157,7 +181,12 @@ std::pair<StateView<T>, double> StateRepository<T>::get_or_create_successor_stat
     auto& successor = m_storage->successor;
     if (!core::apply_into(layer, layer.action(*index), get_state_data(state.get_index()), successor))
         throw std::invalid_argument(fmt::format("action {} is not applicable in state {}", formalism::planning::to_string(action), state.get_index()));
-    return { register_state(successor.state), successor.cost };
+    const zub::Index<State<T>> successor_index(register_state(successor.state));
+    // Copying the source state's share of this repository is cheaper than
+    // locking the weak reference behind shared_from_this.
+    if (state.get_state_repository().get() == this)
+        return { StateView<T>(successor_index, state.get_state_repository()), successor.cost };
+    return { StateView<T>(successor_index, this->shared_from_this()), successor.cost };
 }
 
 template<typename T>

@@ -41,8 +41,9 @@ public:
     const typename FluentFactsOf<T>::type& get_fluent_facts(std::uint32_t index) const;
 
 private:
-    /// The state with these fluent atoms and values, registered on first sight.
-    StateView<T> register_state(const StateData& data);
+    /// The number of the state with these fluent atoms and values, registered
+    /// on first sight.
+    std::uint32_t register_state(const StateData& data);
 
     struct Storage;
     std::shared_ptr<Task<T>> m_task;
