@@ -89,16 +89,19 @@ private:
             const auto kind = literal.atom.predicate.kind;
             const auto& table = m_layer.atoms(kind);
             const auto& candidates = table.of_symbol(literal.atom.predicate.index);
-            std::vector<std::uint32_t> newly_bound;
+            // This level's bindings sit on the trail above `mark`; deeper
+            // levels take theirs off again before they return.
+            const auto mark = m_trail.size();
             for (std::size_t c = 0; c < candidates.size(); ++c)
             {
                 const auto atom = candidates[c];
                 if (!m_truth.holds(kind, atom))
                     continue;
-                if (unify(literal, table.row(atom).objects, binding, newly_bound) && still_consistent(binding, newly_bound, &literal))
+                if (unify(literal, table.row(atom).objects, binding) && still_consistent(binding, std::span(m_trail).subspan(mark), &literal))
                     extend(binding);
-                for (const auto variable : newly_bound)
-                    binding[variable] = unbound;
+                for (auto entry = mark; entry < m_trail.size(); ++entry)
+                    binding[m_trail[entry]] = unbound;
+                m_trail.resize(mark);
             }
             return;
         }
@@ -119,9 +122,9 @@ private:
         m_visit(binding);
     }
 
-    static bool unify(const LiteralSchema& literal, const std::vector<std::uint32_t>& objects, std::vector<std::uint32_t>& binding, std::vector<std::uint32_t>& newly_bound)
+    /// Binds the literal's unbound variables to `objects`, pushing them on the trail.
+    bool unify(const LiteralSchema& literal, const std::vector<std::uint32_t>& objects, std::vector<std::uint32_t>& binding)
     {
-        newly_bound.clear();
         for (std::size_t i = 0; i < objects.size(); ++i)
         {
             const auto& term = literal.atom.terms[i];
@@ -135,7 +138,7 @@ private:
             if (slot == unbound)
             {
                 slot = objects[i];
-                newly_bound.push_back(term.value);
+                m_trail.push_back(term.value);
             }
             else if (slot != objects[i])
             {
@@ -151,6 +154,7 @@ private:
     const std::function<void(const std::vector<std::uint32_t>&)>& m_visit;
     std::vector<std::uint32_t> m_drivers;
     mutable std::vector<std::uint32_t> m_objects;
+    std::vector<std::uint32_t> m_trail;
 };
 }
 
