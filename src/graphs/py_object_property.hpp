@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 namespace talvo::graphs
 {
@@ -50,6 +51,11 @@ template<>
 struct PropertyEqual<PyObjectProperty>
 {
     bool operator()(const PyObjectProperty& stored, const PyObjectProperty& property) const { return stored == property; }
+};
+
+template<>
+struct HasStableEquality<PyObjectProperty> : std::false_type
+{
 };
 
 }
