@@ -60,8 +60,8 @@ struct HasStableEquality<PyObjectProperty> : std::false_type
 
 }
 
-/// A property prints as the Python `repr` of its object, with string format
-/// specifications applied to that text.
+/// A property prints as the Python `repr` of its object, with width, fill and
+/// alignment applied to that text.
 template<>
 struct fmt::formatter<talvo::graphs::PyObjectProperty> : fmt::formatter<fmt::string_view>
 {
