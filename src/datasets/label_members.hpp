@@ -47,7 +47,7 @@ inline std::string annotation_text(double goal_distance, bool is_initial, bool i
     return fmt::format("goal_distance={}\ninitial={}\ngoal={}\nalive={}\nunsolvable={}", goal_distance, is_initial, is_goal, is_alive, is_unsolvable);
 }
 
-/// Formats a label as its `label_text`; a format specification applies to
+/// Formats a label as its `label_text`; width, fill and alignment apply to
 /// the text as a whole, as it does to a string.
 template<typename L>
 struct LabelFormatter : fmt::formatter<fmt::string_view>

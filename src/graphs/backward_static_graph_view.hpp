@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graphs/edge_rows.hpp"
 #include "graphs/endpoints.hpp"
 #include "graphs/indices.hpp"
 
@@ -26,26 +27,11 @@ public:
 
     explicit BackwardStaticGraphView(const G& graph) : m_graph(&graph) { compute_in_edges(); }
 
-    /// A stable counting sort of the edge indices by target.
+    /// The graph's edge indices grouped by target.
     void compute_in_edges()
     {
-        const auto num_vertices = m_graph->get_num_vertices();
-        const auto& edges = m_graph->get_edge_records();
-        m_in_edges.assign(edges.size(), 0);
-        m_in_edge_offsets.assign(num_vertices + 1, 0);
-        for (const auto& edge : edges)
-        {
-            ++m_in_edge_offsets[edge.target + 1];
-        }
-        for (std::uint64_t vertex = 1; vertex <= num_vertices; ++vertex)
-        {
-            m_in_edge_offsets[vertex] += m_in_edge_offsets[vertex - 1];
-        }
-        auto cursor = m_in_edge_offsets;
-        for (const auto& edge : edges)
-        {
-            m_in_edges[cursor[edge.target]++] = edge.index;
-        }
+        group_edges_by_endpoint(
+            m_graph->get_edge_records(), m_graph->get_num_vertices(), [](const EdgeType& edge) { return edge.target; }, m_in_edges, m_in_edge_offsets);
     }
 
     const G& get_graph() const noexcept { return *m_graph; }

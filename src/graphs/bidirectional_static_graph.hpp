@@ -25,6 +25,12 @@ public:
 
     explicit BidirectionalStaticGraph(const StaticGraphBuilder<V, E>& builder) : m_forward(builder), m_backward(m_forward) {}
 
+    /// Fills the forward graph in place (see `StaticGraph::SourceMajorAppender`).
+    template<typename Fill>
+    BidirectionalStaticGraph(SourceMajorFill tag, Fill&& fill) : m_forward(tag, std::forward<Fill>(fill)), m_backward(m_forward)
+    {
+    }
+
     BidirectionalStaticGraph(const BidirectionalStaticGraph&) = delete;
     BidirectionalStaticGraph& operator=(const BidirectionalStaticGraph&) = delete;
     BidirectionalStaticGraph& operator=(BidirectionalStaticGraph&&) = delete;

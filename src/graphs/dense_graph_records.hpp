@@ -93,6 +93,27 @@ protected:
         return edge;
     }
 
+    /// Appends a vertex carrying the property at `source_position` of
+    /// `source`; see `PropertyStore::copy_from` for `copied`.
+    VertexIndex append_vertex_copy(const PropertyStore<V>& source, std::uint32_t source_position, std::vector<std::uint32_t>& copied)
+    {
+        require_fresh_indices(static_cast<std::uint32_t>(m_vertices.size()), 0, 1, "Vertex");
+        const auto property_index = m_vertex_properties.copy_from(source, source_position, copied);
+        const auto vertex = static_cast<VertexIndex>(m_vertices.size());
+        m_vertices.push_back(VertexType { container(), vertex, property_index });
+        return vertex;
+    }
+
+    /// Appends an edge carrying the property at `source_position` of `source`.
+    EdgeIndex append_edge_copy(VertexIndex source_vertex, VertexIndex target, const PropertyStore<E>& source, std::uint32_t source_position, std::vector<std::uint32_t>& copied)
+    {
+        require_fresh_indices(static_cast<std::uint32_t>(m_edges.size()), 0, 1, "Edge");
+        const auto property_index = m_edge_properties.copy_from(source, source_position, copied);
+        const auto edge = static_cast<EdgeIndex>(m_edges.size());
+        m_edges.push_back(EdgeType { container(), edge, source_vertex, target, property_index });
+        return edge;
+    }
+
     void clear_records()
     {
         m_vertices.clear();

@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace talvo::graphs
 {
@@ -24,6 +26,14 @@ template<typename P>
 struct PropertyEqual
 {
     bool operator()(const P& stored, const P& property) const { return zub::EqualTo<P> {}(stored, property); }
+};
+
+/// Whether a property's equality is a fixed equivalence, so that properties
+/// distinct in one store stay distinct when copied to another. Python objects
+/// may compare differently over time (or raise), so they are searched again.
+template<typename P>
+struct HasStableEquality : std::true_type
+{
 };
 
 /// A deduplicating store of vertex or edge properties: each distinct property
@@ -66,6 +76,36 @@ public:
         m_positions.insert(position);
         return { position, true };
     }
+
+    /// Interns the property at `source_position` of `source` into a store
+    /// that only ever received properties of `source` this way. `source`
+    /// holds distinct properties, so a position not in `copied` (source
+    /// position to ours, `absent` where not copied yet) names a property this
+    /// store lacks: it is stored without a search, and the positions come out
+    /// as `intern` would give them. Properties without a stable equality are
+    /// interned as usual.
+    std::uint32_t copy_from(const PropertyStore& source, std::uint32_t source_position, std::vector<std::uint32_t>& copied)
+    {
+        if constexpr (!HasStableEquality<P>::value)
+        {
+            return intern(source[source_position]).first;
+        }
+        if (source_position >= copied.size())
+        {
+            copied.resize(source.size(), absent);
+        }
+        if (copied[source_position] != absent)
+        {
+            return copied[source_position];
+        }
+        m_positions.reserve(m_positions.size() + 1);
+        const auto position = static_cast<std::uint32_t>(m_values->append_with_limit(max_position, [&] { return source[source_position]; }));
+        m_positions.insert(position);
+        copied[source_position] = position;
+        return position;
+    }
+
+    static constexpr std::uint32_t absent = 0xFFFFFFFF;
 
     /// The property at `position`; positions come from the containers' own
     /// records and are not checked.

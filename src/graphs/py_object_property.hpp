@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 namespace talvo::graphs
 {
@@ -52,10 +53,15 @@ struct PropertyEqual<PyObjectProperty>
     bool operator()(const PyObjectProperty& stored, const PyObjectProperty& property) const { return stored == property; }
 };
 
+template<>
+struct HasStableEquality<PyObjectProperty> : std::false_type
+{
+};
+
 }
 
-/// A property prints as the Python `repr` of its object, with string format
-/// specifications applied to that text.
+/// A property prints as the Python `repr` of its object, with width, fill and
+/// alignment applied to that text.
 template<>
 struct fmt::formatter<talvo::graphs::PyObjectProperty> : fmt::formatter<fmt::string_view>
 {

@@ -6,11 +6,19 @@
 
 #include <cstdint>
 #include <ranges>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
 namespace talvo::graphs
 {
+
+/// Selects the constructors that fill a static graph in place, source-major.
+struct SourceMajorFill
+{
+};
+
+inline constexpr SourceMajorFill source_major_fill {};
 
 /// The frozen form of a directed multigraph in compressed rows: edges grouped
 /// by source, the out-edges of v being the edge indices offsets[v] to
@@ -26,28 +34,71 @@ public:
 
     /// Freezes `builder`, which is only read: vertices keep their indices,
     /// edges are renumbered source-major (per source in order of addition),
-    /// and the properties are interned into this graph's own stores.
+    /// and the properties are interned into this graph's own stores. The
+    /// builder's stores already hold each property once, so every distinct
+    /// property is copied once and nothing is searched.
     explicit StaticGraph(const StaticGraphBuilder<V, E>& builder)
     {
         const auto num_vertices = builder.get_num_vertices();
         this->reserve_records(num_vertices, builder.get_num_edges());
+        std::vector<std::uint32_t> copied_vertex_properties;
         for (const auto& vertex : builder.get_vertex_records())
         {
-            this->append_vertex(vertex.get_property());
+            this->append_vertex_copy(builder.get_vertex_properties(), vertex.property_index, copied_vertex_properties);
         }
         m_out_edge_offsets.assign(num_vertices + 1, 0);
-        const auto& out_edge_lists = builder.get_out_edge_lists();
         const auto& builder_edges = builder.get_edge_records();
+        std::vector<std::uint32_t> copied_edge_properties;
         for (VertexIndex source = 0; source < num_vertices; ++source)
         {
             m_out_edge_offsets[source] = static_cast<std::uint32_t>(this->get_num_edges());
-            for (const auto builder_edge : out_edge_lists[source])
+            for (const auto builder_edge : builder.get_out_edge_indices(source))
             {
                 const auto& edge = builder_edges[builder_edge];
-                this->append_edge(source, edge.target, edge.get_property());
+                this->append_edge_copy(source, edge.target, builder.get_edge_properties(), edge.property_index, copied_edge_properties);
             }
         }
         m_out_edge_offsets[num_vertices] = static_cast<std::uint32_t>(this->get_num_edges());
+    }
+
+    /// Adds vertices and edges to a graph being filled in place. Edges come
+    /// source-major (sources never decrease), as a breadth-first expansion
+    /// adds them, so the graph equals the freezing of a builder that received
+    /// the same calls, without the builder's copy.
+    class SourceMajorAppender
+    {
+    public:
+        explicit SourceMajorAppender(StaticGraph& graph) noexcept : m_graph(graph) {}
+
+        VertexIndex add_vertex(V property) { return m_graph.append_vertex(std::move(property)); }
+
+        EdgeIndex add_directed_edge(VertexIndex source, VertexIndex target, E property)
+        {
+            check_vertex_index(source, m_graph.get_num_vertices());
+            check_vertex_index(target, m_graph.get_num_vertices());
+            auto& offsets = m_graph.m_out_edge_offsets;
+            if (source + 1 < offsets.size())
+            {
+                throw std::invalid_argument("edges must be added in order of their sources");
+            }
+            offsets.resize(source + 1, static_cast<std::uint32_t>(m_graph.get_num_edges()));
+            return m_graph.append_edge(source, target, std::move(property));
+        }
+
+        std::uint64_t get_num_vertices() const noexcept { return m_graph.get_num_vertices(); }
+        const V& get_vertex_property(VertexIndex vertex) const { return m_graph.get_vertex_property(vertex); }
+
+    private:
+        StaticGraph& m_graph;
+    };
+
+    /// Calls `fill` with an appender for this graph, then closes the rows.
+    template<typename Fill>
+    StaticGraph(SourceMajorFill, Fill&& fill)
+    {
+        SourceMajorAppender appender(*this);
+        std::forward<Fill>(fill)(appender);
+        m_out_edge_offsets.resize(this->get_num_vertices() + 1, static_cast<std::uint32_t>(this->get_num_edges()));
     }
 
     /// Leaves `other` as an empty graph.

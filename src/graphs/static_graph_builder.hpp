@@ -1,6 +1,7 @@
 #pragma once
 
 #include "graphs/dense_graph_records.hpp"
+#include "graphs/edge_rows.hpp"
 #include "graphs/endpoints.hpp"
 
 #include <cstdint>
@@ -13,7 +14,9 @@ namespace talvo::graphs
 
 /// Collects a directed multigraph in the order of addition, for freezing into
 /// a static graph. Indices are dense positions; every index argument is
-/// checked (`std::out_of_range`) before anything is read or changed.
+/// checked (`std::out_of_range`) before anything is read or changed. Each
+/// vertex's out-edges and in-edges, in order of addition, are grouped from
+/// the edge records when first read after a change.
 template<typename V, typename E>
 class StaticGraphBuilder : public DenseGraphRecords<StaticGraphBuilder<V, E>, V, E>
 {
@@ -21,18 +24,12 @@ class StaticGraphBuilder : public DenseGraphRecords<StaticGraphBuilder<V, E>, V,
 
 public:
     StaticGraphBuilder() = default;
-    StaticGraphBuilder(StaticGraphBuilder&& other) :
-        Records(std::move(other)),
-        m_out_edges(std::exchange(other.m_out_edges, {})),
-        m_in_edges(std::exchange(other.m_in_edges, {}))
-    {
-    }
+    StaticGraphBuilder(StaticGraphBuilder&& other) : Records(std::move(other)) { other.invalidate_edge_rows(); }
 
     VertexIndex add_vertex(V property)
     {
         const auto vertex = this->append_vertex(std::move(property));
-        m_out_edges.emplace_back();
-        m_in_edges.emplace_back();
+        invalidate_edge_rows();
         return vertex;
     }
 
@@ -41,8 +38,7 @@ public:
         check_vertex_index(source, this->get_num_vertices());
         check_vertex_index(target, this->get_num_vertices());
         const auto edge = this->append_edge(source, target, std::move(property));
-        m_out_edges[source].push_back(edge);
-        m_in_edges[target].push_back(edge);
+        invalidate_edge_rows();
         return edge;
     }
 
@@ -61,22 +57,19 @@ public:
     void clear()
     {
         this->clear_records();
-        m_out_edges.clear();
-        m_in_edges.clear();
+        invalidate_edge_rows();
     }
-
-    const std::vector<std::vector<EdgeIndex>>& get_out_edge_lists() const noexcept { return m_out_edges; }
 
     std::span<const EdgeIndex> get_out_edge_indices(VertexIndex vertex) const
     {
         check_vertex_index(vertex, this->get_num_vertices());
-        return m_out_edges[vertex];
+        return m_out_rows.row(vertex, this->get_edge_records(), this->get_num_vertices(), [](const auto& edge) { return edge.source; });
     }
 
     std::span<const EdgeIndex> get_in_edge_indices(VertexIndex vertex) const
     {
         check_vertex_index(vertex, this->get_num_vertices());
-        return m_in_edges[vertex];
+        return m_in_rows.row(vertex, this->get_edge_records(), this->get_num_vertices(), [](const auto& edge) { return edge.target; });
     }
 
     std::uint32_t get_out_degree(VertexIndex vertex) const { return static_cast<std::uint32_t>(get_out_edge_indices(vertex).size()); }
@@ -93,8 +86,14 @@ public:
     }
 
 private:
-    std::vector<std::vector<EdgeIndex>> m_out_edges;
-    std::vector<std::vector<EdgeIndex>> m_in_edges;
+    void invalidate_edge_rows() noexcept
+    {
+        m_out_rows.invalidate();
+        m_in_rows.invalidate();
+    }
+
+    CachedEdgeRows m_out_rows;
+    CachedEdgeRows m_in_rows;
 };
 
 }

@@ -7,7 +7,7 @@ using talvo::datasets::EquivalenceEdgeLabel;
 
 // The label text is formatted as a whole, so width and alignment pad the
 // complete text rather than a field.
-TEST(EquivalenceLabelFormat, SpecificationAppliesToTheWholeText)
+TEST(EquivalenceLabelFormat, WidthAndAlignmentApplyToTheWholeText)
 {
     EquivalenceEdgeLabel label;
     label.state_graph_index = 1;

@@ -99,6 +99,93 @@ TEST(StaticGraph, EmptyGraphHasOneOffset)
     EXPECT_EQ(Static(vertices_only).get_out_edge_offsets(), (std::vector<std::uint32_t> { 0, 0, 0 }));
 }
 
+namespace
+{
+/// What a static graph holds, property positions included.
+struct Frozen
+{
+    std::vector<std::uint32_t> offsets;
+    std::vector<std::uint32_t> vertex_properties;
+    std::vector<std::vector<std::uint32_t>> edges;  ///< source, target, property position
+    std::vector<std::string> vertex_store;
+    std::vector<std::string> edge_store;
+
+    friend bool operator==(const Frozen&, const Frozen&) = default;
+};
+
+Frozen frozen(const Static& graph)
+{
+    Frozen result { .offsets = graph.get_out_edge_offsets() };
+    for (const auto& vertex : graph.get_vertex_records())
+        result.vertex_properties.push_back(vertex.property_index);
+    for (const auto& edge : graph.get_edge_records())
+        result.edges.push_back({ edge.source, edge.target, edge.property_index });
+    for (std::uint32_t position = 0; position < graph.get_vertex_properties().size(); ++position)
+        result.vertex_store.push_back(graph.get_vertex_properties()[position]);
+    for (std::uint32_t position = 0; position < graph.get_edge_properties().size(); ++position)
+        result.edge_store.push_back(graph.get_edge_properties()[position]);
+    return result;
+}
+}
+
+TEST(StaticGraph, FreezingNumbersPropertiesInSourceMajorOrder)
+{
+    // The builder meets "b" first; the frozen graph meets "a" first.
+    Builder builder;
+    builder.add_vertex("p");
+    builder.add_vertex("q");
+    builder.add_vertex("p");
+    builder.add_directed_edge(1, 0, "b");
+    builder.add_directed_edge(0, 1, "a");
+    builder.add_directed_edge(1, 1, "b");
+    builder.add_directed_edge(0, 0, "c");
+    const Frozen expected { .offsets = { 0, 2, 4, 4 },
+                            .vertex_properties = { 0, 1, 0 },
+                            .edges = { { 0, 1, 0 }, { 0, 0, 1 }, { 1, 0, 2 }, { 1, 1, 2 } },
+                            .vertex_store = { "p", "q" },
+                            .edge_store = { "a", "c", "b" } };
+    EXPECT_EQ(frozen(Static(builder)), expected);
+}
+
+TEST(StaticGraph, FillingInPlaceEqualsFreezingABuilderOfTheSameCalls)
+{
+    const auto calls = [](auto& graph)
+    {
+        graph.add_vertex("p");
+        graph.add_vertex("q");
+        graph.add_vertex("p");
+        graph.add_vertex("r");
+        graph.add_directed_edge(0, 2, "x");
+        graph.add_directed_edge(0, 0, "y");
+        graph.add_directed_edge(2, 1, "x");
+        graph.add_directed_edge(2, 2, "z");
+    };
+    Builder builder;
+    calls(builder);
+    const Static filled(source_major_fill, [&](Static::SourceMajorAppender& appender) { calls(appender); });
+    EXPECT_EQ(frozen(filled), frozen(Static(builder)));
+    EXPECT_EQ(filled.get_out_edge_offsets(), (std::vector<std::uint32_t> { 0, 2, 2, 4, 4 }));
+
+    const Bidirectional both(source_major_fill, [&](Static::SourceMajorAppender& appender) { calls(appender); });
+    EXPECT_EQ(frozen(both.get_forward_graph()), frozen(filled));
+    EXPECT_EQ(both.get_backward_graph().get_in_edge_offsets(), BackwardStaticGraphView<Static>(filled).get_in_edge_offsets());
+
+    const auto backwards = [](Static::SourceMajorAppender& appender)
+    {
+        appender.add_vertex("p");
+        appender.add_vertex("q");
+        appender.add_directed_edge(1, 0, "x");
+        appender.add_directed_edge(0, 1, "x");
+    };
+    EXPECT_THROW(Static(source_major_fill, backwards), std::invalid_argument);
+    const auto missing_vertex = [](Static::SourceMajorAppender& appender)
+    {
+        appender.add_vertex("p");
+        appender.add_directed_edge(0, 1, "x");
+    };
+    EXPECT_THROW(Static(source_major_fill, missing_vertex), std::out_of_range);
+}
+
 TEST(GraphMoves, MovedGraphsKeepTheirPropertiesReadableAndLeaveAnEmptySource)
 {
     auto builder = make_builder();

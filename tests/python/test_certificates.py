@@ -256,3 +256,18 @@ def test_far_apart_vertex_and_property_indices():
     compact = dynamic_graph(["a", "b"], [(1, 0)])
     for function in (graphs.weisfeiler_leman_2_certificate, graphs.weisfeiler_leman_3_certificate):
         assert function(graph) == function(compact)
+
+
+def test_dynamic_graph_in_table_order_matches_the_static_graph():
+    # Enough vertices that the hash tables list them out of index order.
+    properties = [vertex % 5 for vertex in range(400)]
+    edges = [(vertex, (7 * vertex + 3) % 400) for vertex in range(400)] + [(vertex, vertex // 2) for vertex in range(400)]
+    dynamic = dynamic_graph(properties, edges)
+    assert graphs.color_refinement_certificate(dynamic) == graphs.color_refinement_certificate(static_graph(properties, edges))
+
+    removed = set(range(0, 400, 3))
+    for vertex in removed:
+        dynamic.remove_vertex(vertex)
+    colors = graphs.color_refinement_certificate(dynamic).get_colors()
+    assert colors == sorted(colors)
+    assert sorted(vertex for _, vertex in colors) == sorted(set(range(400)) - removed)

@@ -109,3 +109,23 @@ def test_actions_keep_their_task_alive():
     gc.collect()
     assert sorted(map(str, listed))[0] == "(move rooma rooma)"
     assert listed[0].get_object_names() == ["rooma", "rooma"]
+
+
+@pytest.mark.parametrize("domain, problem", [("blocks4ops", "p3.pddl"), ("gripper", "p1.pddl"), ("features", "p1.pddl"), ("spanner", "p1.pddl")])
+def test_ground_applicable_actions_are_exactly_those_that_apply(domain, problem):
+    """No applicable action is skipped and none is listed that does not apply,
+    in every reachable state, against every action applicable somewhere."""
+    search = Search(load(domain, problem), "ground")
+    count, _ = search.explore()
+    states = [search.repository.get_registered_state(index) for index in range(count)]
+    listed = [[str(action) for action in search.generator.get_applicable_actions(state)] for state in states]
+    every = {str(action): action for state in states for action in search.generator.get_applicable_actions(state)}
+    for state, texts in zip(states, listed):
+        applying = []
+        for text, action in every.items():
+            try:
+                search.task.get_action_cost(state, action)
+            except ValueError:
+                continue
+            applying.append(text)
+        assert sorted(applying) == sorted(texts)

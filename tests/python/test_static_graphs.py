@@ -34,6 +34,24 @@ def test_builder_adjacency_lists_keep_the_order_of_addition():
     assert (builder.get_out_degree(0), builder.get_in_degree(0)) == (4, 2)
 
 
+def test_builder_adjacency_read_between_additions_stays_current():
+    builder = make_builder(2, [(0, 1)])
+    assert (builder.get_out_edge_indices(0), builder.get_in_edge_indices(1)) == ([0], [0])
+    builder.add_directed_edge(1, 1)
+    assert (builder.get_out_edge_indices(1), builder.get_in_edge_indices(1)) == ([1], [0, 1])
+    assert builder.add_vertex() == 2
+    assert (builder.get_in_degree(2), builder.get_predecessor_indices(1)) == (0, [0, 1])
+    frozen_before = graphs.StaticGraph(builder)
+    builder.add_directed_edge(2, 0)
+    frozen_after = graphs.StaticGraph(builder)
+    assert (frozen_before.get_num_edges(), list(frozen_after.get_out_edge_indices(2))) == (2, [2])
+    builder.clear()
+    builder.add_vertex()
+    assert (builder.get_out_edge_indices(0), builder.get_in_edge_indices(0)) == ([], [])
+    with pytest.raises(IndexError):
+        builder.get_in_edge_indices(1)
+
+
 def test_builder_clear_and_range_iterators_fixed_when_made():
     builder = make_builder(2, [(0, 1)])
     vertices, edges = builder.get_vertex_indices(), builder.get_edge_indices()

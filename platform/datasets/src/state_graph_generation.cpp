@@ -1,7 +1,6 @@
 #include "datasets/state_graph_generation.hpp"
 
 #include "deadline.hpp"
-#include "graphs/static_graph_builder.hpp"
 #include "qel/planning/search_components.hpp"
 #include "qel/planning/state_repository.hpp"
 
@@ -20,7 +19,7 @@ namespace
 using qel::planning::SearchStatus;
 
 template<typename T>
-using StateGraphBuilder = graphs::StaticGraphBuilder<StateGraphVertexLabel<T>, StateGraphEdgeLabel>;
+using StateGraphAppender = typename StateGraph<T>::ForwardGraph::SourceMajorAppender;
 
 /// The vertex of each state met so far, by the state's index in its
 /// repository (dense, so a table serves).
@@ -53,12 +52,14 @@ private:
 /// Breadth-first expansion from the initial state. Vertices are numbered in
 /// order of discovery, so expanding them in index order is the FIFO order;
 /// every applicable action gives an edge, self-loops and parallel edges
-/// included.
+/// included. Edges therefore come source-major and go straight into the
+/// static graph.
 template<typename T>
 class StateSpaceExpansion
 {
 public:
-    StateSpaceExpansion(TaskSearchContext<T>& context, const StateGraphGenerationOptions& options) :
+    StateSpaceExpansion(TaskSearchContext<T>& context, const StateGraphGenerationOptions& options, StateGraphAppender<T>& graph) :
+        m_graph(graph),
         m_repository(*context.state_repository),
         m_successor_generator(*context.successor_generator),
         m_max_num_states(options.max_num_states),
@@ -72,7 +73,7 @@ public:
         {
             return SearchStatus::OUT_OF_STATES;
         }
-        for (graphs::VertexIndex vertex = 0; vertex < m_builder.get_num_vertices(); ++vertex)
+        for (graphs::VertexIndex vertex = 0; vertex < m_graph.get_num_vertices(); ++vertex)
         {
             if (m_deadline.has_passed())
             {
@@ -86,14 +87,12 @@ public:
         return SearchStatus::COMPLETED;
     }
 
-    StateGraphBuilder<T>& get_builder() noexcept { return m_builder; }
-
 private:
     /// False when a successor would be one state too many; the edges found
     /// before it stay.
     bool expand(graphs::VertexIndex vertex)
     {
-        const auto state = m_builder.get_vertex_property(vertex).state;
+        const auto state = m_graph.get_vertex_property(vertex).state;
         for (const auto& action : m_successor_generator.get_applicable_actions(state))
         {
             auto [successor, cost] = m_repository.get_or_create_successor_state(state, action);
@@ -106,28 +105,28 @@ private:
                     return false;
                 }
             }
-            m_builder.add_directed_edge(vertex, *target, StateGraphEdgeLabel { .action = action, .cost = cost });
+            m_graph.add_directed_edge(vertex, *target, StateGraphEdgeLabel { .action = action, .cost = cost });
         }
         return true;
     }
 
     std::optional<graphs::VertexIndex> try_add_vertex(StateView<T> state)
     {
-        if (m_builder.get_num_vertices() >= m_max_num_states)
+        if (m_graph.get_num_vertices() >= m_max_num_states)
         {
             return std::nullopt;
         }
         const auto index = state.get_index();
-        const auto vertex = m_builder.add_vertex(StateGraphVertexLabel<T> { .state = std::move(state) });
+        const auto vertex = m_graph.add_vertex(StateGraphVertexLabel<T> { .state = std::move(state) });
         m_vertices.insert(index, vertex);
         return vertex;
     }
 
+    StateGraphAppender<T>& m_graph;
     qel::planning::StateRepository<T>& m_repository;
     const qel::planning::SuccessorGenerator<T>& m_successor_generator;
     std::uint64_t m_max_num_states;
     Deadline m_deadline;
-    StateGraphBuilder<T> m_builder;
     VertexNumbering m_vertices;
 };
 }
@@ -136,9 +135,10 @@ template<typename T>
 StateGraphGenerationResult<T> generate_state_graph_result(TaskSearchContext<T>& context, const StateGraphGenerationOptions& options)
 {
     require_complete(context);
-    StateSpaceExpansion<T> expansion(context, options);
-    const auto status = expansion.run();
-    return StateGraphGenerationResult<T> { .graph = std::make_unique<StateGraph<T>>(expansion.get_builder()), .status = status };
+    auto status = SearchStatus::COMPLETED;
+    auto graph = std::make_unique<StateGraph<T>>(graphs::source_major_fill,
+                                                 [&](StateGraphAppender<T>& appender) { status = StateSpaceExpansion<T>(context, options, appender).run(); });
+    return StateGraphGenerationResult<T> { .graph = std::move(graph), .status = status };
 }
 
 template<typename T>

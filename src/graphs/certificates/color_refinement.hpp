@@ -15,11 +15,45 @@
 namespace talvo::graphs::color_refinement
 {
 
+/// Puts the smaller of two values first, without a branch to mispredict.
+template<typename Iterator>
+void order_pair(Iterator lhs, Iterator rhs)
+{
+    const auto low = std::min(*lhs, *rhs);
+    *rhs = std::max(*lhs, *rhs);
+    *lhs = low;
+}
+
 /// Sorts a range that is mostly a handful of colours long, where a call of
-/// the general sort costs more than the sorting itself.
+/// the general sort costs more than the sorting itself, and where the
+/// shortest ranges go through fixed sorting networks, whose comparisons do
+/// not depend on the data.
 template<typename Iterator>
 void sort_small(Iterator first, Iterator last)
 {
+    switch (last - first)
+    {
+        case 0:
+        case 1:
+            return;
+        case 2:
+            order_pair(first, first + 1);
+            return;
+        case 3:
+            order_pair(first, first + 1);
+            order_pair(first + 1, first + 2);
+            order_pair(first, first + 1);
+            return;
+        case 4:
+            order_pair(first, first + 1);
+            order_pair(first + 2, first + 3);
+            order_pair(first, first + 2);
+            order_pair(first + 1, first + 3);
+            order_pair(first + 1, first + 2);
+            return;
+        default:
+            break;
+    }
     if (last - first > 16)
     {
         std::sort(first, last);

@@ -3,10 +3,12 @@
 #include "graphs/backward_static_graph_view.hpp"
 #include "graphs/certificates/graph_read_access.hpp"
 #include "graphs/dynamic_graph.hpp"
+#include "graphs/indices.hpp"
 #include "graphs/static_graph.hpp"
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 namespace talvo::graphs
@@ -29,12 +31,29 @@ struct ContainerReadAccess
             vertices.push_back(VertexEntry { record.index, record.property_index });
         }
         // Records in a table come in table order; the static graphs keep them sorted.
-        if (!std::is_sorted(vertices.begin(), vertices.end()))
+        if (std::is_sorted(vertices.begin(), vertices.end()))
+        {
+            return vertices;
+        }
+        const std::uint64_t bound = std::uint64_t { std::max_element(vertices.begin(), vertices.end())->index } + 1;
+        if (!fits_index_array(bound, vertices.size()))
         {
             std::sort(vertices.begin(), vertices.end());
+            return vertices;
         }
+        // Compact indices are put in order through one slot per index, which
+        // costs less than comparing them; no vertex has the sentinel index.
+        std::vector<VertexEntry> slots(bound, VertexEntry { missing_index, 0 });
+        for (const auto& vertex : vertices)
+        {
+            slots[vertex.index] = vertex;
+        }
+        vertices.clear();
+        std::ranges::copy_if(slots, std::back_inserter(vertices), [](const VertexEntry& slot) { return slot.index != missing_index; });
         return vertices;
     }
+
+    static std::uint64_t num_edges(const G& graph) { return graph.get_num_edges(); }
 
     template<typename Visit>
     static void for_each_edge(const G& graph, Visit&& visit)

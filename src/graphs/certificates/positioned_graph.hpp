@@ -45,7 +45,7 @@ public:
     explicit VertexPositions(const std::vector<std::uint32_t>& vertices)
     {
         const std::uint64_t bound = vertices.empty() ? 0 : std::uint64_t { vertices.back() } + 1;
-        if (bound <= 2 * std::uint64_t { vertices.size() } + 1024)
+        if (fits_index_array(bound, vertices.size()))
         {
             m_dense.assign(bound, no_position);
             for (std::uint32_t position = 0; position < vertices.size(); ++position)
@@ -103,6 +103,7 @@ PositionedGraph read_positioned_graph(const G& graph)
     // of the edges on their source positions.
     const VertexPositions positions(result.vertices);
     std::vector<std::pair<std::uint32_t, std::uint32_t>> edges;
+    edges.reserve(Access::num_edges(graph));
     Access::for_each_edge(graph, [&](std::uint32_t source, std::uint32_t target) { edges.emplace_back(positions.at(source), positions.at(target)); });
     result.out_offsets.assign(n + 1, 0);
     for (const auto& edge : edges)

@@ -91,26 +91,35 @@ bool is_applicable(const TaskLayer& layer, const GroundAction& action, const pla
 
 std::optional<Successor> apply(const TaskLayer& layer, const GroundAction& action, const planning::StateData& state)
 {
-    if (!condition_holds(layer, action.precondition, state, false))
-        return std::nullopt;
     Successor successor;
+    if (!apply_into(layer, action, state, successor))
+        return std::nullopt;
+    return successor;
+}
+
+bool apply_into(const TaskLayer& layer, const GroundAction& action, const planning::StateData& state, Successor& successor)
+{
+    if (!condition_holds(layer, action.precondition, state, false))
+        return false;
+    // Copy-assignment keeps the buffers' capacity: no allocation once warm.
     successor.state.fluent_atoms = state.fluent_atoms;
+    successor.state.derived_atoms.clear();
     successor.state.fluent_values = state.fluent_values;
     successor.cost = layer.has_unit_cost() ? 1.0 : 0.0;
-    std::vector<const GroundConditionalEffect*> active;
+    // Effect conditions read the source state only, so testing them again in
+    // the second pass gives the same answer as in the first.
     for (const auto& effect : action.effects)
-        if (condition_holds(layer, effect.condition, state, false))
-            active.push_back(&effect);
-    for (const auto* effect : active)
     {
-        for (const auto atom : effect->remove)
+        if (!condition_holds(layer, effect.condition, state, false))
+            continue;
+        for (const auto atom : effect.remove)
             successor.state.fluent_atoms.reset(atom);
-        for (const auto& numeric : effect->numeric_effects)
+        for (const auto& numeric : effect.numeric_effects)
         {
             const auto argument = evaluate(layer, numeric.value, state);
             const auto current = fluent_value(state, numeric.function_term);
             if (std::isnan(argument) || (numeric.op != NumericEffectOperatorKind::ASSIGN && std::isnan(current)))
-                return std::nullopt;
+                return false;
             double result = argument;
             switch (numeric.op)
             {
@@ -125,11 +134,11 @@ std::optional<Successor> apply(const TaskLayer& layer, const GroundAction& actio
                 values.resize(numeric.function_term + 1, undefined);
             values[numeric.function_term] = result;
         }
-        if (effect->auxiliary_effect)
+        if (effect.auxiliary_effect)
         {
-            const auto increase = evaluate(layer, effect->auxiliary_effect->value, state);
+            const auto increase = evaluate(layer, effect.auxiliary_effect->value, state);
             if (std::isnan(increase))
-                return std::nullopt;
+                return false;
             if (!layer.has_unit_cost())
             {
                 if (increase < 0)
@@ -138,9 +147,10 @@ std::optional<Successor> apply(const TaskLayer& layer, const GroundAction& actio
             }
         }
     }
-    for (const auto* effect : active)
-        for (const auto atom : effect->add)
-            successor.state.fluent_atoms.set(atom);
-    return successor;
+    for (const auto& effect : action.effects)
+        if (!effect.add.empty() && condition_holds(layer, effect.condition, state, false))
+            for (const auto atom : effect.add)
+                successor.state.fluent_atoms.set(atom);
+    return true;
 }
 }

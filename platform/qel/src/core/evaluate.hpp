@@ -28,4 +28,8 @@ struct Successor
 /// fails or an active effect reads an undefined value. Effects read the source
 /// state; additions win over deletions of the same atom.
 std::optional<Successor> apply(const TaskLayer& layer, const GroundAction& action, const planning::StateData& state);
+
+/// `apply` writing into `successor`, whose buffers are reused; false where
+/// `apply` gives nothing, and `successor` is then unspecified.
+bool apply_into(const TaskLayer& layer, const GroundAction& action, const planning::StateData& state, Successor& successor);
 }

@@ -26,9 +26,7 @@ public:
 
     std::optional<std::uint32_t> find(std::uint32_t symbol, std::span<const std::uint32_t> objects) const
     {
-        m_probe.symbol = symbol;
-        m_probe.objects.assign(objects.begin(), objects.end());
-        const auto it = m_index.find(m_probe);
+        const auto it = m_index.find(RowRef { symbol, objects });
         if (it == m_index.end())
             return std::nullopt;
         return it->second;
@@ -40,8 +38,8 @@ public:
         if (const auto existing = find(symbol, objects))
             return { *existing, false };
         const auto index = static_cast<std::uint32_t>(m_rows.size());
-        m_rows.push_back(m_probe);
-        m_index.emplace(m_probe, index);
+        m_rows.push_back(Row { symbol, std::vector<std::uint32_t>(objects.begin(), objects.end()) });
+        m_index.emplace(m_rows.back(), index);
         if (symbol >= m_by_symbol.size())
             m_by_symbol.resize(symbol + 1);
         m_by_symbol[symbol].push_back(index);
@@ -62,19 +60,47 @@ public:
     }
 
 private:
+    /// A row to look up without copying its objects.
+    struct RowRef
+    {
+        std::uint32_t symbol;
+        std::span<const std::uint32_t> objects;
+    };
+
     struct RowHash
     {
-        std::size_t operator()(const Row& row) const
+        using is_transparent = void;
+
+        std::size_t operator()(const RowRef& row) const
         {
             std::size_t seed = row.symbol;
             boost::hash_range(seed, row.objects.begin(), row.objects.end());
             return seed;
         }
+        std::size_t operator()(const Row& row) const { return (*this)(RowRef { row.symbol, row.objects }); }
+    };
+
+    struct RowEqual
+    {
+        using is_transparent = void;
+
+        // Rows are short: a plain loop beats a call to memcmp.
+        static bool equal(const RowRef& lhs, const RowRef& rhs)
+        {
+            if (lhs.symbol != rhs.symbol || lhs.objects.size() != rhs.objects.size())
+                return false;
+            for (std::size_t i = 0; i < lhs.objects.size(); ++i)
+                if (lhs.objects[i] != rhs.objects[i])
+                    return false;
+            return true;
+        }
+        bool operator()(const Row& lhs, const Row& rhs) const { return lhs == rhs; }
+        bool operator()(const RowRef& lhs, const Row& rhs) const { return equal(lhs, RowRef { rhs.symbol, rhs.objects }); }
+        bool operator()(const Row& lhs, const RowRef& rhs) const { return equal(RowRef { lhs.symbol, lhs.objects }, rhs); }
     };
 
     std::deque<Row> m_rows;  // rows never move: readers keep references across appends
-    boost::unordered_flat_map<Row, std::uint32_t, RowHash> m_index;
+    boost::unordered_flat_map<Row, std::uint32_t, RowHash, RowEqual> m_index;
     std::vector<std::vector<std::uint32_t>> m_by_symbol;
-    mutable Row m_probe;
 };
 }

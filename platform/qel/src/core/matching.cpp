@@ -1,5 +1,7 @@
 #include "core/matching.hpp"
 
+#include <algorithm>
+
 namespace qel::core
 {
 namespace
@@ -58,6 +60,25 @@ private:
         return true;
     }
 
+    static bool mentions(const LiteralSchema& literal, std::span<const std::uint32_t> variables)
+    {
+        for (const auto& term : literal.atom.terms)
+            if (term.is_variable && std::ranges::find(variables, term.value) != variables.end())
+                return true;
+        return false;
+    }
+
+    /// `consistent` after binding `newly_bound` in a consistent binding: only
+    /// the literals those variables completed can fail, and not `matched`,
+    /// whose atom was taken from the true ones.
+    bool still_consistent(const std::vector<std::uint32_t>& binding, std::span<const std::uint32_t> newly_bound, const LiteralSchema* matched) const
+    {
+        for (const auto& literal : m_literals)
+            if (&literal != matched && mentions(literal, newly_bound) && bound(literal, binding) && !literal_holds(literal, binding))
+                return false;
+        return true;
+    }
+
     void extend(std::vector<std::uint32_t>& binding)
     {
         for (const auto driver : m_drivers)
@@ -68,16 +89,19 @@ private:
             const auto kind = literal.atom.predicate.kind;
             const auto& table = m_layer.atoms(kind);
             const auto& candidates = table.of_symbol(literal.atom.predicate.index);
-            std::vector<std::uint32_t> newly_bound;
+            // This level's bindings sit on the trail above `mark`; deeper
+            // levels take theirs off again before they return.
+            const auto mark = m_trail.size();
             for (std::size_t c = 0; c < candidates.size(); ++c)
             {
                 const auto atom = candidates[c];
                 if (!m_truth.holds(kind, atom))
                     continue;
-                if (unify(literal, table.row(atom).objects, binding, newly_bound) && consistent(binding))
+                if (unify(literal, table.row(atom).objects, binding) && still_consistent(binding, std::span(m_trail).subspan(mark), &literal))
                     extend(binding);
-                for (const auto variable : newly_bound)
-                    binding[variable] = unbound;
+                for (auto entry = mark; entry < m_trail.size(); ++entry)
+                    binding[m_trail[entry]] = unbound;
+                m_trail.resize(mark);
             }
             return;
         }
@@ -89,7 +113,7 @@ private:
             for (std::uint32_t object = 0; object < m_layer.num_objects(); ++object)
             {
                 binding[variable] = object;
-                if (consistent(binding))
+                if (still_consistent(binding, std::span(&variable, 1), nullptr))
                     extend(binding);
             }
             binding[variable] = unbound;
@@ -98,9 +122,9 @@ private:
         m_visit(binding);
     }
 
-    static bool unify(const LiteralSchema& literal, const std::vector<std::uint32_t>& objects, std::vector<std::uint32_t>& binding, std::vector<std::uint32_t>& newly_bound)
+    /// Binds the literal's unbound variables to `objects`, pushing them on the trail.
+    bool unify(const LiteralSchema& literal, const std::vector<std::uint32_t>& objects, std::vector<std::uint32_t>& binding)
     {
-        newly_bound.clear();
         for (std::size_t i = 0; i < objects.size(); ++i)
         {
             const auto& term = literal.atom.terms[i];
@@ -114,7 +138,7 @@ private:
             if (slot == unbound)
             {
                 slot = objects[i];
-                newly_bound.push_back(term.value);
+                m_trail.push_back(term.value);
             }
             else if (slot != objects[i])
             {
@@ -130,6 +154,7 @@ private:
     const std::function<void(const std::vector<std::uint32_t>&)>& m_visit;
     std::vector<std::uint32_t> m_drivers;
     mutable std::vector<std::uint32_t> m_objects;
+    std::vector<std::uint32_t> m_trail;
 };
 }
 

@@ -5,6 +5,7 @@
 #include "core/instantiate.hpp"
 #include "core/matching.hpp"
 
+#include <span>
 #include <stdexcept>
 
 namespace qel::core
@@ -126,6 +127,7 @@ void ground(TaskLayer& layer)
     }
     for (int kind = 0; kind < 3; ++kind)
         grounding.num_atoms[kind] = layer.atoms(static_cast<PredicateKind>(kind)).size();
+    grounding.applicability = ApplicabilityIndex(layer, grounding.actions);
     layer.set_grounding(std::move(grounding));
     layer.records().publish_ground_task(layer);
 }
@@ -190,11 +192,7 @@ void evaluate_axioms_lifted(TaskLayer& layer, planning::StateData& state)
 
 std::vector<std::uint32_t> applicable_actions_ground(const TaskLayer& layer, const planning::StateData& state)
 {
-    std::vector<std::uint32_t> result;
-    for (const auto index : grounding_of(layer).actions)
-        if (is_applicable(layer, layer.action(index), state))
-            result.push_back(index);
-    return result;
+    return grounding_of(layer).applicability.applicable_actions(layer, state);
 }
 
 std::vector<std::uint32_t> applicable_actions_lifted(TaskLayer& layer, const planning::StateData& state)
@@ -205,12 +203,21 @@ std::vector<std::uint32_t> applicable_actions_lifted(TaskLayer& layer, const pla
     for (std::uint32_t s = 0; s < domain.actions.size(); ++s)
     {
         const auto& schema = domain.actions[s];
-        std::vector<std::vector<std::uint32_t>> bindings;
+        // The bindings back to back, `arity` objects each, in a buffer reused
+        // by every call of the thread: instantiating waits until matching is
+        // over, as it may add atoms to the lists the matcher walks.
+        thread_local std::vector<std::uint32_t> bindings;
+        bindings.clear();
+        std::size_t num_bindings = 0;
         for_each_binding(layer, schema.arity, schema.precondition.literals, {}, truth,
-                         [&](const std::vector<std::uint32_t>& binding) { bindings.push_back(binding); });
-        for (const auto& binding : bindings)
+                         [&](const std::vector<std::uint32_t>& binding)
+                         {
+                             bindings.insert(bindings.end(), binding.begin(), binding.end());
+                             ++num_bindings;
+                         });
+        for (std::size_t b = 0; b < num_bindings; ++b)
         {
-            const auto index = instantiate_action(layer, s, binding);
+            const auto index = instantiate_action(layer, s, std::span(bindings).subspan(b * schema.arity, schema.arity));
             if (is_applicable(layer, layer.action(index), state))
                 result.push_back(index);
         }

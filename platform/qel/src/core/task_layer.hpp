@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/applicability_index.hpp"
 #include "core/ground_model.hpp"
 #include "core/ground_table.hpp"
 #include "core/model.hpp"
@@ -21,6 +22,7 @@ struct Grounding
     std::vector<std::vector<std::uint32_t>> axioms_by_stratum;
     std::vector<std::uint32_t> axioms;
     std::array<std::uint32_t, 3> num_atoms {};  ///< atoms known when grounding ended
+    ApplicabilityIndex applicability;           ///< over `actions`
 };
 
 /// Everything one parsed problem owns at run time. Ground atoms, function

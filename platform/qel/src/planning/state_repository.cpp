@@ -6,12 +6,15 @@
 #include "core/task_layer.hpp"
 #include "qel/planning/task.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <boost/container_hash/hash.hpp>
-#include <boost/unordered/unordered_flat_map.hpp>
+#include <boost/unordered/unordered_flat_set.hpp>
 #include <cmath>
 #include <deque>
 #include <fmt/format.h>
+#include <mutex>
+#include <span>
 #include <stdexcept>
 
 namespace qel::planning
@@ -20,31 +23,85 @@ namespace
 {
 std::atomic<std::uint32_t> repository_counter { 0 };
 
-/// The identity of a state: its true fluent atoms and its function values,
-/// independent of trailing unused words and undefined values.
-std::vector<std::uint64_t> state_key(const StateData& data)
+/// Writes the identity of a state into `key`: a header with the counts of
+/// words and values, the words of its true fluent atoms and its function
+/// values, independent of trailing unused words and undefined values.
+void make_state_key(const StateData& data, std::vector<std::uint64_t>& key)
 {
-    std::vector<std::uint64_t> key;
     const auto& words = data.fluent_atoms.get_words();
     auto num_words = words.size();
     while (num_words > 0 && words[num_words - 1] == 0)
         --num_words;
-    key.push_back(num_words);
-    key.insert(key.end(), words.begin(), words.begin() + static_cast<std::ptrdiff_t>(num_words));
     auto num_values = data.fluent_values.size();
     while (num_values > 0 && std::isnan(data.fluent_values[num_values - 1]))
         --num_values;
+    key.clear();
+    key.push_back(num_words | (static_cast<std::uint64_t>(num_values) << 32));
+    key.insert(key.end(), words.begin(), words.begin() + static_cast<std::ptrdiff_t>(num_words));
     for (std::size_t i = 0; i < num_values; ++i)
     {
         const auto value = data.fluent_values[i];
         key.push_back(std::isnan(value) ? 0x7ff8000000000000ULL : std::bit_cast<std::uint64_t>(value == 0.0 ? 0.0 : value));
     }
-    return key;
 }
 
+/// The key that starts at `header`; its length is in its header.
+std::span<const std::uint64_t> key_starting_at(const std::uint64_t* header) { return { header, 1 + (*header & 0xFFFFFFFF) + (*header >> 32) }; }
+
+/// The states' numbers and keys back to back in one buffer, each entry the
+/// state's number followed by its key. The index holds entry offsets, so a
+/// look-up reads the key right where the number is.
+struct KeyBuffer
+{
+    std::vector<std::uint64_t> words;
+
+    std::uint64_t append(std::uint32_t state, const std::vector<std::uint64_t>& key)
+    {
+        const auto offset = words.size();
+        words.push_back(state);
+        words.insert(words.end(), key.begin(), key.end());
+        return offset;
+    }
+
+    std::uint32_t state_at(std::uint64_t offset) const { return static_cast<std::uint32_t>(words[offset]); }
+    std::span<const std::uint64_t> key_at(std::uint64_t offset) const { return key_starting_at(words.data() + offset + 1); }
+};
+
+/// A key not yet stored, to look up without copying it.
+struct Probe
+{
+    std::span<const std::uint64_t> key;
+};
+
+/// Hash and equality of stored entries by their keys, and of probes.
 struct KeyHash
 {
-    std::size_t operator()(const std::vector<std::uint64_t>& key) const { return boost::hash_range(key.begin(), key.end()); }
+    using is_transparent = void;
+    const KeyBuffer* keys;
+
+    static std::size_t hash(std::span<const std::uint64_t> key) { return boost::hash_range(key.begin(), key.end()); }
+    std::size_t operator()(Probe probe) const { return hash(probe.key); }
+    std::size_t operator()(std::uint64_t offset) const { return hash(keys->key_at(offset)); }
+};
+
+struct KeyEqual
+{
+    using is_transparent = void;
+    const KeyBuffer* keys;
+
+    static bool equal(std::span<const std::uint64_t> lhs, std::span<const std::uint64_t> rhs)
+    {
+        // Headers first: they hold the lengths.
+        for (std::size_t i = 0; i < lhs.size(); ++i)
+            if (lhs[i] != rhs[i])
+                return false;
+        return true;
+    }
+
+    // Stored keys are distinct: equal offsets are the only equal stored entries.
+    bool operator()(std::uint64_t lhs, std::uint64_t rhs) const { return lhs == rhs; }
+    bool operator()(Probe probe, std::uint64_t offset) const { return equal(probe.key, keys->key_at(offset)); }
+    bool operator()(std::uint64_t offset, Probe probe) const { return equal(probe.key, keys->key_at(offset)); }
 };
 
 template<typename T>
@@ -62,8 +119,18 @@ template<typename T>
 struct StateRepository<T>::Storage
 {
     std::deque<UnpackedState<T>> states;  // never move: views hand out references
-    std::deque<typename FluentFactsOf<T>::type> fluent_facts;
-    boost::unordered_flat_map<std::vector<std::uint64_t>, std::uint32_t, KeyHash> index_of;
+    // Ground fluent facts spell out every variable: they are made on first
+    // request only, from the number of variables when the state was
+    // registered. Lifted fluent facts are the true atoms themselves.
+    std::vector<std::uint32_t> num_variables;
+    std::deque<std::vector<std::uint32_t>> ground_fluent_facts;
+    std::vector<bool> has_ground_fluent_facts;
+    std::mutex ground_fluent_facts_mutex;
+    KeyBuffer keys;
+    boost::unordered_flat_set<std::uint64_t, KeyHash, KeyEqual> index_of { 0, KeyHash { &keys }, KeyEqual { &keys } };
+    // Scratch reused by every successor: a state already known costs no allocation.
+    core::Successor successor;
+    std::vector<std::uint64_t> key;
 };
 
 template<typename T>
@@ -78,36 +145,29 @@ template<typename T>
 StateRepository<T>::~StateRepository() = default;
 
 template<typename T>
-StateView<T> StateRepository<T>::register_state(UnpackedState<T> data)
+std::uint32_t StateRepository<T>::register_state(const StateData& data)
 {
-    auto key = state_key(data);
-    if (const auto it = m_storage->index_of.find(key); it != m_storage->index_of.end())
-        return StateView<T>(zub::Index<State<T>>(it->second), this->shared_from_this());
-    evaluate_axioms<T>(*m_task->get_layer(), data);
-    const auto index = static_cast<std::uint32_t>(m_storage->states.size());
+    auto& storage = *m_storage;
+    make_state_key(data, storage.key);
+    if (const auto it = storage.index_of.find(Probe { storage.key }); it != storage.index_of.end())
+        return storage.keys.state_at(*it);
+
+    const auto index = static_cast<std::uint32_t>(storage.states.size());
+    UnpackedState<T> state;
+    state.fluent_atoms = data.fluent_atoms;
+    state.fluent_values = data.fluent_values;
+    evaluate_axioms<T>(*m_task->get_layer(), state);
     if constexpr (std::is_same_v<T, GroundTag>)
-    {
-        const auto num_variables = m_task->get_layer()->atoms(core::PredicateKind::FLUENT).size();
-        std::vector<std::uint32_t> facts(num_variables, 0);
-        for (std::uint32_t v = 0; v < num_variables; ++v)
-            facts[v] = data.fluent_atoms.test(v) ? 1 : 0;
-        m_storage->fluent_facts.push_back(std::move(facts));
-    }
-    else
-    {
-        m_storage->fluent_facts.push_back(data.fluent_atoms);
-    }
-    m_storage->states.push_back(std::move(data));
-    m_storage->index_of.emplace(std::move(key), index);
-    return StateView<T>(zub::Index<State<T>>(index), this->shared_from_this());
+        storage.num_variables.push_back(m_task->get_layer()->atoms(core::PredicateKind::FLUENT).size());
+    storage.states.push_back(std::move(state));
+    storage.index_of.insert(storage.keys.append(index, storage.key));
+    return index;
 }
 
 template<typename T>
 StateView<T> StateRepository<T>::get_or_create_initial_state()
 {
-    UnpackedState<T> data;
-    static_cast<StateData&>(data) = m_task->get_layer()->initial_state();
-    return register_state(std::move(data));
+    return StateView<T>(zub::Index<State<T>>(register_state(m_task->get_layer()->initial_state())), this->shared_from_this());
 }
 
 template<typename T>
@@ -118,12 +178,15 @@ std::pair<StateView<T>, double> StateRepository<T>::get_or_create_successor_stat
     const auto index = records.action_of_binding(action.get_index());
     if (&action.get_repository() != records.repository().get() || !index)
         throw std::invalid_argument("the action belongs to another task");
-    auto successor = core::apply(layer, layer.action(*index), get_state_data(state.get_index()));
-    if (!successor)
+    auto& successor = m_storage->successor;
+    if (!core::apply_into(layer, layer.action(*index), get_state_data(state.get_index()), successor))
         throw std::invalid_argument(fmt::format("action {} is not applicable in state {}", formalism::planning::to_string(action), state.get_index()));
-    UnpackedState<T> data;
-    static_cast<StateData&>(data) = std::move(successor->state);
-    return { register_state(std::move(data)), successor->cost };
+    const zub::Index<State<T>> successor_index(register_state(successor.state));
+    // Copying the source state's share of this repository is cheaper than
+    // locking the weak reference behind shared_from_this.
+    if (state.get_state_repository().get() == this)
+        return { StateView<T>(successor_index, state.get_state_repository()), successor.cost };
+    return { StateView<T>(successor_index, this->shared_from_this()), successor.cost };
 }
 
 template<typename T>
@@ -149,7 +212,31 @@ const UnpackedState<T>& StateRepository<T>::get_state_data(std::uint32_t index) 
 template<typename T>
 const typename FluentFactsOf<T>::type& StateRepository<T>::get_fluent_facts(std::uint32_t index) const
 {
-    return m_storage->fluent_facts.at(index);
+    const auto& data = m_storage->states.at(index);
+    if constexpr (std::is_same_v<T, GroundTag>)
+    {
+        auto& storage = *m_storage;
+        const std::lock_guard lock(storage.ground_fluent_facts_mutex);
+        if (storage.ground_fluent_facts.size() <= index)
+        {
+            storage.ground_fluent_facts.resize(index + 1);
+            storage.has_ground_fluent_facts.resize(index + 1, false);
+        }
+        auto& facts = storage.ground_fluent_facts[index];
+        if (!storage.has_ground_fluent_facts[index])
+        {
+            const auto num_variables = storage.num_variables[index];
+            facts.assign(num_variables, 0);
+            for (auto atom = data.fluent_atoms.find_first(); atom < num_variables; atom = data.fluent_atoms.find_next(atom))
+                facts[atom] = 1;
+            storage.has_ground_fluent_facts[index] = true;
+        }
+        return facts;
+    }
+    else
+    {
+        return data.fluent_atoms;
+    }
 }
 
 template class StateRepository<GroundTag>;

@@ -37,6 +37,13 @@ public:
             m_words.back() &= (std::uint64_t { 1 } << (num_bits % 64)) - 1;
     }
 
+    /// Empties the set; the words keep their storage for reuse.
+    void clear()
+    {
+        m_words.clear();
+        m_num_bits = 0;
+    }
+
     /// The smallest member, or npos.
     std::uint64_t find_first() const { return find_from(0); }
 

@@ -41,7 +41,9 @@ public:
     const typename FluentFactsOf<T>::type& get_fluent_facts(std::uint32_t index) const;
 
 private:
-    StateView<T> register_state(UnpackedState<T> data);
+    /// The number of the state with these fluent atoms and values, registered
+    /// on first sight.
+    std::uint32_t register_state(const StateData& data);
 
     struct Storage;
     std::shared_ptr<Task<T>> m_task;
