@@ -6,18 +6,10 @@ import re
 
 import pytest
 
+from algorithm_graphs import make_dynamic as make_graph
 from vurevoz import graphs
 
 MISSING = re.escape("phmap at(): lookup non-existent key")
-
-
-def make_graph(num_vertices, edges=()):
-    graph = graphs.DynamicGraph()
-    for _ in range(num_vertices):
-        graph.add_vertex()
-    for source, target in edges:
-        graph.add_directed_edge(source, target)
-    return graph
 
 
 def test_new_graph_is_empty():
