@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -60,7 +61,7 @@ class StateSpaceExpansion
 public:
     StateSpaceExpansion(TaskSearchContext<T>& context, const StateGraphGenerationOptions& options, StateGraphAppender<T>& graph) :
         m_graph(graph),
-        m_repository(*context.state_repository),
+        m_repository(context.state_repository),
         m_successor_generator(*context.successor_generator),
         m_max_num_states(options.max_num_states),
         m_deadline(options.max_time)
@@ -69,7 +70,7 @@ public:
 
     SearchStatus run()
     {
-        if (!try_add_vertex(m_repository.get_or_create_initial_state()))
+        if (!try_add_vertex(m_repository->get_or_create_initial_state()))
         {
             return SearchStatus::OUT_OF_STATES;
         }
@@ -92,20 +93,24 @@ private:
     /// before it stay.
     bool expand(graphs::VertexIndex vertex)
     {
-        const auto state = m_graph.get_vertex_property(vertex).state;
-        for (const auto& action : m_successor_generator.get_applicable_actions(state))
+        // By numbers, not views: a view per successor would cost a share of
+        // the repository and a look-up of its action.
+        const auto source = m_graph.get_vertex_property(vertex).state.get_index();
+        for (const auto action : m_successor_generator.get_applicable_action_indices(*m_repository, source))
         {
-            auto [successor, cost] = m_repository.get_or_create_successor_state(state, action);
-            auto target = m_vertices.find(successor.get_index());
+            const auto [successor, cost] = m_repository->get_or_create_successor_index(source, action);
+            auto target = m_vertices.find(successor);
             if (!target)
             {
-                target = try_add_vertex(std::move(successor));
+                target = try_add_vertex(StateView<T>(zub::Index<qel::planning::State<T>>(successor), m_repository));
                 if (!target)
                 {
                     return false;
                 }
             }
-            m_graph.add_directed_edge(vertex, *target, StateGraphEdgeLabel { .action = action, .cost = cost });
+            m_graph.add_directed_edge(vertex,
+                                      *target,
+                                      StateGraphEdgeLabel { .action = m_successor_generator.get_action(action), .cost = cost });
         }
         return true;
     }
@@ -123,7 +128,7 @@ private:
     }
 
     StateGraphAppender<T>& m_graph;
-    qel::planning::StateRepository<T>& m_repository;
+    std::shared_ptr<qel::planning::StateRepository<T>> m_repository;
     const qel::planning::SuccessorGenerator<T>& m_successor_generator;
     std::uint64_t m_max_num_states;
     Deadline m_deadline;

@@ -190,6 +190,18 @@ std::pair<StateView<T>, double> StateRepository<T>::get_or_create_successor_stat
 }
 
 template<typename T>
+std::pair<std::uint32_t, double> StateRepository<T>::get_or_create_successor_index(std::uint32_t state, std::uint32_t action)
+{
+    const auto& layer = *m_task->get_layer();
+    auto& successor = m_storage->successor;
+    if (!core::apply_into(layer, layer.action(action), get_state_data(state), successor))
+        throw std::invalid_argument(fmt::format("action {} is not applicable in state {}",
+                                                formalism::planning::to_string(ActionView(*layer.records().repository(), layer.records().binding_of_action(action))),
+                                                state));
+    return { register_state(successor.state), successor.cost };
+}
+
+template<typename T>
 StateView<T> StateRepository<T>::get_registered_state(std::uint32_t index)
 {
     if (index >= m_storage->states.size())

@@ -29,6 +29,10 @@ public:
     StateView<T> get_or_create_initial_state();
     /// Applies an applicable action; returns the successor and the action's cost.
     std::pair<StateView<T>, double> get_or_create_successor_state(const StateView<T>& state, const ActionView& action);
+    /// The same by numbers, without views: applies ground action number
+    /// `action` of the task to state number `state`; returns the successor's
+    /// number and the action's cost.
+    std::pair<std::uint32_t, double> get_or_create_successor_index(std::uint32_t state, std::uint32_t action);
     /// Throws std::out_of_range for an index that names no state.
     StateView<T> get_registered_state(std::uint32_t index);
 
