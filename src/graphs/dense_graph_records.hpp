@@ -77,41 +77,41 @@ protected:
 
     VertexIndex append_vertex(V property)
     {
-        require_fresh_indices(static_cast<std::uint32_t>(m_vertices.size()), 0, 1, "Vertex");
-        const auto property_index = m_vertex_properties.intern(std::move(property)).first;
-        const auto vertex = static_cast<VertexIndex>(m_vertices.size());
-        m_vertices.push_back(VertexType { container(), vertex, property_index });
-        return vertex;
+        return push_vertex([&] { return m_vertex_properties.intern(std::move(property)).first; });
     }
 
-    EdgeIndex append_edge(VertexIndex source, VertexIndex target, E property)
+    /// Appends a vertex whose property the caller knows no vertex of this
+    /// container to carry; the store takes it without a search.
+    VertexIndex append_distinct_vertex(V property)
     {
-        require_fresh_indices(static_cast<std::uint32_t>(m_edges.size()), 0, 1, "Edge");
-        const auto property_index = m_edge_properties.intern(std::move(property)).first;
-        const auto edge = static_cast<EdgeIndex>(m_edges.size());
-        m_edges.push_back(EdgeType { container(), edge, source, target, property_index });
-        return edge;
+        return push_vertex([&] { return m_vertex_properties.append_distinct(std::move(property)); });
     }
 
     /// Appends a vertex carrying the property at `source_position` of
     /// `source`; see `PropertyStore::copy_from` for `copied`.
     VertexIndex append_vertex_copy(const PropertyStore<V>& source, std::uint32_t source_position, std::vector<std::uint32_t>& copied)
     {
-        require_fresh_indices(static_cast<std::uint32_t>(m_vertices.size()), 0, 1, "Vertex");
-        const auto property_index = m_vertex_properties.copy_from(source, source_position, copied);
-        const auto vertex = static_cast<VertexIndex>(m_vertices.size());
-        m_vertices.push_back(VertexType { container(), vertex, property_index });
-        return vertex;
+        return push_vertex([&] { return m_vertex_properties.copy_from(source, source_position, copied); });
+    }
+
+    EdgeIndex append_edge(VertexIndex source, VertexIndex target, E property)
+    {
+        return push_edge(source, target, [&] { return m_edge_properties.intern(std::move(property)).first; });
+    }
+
+    /// The position of `property` in the edge store, stored on first sight.
+    std::uint32_t intern_edge_property(E property) { return m_edge_properties.intern(std::move(property)).first; }
+
+    /// Appends an edge carrying the property at `position` of the edge store.
+    EdgeIndex append_edge_at(VertexIndex source, VertexIndex target, std::uint32_t position)
+    {
+        return push_edge(source, target, [&] { return position; });
     }
 
     /// Appends an edge carrying the property at `source_position` of `source`.
     EdgeIndex append_edge_copy(VertexIndex source_vertex, VertexIndex target, const PropertyStore<E>& source, std::uint32_t source_position, std::vector<std::uint32_t>& copied)
     {
-        require_fresh_indices(static_cast<std::uint32_t>(m_edges.size()), 0, 1, "Edge");
-        const auto property_index = m_edge_properties.copy_from(source, source_position, copied);
-        const auto edge = static_cast<EdgeIndex>(m_edges.size());
-        m_edges.push_back(EdgeType { container(), edge, source_vertex, target, property_index });
-        return edge;
+        return push_edge(source_vertex, target, [&] { return m_edge_properties.copy_from(source, source_position, copied); });
     }
 
     void clear_records()
@@ -129,6 +129,28 @@ protected:
     }
 
 private:
+    /// Takes the next vertex index, then stores the property: an exhausted
+    /// index range leaves the store as it was.
+    template<typename StoreProperty>
+    VertexIndex push_vertex(StoreProperty&& store_property)
+    {
+        require_fresh_indices(static_cast<std::uint32_t>(m_vertices.size()), 0, 1, "Vertex");
+        const auto property_index = store_property();
+        const auto vertex = static_cast<VertexIndex>(m_vertices.size());
+        m_vertices.push_back(VertexType { container(), vertex, property_index });
+        return vertex;
+    }
+
+    template<typename StoreProperty>
+    EdgeIndex push_edge(VertexIndex source, VertexIndex target, StoreProperty&& store_property)
+    {
+        require_fresh_indices(static_cast<std::uint32_t>(m_edges.size()), 0, 1, "Edge");
+        const auto property_index = store_property();
+        const auto edge = static_cast<EdgeIndex>(m_edges.size());
+        m_edges.push_back(EdgeType { container(), edge, source, target, property_index });
+        return edge;
+    }
+
     std::vector<VertexType> m_vertices;
     std::vector<EdgeType> m_edges;
     PropertyStore<V> m_vertex_properties;

@@ -65,6 +65,7 @@ public:
     /// left as it was.
     std::pair<std::uint32_t, bool> intern(P property)
     {
+        index_appended();
         if (const auto it = m_positions.find(property); it != m_positions.end())
         {
             return { *it, false };
@@ -86,6 +87,7 @@ public:
     /// interned as usual.
     std::uint32_t copy_from(const PropertyStore& source, std::uint32_t source_position, std::vector<std::uint32_t>& copied)
     {
+        index_appended();
         if constexpr (!HasStableEquality<P>::value)
         {
             return intern(source[source_position]).first;
@@ -107,6 +109,15 @@ public:
 
     static constexpr std::uint32_t absent = 0xFFFFFFFF;
 
+    /// Stores a property that the caller knows no stored property to equal
+    /// and returns its position, without a search: where one container adds
+    /// many distinct properties, as a state space's vertices, the search
+    /// table takes them in only when it is next searched.
+    std::uint32_t append_distinct(P property)
+    {
+        return static_cast<std::uint32_t>(m_values->append_with_limit(max_position, [&] { return std::move(property); }));
+    }
+
     /// The property at `position`; positions come from the containers' own
     /// records and are not checked.
     const P& operator[](std::uint32_t position) const noexcept { return (*m_values)[position]; }
@@ -122,6 +133,21 @@ public:
 
 private:
     using Values = zub::SegmentedVector<P>;
+
+    /// The search table holds positions 0 to its size - 1; `append_distinct`
+    /// leaves the later ones out until here.
+    void index_appended()
+    {
+        if (m_positions.size() == m_values->size())
+        {
+            return;
+        }
+        m_positions.reserve(m_values->size());
+        for (auto position = static_cast<std::uint32_t>(m_positions.size()); position < m_values->size(); ++position)
+        {
+            m_positions.insert(position);
+        }
+    }
 
     /// The store's hash of a property: the one-member record hash of the
     /// property's own hash, folded once more like every record `zub::Hash`.

@@ -72,7 +72,33 @@ public:
 
         VertexIndex add_vertex(V property) { return m_graph.append_vertex(std::move(property)); }
 
+        /// `add_vertex` for a property the caller knows no vertex to carry yet.
+        VertexIndex add_distinct_vertex(V property) { return m_graph.append_distinct_vertex(std::move(property)); }
+
         EdgeIndex add_directed_edge(VertexIndex source, VertexIndex target, E property)
+        {
+            open_row(source, target);
+            return m_graph.append_edge(source, target, std::move(property));
+        }
+
+        /// The position of an edge property in the graph's store, for
+        /// `add_directed_edge_at`: callers adding many edges with few
+        /// distinct properties look each up once.
+        std::uint32_t intern_edge_property(E property) { return m_graph.intern_edge_property(std::move(property)); }
+
+        EdgeIndex add_directed_edge_at(VertexIndex source, VertexIndex target, std::uint32_t property_position)
+        {
+            open_row(source, target);
+            return m_graph.append_edge_at(source, target, property_position);
+        }
+
+        std::uint64_t get_num_vertices() const noexcept { return m_graph.get_num_vertices(); }
+        const V& get_vertex_property(VertexIndex vertex) const { return m_graph.get_vertex_property(vertex); }
+
+    private:
+        /// Checks an edge before anything is stored and starts the rows up
+        /// to its source.
+        void open_row(VertexIndex source, VertexIndex target)
         {
             check_vertex_index(source, m_graph.get_num_vertices());
             check_vertex_index(target, m_graph.get_num_vertices());
@@ -82,13 +108,8 @@ public:
                 throw std::invalid_argument("edges must be added in order of their sources");
             }
             offsets.resize(source + 1, static_cast<std::uint32_t>(m_graph.get_num_edges()));
-            return m_graph.append_edge(source, target, std::move(property));
         }
 
-        std::uint64_t get_num_vertices() const noexcept { return m_graph.get_num_vertices(); }
-        const V& get_vertex_property(VertexIndex vertex) const { return m_graph.get_vertex_property(vertex); }
-
-    private:
         StaticGraph& m_graph;
     };
 

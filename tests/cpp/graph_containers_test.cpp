@@ -77,6 +77,27 @@ TEST(PropertyStore, InternsEachDistinctPropertyOnceAndRestartsAfterClear)
     EXPECT_EQ(moved.intern("b"), std::pair(0u, true));
 }
 
+TEST(PropertyStore, PropertiesAppendedWithoutASearchAreFoundByLaterSearches)
+{
+    PropertyStore<std::string> store;
+    EXPECT_EQ(store.intern("a"), std::pair(0u, true));
+    for (int i = 0; i < 100; ++i)
+    {
+        EXPECT_EQ(store.append_distinct(std::to_string(i)), static_cast<std::uint32_t>(i + 1));
+    }
+    EXPECT_EQ(store.intern("57"), std::pair(58u, false));
+    EXPECT_EQ(store.append_distinct("z"), 101u);
+    EXPECT_EQ(store.intern("z"), std::pair(101u, false));
+    EXPECT_EQ(store.intern("a"), std::pair(0u, false));
+    EXPECT_EQ(store.intern("new"), std::pair(102u, true));
+
+    PropertyStore<std::string> copy;
+    std::vector<std::uint32_t> copied;
+    copy.append_distinct("57");
+    EXPECT_EQ(copy.copy_from(store, 0, copied), 1u);
+    EXPECT_EQ(copy.intern("57"), std::pair(0u, false));
+}
+
 TEST(BackwardStaticGraphView, IndexesInEdgesByTarget)
 {
     const Static graph(make_builder());
@@ -169,6 +190,33 @@ TEST(StaticGraph, FillingInPlaceEqualsFreezingABuilderOfTheSameCalls)
     const Bidirectional both(source_major_fill, [&](Static::SourceMajorAppender& appender) { calls(appender); });
     EXPECT_EQ(frozen(both.get_forward_graph()), frozen(filled));
     EXPECT_EQ(both.get_backward_graph().get_in_edge_offsets(), BackwardStaticGraphView<Static>(filled).get_in_edge_offsets());
+
+    // Distinct vertices and edges by stored property positions give the same graph.
+    const Static by_positions(source_major_fill,
+                              [](Static::SourceMajorAppender& appender)
+                              {
+                                  appender.add_distinct_vertex("p");
+                                  appender.add_distinct_vertex("q");
+                                  appender.add_vertex("p");
+                                  appender.add_distinct_vertex("r");
+                                  const auto x = appender.intern_edge_property("x");
+                                  appender.add_directed_edge_at(0, 2, x);
+                                  appender.add_directed_edge(0, 0, "y");
+                                  appender.add_directed_edge_at(2, 1, appender.intern_edge_property("x"));
+                                  appender.add_directed_edge(2, 2, "z");
+                              });
+    EXPECT_EQ(frozen(by_positions), frozen(filled));
+    EXPECT_EQ(by_positions.get_vertex_properties().size(), 3u);
+    EXPECT_EQ(by_positions.get_edge_properties().size(), 3u);
+
+    // A refused edge stores nothing.
+    const Static refused(source_major_fill,
+                         [](Static::SourceMajorAppender& appender)
+                         {
+                             appender.add_vertex("p");
+                             EXPECT_THROW(appender.add_directed_edge(0, 1, "never"), std::out_of_range);
+                         });
+    EXPECT_EQ(refused.get_edge_properties().size(), 0u);
 
     const auto backwards = [](Static::SourceMajorAppender& appender)
     {

@@ -68,6 +68,8 @@ FIXTURES = [
     ("spanner", "p1.pddl", 6),
     ("delivery", "p1.pddl", 16),
     ("line", "p1.pddl", 5),
+    ("line", "p2.pddl", 150),
+    ("switches", "p1.pddl", 16),
     ("features", "p1.pddl", None),
 ]
 
@@ -95,7 +97,8 @@ def test_generated_graphs_hold_exactly_the_reachable_states_and_transitions(doma
             assert found == expected
         # Discovery order: every vertex but the first is reached from an earlier one.
         assert all(any(forward.get_target(e) == v for u in range(v) for e in forward.get_out_edge_indices(u)) for v in range(1, len(states)))
-        sizes[kind] = (len(states), forward.get_num_edges(), transitions(graph))
+        contents = collections.Counter(frozenset(state.get_fluent_atoms()) for state in states)
+        sizes[kind] = (len(states), forward.get_num_edges(), transitions(graph), contents)
     assert sizes["ground"] == sizes["lifted"]
     if expected_states is not None:
         assert sizes["ground"][0] == expected_states

@@ -5,6 +5,7 @@
 #include "qel/planning/state_repository.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -50,6 +51,38 @@ private:
     std::vector<graphs::VertexIndex> m_vertices;
 };
 
+/// The position of each action's edge label in the graph's store, by action
+/// number, with the cost it was made for: an action's cost is mostly the same
+/// in every state, so most edges need no look-up of their label.
+class EdgeLabelPositions
+{
+public:
+    template<typename Appender, typename MakeLabel>
+    std::uint32_t get(std::uint32_t action, double cost, Appender& graph, MakeLabel&& make_label)
+    {
+        if (action >= m_entries.size())
+        {
+            m_entries.resize(std::max<std::size_t>(action + 1, 2 * m_entries.size()));
+        }
+        auto& entry = m_entries[action];
+        // Compared bit for bit: a label per distinct payload is always right.
+        if (!entry.position || std::bit_cast<std::uint64_t>(entry.cost) != std::bit_cast<std::uint64_t>(cost))
+        {
+            entry = Entry { graph.intern_edge_property(make_label()), cost };
+        }
+        return *entry.position;
+    }
+
+private:
+    struct Entry
+    {
+        std::optional<std::uint32_t> position;
+        double cost = 0.0;
+    };
+
+    std::vector<Entry> m_entries;
+};
+
 /// Breadth-first expansion from the initial state. Vertices are numbered in
 /// order of discovery, so expanding them in index order is the FIFO order;
 /// every applicable action gives an edge, self-loops and parallel edges
@@ -70,7 +103,7 @@ public:
 
     SearchStatus run()
     {
-        if (!try_add_vertex(m_repository->get_or_create_initial_state()))
+        if (!try_add_vertex(m_repository->get_or_create_initial_state().get_index()))
         {
             return SearchStatus::OUT_OF_STATES;
         }
@@ -95,35 +128,36 @@ private:
     {
         // By numbers, not views: a view per successor would cost a share of
         // the repository and a look-up of its action.
-        const auto source = m_graph.get_vertex_property(vertex).state.get_index();
-        for (const auto action : m_successor_generator.get_applicable_action_indices(*m_repository, source))
+        m_repository->get_or_create_transitions(m_graph.get_vertex_property(vertex).state.get_index(), m_transitions);
+        for (const auto& transition : m_transitions)
         {
-            const auto [successor, cost] = m_repository->get_or_create_successor_index(source, action);
-            auto target = m_vertices.find(successor);
+            auto target = m_vertices.find(transition.successor);
             if (!target)
             {
-                target = try_add_vertex(StateView<T>(zub::Index<qel::planning::State<T>>(successor), m_repository));
+                target = try_add_vertex(transition.successor);
                 if (!target)
                 {
                     return false;
                 }
             }
-            m_graph.add_directed_edge(vertex,
-                                      *target,
-                                      StateGraphEdgeLabel { .action = m_successor_generator.get_action(action), .cost = cost });
+            const auto label = m_edge_labels.get(transition.action,
+                                                 transition.cost,
+                                                 m_graph,
+                                                 [&] { return StateGraphEdgeLabel { .action = m_successor_generator.get_action(transition.action), .cost = transition.cost }; });
+            m_graph.add_directed_edge_at(vertex, *target, label);
         }
         return true;
     }
 
-    std::optional<graphs::VertexIndex> try_add_vertex(StateView<T> state)
+    /// Each state gets one vertex, so vertex labels are distinct.
+    std::optional<graphs::VertexIndex> try_add_vertex(std::uint32_t state)
     {
         if (m_graph.get_num_vertices() >= m_max_num_states)
         {
             return std::nullopt;
         }
-        const auto index = state.get_index();
-        const auto vertex = m_graph.add_vertex(StateGraphVertexLabel<T> { .state = std::move(state) });
-        m_vertices.insert(index, vertex);
+        const auto vertex = m_graph.add_distinct_vertex(StateGraphVertexLabel<T> { .state = StateView<T>(zub::Index<qel::planning::State<T>>(state), m_repository) });
+        m_vertices.insert(state, vertex);
         return vertex;
     }
 
@@ -133,6 +167,8 @@ private:
     std::uint64_t m_max_num_states;
     Deadline m_deadline;
     VertexNumbering m_vertices;
+    EdgeLabelPositions m_edge_labels;
+    std::vector<qel::planning::Transition> m_transitions;
 };
 }
 

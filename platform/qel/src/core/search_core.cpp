@@ -128,6 +128,7 @@ void ground(TaskLayer& layer)
     for (int kind = 0; kind < 3; ++kind)
         grounding.num_atoms[kind] = layer.atoms(static_cast<PredicateKind>(kind)).size();
     grounding.applicability = ApplicabilityIndex(layer, grounding.actions);
+    grounding.strips = StripsActions::compile(layer, grounding.actions);
     layer.set_grounding(std::move(grounding));
     layer.records().publish_ground_task(layer);
 }

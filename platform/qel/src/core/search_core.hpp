@@ -5,6 +5,9 @@
 
 #include "core/task_layer.hpp"
 
+#include "qel/tags.hpp"
+
+#include <type_traits>
 #include <vector>
 
 namespace qel::core
@@ -24,4 +27,15 @@ std::vector<std::uint32_t> applicable_actions_ground(const TaskLayer& layer, con
 
 /// Ground actions found by matching the action schemas against the state.
 std::vector<std::uint32_t> applicable_actions_lifted(TaskLayer& layer, const planning::StateData& state);
+
+/// The applicable actions by the task's kind: `applicable_actions_ground` or
+/// `applicable_actions_lifted`.
+template<typename T>
+std::vector<std::uint32_t> applicable_actions(TaskLayer& layer, const planning::StateData& state)
+{
+    if constexpr (std::is_same_v<T, GroundTag>)
+        return applicable_actions_ground(layer, state);
+    else
+        return applicable_actions_lifted(layer, state);
+}
 }

@@ -4,6 +4,7 @@
 #include "core/ground_model.hpp"
 #include "core/ground_table.hpp"
 #include "core/model.hpp"
+#include "core/strips_actions.hpp"
 #include "qel/planning/state_data.hpp"
 
 #include <array>
@@ -23,6 +24,7 @@ struct Grounding
     std::vector<std::uint32_t> axioms;
     std::array<std::uint32_t, 3> num_atoms {};  ///< atoms known when grounding ended
     ApplicabilityIndex applicability;           ///< over `actions`
+    std::optional<StripsActions> strips;        ///< `actions` in word-mask form, where they allow it
 };
 
 /// Everything one parsed problem owns at run time. Ground atoms, function

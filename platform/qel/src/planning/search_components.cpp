@@ -19,15 +19,6 @@ std::shared_ptr<Task<T>> require(std::shared_ptr<Task<T>> task)
         throw std::invalid_argument("a search component needs a task");
     return task;
 }
-
-template<typename T>
-std::vector<std::uint32_t> applicable_action_numbers(core::TaskLayer& layer, const StateData& state)
-{
-    if constexpr (std::is_same_v<T, GroundTag>)
-        return core::applicable_actions_ground(layer, state);
-    else
-        return core::applicable_actions_lifted(layer, state);
-}
 }
 
 template<typename T>
@@ -58,21 +49,12 @@ std::vector<ActionView> SuccessorGenerator<T>::get_applicable_actions(const Stat
     auto& layer = *m_task->get_layer();
     if (state.get_state_repository()->get_task()->get_layer().get() != &layer)
         throw std::invalid_argument("the state belongs to another task");
-    const auto actions = applicable_action_numbers<T>(layer, state.get_state_repository()->get_state_data(state.get_index()));
+    const auto actions = core::applicable_actions<T>(layer, state.get_state_repository()->get_state_data(state.get_index()));
     std::vector<ActionView> result;
     result.reserve(actions.size());
     for (const auto action : actions)
         result.push_back(get_action(action));
     return result;
-}
-
-template<typename T>
-std::vector<std::uint32_t> SuccessorGenerator<T>::get_applicable_action_indices(const StateRepository<T>& repository, std::uint32_t state) const
-{
-    auto& layer = *m_task->get_layer();
-    if (repository.get_task()->get_layer().get() != &layer)
-        throw std::invalid_argument("the state belongs to another task");
-    return applicable_action_numbers<T>(layer, repository.get_state_data(state));
 }
 
 template<typename T>

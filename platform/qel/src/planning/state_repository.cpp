@@ -4,12 +4,12 @@
 #include "core/formalism_export.hpp"
 #include "core/search_core.hpp"
 #include "core/task_layer.hpp"
+#include "planning/state_keys.hpp"
 #include "qel/planning/task.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
-#include <boost/container_hash/hash.hpp>
-#include <boost/unordered/unordered_flat_set.hpp>
 #include <cmath>
 #include <deque>
 #include <fmt/format.h>
@@ -45,65 +45,6 @@ void make_state_key(const StateData& data, std::vector<std::uint64_t>& key)
     }
 }
 
-/// The key that starts at `header`; its length is in its header.
-std::span<const std::uint64_t> key_starting_at(const std::uint64_t* header) { return { header, 1 + (*header & 0xFFFFFFFF) + (*header >> 32) }; }
-
-/// The states' numbers and keys back to back in one buffer, each entry the
-/// state's number followed by its key. The index holds entry offsets, so a
-/// look-up reads the key right where the number is.
-struct KeyBuffer
-{
-    std::vector<std::uint64_t> words;
-
-    std::uint64_t append(std::uint32_t state, const std::vector<std::uint64_t>& key)
-    {
-        const auto offset = words.size();
-        words.push_back(state);
-        words.insert(words.end(), key.begin(), key.end());
-        return offset;
-    }
-
-    std::uint32_t state_at(std::uint64_t offset) const { return static_cast<std::uint32_t>(words[offset]); }
-    std::span<const std::uint64_t> key_at(std::uint64_t offset) const { return key_starting_at(words.data() + offset + 1); }
-};
-
-/// A key not yet stored, to look up without copying it.
-struct Probe
-{
-    std::span<const std::uint64_t> key;
-};
-
-/// Hash and equality of stored entries by their keys, and of probes.
-struct KeyHash
-{
-    using is_transparent = void;
-    const KeyBuffer* keys;
-
-    static std::size_t hash(std::span<const std::uint64_t> key) { return boost::hash_range(key.begin(), key.end()); }
-    std::size_t operator()(Probe probe) const { return hash(probe.key); }
-    std::size_t operator()(std::uint64_t offset) const { return hash(keys->key_at(offset)); }
-};
-
-struct KeyEqual
-{
-    using is_transparent = void;
-    const KeyBuffer* keys;
-
-    static bool equal(std::span<const std::uint64_t> lhs, std::span<const std::uint64_t> rhs)
-    {
-        // Headers first: they hold the lengths.
-        for (std::size_t i = 0; i < lhs.size(); ++i)
-            if (lhs[i] != rhs[i])
-                return false;
-        return true;
-    }
-
-    // Stored keys are distinct: equal offsets are the only equal stored entries.
-    bool operator()(std::uint64_t lhs, std::uint64_t rhs) const { return lhs == rhs; }
-    bool operator()(Probe probe, std::uint64_t offset) const { return equal(probe.key, keys->key_at(offset)); }
-    bool operator()(std::uint64_t offset, Probe probe) const { return equal(probe.key, keys->key_at(offset)); }
-};
-
 template<typename T>
 void evaluate_axioms(core::TaskLayer& layer, StateData& data)
 {
@@ -113,24 +54,49 @@ void evaluate_axioms(core::TaskLayer& layer, StateData& data)
     else
         core::evaluate_axioms_lifted(layer, data);
 }
+
+void require_registered(std::uint32_t index, std::uint32_t num_states)
+{
+    if (index >= num_states)
+        throw std::out_of_range(fmt::format("state index {} is not registered (the repository holds {} states)", index, num_states));
+}
+
+/// The fluent words and values of a key made by `make_state_key`.
+struct KeyParts
+{
+    std::span<const std::uint64_t> words;
+    std::span<const std::uint64_t> values;
+
+    explicit KeyParts(std::span<const std::uint64_t> key) :
+        words(key.subspan(1, key[0] & 0xFFFFFFFF)), values(key.subspan(1 + words.size(), key[0] >> 32))
+    {
+    }
+};
 }
 
 template<typename T>
 struct StateRepository<T>::Storage
 {
-    std::deque<UnpackedState<T>> states;  // never move: views hand out references
-    // Ground fluent facts spell out every variable: they are made on first
-    // request only, from the number of variables when the state was
+    StateKeys keys;
+    // Contents are made on first read and never move: views hand out
+    // references. Ground fluent facts spell out every variable: they are made
+    // on first request only, from the number of variables when the state was
     // registered. Lifted fluent facts are the true atoms themselves.
+    std::deque<std::atomic<const UnpackedState<T>*>> contents_of;
+    std::deque<UnpackedState<T>> contents;
+    std::mutex contents_mutex;
     std::vector<std::uint32_t> num_variables;
     std::deque<std::vector<std::uint32_t>> ground_fluent_facts;
     std::vector<bool> has_ground_fluent_facts;
     std::mutex ground_fluent_facts_mutex;
-    KeyBuffer keys;
-    boost::unordered_flat_set<std::uint64_t, KeyHash, KeyEqual> index_of { 0, KeyHash { &keys }, KeyEqual { &keys } };
     // Scratch reused by every successor: a state already known costs no allocation.
     core::Successor successor;
     std::vector<std::uint64_t> key;
+    std::vector<std::uint64_t> source_words;
+    std::vector<std::uint32_t> positions;
+    std::vector<std::uint64_t> successor_keys;
+    std::vector<std::uint64_t> successor_key_hashes;
+    std::vector<std::size_t> successor_key_lengths;
 };
 
 template<typename T>
@@ -147,20 +113,21 @@ StateRepository<T>::~StateRepository() = default;
 template<typename T>
 std::uint32_t StateRepository<T>::register_state(const StateData& data)
 {
-    auto& storage = *m_storage;
-    make_state_key(data, storage.key);
-    if (const auto it = storage.index_of.find(Probe { storage.key }); it != storage.index_of.end())
-        return storage.keys.state_at(*it);
+    make_state_key(data, m_storage->key);
+    return register_key(m_storage->key, StateKeys::hash(m_storage->key));
+}
 
-    const auto index = static_cast<std::uint32_t>(storage.states.size());
-    UnpackedState<T> state;
-    state.fluent_atoms = data.fluent_atoms;
-    state.fluent_values = data.fluent_values;
-    evaluate_axioms<T>(*m_task->get_layer(), state);
-    if constexpr (std::is_same_v<T, GroundTag>)
-        storage.num_variables.push_back(m_task->get_layer()->atoms(core::PredicateKind::FLUENT).size());
-    storage.states.push_back(std::move(state));
-    storage.index_of.insert(storage.keys.append(index, storage.key));
+template<typename T>
+std::uint32_t StateRepository<T>::register_key(std::span<const std::uint64_t> key, std::uint64_t key_hash)
+{
+    auto& storage = *m_storage;
+    const auto [index, is_new] = storage.keys.find_or_insert(key, key_hash);
+    if (is_new)
+    {
+        storage.contents_of.emplace_back(nullptr);
+        if constexpr (std::is_same_v<T, GroundTag>)
+            storage.num_variables.push_back(m_task->get_layer()->atoms(core::PredicateKind::FLUENT).size());
+    }
     return index;
 }
 
@@ -202,29 +169,115 @@ std::pair<std::uint32_t, double> StateRepository<T>::get_or_create_successor_ind
 }
 
 template<typename T>
+void StateRepository<T>::expand_strips(const core::StripsActions& strips, std::uint32_t state, std::vector<Transition>& transitions)
+{
+    auto& storage = *m_storage;
+    const KeyParts source(storage.keys.key(state));
+    const auto num_words = std::max<std::size_t>(strips.num_words(), source.words.size());
+    // Keys are a few words: plain loops here beat calls of memcpy and memset.
+    auto& words = storage.source_words;
+    words.resize(num_words);
+    for (std::size_t i = 0; i < num_words; ++i)
+        words[i] = i < source.words.size() ? source.words[i] : 0;
+    strips.applicable_positions(std::span(words).first(strips.num_words()), storage.positions);
+
+    // All successor keys first, one stride each, then their look-ups: the
+    // table slots of later keys load while earlier keys are looked up.
+    const auto num_values = source.values.size();
+    const auto stride = 1 + num_words + num_values;
+    auto& keys = storage.successor_keys;
+    keys.resize(stride * storage.positions.size());
+    auto& key_hashes = storage.successor_key_hashes;
+    key_hashes.resize(storage.positions.size());
+    auto& key_lengths = storage.successor_key_lengths;
+    key_lengths.resize(storage.positions.size());
+    for (std::size_t i = 0; i < storage.positions.size(); ++i)
+    {
+        auto* key = keys.data() + i * stride;
+        for (std::size_t word = 0; word < num_words; ++word)
+            key[1 + word] = words[word];
+        strips.apply(storage.positions[i], std::span(key + 1, num_words));
+        auto num_successor_words = num_words;
+        while (num_successor_words > 0 && key[num_successor_words] == 0)
+            --num_successor_words;
+        key[0] = num_successor_words | (static_cast<std::uint64_t>(num_values) << 32);
+        for (std::size_t value = 0; value < num_values; ++value)
+            key[1 + num_successor_words + value] = source.values[value];
+        key_lengths[i] = 1 + num_successor_words + num_values;
+        key_hashes[i] = StateKeys::hash(std::span(key, key_lengths[i]));
+        storage.keys.prefetch(key_hashes[i]);
+    }
+    for (std::size_t i = 0; i < storage.positions.size(); ++i)
+    {
+        const auto position = storage.positions[i];
+        const auto successor = register_key(std::span(keys.data() + i * stride, key_lengths[i]), key_hashes[i]);
+        transitions.push_back(Transition { strips.action(position), successor, strips.cost(position) });
+    }
+}
+
+template<typename T>
+void StateRepository<T>::get_or_create_transitions(std::uint32_t state, std::vector<Transition>& transitions)
+{
+    transitions.clear();
+    auto& layer = *m_task->get_layer();
+    if constexpr (std::is_same_v<T, GroundTag>)
+    {
+        if (layer.grounding() && layer.grounding()->strips)
+        {
+            require_registered(state, m_storage->keys.size());
+            expand_strips(*layer.grounding()->strips, state, transitions);
+            return;
+        }
+    }
+    const auto& data = get_state_data(state);
+    for (const auto action : core::applicable_actions<T>(layer, data))
+    {
+        const auto [successor, cost] = get_or_create_successor_index(state, action);
+        transitions.push_back(Transition { action, successor, cost });
+    }
+}
+
+template<typename T>
 StateView<T> StateRepository<T>::get_registered_state(std::uint32_t index)
 {
-    if (index >= m_storage->states.size())
-        throw std::out_of_range(fmt::format("state index {} is not registered (the repository holds {} states)", index, m_storage->states.size()));
+    require_registered(index, m_storage->keys.size());
     return StateView<T>(zub::Index<State<T>>(index), this->shared_from_this());
 }
 
 template<typename T>
 std::uint32_t StateRepository<T>::get_state_count() const
 {
-    return static_cast<std::uint32_t>(m_storage->states.size());
+    return m_storage->keys.size();
 }
 
 template<typename T>
 const UnpackedState<T>& StateRepository<T>::get_state_data(std::uint32_t index) const
 {
-    return m_storage->states.at(index);
+    auto& storage = *m_storage;
+    require_registered(index, storage.keys.size());
+    auto& slot = storage.contents_of[index];
+    if (const auto* contents = slot.load(std::memory_order_acquire))
+        return *contents;
+    const std::lock_guard lock(storage.contents_mutex);
+    if (const auto* contents = slot.load(std::memory_order_relaxed))
+        return *contents;
+    const KeyParts key(storage.keys.key(index));
+    UnpackedState<T> contents;
+    for (std::size_t word = 0; word < key.words.size(); ++word)
+        for (auto bits = key.words[word]; bits != 0; bits &= bits - 1)
+            contents.fluent_atoms.set(64 * word + static_cast<std::size_t>(std::countr_zero(bits)));
+    for (const auto value : key.values)
+        contents.fluent_values.push_back(std::bit_cast<double>(value));
+    evaluate_axioms<T>(*m_task->get_layer(), contents);
+    storage.contents.push_back(std::move(contents));
+    slot.store(&storage.contents.back(), std::memory_order_release);
+    return storage.contents.back();
 }
 
 template<typename T>
 const typename FluentFactsOf<T>::type& StateRepository<T>::get_fluent_facts(std::uint32_t index) const
 {
-    const auto& data = m_storage->states.at(index);
+    const auto& data = get_state_data(index);
     if constexpr (std::is_same_v<T, GroundTag>)
     {
         auto& storage = *m_storage;

@@ -16,6 +16,7 @@ struct ExecutionContext;
 namespace qel::core
 {
 class TaskLayer;
+class StripsActions;
 }
 
 namespace qel::planning

@@ -41,10 +41,6 @@ public:
     /// One node per applicable action, in the state's repository; the metric
     /// adds the action's cost to the node's.
     std::vector<LabeledNode<T>> get_labeled_successor_nodes(const Node<T>& node) const;
-    /// The numbers of the ground actions `get_applicable_actions` views, in
-    /// its order, for state number `state` of `repository`; for callers that
-    /// expand many states and want no view per action.
-    std::vector<std::uint32_t> get_applicable_action_indices(const StateRepository<T>& repository, std::uint32_t state) const;
     /// The view of ground action number `action` of the task.
     ActionView get_action(std::uint32_t action) const;
     const std::shared_ptr<Task<T>>& get_task() const { return m_task; }

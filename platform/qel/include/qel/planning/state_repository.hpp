@@ -9,12 +9,23 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <utility>
+#include <vector>
 
 namespace qel::planning
 {
-/// Interns the states of one task and numbers them densely from 0. Derived
-/// atoms are evaluated when a state is registered.
+/// One applicable action of a state with its successor and cost.
+struct Transition
+{
+    std::uint32_t action;     ///< ground action number of the task
+    std::uint32_t successor;  ///< state number in the repository
+    double cost;
+};
+
+/// Interns the states of one task and numbers them densely from 0. A state is
+/// kept as its identity (fluent words and values); its contents, derived
+/// atoms included, are made on first read.
 template<typename T>
 class QEL_API StateRepository : public std::enable_shared_from_this<StateRepository<T>>
 {
@@ -33,6 +44,10 @@ public:
     /// `action` of the task to state number `state`; returns the successor's
     /// number and the action's cost.
     std::pair<std::uint32_t, double> get_or_create_successor_index(std::uint32_t state, std::uint32_t action);
+    /// Every action applicable in state number `state`, in the order of the
+    /// task's successor generator, with its successor (registered on first
+    /// sight) and cost; replaces the contents of `transitions`.
+    void get_or_create_transitions(std::uint32_t state, std::vector<Transition>& transitions);
     /// Throws std::out_of_range for an index that names no state.
     StateView<T> get_registered_state(std::uint32_t index);
 
@@ -40,7 +55,8 @@ public:
     /// The process-wide number of this repository.
     std::uint32_t get_uid() const { return m_uid; }
     const std::shared_ptr<Task<T>>& get_task() const { return m_task; }
-    /// The contents of a registered state; they never move.
+    /// The contents of a registered state; they never move. Safe to call
+    /// from several threads while no state is registered.
     const UnpackedState<T>& get_state_data(std::uint32_t index) const;
     const typename FluentFactsOf<T>::type& get_fluent_facts(std::uint32_t index) const;
 
@@ -48,6 +64,10 @@ private:
     /// The number of the state with these fluent atoms and values, registered
     /// on first sight.
     std::uint32_t register_state(const StateData& data);
+    /// The same for a state given by its identity and the identity's hash.
+    std::uint32_t register_key(std::span<const std::uint64_t> key, std::uint64_t key_hash);
+    /// `get_or_create_transitions` by the task's actions in word-mask form.
+    void expand_strips(const core::StripsActions& strips, std::uint32_t state, std::vector<Transition>& transitions);
 
     struct Storage;
     std::shared_ptr<Task<T>> m_task;
