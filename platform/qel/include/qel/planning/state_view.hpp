@@ -47,7 +47,7 @@ public:
     const std::shared_ptr<qel::formalism::Repository>& get_repository() const;
     const qel::planning::Bitset& get_static_atoms() const;
     const typename qel::planning::FluentFactsOf<T>::type& get_fluent_facts() const;
-    /// Every derived atom that holds: axioms are evaluated when a state is registered.
+    /// Every derived atom that holds: axioms are evaluated on the first read of a state.
     const qel::planning::Bitset& get_derived_atoms() const;
     /// By fluent ground function term; NaN where undefined.
     const std::vector<double>& get_fluent_fterm_values() const;
