@@ -5,6 +5,7 @@
 #include "core/instantiate.hpp"
 #include "core/matching.hpp"
 
+#include <algorithm>
 #include <span>
 #include <stdexcept>
 
@@ -20,6 +21,15 @@ Truth exact_truth(const TaskLayer& layer, const planning::StateData& state)
 }
 
 std::uint32_t num_variables(const AxiomSchema& axiom) { return static_cast<std::uint32_t>(axiom.variable_names.size()); }
+
+/// Every binding under which the literals hold, collected before any is
+/// used: instantiating may add atoms to the lists the matcher walks.
+std::vector<std::vector<std::uint32_t>> collect_bindings(const TaskLayer& layer, std::uint32_t num_variables, const std::vector<LiteralSchema>& literals, const Truth& truth)
+{
+    std::vector<std::vector<std::uint32_t>> bindings;
+    for_each_binding(layer, num_variables, literals, {}, truth, [&](const std::vector<std::uint32_t>& binding) { bindings.push_back(binding); });
+    return bindings;
+}
 
 const Grounding& grounding_of(const TaskLayer& layer)
 {
@@ -93,10 +103,7 @@ void ground(TaskLayer& layer)
         for (std::uint32_t s = 0; s < domain.actions.size(); ++s)
         {
             const auto& schema = domain.actions[s];
-            std::vector<std::vector<std::uint32_t>> bindings;
-            for_each_binding(layer, schema.arity, schema.precondition.literals, {}, relaxed,
-                             [&](const std::vector<std::uint32_t>& binding) { bindings.push_back(binding); });
-            for (const auto& binding : bindings)
+            for (const auto& binding : collect_bindings(layer, schema.arity, schema.precondition.literals, relaxed))
                 add_effects(s, binding, changed);
         }
     }
@@ -105,20 +112,14 @@ void ground(TaskLayer& layer)
     for (std::uint32_t s = 0; s < domain.actions.size(); ++s)
     {
         const auto& schema = domain.actions[s];
-        std::vector<std::vector<std::uint32_t>> bindings;
-        for_each_binding(layer, schema.arity, schema.precondition.literals, {}, relaxed,
-                         [&](const std::vector<std::uint32_t>& binding) { bindings.push_back(binding); });
-        for (const auto& binding : bindings)
+        for (const auto& binding : collect_bindings(layer, schema.arity, schema.precondition.literals, relaxed))
             grounding.actions.push_back(instantiate_action(layer, s, binding));
     }
     grounding.axioms_by_stratum.resize(layer.axiom_strata().size());
     for (std::uint32_t a = 0; a < layer.axioms().size(); ++a)
     {
         const auto& axiom = *layer.axioms()[a];
-        std::vector<std::vector<std::uint32_t>> bindings;
-        for_each_binding(layer, num_variables(axiom), axiom.body.literals, {}, relaxed,
-                         [&](const std::vector<std::uint32_t>& binding) { bindings.push_back(binding); });
-        for (const auto& binding : bindings)
+        for (const auto& binding : collect_bindings(layer, num_variables(axiom), axiom.body.literals, relaxed))
         {
             const auto ground_axiom = instantiate_axiom(layer, a, binding);
             grounding.axioms.push_back(ground_axiom);
@@ -127,8 +128,14 @@ void ground(TaskLayer& layer)
     }
     for (int kind = 0; kind < 3; ++kind)
         grounding.num_atoms[kind] = layer.atoms(static_cast<PredicateKind>(kind)).size();
-    grounding.applicability = ApplicabilityIndex(layer, grounding.actions);
     grounding.strips = StripsActions::compile(layer, grounding.actions);
+    if (!grounding.strips)
+    {
+        std::vector<std::span<const std::uint32_t>> positive_atoms;
+        for (const auto action : grounding.actions)
+            positive_atoms.emplace_back(layer.action(action).precondition.positive[static_cast<int>(PredicateKind::FLUENT)]);
+        grounding.applicability = ApplicabilityIndex(positive_atoms);
+    }
     layer.set_grounding(std::move(grounding));
     layer.records().publish_ground_task(layer);
 }
@@ -193,7 +200,30 @@ void evaluate_axioms_lifted(TaskLayer& layer, planning::StateData& state)
 
 std::vector<std::uint32_t> applicable_actions_ground(const TaskLayer& layer, const planning::StateData& state)
 {
-    return grounding_of(layer).applicability.applicable_actions(layer, state);
+    const auto& grounding = grounding_of(layer);
+    // Buffers reused by every call of the thread.
+    thread_local std::vector<std::uint32_t> positions;
+    if (grounding.strips)
+    {
+        // The word-mask form reads all the words its actions touch.
+        thread_local std::vector<std::uint64_t> words;
+        const auto& state_words = state.fluent_atoms.get_words();
+        words.assign(grounding.strips->num_words(), 0);
+        std::copy_n(state_words.begin(), std::min(state_words.size(), words.size()), words.begin());
+        grounding.strips->applicable_positions(words, positions);
+    }
+    else
+    {
+        grounding.applicability.select(
+            state.fluent_atoms.get_words(),
+            [&](std::uint32_t position) { return is_applicable(layer, layer.action(grounding.actions[position]), state); },
+            positions);
+    }
+    std::vector<std::uint32_t> result;
+    result.reserve(positions.size());
+    for (const auto position : positions)
+        result.push_back(grounding.actions[position]);
+    return result;
 }
 
 std::vector<std::uint32_t> applicable_actions_lifted(TaskLayer& layer, const planning::StateData& state)

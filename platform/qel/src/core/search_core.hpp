@@ -38,4 +38,16 @@ std::vector<std::uint32_t> applicable_actions(TaskLayer& layer, const planning::
     else
         return applicable_actions_lifted(layer, state);
 }
+
+/// Replaces `state.derived_atoms` by the atoms the axioms derive, by the
+/// task's kind: `evaluate_axioms_ground` or `evaluate_axioms_lifted`.
+template<typename T>
+void evaluate_axioms(TaskLayer& layer, planning::StateData& state)
+{
+    state.derived_atoms = planning::Bitset();
+    if constexpr (std::is_same_v<T, GroundTag>)
+        evaluate_axioms_ground(layer, state);
+    else
+        evaluate_axioms_lifted(layer, state);
+}
 }

@@ -4,7 +4,6 @@
 #include "core/task_layer.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -64,13 +63,13 @@ bool is_strips(const GroundAction& action)
 std::optional<StripsActions> StripsActions::compile(const TaskLayer& layer, const std::vector<std::uint32_t>& actions)
 {
     StripsActions result;
-    std::vector<std::uint32_t> num_needing;
-    // Atoms by word, in one mask per word, in word order.
-    const auto append_masks = [&](const std::vector<std::uint32_t>& atoms)
+    // Atoms by word, in one mask per word, in word order; nothing where an
+    // action needs more masks of one kind than its record counts.
+    const auto append_masks = [&](const std::vector<std::uint32_t>& atoms) -> std::optional<std::uint16_t>
     {
         std::vector<std::uint32_t> sorted(atoms);
         std::ranges::sort(sorted);
-        std::uint16_t count = 0;
+        std::size_t count = 0;
         for (const auto atom : sorted)
         {
             const auto word = atom / 64;
@@ -82,8 +81,11 @@ std::optional<StripsActions> StripsActions::compile(const TaskLayer& layer, cons
             result.m_masks.back().mask |= std::uint64_t { 1 } << (atom % 64);
             result.m_num_words = std::max(result.m_num_words, word + 1);
         }
-        return count;
+        if (count > std::numeric_limits<std::uint16_t>::max())
+            return std::nullopt;
+        return static_cast<std::uint16_t>(count);
     };
+    std::vector<std::span<const std::uint32_t>> positive_atoms;
     for (const auto number : actions)
     {
         const auto& action = layer.action(number);
@@ -97,77 +99,23 @@ std::optional<StripsActions> StripsActions::compile(const TaskLayer& layer, cons
             deletes.insert(deletes.end(), effect.remove.begin(), effect.remove.end());
             adds.insert(adds.end(), effect.add.begin(), effect.add.end());
         }
-        Action compiled { .action = number, .first = static_cast<std::uint32_t>(result.m_masks.size()), .cost = *cost };
-        compiled.num_positive = append_masks(action.precondition.positive[fluent]);
-        compiled.num_negative = append_masks(action.precondition.negative[fluent]);
-        compiled.num_deletes = append_masks(deletes);
-        compiled.num_adds = append_masks(adds);
-        result.m_actions.push_back(compiled);
-        for (const auto atom : action.precondition.positive[fluent])
-        {
-            if (atom >= num_needing.size())
-                num_needing.resize(atom + 1, 0);
-            ++num_needing[atom];
-        }
+        const auto first = static_cast<std::uint32_t>(result.m_masks.size());
+        const auto num_positive = append_masks(action.precondition.positive[fluent]);
+        const auto num_negative = append_masks(action.precondition.negative[fluent]);
+        const auto num_deletes = append_masks(deletes);
+        const auto num_adds = append_masks(adds);
+        if (!num_positive || !num_negative || !num_deletes || !num_adds)
+            return std::nullopt;
+        result.m_actions.push_back(Action { .action = number,
+                                            .first = first,
+                                            .num_positive = *num_positive,
+                                            .num_negative = *num_negative,
+                                            .num_deletes = *num_deletes,
+                                            .num_adds = *num_adds,
+                                            .cost = *cost });
+        positive_atoms.emplace_back(action.precondition.positive[fluent]);
     }
-
-    std::vector<std::uint32_t> watched_atom(result.m_actions.size(), std::numeric_limits<std::uint32_t>::max());
-    std::vector<std::uint32_t> num_watchers(num_needing.size(), 0);
-    for (std::uint32_t position = 0; position < result.m_actions.size(); ++position)
-    {
-        const auto& atoms = layer.action(result.m_actions[position].action).precondition.positive[fluent];
-        if (atoms.empty())
-        {
-            result.m_unwatched.push_back(position);
-            continue;
-        }
-        watched_atom[position] = *std::ranges::min_element(atoms, {}, [&](std::uint32_t atom) { return num_needing[atom]; });
-        ++num_watchers[watched_atom[position]];
-    }
-    result.m_watcher_offsets.assign(num_needing.size() + 1, 0);
-    for (std::uint32_t atom = 0; atom < num_needing.size(); ++atom)
-        result.m_watcher_offsets[atom + 1] = result.m_watcher_offsets[atom] + num_watchers[atom];
-    result.m_watchers.resize(result.m_watcher_offsets.back());
-    auto next = result.m_watcher_offsets;
-    for (std::uint32_t position = 0; position < result.m_actions.size(); ++position)
-        if (watched_atom[position] != std::numeric_limits<std::uint32_t>::max())
-            result.m_watchers[next[watched_atom[position]]++] = position;
+    result.m_index = ApplicabilityIndex(positive_atoms);
     return result;
-}
-
-void StripsActions::applicable_positions(std::span<const std::uint64_t> words, std::vector<std::uint32_t>& positions) const
-{
-    positions.clear();
-    for (const auto position : m_unwatched)
-        if (holds(m_actions[position], words))
-            positions.push_back(position);
-    const auto num_watched_atoms = m_watcher_offsets.size() - 1;
-    const auto num_watched_words = std::min<std::size_t>(words.size(), (num_watched_atoms + 63) / 64);
-    for (std::size_t word_index = 0; word_index < num_watched_words; ++word_index)
-    {
-        for (auto word = words[word_index]; word != 0; word &= word - 1)
-        {
-            const auto atom = word_index * 64 + static_cast<std::size_t>(std::countr_zero(word));
-            if (atom >= num_watched_atoms)
-                break;
-            for (auto watcher = m_watcher_offsets[atom]; watcher != m_watcher_offsets[atom + 1]; ++watcher)
-                if (holds(m_actions[m_watchers[watcher]], words))
-                    positions.push_back(m_watchers[watcher]);
-        }
-    }
-    // Mostly few actions are applicable at once, where insertion sort beats a general sort.
-    if (positions.size() > 32)
-    {
-        std::ranges::sort(positions);
-        return;
-    }
-    for (std::size_t i = 1; i < positions.size(); ++i)
-    {
-        const auto position = positions[i];
-        auto j = i;
-        for (; j > 0 && positions[j - 1] > position; --j)
-            positions[j] = positions[j - 1];
-        positions[j] = position;
-    }
 }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/applicability_index.hpp"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -26,7 +28,10 @@ public:
 
     /// Positions (in the order given to `compile`) of the actions applicable
     /// in the state with these fluent words, `num_words()` of them, ascending.
-    void applicable_positions(std::span<const std::uint64_t> words, std::vector<std::uint32_t>& positions) const;
+    void applicable_positions(std::span<const std::uint64_t> words, std::vector<std::uint32_t>& positions) const
+    {
+        m_index.select(words, [&](std::uint32_t position) { return holds(m_actions[position], words); }, positions);
+    }
 
     /// Applies the action at `position` to the fluent words in place.
     void apply(std::uint32_t position, std::span<std::uint64_t> words) const
@@ -77,11 +82,6 @@ private:
     std::uint32_t m_num_words = 0;
     std::vector<Action> m_actions;
     std::vector<WordMask> m_masks;
-    /// Each action is tested only when its rarest positive precondition atom
-    /// is true: positions by that atom (offsets into one array), and the
-    /// positions of actions without a positive precondition.
-    std::vector<std::uint32_t> m_watcher_offsets;
-    std::vector<std::uint32_t> m_watchers;
-    std::vector<std::uint32_t> m_unwatched;
+    ApplicabilityIndex m_index;
 };
 }

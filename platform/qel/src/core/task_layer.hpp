@@ -23,8 +23,8 @@ struct Grounding
     std::vector<std::vector<std::uint32_t>> axioms_by_stratum;
     std::vector<std::uint32_t> axioms;
     std::array<std::uint32_t, 3> num_atoms {};  ///< atoms known when grounding ended
-    ApplicabilityIndex applicability;           ///< over `actions`
     std::optional<StripsActions> strips;        ///< `actions` in word-mask form, where they allow it
+    ApplicabilityIndex applicability;           ///< over `actions`, where `strips` is absent
 };
 
 /// Everything one parsed problem owns at run time. Ground atoms, function

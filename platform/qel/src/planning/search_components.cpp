@@ -30,11 +30,7 @@ AxiomEvaluator<T>::AxiomEvaluator(unsigned, std::shared_ptr<Task<T>> task, std::
 template<typename T>
 void AxiomEvaluator<T>::evaluate(UnpackedState<T>& state) const
 {
-    state.derived_atoms = Bitset();
-    if constexpr (std::is_same_v<T, GroundTag>)
-        core::evaluate_axioms_ground(*m_task->get_layer(), state);
-    else
-        core::evaluate_axioms_lifted(*m_task->get_layer(), state);
+    core::evaluate_axioms<T>(*m_task->get_layer(), state);
 }
 
 template<typename T>

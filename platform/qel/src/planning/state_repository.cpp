@@ -45,16 +45,6 @@ void make_state_key(const StateData& data, std::vector<std::uint64_t>& key)
     }
 }
 
-template<typename T>
-void evaluate_axioms(core::TaskLayer& layer, StateData& data)
-{
-    data.derived_atoms = Bitset();
-    if constexpr (std::is_same_v<T, GroundTag>)
-        core::evaluate_axioms_ground(layer, data);
-    else
-        core::evaluate_axioms_lifted(layer, data);
-}
-
 void require_registered(std::uint32_t index, std::uint32_t num_states)
 {
     if (index >= num_states)
@@ -268,7 +258,7 @@ const UnpackedState<T>& StateRepository<T>::get_state_data(std::uint32_t index) 
             contents.fluent_atoms.set(64 * word + static_cast<std::size_t>(std::countr_zero(bits)));
     for (const auto value : key.values)
         contents.fluent_values.push_back(std::bit_cast<double>(value));
-    evaluate_axioms<T>(*m_task->get_layer(), contents);
+    core::evaluate_axioms<T>(*m_task->get_layer(), contents);
     storage.contents.push_back(std::move(contents));
     slot.store(&storage.contents.back(), std::memory_order_release);
     return storage.contents.back();
