@@ -1,6 +1,6 @@
 #include "kr/ps/ext/execution_builder.hpp"
 #include "kr/ps/ext/execution_repository.hpp"
-#include "module/definers.hpp"
+#include "kr/ps/ext/python/bindings.hpp"
 #include "module/tag_names.hpp"
 
 namespace talvo::python

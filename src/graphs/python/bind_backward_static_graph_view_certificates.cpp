@@ -1,4 +1,4 @@
-#include "graphs/certificates/certificate_functions.hpp"
+#include "graphs/python/certificate_binder.hpp"
 
 namespace talvo::python
 {

@@ -1,17 +1,9 @@
+#include "datasets/python/bindings.hpp"
 #include "module/definers.hpp"
+#include "qel/tags.hpp"
 
 namespace talvo::python
 {
-
-// Classes that a later definition needs at once are registered first: the
-// state-graph functions make their default options when they are defined.
-void define_datasets_module(nb::module_& m)
-{
-    bind_datasets_enumerations(m);
-    bind_task_search_contexts(m);
-    define_state_graphs(m);
-    define_equivalence_graphs(m);
-}
 
 namespace
 {
@@ -23,7 +15,6 @@ void define_state_graphs_for(nb::module_& m)
     bind_state_graph_vertex_labels<T>(m);
     bind_state_graph_families<T>(m);
     bind_state_graph_generation<T>(m);
-}
 }
 
 // Options and edge label, then everything of the ground tag before the lifted.
@@ -46,6 +37,19 @@ void define_equivalence_graphs(nb::module_& m)
     bind_annotated_equivalence_graph_family(m);
     bind_equivalence_graph_generation<qel::GroundTag>(m);
     bind_equivalence_graph_generation<qel::LiftedTag>(m);
+}
+}
+
+/// The order is part of the interface: classes that a later definition needs
+/// at once are registered first (the state-graph functions make their
+/// default options when they are defined), and the module lists its names in
+/// this order.
+void define_datasets_module(nb::module_& m)
+{
+    bind_datasets_enumerations(m);
+    bind_task_search_contexts(m);
+    define_state_graphs(m);
+    define_equivalence_graphs(m);
 }
 
 }

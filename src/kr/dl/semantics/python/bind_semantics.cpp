@@ -1,6 +1,6 @@
 #include "kr/dl/semantics/builder.hpp"
 #include "kr/dl/semantics/denotation_repository.hpp"
-#include "module/definers.hpp"
+#include "kr/dl/semantics/python/bindings.hpp"
 
 // Filled as the subsystem is built.
 namespace talvo::python

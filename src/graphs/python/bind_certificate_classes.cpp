@@ -4,8 +4,8 @@
 #include "graphs/certificates/color_refinement_certificate.hpp"
 #include "graphs/certificates/signature.hpp"
 #include "graphs/certificates/weisfeiler_leman_certificate.hpp"
-#include "graphs/py_object_property.hpp"
-#include "module/definers.hpp"
+#include "graphs/python/bindings.hpp"
+#include "graphs/python/py_object_property.hpp"
 
 #include <nanobind/stl/array.h>
 #include <nanobind/stl/pair.h>

@@ -1,5 +1,5 @@
 #include "kr/ps/python/repository_binder.hpp"
-#include "module/definers.hpp"
+#include "kr/uns/python/bindings.hpp"
 
 namespace talvo::python
 {

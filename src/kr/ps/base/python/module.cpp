@@ -1,5 +1,5 @@
+#include "kr/ps/base/python/bindings.hpp"
 #include "kr/ps/python/repository_binder.hpp"
-#include "module/definers.hpp"
 
 namespace talvo::python
 {

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-namespace talvo::datasets::python
+namespace talvo::graphs::python
 {
 namespace nb = nanobind;
 
@@ -45,8 +45,6 @@ struct GraphFamilyNames
 template<typename V, typename E>
 void bind_graph_family(nb::module_& m, const GraphFamilyNames& names)
 {
-    using namespace talvo::graphs;
-    using namespace talvo::graphs::python;
     using Builder = StaticGraphBuilder<V, E>;
     using Static = StaticGraph<V, E>;
     using Backward = BackwardStaticGraphView<Static>;

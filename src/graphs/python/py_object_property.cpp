@@ -1,4 +1,4 @@
-#include "graphs/py_object_property.hpp"
+#include "graphs/python/py_object_property.hpp"
 
 namespace nb = nanobind;
 
