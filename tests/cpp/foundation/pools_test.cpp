@@ -1,3 +1,4 @@
+#include "error_text.hpp"
 #include "foundation/bitset_span.hpp"
 #include "foundation/geometric_byte_storage.hpp"
 #include "foundation/raw_vector_pool.hpp"
@@ -9,23 +10,6 @@
 #include <array>
 #include <string>
 #include <vector>
-
-namespace
-{
-template<typename Exception, typename Callable>
-std::string message_of(Callable&& callable)
-{
-    try
-    {
-        callable();
-    }
-    catch (const Exception& error)
-    {
-        return error.what();
-    }
-    return "no error";
-}
-}
 
 TEST(BitsetSpan, FlipKeepsBitsAboveTheSizeClear)
 {

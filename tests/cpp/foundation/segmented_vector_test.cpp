@@ -1,3 +1,4 @@
+#include "error_text.hpp"
 #include "foundation/segmented_vector.hpp"
 
 #include <gtest/gtest.h>
@@ -5,23 +6,6 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
-
-namespace
-{
-template<typename Callable>
-std::string length_error_of(Callable&& callable)
-{
-    try
-    {
-        callable();
-    }
-    catch (const std::length_error& error)
-    {
-        return error.what();
-    }
-    return "no error";
-}
-}
 
 TEST(SegmentedVector, GeometryAcrossSegmentBorders)
 {
@@ -92,7 +76,7 @@ TEST(SegmentedVector, AppendWithLimitRefusesPositionsAboveTheLimit)
     EXPECT_EQ(vector.append_with_limit(1, [&] { seen = vector.size(); return 5u; }), 0u);
     EXPECT_EQ(seen, 0u);
     EXPECT_EQ(vector.append_with_limit(1, [] { return 6u; }), 1u);
-    EXPECT_EQ(length_error_of([&] { vector.append_with_limit(1, [] { return 7u; }); }), "SegmentedVector: index is too large.");
+    EXPECT_EQ(message_of<std::length_error>([&] { vector.append_with_limit(1, [] { return 7u; }); }), "SegmentedVector: index is too large.");
     EXPECT_EQ(vector.size(), 2u);
     EXPECT_EQ(vector[1], 6u);
 }

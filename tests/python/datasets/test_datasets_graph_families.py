@@ -104,6 +104,17 @@ def family(request):
     return make_family(request.param)
 
 
+# The families whose vertex or edge label holds a double (goal distance, cost).
+FAMILIES_WITH_DOUBLE = [name for name in FAMILY_MAKERS if name != "EquivalenceGraph"]
+
+
+@pytest.fixture(params=FAMILIES_WITH_DOUBLE)
+def family_with_double(request):
+    family = make_family(request.param)
+    assert family.vertex_double or family.edge_double
+    return family
+
+
 def filled_builder(family):
     """Vertices 0-2 and the edges 1->0, 0->1, 2->2 (added in that order)."""
     builder = family.classes["Builder"]()
@@ -184,8 +195,11 @@ def test_label_stores_keep_each_distinct_label_once(family, kind):
         graph.add_vertex(family.vertex(i))
     assert graph.get_vertex_property(0) == graph.get_vertex_property(1) != graph.get_vertex_property(2)
     assert graph.get_vertex_property(0) is not graph.get_vertex_property(1)
-    if not (family.vertex_double or family.edge_double):
-        return
+
+
+@pytest.mark.parametrize("kind", ["Builder", "Dynamic"])
+def test_label_stores_keep_equal_doubles_once(family_with_double, kind):
+    family = family_with_double
     # Equal doubles are one label: the first one stored is what reads back.
     pairs = [(-0.0, 0.0), (0.0, -0.0), (NAN, -NAN), (-NAN, NAN)]
     for first, second in pairs:

@@ -5,7 +5,7 @@ from pathlib import Path
 
 import duvur
 
-PDDL = Path(__file__).parent / "pddl"
+PDDL = Path(__file__).parents[1] / "pddl"
 
 KINDS = {
     "ground": (duvur.GroundSearchTask, duvur.GroundStateRepository, duvur.GroundSuccessorGenerator, duvur.GroundNode),

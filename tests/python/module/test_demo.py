@@ -2,7 +2,7 @@ import subprocess
 import sys
 from pathlib import Path
 
-DEMO = Path(__file__).resolve().parents[2] / "examples" / "demo.py"
+DEMO = Path(__file__).resolve().parents[3] / "examples" / "demo.py"
 
 
 def test_demo_runs_and_reports_the_gripper_state_space():

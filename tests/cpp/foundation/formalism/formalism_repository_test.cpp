@@ -1,3 +1,4 @@
+#include "error_text.hpp"
 #include "foundation/formalism/repository.hpp"
 #include "foundation/view.hpp"
 
@@ -38,20 +39,6 @@ zub::Index<Object> add_object(Repository& repository, const std::string& name)
 {
     zub::Data<Object> object { zub::String(name) };
     return repository.get_or_create(object).first;
-}
-
-template<typename Callable>
-std::string out_of_range_of(Callable&& callable)
-{
-    try
-    {
-        callable();
-    }
-    catch (const std::out_of_range& error)
-    {
-        return error.what();
-    }
-    return "no error";
 }
 
 struct Layers
@@ -97,12 +84,12 @@ TEST(FormalismRepository, LayeredLookUpsWalkToTheParent)
     EXPECT_EQ((*task)[zub::Index<Object>(3)].name.view(), "o3");
     EXPECT_EQ(&Repository::find_layer<Object>(task, 1), layers.domain.get());
     EXPECT_EQ(&Repository::find_layer<Object>(task, 3), task);
-    EXPECT_EQ(out_of_range_of([&] { Repository::find_layer<Object>(layers.domain.get(), 3); }),
+    EXPECT_EQ(message_of<std::out_of_range>([&] { Repository::find_layer<Object>(layers.domain.get(), 3); }),
               "Symbol index not found in any repository layer.");
-    EXPECT_EQ(out_of_range_of([&] { (*task)[zub::Index<Object>(4)]; }), "Symbol index not found in any repository layer.");
-    EXPECT_EQ(out_of_range_of([&] { (*task)[zub::Index<Object>()]; }), "Symbol index not found in any repository layer.");
-    EXPECT_EQ(out_of_range_of([&] { Repository::lookup<Object>(nullptr, 0); }), "Symbol index not found in any repository layer.");
-    EXPECT_EQ(out_of_range_of([&] { task->get_local<Object>(1); }), "Symbol index not found in local repository.");
+    EXPECT_EQ(message_of<std::out_of_range>([&] { (*task)[zub::Index<Object>(4)]; }), "Symbol index not found in any repository layer.");
+    EXPECT_EQ(message_of<std::out_of_range>([&] { (*task)[zub::Index<Object>()]; }), "Symbol index not found in any repository layer.");
+    EXPECT_EQ(message_of<std::out_of_range>([&] { Repository::lookup<Object>(nullptr, 0); }), "Symbol index not found in any repository layer.");
+    EXPECT_EQ(message_of<std::out_of_range>([&] { task->get_local<Object>(1); }), "Symbol index not found in local repository.");
 
     const zub::View<zub::Index<Object>, Repository> view(*task, zub::Index<Object>(0));
     EXPECT_EQ(view.get_data().name.view(), "c0");
@@ -133,9 +120,9 @@ TEST(FormalismRepository, BindingsAreFoundInTheLayerThatHoldsThem)
     EXPECT_EQ(row[0], 0u);
     EXPECT_EQ(row[1], 1u);
     EXPECT_EQ((*layers.task)[in_task][1], 3u);
-    EXPECT_EQ(out_of_range_of([&] { (*layers.task)[Binding(0, 2)]; }), "Relation binding index not found in any repository layer.");
-    EXPECT_EQ(out_of_range_of([&] { layers.task->get_local_row(in_domain); }), "Relation binding index not found in local repository.");
-    EXPECT_EQ(out_of_range_of([&] { layers.task->get_local_row(Binding(5, 0)); }), "Relation binding index not found in local repository.");
+    EXPECT_EQ(message_of<std::out_of_range>([&] { (*layers.task)[Binding(0, 2)]; }), "Relation binding index not found in any repository layer.");
+    EXPECT_EQ(message_of<std::out_of_range>([&] { layers.task->get_local_row(in_domain); }), "Relation binding index not found in local repository.");
+    EXPECT_EQ(message_of<std::out_of_range>([&] { layers.task->get_local_row(Binding(5, 0)); }), "Relation binding index not found in local repository.");
 }
 
 TEST(FormalismRepository, SiblingLayersWithSeparateFirstRowsNeverShareABinding)
@@ -152,8 +139,8 @@ TEST(FormalismRepository, SiblingLayersWithSeparateFirstRowsNeverShareABinding)
     EXPECT_EQ(in_second, Binding(0, 2u << 24));
     EXPECT_EQ((*first)[in_first][0], 1u);
     EXPECT_EQ((*second)[in_second][0], 1u);
-    EXPECT_EQ(out_of_range_of([&] { (*second)[in_first]; }), "Relation binding index not found in any repository layer.");
-    EXPECT_EQ(out_of_range_of([&] { second->get_local_row(in_first); }), "Relation binding index not found in local repository.");
+    EXPECT_EQ(message_of<std::out_of_range>([&] { (*second)[in_first]; }), "Relation binding index not found in any repository layer.");
+    EXPECT_EQ(message_of<std::out_of_range>([&] { second->get_local_row(in_first); }), "Relation binding index not found in local repository.");
     // Bindings the parent holds are still found through it, and a first row
     // below the parent's rows continues after them.
     EXPECT_EQ(first->get_or_create_binding(on, std::vector<std::uint32_t> { 0, 1 }).first, Binding(0, 0));

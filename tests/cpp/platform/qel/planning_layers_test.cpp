@@ -1,6 +1,7 @@
 // How the planning library lays out its formalism layers: constants in the
 // domain's layer, task objects and everything ground in the task's layer.
 
+#include "error_text.hpp"
 #include "qel/formalism/planning/planning_task.hpp"
 #include "qel/planning/goal_strategy.hpp"
 #include "qel/planning/search_components.hpp"
@@ -33,19 +34,6 @@ const char* problem_text = R"((define (problem two)
   (:init (at box floor) (reachable top))
   (:goal (at box top))))";
 
-template<typename Callable>
-std::string error_of(Callable&& callable)
-{
-    try
-    {
-        callable();
-    }
-    catch (const std::exception& error)
-    {
-        return error.what();
-    }
-    return "no error";
-}
 }
 
 TEST(PlanningLayers, ConstantsLiveInTheDomainLayerAndObjectsInTheTaskLayer)
@@ -63,8 +51,8 @@ TEST(PlanningLayers, ConstantsLiveInTheDomainLayerAndObjectsInTheTaskLayer)
     EXPECT_EQ(&Repository::find_layer<ObjectSymbol>(task_layer, 0), domain_layer);
     EXPECT_EQ(Repository::lookup<ObjectSymbol>(task_layer, 1).name.view(), "box");
     EXPECT_EQ(&Repository::find_layer<ObjectSymbol>(task_layer, 2), task_layer);
-    EXPECT_EQ(error_of([&] { Repository::find_layer<ObjectSymbol>(domain_layer, 1); }), "Symbol index not found in any repository layer.");
-    EXPECT_EQ(error_of([&] { task_layer->get_local<ObjectSymbol>(0); }), "Symbol index not found in local repository.");
+    EXPECT_EQ(message_of([&] { Repository::find_layer<ObjectSymbol>(domain_layer, 1); }), "Symbol index not found in any repository layer.");
+    EXPECT_EQ(message_of([&] { task_layer->get_local<ObjectSymbol>(0); }), "Symbol index not found in local repository.");
 
     const auto& task_record = task.get_task().get_data();
     const auto& domain_record = task_layer->operator[](task_record.domain);
@@ -85,7 +73,7 @@ TEST(PlanningLayers, IdentitiesDifferAcrossLayersAndTasks)
     EXPECT_TRUE(domain.get_repository()->is_frozen());
     zub::Data<Variable> late;
     late.name = "?late";
-    EXPECT_EQ(error_of([&] { domain.get_repository()->get_or_create(late); }), "Repository layer is frozen: layers were built on top of it.");
+    EXPECT_EQ(message_of([&] { domain.get_repository()->get_or_create(late); }), "Repository layer is frozen: layers were built on top of it.");
 }
 
 TEST(PlanningLayers, GroundAtomsBindRowsOfTheirPredicate)
@@ -101,9 +89,9 @@ TEST(PlanningLayers, GroundAtomsBindRowsOfTheirPredicate)
     EXPECT_EQ(Repository::lookup<Predicate<FluentTag>>(layer, atom.binding.get_relation()).name.view(), "at");
     EXPECT_EQ(Repository::lookup<ObjectSymbol>(layer, row[0]).name.view(), "box");
     EXPECT_EQ(Repository::lookup<ObjectSymbol>(layer, row[1]).name.view(), "top");
-    EXPECT_EQ(error_of([&] { Repository::lookup_row<Predicate<FluentTag>>(layer, BindingIndex<Predicate<FluentTag>>(0, 77)); }),
+    EXPECT_EQ(message_of([&] { Repository::lookup_row<Predicate<FluentTag>>(layer, BindingIndex<Predicate<FluentTag>>(0, 77)); }),
               "Relation binding index not found in any repository layer.");
-    EXPECT_EQ(error_of([&] { layer->get_local_row(BindingIndex<Predicate<FluentTag>>(0xFFFFFFFF, 0)); }), "Relation binding index not found in local repository.");
+    EXPECT_EQ(message_of([&] { layer->get_local_row(BindingIndex<Predicate<FluentTag>>(0xFFFFFFFF, 0)); }), "Relation binding index not found in local repository.");
 }
 
 TEST(PlanningLayers, TasksOfOneDomainBindTheirActionsToSeparateRows)
@@ -129,9 +117,9 @@ TEST(PlanningLayers, TasksOfOneDomainBindTheirActionsToSeparateRows)
         EXPECT_EQ(fp::to_string(ours[i]), fp::to_string(theirs[i]));
         EXPECT_EQ(binding.get_relation(), theirs[i].get_index().get_relation());
         EXPECT_NE(binding.get_row(), theirs[i].get_index().get_row());
-        EXPECT_EQ(error_of([&] { Repository::lookup_row<fp::Action<LiftedTag>>(&theirs[i].get_repository(), binding); }),
+        EXPECT_EQ(message_of([&] { Repository::lookup_row<fp::Action<LiftedTag>>(&theirs[i].get_repository(), binding); }),
                   "Relation binding index not found in any repository layer.");
-        EXPECT_EQ(error_of([&] { theirs[i].get_repository().get_local_row(binding); }), "Relation binding index not found in local repository.");
+        EXPECT_EQ(message_of([&] { theirs[i].get_repository().get_local_row(binding); }), "Relation binding index not found in local repository.");
     }
 }
 
