@@ -101,6 +101,18 @@ private:
     std::uint64_t m_index;
 };
 
+/// Makes the constructor repositories of family F.
+template<typename F>
+struct BasicConstructorRepositoryFactory
+{
+    std::uint64_t next_index = 0;
+
+    /// Made by the kr library. A new, empty repository over
+    /// `formalism_repository`, whose identity no other repository made in this
+    /// process has.
+    std::shared_ptr<BasicConstructorRepository<F>> create(std::shared_ptr<const qel::formalism::Repository> formalism_repository);
+};
+
 /// The handle of a record of T (a kind, a category handle, a declaration)
 /// stored in a constructor repository of family F.
 template<typename T, typename F>

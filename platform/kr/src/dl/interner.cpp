@@ -16,7 +16,7 @@ namespace talvo::kr::dl
 namespace
 {
 using reader::ast::Argument;
-using reader::ast::Constructor;
+using Node = reader::ast::Constructor;
 using qel::formalism::DerivedTag;
 using qel::formalism::FluentTag;
 using qel::formalism::StaticTag;
@@ -61,7 +61,7 @@ private:
 template<typename F, typename C>
 struct FieldReader<zub::Index<Constructor<F, C>>, F>
 {
-    static void read(ConstructorInterner<F>& interner, zub::Index<Constructor<F, C>>& field, const Constructor& node, std::size_t& position)
+    static void read(ConstructorInterner<F>& interner, zub::Index<Constructor<F, C>>& field, const Node& node, std::size_t& position)
     {
         field = interner.template intern_category<C>(*node.arguments[position++].constructor);
     }
@@ -70,9 +70,9 @@ struct FieldReader<zub::Index<Constructor<F, C>>, F>
 template<typename F>
 struct FieldReader<ConceptOrRole<F>, F>
 {
-    static void read(ConstructorInterner<F>& interner, ConceptOrRole<F>& field, const Constructor& node, std::size_t& position)
+    static void read(ConstructorInterner<F>& interner, ConceptOrRole<F>& field, const Node& node, std::size_t& position)
     {
-        const Constructor& child = *node.arguments[position++].constructor;
+        const Node& child = *node.arguments[position++].constructor;
         if (child.category == reader::Category::Concept)
         {
             field = interner.template intern_category<ConceptTag>(child);
@@ -87,7 +87,7 @@ struct FieldReader<ConceptOrRole<F>, F>
 template<typename S, typename F>
 struct FieldReader<zub::Index<qel::formalism::Predicate<S>>, F>
 {
-    static void read(ConstructorInterner<F>& interner, zub::Index<qel::formalism::Predicate<S>>& field, const Constructor& node, std::size_t& position)
+    static void read(ConstructorInterner<F>& interner, zub::Index<qel::formalism::Predicate<S>>& field, const Node& node, std::size_t& position)
     {
         const Argument& argument = node.arguments[position++];
         field = std::get<zub::Index<qel::formalism::Predicate<S>>>(interner.find_predicate(argument.name, argument.location).index);
@@ -97,7 +97,7 @@ struct FieldReader<zub::Index<qel::formalism::Predicate<S>>, F>
 template<typename F>
 struct FieldReader<ObjectIndex, F>
 {
-    static void read(ConstructorInterner<F>& interner, ObjectIndex& field, const Constructor& node, std::size_t& position)
+    static void read(ConstructorInterner<F>& interner, ObjectIndex& field, const Node& node, std::size_t& position)
     {
         const Argument& argument = node.arguments[position++];
         field = interner.find_object(argument.name, argument.location);
@@ -107,7 +107,7 @@ struct FieldReader<ObjectIndex, F>
 template<typename F>
 struct FieldReader<ObjectList, F>
 {
-    static void read(ConstructorInterner<F>& interner, ObjectList& field, const Constructor& node, std::size_t& position)
+    static void read(ConstructorInterner<F>& interner, ObjectList& field, const Node& node, std::size_t& position)
     {
         std::vector<ObjectIndex> objects;
         objects.reserve(node.arguments.size() - position);
@@ -123,14 +123,14 @@ struct FieldReader<ObjectList, F>
 template<typename F>
 struct FieldReader<std::uint32_t, F>
 {
-    static void read(ConstructorInterner<F>&, std::uint32_t& field, const Constructor& node, std::size_t& position) { field = node.arguments[position++].number; }
+    static void read(ConstructorInterner<F>&, std::uint32_t& field, const Node& node, std::size_t& position) { field = node.arguments[position++].number; }
 };
 
 /// A truth value; a polarity the text leaves out is true.
 template<typename F>
 struct FieldReader<bool, F>
 {
-    static void read(ConstructorInterner<F>&, bool& field, const Constructor& node, std::size_t& position)
+    static void read(ConstructorInterner<F>&, bool& field, const Node& node, std::size_t& position)
     {
         field = position < node.arguments.size() ? node.arguments[position++].truth : true;
     }
@@ -152,7 +152,7 @@ ConstructorInterner<F>::ConstructorInterner(BasicConstructorRepository<F>& repos
 }
 
 template<typename F>
-CategoryView<F> ConstructorInterner<F>::intern(const Constructor& constructor)
+CategoryView<F> ConstructorInterner<F>::intern(const Node& constructor)
 {
     const auto intern_as = [&]<typename C>() -> CategoryView<F>
     {
@@ -178,7 +178,7 @@ CategoryView<F> ConstructorInterner<F>::intern(const Constructor& constructor)
 
 template<typename F>
 template<typename C>
-zub::Index<Constructor<F, C>> ConstructorInterner<F>::intern_category(const Constructor& constructor)
+zub::Index<Constructor<F, C>> ConstructorInterner<F>::intern_category(const Node& constructor)
 {
     const reader::TrailGuard guard(m_trail, "constructor", constructor.keyword, constructor.location);
     zub::Data<Constructor<F, C>> record;
@@ -199,7 +199,7 @@ zub::Index<Constructor<F, C>> ConstructorInterner<F>::intern_category(const Cons
 
 template<typename F>
 template<typename K>
-bool ConstructorInterner<F>::is_kind_of(const Constructor& constructor)
+bool ConstructorInterner<F>::is_kind_of(const Node& constructor)
 {
     if (keyword_v<K> != constructor.keyword || !form_of<K>().accepts(constructor.arguments.size()))
     {
@@ -225,7 +225,7 @@ bool ConstructorInterner<F>::is_kind_of(const Constructor& constructor)
 
 template<typename F>
 template<typename K>
-zub::Index<K> ConstructorInterner<F>::intern_kind(const Constructor& constructor)
+zub::Index<K> ConstructorInterner<F>::intern_kind(const Node& constructor)
 {
     zub::Data<K> record;
     std::size_t position = 0;
