@@ -4,7 +4,7 @@
 // always come from _vurevoz's factories and domain contexts, and results are
 // _vurevoz's own classes; this module links the kr library's reader, never
 // its factories and identity counters.
-#include "dl/interner.hpp"
+#include "reader/interner.hpp"
 #include "kr/dl/text_form.hpp"
 #include "module/variant_view_caster.hpp"
 

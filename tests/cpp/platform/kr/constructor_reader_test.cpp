@@ -2,7 +2,7 @@
 // PDDL cannot write, the predicate kind a name selects, and formalism layers
 // of other repositories.
 
-#include "dl/interner.hpp"
+#include "reader/interner.hpp"
 #include "error_text.hpp"
 #include "kr/dl/text_form.hpp"
 #include "kr/semantic_error.hpp"

@@ -1,6 +1,6 @@
-#include "dl/interner.hpp"
+#include "reader/interner.hpp"
 
-#include "dl/keywords.hpp"
+#include "reader/family_keywords.hpp"
 #include "foundation/formalism/object.hpp"
 #include "foundation/type_list.hpp"
 #include "reader/reader.hpp"
