@@ -101,6 +101,24 @@ TEST_F(ConstructorReader, NamesResolveOnlyInTheRepositorysLayers)
     EXPECT_EQ(repository->get_table<ConceptHandle<B>>().size(), interned);
 }
 
+TEST_F(ConstructorReader, ViewsReachTheirSymbolsInTheLayersThatHoldThem)
+{
+    const auto kind = [&](const std::string& text, auto tag)
+    {
+        const auto handle = std::get<0>(parse_constructor(text, *repository));
+        using K = typename decltype(tag)::type;
+        return view_of(*repository, handle.get_data().variant.template get<zub::Index<K>>());
+    };
+    const auto constant = kind(R"((c_nominal ""))", std::type_identity<Concept<B, NominalTag>> {}).get_object();
+    const auto object = kind(R"((c_nominal "a b"))", std::type_identity<Concept<B, NominalTag>> {}).get_object();
+    EXPECT_EQ(&constant.get_repository(), domain.get());
+    EXPECT_EQ(&object.get_repository(), task.get());
+    EXPECT_EQ(object.get_data().name.view(), "a b");
+    const auto predicate = kind("(c_atomic_goal d true)", std::type_identity<Concept<B, AtomicGoalTag<qel::formalism::DerivedTag>>> {}).get_predicate();
+    EXPECT_EQ(&predicate.get_repository(), domain.get());
+    EXPECT_EQ(predicate.get_data().name.view(), "d");
+}
+
 TEST_F(ConstructorReader, ErrorsCarryTheirLocation)
 {
     try
