@@ -3,6 +3,7 @@
 #include "foundation/data.hpp"
 #include "foundation/index.hpp"
 #include "foundation/indexed_hash_set.hpp"
+#include "foundation/repository_identity.hpp"
 #include "foundation/type_list.hpp"
 #include "foundation/view.hpp"
 #include "kr/dl/base/kinds.hpp"
@@ -39,20 +40,17 @@ struct TableTuple<zub::TypeList<Ts...>>
 /// repository, whose predicates and objects its constructors name, alive.
 /// Owned by shared pointers and never copied or moved.
 template<typename F>
-class BasicConstructorRepository
+class BasicConstructorRepository : public zub::RepositoryIdentity<std::uint64_t>
 {
 public:
     using Tables = ConstructorTables<F>;
 
     BasicConstructorRepository(std::shared_ptr<const qel::formalism::Repository> formalism_repository, std::uint64_t index) :
-        m_formalism_repository(std::move(formalism_repository)),
-        m_index(index)
+        RepositoryIdentity(index),
+        m_formalism_repository(std::move(formalism_repository))
     {
     }
-    BasicConstructorRepository(const BasicConstructorRepository&) = delete;
-    BasicConstructorRepository& operator=(const BasicConstructorRepository&) = delete;
 
-    const std::uint64_t& get_index() const noexcept { return m_index; }
     const std::shared_ptr<const qel::formalism::Repository>& get_formalism_repository() const noexcept { return m_formalism_repository; }
 
     template<typename T>
@@ -98,7 +96,6 @@ public:
 private:
     typename detail::TableTuple<Tables>::type m_tables;
     std::shared_ptr<const qel::formalism::Repository> m_formalism_repository;
-    std::uint64_t m_index;
 };
 
 /// Makes the constructor repositories of family F.
