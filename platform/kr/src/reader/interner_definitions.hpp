@@ -1,25 +1,26 @@
-#include "reader/interner.hpp"
+#pragma once
 
-#include "reader/family_keywords.hpp"
+// The definitions of the interner's templates, included by the translation
+// unit of each family that instantiates them (interner_<family>.cpp), so that
+// the families compile apart and nothing else compiles them again.
+
 #include "foundation/formalism/object.hpp"
 #include "foundation/type_list.hpp"
+#include "reader/family_keywords.hpp"
+#include "reader/interner.hpp"
 #include "reader/reader.hpp"
 
 #include <optional>
 #include <string>
 #include <tuple>
 #include <type_traits>
+#include <vector>
 
 namespace talvo::kr::dl
 {
 
-namespace
+namespace interning
 {
-using reader::ast::Argument;
-using Node = reader::ast::Constructor;
-using qel::formalism::DerivedTag;
-using qel::formalism::FluentTag;
-using qel::formalism::StaticTag;
 
 /// The arity a predicate needs in an atomic kind of category C.
 template<typename C>
@@ -61,7 +62,7 @@ private:
 template<typename F, typename C>
 struct FieldReader<zub::Index<Constructor<F, C>>, F>
 {
-    static void read(ConstructorInterner<F>& interner, zub::Index<Constructor<F, C>>& field, const Node& node, std::size_t& position)
+    static void read(ConstructorInterner<F>& interner, zub::Index<Constructor<F, C>>& field, const reader::ast::Constructor& node, std::size_t& position)
     {
         field = interner.template intern_category<C>(*node.arguments[position++].constructor);
     }
@@ -70,9 +71,9 @@ struct FieldReader<zub::Index<Constructor<F, C>>, F>
 template<typename F>
 struct FieldReader<ConceptOrRole<F>, F>
 {
-    static void read(ConstructorInterner<F>& interner, ConceptOrRole<F>& field, const Node& node, std::size_t& position)
+    static void read(ConstructorInterner<F>& interner, ConceptOrRole<F>& field, const reader::ast::Constructor& node, std::size_t& position)
     {
-        const Node& child = *node.arguments[position++].constructor;
+        const reader::ast::Constructor& child = *node.arguments[position++].constructor;
         if (child.category == reader::Category::Concept)
         {
             field = interner.template intern_category<ConceptTag>(child);
@@ -87,9 +88,9 @@ struct FieldReader<ConceptOrRole<F>, F>
 template<typename S, typename F>
 struct FieldReader<zub::Index<qel::formalism::Predicate<S>>, F>
 {
-    static void read(ConstructorInterner<F>& interner, zub::Index<qel::formalism::Predicate<S>>& field, const Node& node, std::size_t& position)
+    static void read(ConstructorInterner<F>& interner, zub::Index<qel::formalism::Predicate<S>>& field, const reader::ast::Constructor& node, std::size_t& position)
     {
-        const Argument& argument = node.arguments[position++];
+        const reader::ast::Argument& argument = node.arguments[position++];
         field = std::get<zub::Index<qel::formalism::Predicate<S>>>(interner.find_predicate(argument.name, argument.location).index);
     }
 };
@@ -97,9 +98,9 @@ struct FieldReader<zub::Index<qel::formalism::Predicate<S>>, F>
 template<typename F>
 struct FieldReader<ObjectIndex, F>
 {
-    static void read(ConstructorInterner<F>& interner, ObjectIndex& field, const Node& node, std::size_t& position)
+    static void read(ConstructorInterner<F>& interner, ObjectIndex& field, const reader::ast::Constructor& node, std::size_t& position)
     {
-        const Argument& argument = node.arguments[position++];
+        const reader::ast::Argument& argument = node.arguments[position++];
         field = interner.find_object(argument.name, argument.location);
     }
 };
@@ -107,13 +108,13 @@ struct FieldReader<ObjectIndex, F>
 template<typename F>
 struct FieldReader<ObjectList, F>
 {
-    static void read(ConstructorInterner<F>& interner, ObjectList& field, const Node& node, std::size_t& position)
+    static void read(ConstructorInterner<F>& interner, ObjectList& field, const reader::ast::Constructor& node, std::size_t& position)
     {
         std::vector<ObjectIndex> objects;
         objects.reserve(node.arguments.size() - position);
         for (; position < node.arguments.size(); ++position)
         {
-            const Argument& argument = node.arguments[position];
+            const reader::ast::Argument& argument = node.arguments[position];
             objects.push_back(interner.find_object(argument.name, argument.location));
         }
         field = ObjectList(objects.begin(), objects.end());
@@ -123,14 +124,14 @@ struct FieldReader<ObjectList, F>
 template<typename F>
 struct FieldReader<std::uint32_t, F>
 {
-    static void read(ConstructorInterner<F>&, std::uint32_t& field, const Node& node, std::size_t& position) { field = node.arguments[position++].number; }
+    static void read(ConstructorInterner<F>&, std::uint32_t& field, const reader::ast::Constructor& node, std::size_t& position) { field = node.arguments[position++].number; }
 };
 
 /// A truth value; a polarity the text leaves out is true.
 template<typename F>
 struct FieldReader<bool, F>
 {
-    static void read(ConstructorInterner<F>&, bool& field, const Node& node, std::size_t& position)
+    static void read(ConstructorInterner<F>&, bool& field, const reader::ast::Constructor& node, std::size_t& position)
     {
         field = position < node.arguments.size() ? node.arguments[position++].truth : true;
     }
@@ -152,12 +153,12 @@ ConstructorInterner<F>::ConstructorInterner(BasicConstructorRepository<F>& repos
 }
 
 template<typename F>
-CategoryView<F> ConstructorInterner<F>::intern(const Node& constructor)
+CategoryView<F> ConstructorInterner<F>::intern(const reader::ast::Constructor& constructor)
 {
     const auto intern_as = [&]<typename C>() -> CategoryView<F>
     {
         {
-            const DryRun dry_run(m_dry_run);
+            const interning::DryRun dry_run(m_dry_run);
             intern_category<C>(constructor);
         }
         return view_of(m_repository, intern_category<C>(constructor));
@@ -178,7 +179,7 @@ CategoryView<F> ConstructorInterner<F>::intern(const Node& constructor)
 
 template<typename F>
 template<typename C>
-zub::Index<Constructor<F, C>> ConstructorInterner<F>::intern_category(const Node& constructor)
+zub::Index<Constructor<F, C>> ConstructorInterner<F>::intern_category(const reader::ast::Constructor& constructor)
 {
     const reader::TrailGuard guard(m_trail, "constructor", constructor.keyword, constructor.location);
     zub::Data<Constructor<F, C>> record;
@@ -199,22 +200,22 @@ zub::Index<Constructor<F, C>> ConstructorInterner<F>::intern_category(const Node
 
 template<typename F>
 template<typename K>
-bool ConstructorInterner<F>::is_kind_of(const Node& constructor)
+bool ConstructorInterner<F>::is_kind_of(const reader::ast::Constructor& constructor)
 {
     if (keyword_v<K> != constructor.keyword || !form_of<K>().accepts(constructor.arguments.size()))
     {
         return false;
     }
-    using S = predicate_tag_t<K>;
+    using S = interning::predicate_tag_t<K>;
     if constexpr (!std::is_void_v<S>)
     {
-        const Argument& name = constructor.arguments.front();
+        const reader::ast::Argument& name = constructor.arguments.front();
         const auto predicate = find_predicate(name.name, name.location);
         if (!std::holds_alternative<zub::Index<qel::formalism::Predicate<S>>>(predicate.index))
         {
             return false;
         }
-        constexpr auto needed = predicate_arity_v<typename KindCategory<K>::category>;
+        constexpr auto needed = interning::predicate_arity_v<typename KindCategory<K>::category>;
         if (predicate.arity != needed)
         {
             reader::throw_predicate_arity(name.name, predicate.arity, constructor.keyword, needed, name.location, m_trail);
@@ -225,7 +226,7 @@ bool ConstructorInterner<F>::is_kind_of(const Node& constructor)
 
 template<typename F>
 template<typename K>
-zub::Index<K> ConstructorInterner<F>::intern_kind(const Node& constructor)
+zub::Index<K> ConstructorInterner<F>::intern_kind(const reader::ast::Constructor& constructor)
 {
     zub::Data<K> record;
     std::size_t position = 0;
@@ -256,9 +257,9 @@ ResolvedPredicate ConstructorInterner<F>::find_predicate(std::string_view name, 
     };
     for (const auto* layer = &m_layer; layer != nullptr && !found; layer = layer->get_parent())
     {
-        search.template operator()<StaticTag>(*layer);
-        search.template operator()<FluentTag>(*layer);
-        search.template operator()<DerivedTag>(*layer);
+        search.template operator()<qel::formalism::StaticTag>(*layer);
+        search.template operator()<qel::formalism::FluentTag>(*layer);
+        search.template operator()<qel::formalism::DerivedTag>(*layer);
     }
     if (!found)
     {
@@ -293,9 +294,5 @@ CategoryView<F> parse_constructor(std::string_view text, BasicConstructorReposit
 {
     return parse_constructor(text, repository, *repository.get_formalism_repository());
 }
-
-template class ConstructorInterner<BaseFamilyTag>;
-template CategoryView<BaseFamilyTag> parse_constructor(std::string_view, BasicConstructorRepository<BaseFamilyTag>&, const qel::formalism::Repository&);
-template CategoryView<BaseFamilyTag> parse_constructor(std::string_view, BasicConstructorRepository<BaseFamilyTag>&);
 
 }
