@@ -4,8 +4,8 @@
 // always come from _vurevoz's factories and domain contexts, and results are
 // _vurevoz's own classes; this module links the kr library's reader, never
 // its factories and identity counters.
+#include "kr/dl/concept_or_role.hpp"
 #include "reader/interner.hpp"
-#include "kr/dl/text_form.hpp"
 #include "module/variant_view_caster.hpp"
 
 #include <nanobind/nanobind.h>

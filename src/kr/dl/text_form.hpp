@@ -52,7 +52,7 @@ void append_sexpr_argument(std::string& text, const Argument& argument)
     else
     {
         text += ' ';
-        text += fmt::format("{}", argument);
+        fmt::format_to(std::back_inserter(text), "{}", argument);
     }
 }
 }
@@ -240,7 +240,8 @@ struct fmt::formatter<talvo::kr::dl::ConceptOrRoleView<F>> : fmt::formatter<std:
 };
 
 template<>
-struct fmt::formatter<talvo::kr::dl::QuotedName> : fmt::formatter<std::string_view>
+struct fmt::formatter<talvo::kr::dl::QuotedName>
 {
+    constexpr auto parse(format_parse_context& context) { return context.begin(); }
     auto format(const talvo::kr::dl::QuotedName& name, format_context& context) const { return fmt::format_to(context.out(), "{:?}", name.name); }
 };
