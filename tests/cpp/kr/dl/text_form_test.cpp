@@ -3,6 +3,7 @@
 // and arguments that hold nothing.
 
 #include "error_text.hpp"
+#include "formalism_symbols.hpp"
 #include "kr/dl/complexity.hpp"
 #include "kr/dl/text_form.hpp"
 #include "qel/formalism/repository.hpp"
@@ -21,21 +22,6 @@ using qel::formalism::FluentTag;
 using qel::formalism::Predicate;
 using qel::formalism::StaticTag;
 using Repository = BasicConstructorRepository<B>;
-
-template<typename S>
-zub::Index<Predicate<S>> add_predicate(qel::formalism::Repository& layer, const std::string& name, std::uint32_t arity)
-{
-    zub::Data<Predicate<S>> record;
-    record.name = zub::String(name);
-    record.arity = arity;
-    return layer.get_or_create(record).first;
-}
-
-ObjectIndex add_object(qel::formalism::Repository& layer, const std::string& name)
-{
-    zub::Data<zub::formalism::Object<qel::formalism::ObjectTag>> record { zub::String(name) };
-    return layer.get_or_create(record).first;
-}
 
 /// Interns the kind record and the category record that names it.
 template<typename K>

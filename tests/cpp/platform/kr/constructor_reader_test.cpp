@@ -2,11 +2,12 @@
 // PDDL cannot write, the predicate kind a name selects, and formalism layers
 // of other repositories.
 
-#include "reader/interner.hpp"
 #include "error_text.hpp"
+#include "formalism_symbols.hpp"
 #include "kr/dl/text_form.hpp"
 #include "kr/semantic_error.hpp"
 #include "qel/formalism/repository.hpp"
+#include "reader/interner.hpp"
 
 #include <gtest/gtest.h>
 
@@ -18,23 +19,7 @@ namespace
 using namespace talvo::kr;
 using namespace talvo::kr::dl;
 using B = BaseFamilyTag;
-using qel::formalism::Predicate;
 using Repository = BasicConstructorRepository<B>;
-
-template<typename S>
-void add_predicate(qel::formalism::Repository& layer, const std::string& name, std::uint32_t arity)
-{
-    zub::Data<Predicate<S>> record;
-    record.name = zub::String(name);
-    record.arity = arity;
-    layer.get_or_create(record);
-}
-
-void add_object(qel::formalism::Repository& layer, const std::string& name)
-{
-    zub::Data<zub::formalism::Object<qel::formalism::ObjectTag>> record { zub::String(name) };
-    layer.get_or_create(record);
-}
 
 struct ConstructorReader : testing::Test
 {
