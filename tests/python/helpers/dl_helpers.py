@@ -1,6 +1,7 @@
-"""A planning task with predicates of every kind and arity that description-logic constructors name."""
+"""Planning tasks whose predicates and objects description-logic constructors name."""
 
 import duvur
+from planning_helpers import load
 
 from vurevoz._vurevoz import kr
 
@@ -56,3 +57,16 @@ def view_hash(index, identity):
         return (seed ^ ((value + 0x9E3779B9 + (seed << 6) + (seed >> 2)) & mask)) & mask
 
     return fold(0, fold(fold(2, fold(0, fold(1, index))), identity))
+
+
+def blocks_task():
+    """Blocks world with an arm: objects a, b, c, predicates of arity 0 to 2 and a goal."""
+    return load("blocks4ops", "p3.pddl")
+
+
+def uns_repository(source=None):
+    """A new Uns constructor repository over the blocks task's layer (or `source`:
+    a planning domain, a ground or a lifted search task)."""
+    if source is None:
+        source = blocks_task().domain
+    return kr.dl.uns.ConstructorRepositoryFactory().create(source)
