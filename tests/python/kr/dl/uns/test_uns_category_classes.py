@@ -5,7 +5,7 @@ import gc
 import _dl_probe as probe
 import pytest
 
-from dl_helpers import uns_repository, view_hash
+from dl_helpers import check_category_data_class, uns_repository, view_hash
 from vurevoz._vurevoz import kr
 
 U = kr.dl.uns
@@ -26,29 +26,13 @@ def test_registration_order():
 
 @pytest.mark.parametrize("category", CATEGORIES)
 def test_data_classes_hold_an_index_and_an_empty_record(category):
-    data_class, index_class = getattr(US, f"{category}Data"), getattr(U, f"{category}ConstructorIndex")
-    first, second = data_class(), data_class()
-    assert first.index.is_max() and type(first.index) is index_class
-    assert first == second and not first < second and not first > second and first <= second and first >= second
-    assert not hasattr(first, "variant") and data_class.__hash__ is None
+    other = "Role" if category != "Role" else "Concept"
+    data_class = getattr(US, f"{category}Data")
+    check_category_data_class(data_class, getattr(U, f"{category}ConstructorIndex"), getattr(U, f"{other}ConstructorIndex"))
+    other_data = getattr(US, f"{other}Data")()
+    assert data_class() != other_data
     with pytest.raises(TypeError):
-        hash(first)
-    with pytest.raises(TypeError):
-        data_class(first)
-    index = first.index
-    first.index = index_class(7)
-    assert index.value() == 7 and first.index.value() == 7
-    assert first == second  # the index takes no part
-    for wrong in (None, 7, getattr(U, "RoleConstructorIndex" if category != "Role" else "ConceptConstructorIndex")(7)):
-        with pytest.raises(TypeError):
-            first.index = wrong
-    del first
-    gc.collect()
-    assert index.value() == 7  # the index object keeps its record alive
-    other = US.RoleData() if category != "Role" else US.ConceptData()
-    assert second != other
-    with pytest.raises(TypeError):
-        second < other
+        data_class() < other_data
 
 
 @pytest.mark.parametrize("category", CATEGORIES)

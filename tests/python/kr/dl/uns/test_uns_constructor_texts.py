@@ -3,7 +3,7 @@
 import _dl_probe as probe
 import pytest
 
-from dl_helpers import blocks_task, uns_repository
+from dl_helpers import blocks_task, check_text_and_complexity, kinds_task, uns_repository
 from vurevoz._vurevoz import kr
 
 US = kr.dl.uns.semantics
@@ -47,6 +47,9 @@ CONSTRUCTORS = [
     ('(c_some (r_atomic_goal "on" false) (c_top))', US.Concept, 3),
     ("(c_at_least 0 (r_atomic_state \"on\"))", US.Concept, 2),
     ("(c_at_most 4294967295 (r_universal))", US.Concept, 2),
+    ('(c_exactly 3 (r_atomic_state "on"))', US.Concept, 2),
+    ("(c_at_least 1 (r_universal) (c_top))", US.Concept, 3),
+    ("(c_at_most 2 (r_universal) (c_bot))", US.Concept, 3),
     ("(c_exactly 2 (r_universal) (c_not (c_bot)))", US.Concept, 4),
     ('(c_subset (r_universal) (r_atomic_goal "on" true))', US.Concept, 3),
     ("(c_same_as (r_universal) (r_universal))", US.Concept, 3),
@@ -72,11 +75,40 @@ def repository():
 def test_text_and_complexity(repository, text, category, complexity):
     view = probe.parse_uns(text, repository)
     assert type(view) is category
-    assert str(view) == text and repr(view) == text
-    assert view.syntactic_complexity() == complexity
-    assert US.syntactic_complexity(view) == complexity
-    assert US.syntactic_complexity(constructor=view) == complexity
+    check_text_and_complexity(view, text, complexity, US)
     assert probe.parse_uns(str(view), repository) == view
+
+
+# The atomic kinds over static, fluent and derived predicates, of the kinds
+# fixture: the name selects the predicate kind.
+ATOMS = [
+    '(c_atomic_state "cell")',
+    '(c_atomic_state "visited")',
+    '(c_atomic_state "reachable")',
+    '(c_atomic_goal "cell" true)',
+    '(c_atomic_goal "visited" false)',
+    '(c_atomic_goal "reachable" true)',
+    '(r_atomic_state "link")',
+    '(r_atomic_state "path")',
+    '(r_atomic_state "near")',
+    '(r_atomic_goal "link" false)',
+    '(r_atomic_goal "path" true)',
+    '(r_atomic_goal "near" false)',
+    '(b_atomic_state "sunny" true)',
+    '(b_atomic_state "done" false)',
+    '(b_atomic_state "finished" true)',
+    '(b_atomic_goal "sunny" false)',
+    '(b_atomic_goal "done" true)',
+    '(b_atomic_goal "finished" false)',
+]
+
+
+def test_atomic_kinds_of_every_predicate_kind():
+    repository = uns_repository(kinds_task().domain)
+    views = [probe.parse_uns(text, repository) for text in ATOMS]
+    assert [str(view) for view in views] == ATOMS
+    assert [view.syntactic_complexity() for view in views] == [1] * len(ATOMS)
+    assert [probe.parse_uns(text, repository) for text in ATOMS] == views
 
 
 @pytest.mark.parametrize(
