@@ -82,9 +82,15 @@ namespace talvo::kr::dl::python
 {
 namespace nb = nanobind;
 
-/// The record layout of a kind, whose fields its classes expose.
+/// The record layout of a kind, whose fields its classes expose: the layout
+/// its `KindTraits` name; kinds without them specialise this.
 template<typename Kind>
-using KindLayout = typename KindTraits<Kind>::Layout;
+struct KindLayoutOf
+{
+    using type = typename KindTraits<Kind>::Layout;
+};
+template<typename Kind>
+using KindLayout = typename KindLayoutOf<Kind>::type;
 
 namespace detail
 {
