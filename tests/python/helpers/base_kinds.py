@@ -14,9 +14,9 @@ S = kr.dl.base.semantics
 PREDICATE = {"static": "StaticPredicate", "fluent": "FluentPredicate", "derived": "DerivedPredicate"}
 
 
-def _atomic(category, predicate_fields=("polarity",)):
+def _atomic(category):
     return [
-        (f"{category}Atomic{scope}{kind.capitalize()}", [("predicate", kind), *((field, field) for field in predicate_fields)])
+        (f"{category}Atomic{scope}{kind.capitalize()}", [("predicate", kind), ("polarity", "polarity")])
         for scope in ("State", "Goal")
         for kind in ("static", "fluent", "derived")
     ]
@@ -72,7 +72,8 @@ FIELDS = dict(KINDS)
 
 # Kinds whose text does not read the record, and kinds whose complexity does not.
 TEXT_WITHOUT_RECORD = {"ConceptBot", "ConceptTop", "RoleUniversal"}
-LEAVES = {name for name, fields in KINDS if not any(kind in ("concept", "role", "concept_or_role") for _, kind in fields)}
+CHILDREN = ("concept", "role", "concept_or_role")
+LEAVES = {name for name, fields in KINDS if not any(kind in CHILDREN for _, kind in fields)}
 
 
 def index_class(value_kind):

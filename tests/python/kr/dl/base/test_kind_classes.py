@@ -24,14 +24,12 @@ def test_each_family_registers_its_index_then_data_then_view_classes_before_the_
 @pytest.mark.parametrize("name", NAMES)
 def test_members_in_registration_order(name):
     fields = [field for field, _ in FIELDS[name]]
-    assert members(getattr(S, f"{name}Index")) == [
-        "__init__", "__int__", "__index__", "value", "is_max", "max", "MAX", "__hash__", *COMPARISONS, "__repr__"
-    ]  # fmt: skip
+    index_members = ["__init__", "__int__", "__index__", "value", "is_max", "max", "MAX", "__hash__", *COMPARISONS, "__repr__"]
+    assert members(getattr(S, f"{name}Index")) == index_members
     assert members(getattr(S, f"{name}Data")) == ["__init__", "index", "__hash__", *COMPARISONS, *fields]
-    view = getattr(S, name)
-    assert members(view) == [
-        "__init__", "get_index", "__str__", "__repr__", "__hash__", *COMPARISONS, "syntactic_complexity", *(f"get_{field}" for field in fields)
-    ]  # fmt: skip
+    # A View class has no constructor of its own: its `__init__` is the runtime's refusal.
+    view_members = ["__init__", "get_index", "__str__", "__repr__", "__hash__", *COMPARISONS, "syntactic_complexity"]
+    assert members(getattr(S, name)) == [*view_members, *(f"get_{field}" for field in fields)]
     assert getattr(S, f"{name}Data").__hash__ is None
 
 
@@ -53,18 +51,18 @@ def test_only_data_classes_are_made_from_python(name):
 
 
 def test_signatures_of_the_converted_members():
-    concept_or_role = "vurevoz._vurevoz.kr.dl.base.semantics.ConceptIndex | vurevoz._vurevoz.kr.dl.base.semantics.RoleIndex"
+    ours, planning = "vurevoz._vurevoz.kr.dl.base.semantics", "duvur._duvur.formalism"
     for data in (S.BooleanNonemptyData, S.NumericalCountData):
-        assert data.arg.fget.__doc__ == f"(self) -> {concept_or_role}"
-        assert data.arg.fset.__doc__ == f"(self, arg: {concept_or_role}, /) -> None"
+        assert data.arg.fget.__doc__ == f"(self) -> {ours}.ConceptIndex | {ours}.RoleIndex"
+        assert data.arg.fset.__doc__ == f"(self, arg: {ours}.ConceptIndex | {ours}.RoleIndex, /) -> None"
     for view in (S.BooleanNonempty, S.NumericalCount):
-        assert view.get_arg.__doc__ == "get_arg(self) -> vurevoz._vurevoz.kr.dl.base.semantics.Concept | vurevoz._vurevoz.kr.dl.base.semantics.Role"
+        assert view.get_arg.__doc__ == f"get_arg(self) -> {ours}.Concept | {ours}.Role"
     for data, view in ((S.ConceptOneOfData, S.ConceptOneOf), (S.ConceptRoleFillersData, S.ConceptRoleFillers)):
-        assert data.objects.fset.__doc__ == "(self, arg: collections.abc.Sequence[duvur._duvur.formalism.ObjectIndex], /) -> None"
-        assert data.objects.fget.__doc__ == "(self) -> list[duvur._duvur.formalism.ObjectIndex]"
-        assert view.get_objects.__doc__ == "get_objects(self) -> list[duvur._duvur.formalism.Object]"
-    assert S.RoleRestriction.get_rhs.__doc__ == "get_rhs(self) -> vurevoz._vurevoz.kr.dl.base.semantics.Concept"
-    assert S.ConceptAtomicGoalDerived.get_predicate.__doc__ == "get_predicate(self) -> duvur._duvur.formalism.DerivedPredicate"
+        assert data.objects.fset.__doc__ == f"(self, arg: collections.abc.Sequence[{planning}.ObjectIndex], /) -> None"
+        assert data.objects.fget.__doc__ == f"(self) -> list[{planning}.ObjectIndex]"
+        assert view.get_objects.__doc__ == f"get_objects(self) -> list[{planning}.Object]"
+    assert S.RoleRestriction.get_rhs.__doc__ == f"get_rhs(self) -> {ours}.Concept"
+    assert S.ConceptAtomicGoalDerived.get_predicate.__doc__ == f"get_predicate(self) -> {planning}.DerivedPredicate"
     assert S.ConceptAtomicGoalDerivedData.polarity.fset.__doc__ == "(self, arg: bool, /) -> None"
 
 
@@ -73,7 +71,8 @@ def test_index_recipe(position):
     name = NAMES[position]
     index_class = getattr(S, f"{name}Index")
     assert repr(index_class()) == f"{name}Index(4294967295)" and repr(index_class(7)) == f"{name}Index(7)"
-    assert index_class.MAX() == 4294967295 and index_class.max().is_max() and index_class().is_max() and not index_class(0).is_max()
+    assert index_class.MAX() == 4294967295 and index_class.max().is_max() and index_class().is_max()
+    assert not index_class(0).is_max()
     assert index_class.max() == index_class(4294967295) and index_class.max() is not index_class.max()
     seven = index_class(index=7)
     assert seven == index_class(7) and seven.value() == int(seven) == hash(seven) == 7

@@ -11,6 +11,7 @@ from base_kinds import FIELDS, NAMES, PREDICATE, S, index_class
 MAX = 4294967295
 INDEX_KINDS = ["concept", "role", *PREDICATE, "object"]
 C, R, O = S.ConceptIndex, S.RoleIndex, duvur.formalism.ObjectIndex
+F, ST = duvur.formalism.FluentPredicateIndex, duvur.formalism.StaticPredicateIndex
 
 
 def number(index):
@@ -41,7 +42,8 @@ def test_defaults(name):
 @pytest.mark.parametrize("name", NAMES)
 def test_index_fields_take_only_their_own_index_class(name):
     record = data(name)
-    fields = [("index", getattr(S, f"{name}Index"))] + [(field, index_class(kind)) for field, kind in FIELDS[name] if kind in INDEX_KINDS]
+    own_index = getattr(S, f"{name}Index")
+    fields = [("index", own_index)] + [(field, index_class(kind)) for field, kind in FIELDS[name] if kind in INDEX_KINDS]
     others = [index_class(kind) for kind in INDEX_KINDS] + [S.ConceptBotIndex, S.BooleanNonemptyIndex]
     for field, own in fields:
         setattr(record, field, own(7))
@@ -127,8 +129,8 @@ def test_concept_or_role_argument(name):
 ORDERS = [
     ("ConceptIntersection", {"lhs": C(1), "rhs": C(9)}, {"lhs": C(2), "rhs": C(0)}),
     ("ConceptIntersection", {"lhs": C(1), "rhs": C(2)}, {"lhs": C(1), "rhs": C(3)}),
-    ("ConceptAtomicGoalFluent", {"predicate": duvur.formalism.FluentPredicateIndex(1)}, {"predicate": duvur.formalism.FluentPredicateIndex(1), "polarity": True}),
-    ("ConceptAtomicStateStatic", {"predicate": duvur.formalism.StaticPredicateIndex(1), "polarity": True}, {"predicate": duvur.formalism.StaticPredicateIndex(2)}),
+    ("ConceptAtomicGoalFluent", {"predicate": F(1)}, {"predicate": F(1), "polarity": True}),
+    ("ConceptAtomicStateStatic", {"predicate": ST(1), "polarity": True}, {"predicate": ST(2)}),
     ("ConceptAtLeastNumberRestriction", {"n": 1, "role": R(9)}, {"n": 2, "role": R(0)}),
     ("ConceptAtLeastNumberRestriction", {"n": 0}, {"n": MAX}),
     ("ConceptQualifiedExactNumberRestriction", {"n": 1, "role": R(1), "concept": C(5)}, {"n": 1, "role": R(1), "concept": C(6)}),

@@ -27,7 +27,7 @@ def filled():
         "role": [probe.parse_base(text, repository) for text in ("(r_universal)", "(r_inverse (r_universal))")],
     }
     atoms = {"static": '"cell"', "fluent": '"visited"', "derived": '"reachable"'}
-    predicates = {kind: kind_view(f"(c_atomic_state {name})", repository).get_predicate() for kind, name in atoms.items()}
+    predicates = {kind: kind_view(f"(c_atomic_state {atom})", repository).get_predicate() for kind, atom in atoms.items()}
     objects = kind_view('(c_one_of "b" "home" "b")', repository).get_objects()
     return repository, children, predicates, objects
 
@@ -67,7 +67,8 @@ def test_getters_read_the_fields_of_the_stored_record(name, filled):
         if kind in ("polarity", "n"):
             assert value == expected[field] and type(value) is type(expected[field])
         elif kind == "objects":
-            assert [item.get_name() for item in value] == ["b", "home", "b"] and all(type(item) is duvur.formalism.Object for item in value)
+            assert [item.get_name() for item in value] == ["b", "home", "b"]
+            assert all(type(item) is duvur.formalism.Object for item in value)
         else:
             result_class = S.Role if kind == "concept_or_role" else view_class(kind)
             assert type(value) is result_class and value == expected[field] and str(value) == str(expected[field])
