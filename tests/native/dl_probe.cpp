@@ -148,4 +148,5 @@ NB_MODULE(_dl_probe, m)
     m.def("get_arg", &argument_of<BooleanTag, Boolean<BaseFamilyTag, NonemptyTag>>, nb::arg("constructor"), nb::keep_alive<0, 1>());
     m.def("get_arg", &argument_of<NumericalTag, Numerical<BaseFamilyTag, CountTag>>, nb::arg("constructor"), nb::keep_alive<0, 1>());
     bind_record_probes<BaseFamilyTag>(m);
+    bind_record_probes<UnsFamilyTag>(m);
 }

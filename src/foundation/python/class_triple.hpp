@@ -36,18 +36,27 @@ struct FieldView<R, Index<U>>
     static View<Index<U>, R> make(const R& repository, Index<U> index) { return View<Index<U>, R>(repository, index); }
 };
 
-/// One field of a record: its Python name and its member pointer.
+/// One field of a record: its Python name, its member pointer and the name
+/// of its view getter ("get_" and the field's name unless given).
 template<typename Member>
 struct Field
 {
     const char* name;
     Member member;
+    const char* getter = nullptr;
 };
 
 template<typename Member>
 Field<Member> field(const char* name, Member member)
 {
     return { name, member };
+}
+
+/// A field whose view getter is named `getter`.
+template<typename Member>
+Field<Member> field(const char* name, Member member, const char* getter)
+{
+    return { name, member, getter };
 }
 
 namespace detail
@@ -119,7 +128,7 @@ template<typename T, typename R, typename Member>
 void bind_view_field(nb::class_<View<Index<T>, R>>& cls, const Field<Member>& field)
 {
     using Getter = detail::FieldGetter<T, R, Member>;
-    const std::string getter = std::string("get_") + field.name;
+    const std::string getter = field.getter != nullptr ? std::string(field.getter) : std::string("get_") + field.name;
     if constexpr (detail::is_view_v<std::invoke_result_t<Getter, const View<Index<T>, R>&>>)
     {
         cls.def(getter.c_str(), Getter { field.member }, nb::keep_alive<0, 1>());

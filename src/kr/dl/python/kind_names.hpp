@@ -2,9 +2,10 @@
 
 // The Python class names of the constructor kinds: the category's name, then
 // the kind's ("ConceptIntersection", "RoleAtomicStateStatic",
-// "NumericalCount"); the Index and Data classes add "Index" and "Data". The
-// kind names are one table over the kind tags of every family, so a family
-// with new tags adds their rows here.
+// "NumericalCount"), or the kind's name alone where it names the whole class
+// ("NumericalEq", a boolean); the Index and Data classes add "Index" and
+// "Data". The kind names are one table over the kind tags of every family, so
+// a family with new tags adds their rows here.
 
 #include "kr/dl/constructors.hpp"
 #include "kr/dl/kind_tags.hpp"
@@ -60,6 +61,40 @@ template<> inline constexpr std::string_view kind_name_v<IdentityTag> = "Identit
 template<> inline constexpr std::string_view kind_name_v<NonemptyTag> = "Nonempty";
 template<> inline constexpr std::string_view kind_name_v<CountTag> = "Count";
 template<> inline constexpr std::string_view kind_name_v<DistanceTag> = "Distance";
+template<> inline constexpr std::string_view kind_name_v<BooleanEqTag> = "Eq";
+template<> inline constexpr std::string_view kind_name_v<BooleanNeTag> = "Neq";
+template<> inline constexpr std::string_view kind_name_v<BooleanLtTag> = "Lt";
+template<> inline constexpr std::string_view kind_name_v<BooleanLeTag> = "Le";
+template<> inline constexpr std::string_view kind_name_v<BooleanGtTag> = "Gt";
+template<> inline constexpr std::string_view kind_name_v<BooleanGeTag> = "Ge";
+template<> inline constexpr std::string_view kind_name_v<NumericalEqTag> = "NumericalEq";
+template<> inline constexpr std::string_view kind_name_v<NumericalNeTag> = "NumericalNeq";
+template<> inline constexpr std::string_view kind_name_v<NumericalLtTag> = "NumericalLt";
+template<> inline constexpr std::string_view kind_name_v<NumericalLeTag> = "NumericalLe";
+template<> inline constexpr std::string_view kind_name_v<NumericalGtTag> = "NumericalGt";
+template<> inline constexpr std::string_view kind_name_v<NumericalGeTag> = "NumericalGe";
+template<> inline constexpr std::string_view kind_name_v<BooleanConstantTag> = "Constant";
+template<> inline constexpr std::string_view kind_name_v<AndTag> = "And";
+template<> inline constexpr std::string_view kind_name_v<OrTag> = "Or";
+template<> inline constexpr std::string_view kind_name_v<NotTag> = "Not";
+template<> inline constexpr std::string_view kind_name_v<NumericalConstantTag> = "Constant";
+template<> inline constexpr std::string_view kind_name_v<AddTag> = "Add";
+template<> inline constexpr std::string_view kind_name_v<SubTag> = "Sub";
+template<> inline constexpr std::string_view kind_name_v<MulTag> = "Mul";
+template<> inline constexpr std::string_view kind_name_v<DivTag> = "Div";
+template<> inline constexpr std::string_view kind_name_v<MinTag> = "Min";
+template<> inline constexpr std::string_view kind_name_v<MaxTag> = "Max";
+
+/// Kinds whose name above is their whole class name, their category's name
+/// left out: the boolean comparisons of two numericals ("NumericalEq").
+template<typename Tag>
+inline constexpr bool names_whole_class_v = false;
+template<> inline constexpr bool names_whole_class_v<NumericalEqTag> = true;
+template<> inline constexpr bool names_whole_class_v<NumericalNeTag> = true;
+template<> inline constexpr bool names_whole_class_v<NumericalLtTag> = true;
+template<> inline constexpr bool names_whole_class_v<NumericalLeTag> = true;
+template<> inline constexpr bool names_whole_class_v<NumericalGtTag> = true;
+template<> inline constexpr bool names_whole_class_v<NumericalGeTag> = true;
 
 /// The kind tag of a kind type `Category<F, Tag>`, whichever the family's
 /// kind templates are.
@@ -75,7 +110,11 @@ struct KindTagOf<Category<F, Tag>>
 template<typename Kind>
 std::string kind_class_name()
 {
-    return category_class_name<typename KindCategory<Kind>::category>(kind_name_v<typename KindTagOf<Kind>::type>);
+    using Tag = typename KindTagOf<Kind>::type;
+    if constexpr (names_whole_class_v<Tag>)
+        return std::string(kind_name_v<Tag>);
+    else
+        return category_class_name<typename KindCategory<Kind>::category>(kind_name_v<Tag>);
 }
 
 }

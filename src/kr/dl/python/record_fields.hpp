@@ -2,8 +2,8 @@
 
 // The Python fields of the record layouts that constructor kinds share: per
 // layout its content fields in declaration order, each with its Python name,
-// the name of a Data class property and, after "get_", of a View getter. A
-// new layout adds its row here.
+// the name of a Data class property and, after "get_", of a View getter
+// unless the row names the getter itself. A new layout adds its row here.
 
 #include "foundation/python/class_triple.hpp"
 #include "kr/dl/concept_or_role.hpp"
@@ -92,6 +92,14 @@ struct RecordFields<semantics::ObjectData<Self>>
 {
     using L = semantics::ObjectData<Self>;
     static auto get() { return std::make_tuple(zub::python::field("object", &L::object)); }
+};
+
+/// A constant's value: the Data property `identifier`, the View getter `get_value`.
+template<typename Self, typename T>
+struct RecordFields<semantics::IdentifierData<Self, T>>
+{
+    using L = semantics::IdentifierData<Self, T>;
+    static auto get() { return std::make_tuple(zub::python::field("identifier", &L::identifier, "get_value")); }
 };
 
 template<typename Self>

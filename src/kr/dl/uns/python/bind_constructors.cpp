@@ -8,10 +8,6 @@ void bind_uns_concepts(nb::module_&) {}
 
 void bind_uns_roles(nb::module_&) {}
 
-void bind_uns_booleans(nb::module_&) {}
-
-void bind_uns_numericals(nb::module_&) {}
-
 void bind_uns_evaluation_contexts(nb::module_&) {}
 
 }

@@ -77,6 +77,10 @@ def test_text_and_complexity(repository, text, category, complexity):
     assert type(view) is category
     check_text_and_complexity(view, text, complexity, US)
     assert probe.parse_uns(str(view), repository) == view
+    if category in (US.Boolean, US.Numerical):
+        # The view of the kind it holds prints and measures alike.
+        kind = probe.held(view)
+        assert str(kind) == repr(kind) == text and kind.syntactic_complexity() == complexity and probe.wrap(kind) == view
 
 
 # The atomic kinds over static, fluent and derived predicates, of the kinds

@@ -1,9 +1,12 @@
 """`kr.dl.uns`: its names, the category index classes and the syntax checks."""
 
+import re
+
 import _dl_probe as probe
 import pytest
 
 from dl_helpers import uns_repository
+from dl_kinds import UNS
 from redozurarov.diagnostics import Diagnostic
 from vurevoz._vurevoz import kr
 
@@ -25,8 +28,12 @@ def test_module_names_and_order():
         "semantics",
     ]
     assert US.__doc__ is None
+    # The kind classes come first (their order is checked with every family's).
     classes = [n for n in vars(US) if isinstance(getattr(US, n), type)]
-    assert classes == [*(f"{c}Data" for c in CATEGORIES), *CATEGORIES]
+    assert classes[-8:] == [*(f"{c}Data" for c in CATEGORIES), *CATEGORIES] and len(classes) == 8 + 3 * len(UNS.names)
+    # The comparisons say `Neq` where their tags say `Ne`.
+    assert {"BooleanNeq", "BooleanNeqData", "BooleanNeqIndex", "NumericalNeq", "NumericalNeqData", "NumericalNeqIndex"} <= set(classes)
+    assert not [n for n in vars(US) if re.fullmatch("(Boolean|Numerical)Ne(Index|Data)?", n)]
     members = [n for n in vars(US.Boolean) if not n.startswith("__") or n in {"__str__", "__repr__", "__hash__"}]
     assert members == ["get_index", "__str__", "__repr__", "__hash__", "syntactic_complexity"]
     assert [n for n in vars(U.ConstructorRepository) if not n.startswith("_")] == ["clear", "get_index"]
