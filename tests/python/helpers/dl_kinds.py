@@ -87,8 +87,8 @@ UNS_NUMERICALS = [
     *_binary([f"Numerical{operation}" for operation in ("Add", "Sub", "Mul", "Div", "Min", "Max")], "numerical"),
 ]
 
-# Kinds whose text does not read the record.
-TEXT_WITHOUT_RECORD = {"ConceptBot", "ConceptTop", "RoleUniversal"}
+# Kinds whose text does not read the record, with their text.
+TEXT_WITHOUT_RECORD = {"ConceptBot": "(c_bot)", "ConceptTop": "(c_top)", "RoleUniversal": "(r_universal)"}
 
 
 def getter(field):
@@ -159,7 +159,7 @@ BASE = KindFamily(
 UNS = KindFamily(
     "uns",
     kr.dl.uns.semantics,
-    [[], [], UNS_BOOLEANS, UNS_NUMERICALS],
+    [CONCEPTS, ROLES, UNS_BOOLEANS, UNS_NUMERICALS],
     _category_indices(kr.dl.uns, "ConstructorIndex"),
     probe.parse_uns,
     uns_repository,
@@ -169,10 +169,22 @@ FAMILIES = [BASE, UNS]
 
 
 def kinds(names=None):
-    """Parameters (family, kind name) over every kind of every family, or over the kinds `names` in each family that has them."""
+    """Parameters (family, kind name) over every kind of every family, or over
+    the kinds `names` in each family that has them."""
     return [
-        pytest.param(family, name, id=f"{family.name}-{name}")
+        pytest.param(family, name, id=f"{family}-{name}")
         for family in FAMILIES
         for name in family.names
         if names is None or name in names
+    ]
+
+
+def kind_rows(table):
+    """Parameters (family, kind name, *rest) over the rows (kind name, *rest)
+    of `table`, each in every family that has the kind."""
+    return [
+        pytest.param(family, *row, id=f"{family}-{row[0]}")
+        for row in table
+        for family in FAMILIES
+        if row[0] in family.fields
     ]

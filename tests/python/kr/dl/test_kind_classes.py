@@ -2,7 +2,7 @@
 
 import pytest
 
-from dl_kinds import FAMILIES, getter, kinds
+from dl_kinds import CONCEPTS, FAMILIES, ROLES, getter, kinds
 
 COMPARISONS = ["__eq__", "__lt__", "__le__", "__gt__", "__ge__"]
 
@@ -18,7 +18,9 @@ def qualified(cls):
 
 @pytest.mark.parametrize("family", FAMILIES, ids=str)
 def test_each_category_registers_its_index_then_data_then_view_classes_first_in_the_module(family):
-    expected = [f"{name}{suffix}" for category in family.categories for suffix in ("Index", "Data", "") for name, _ in category]
+    expected = [
+        f"{name}{suffix}" for category in family.categories for suffix in ("Index", "Data", "") for name, _ in category
+    ]
     registered = [name for name in vars(family.semantics) if not name.startswith("__")]
     assert len(expected) == 3 * len(family.names) and registered[: len(expected)] == expected
     assert registered[len(expected)] in {"ConceptIndex", "ConceptData"}
@@ -28,7 +30,8 @@ def test_each_category_registers_its_index_then_data_then_view_classes_first_in_
 def test_members_in_registration_order(family, name):
     S = family.semantics
     fields = [field for field, _ in family.fields[name]]
-    index_members = ["__init__", "__int__", "__index__", "value", "is_max", "max", "MAX", "__hash__", *COMPARISONS, "__repr__"]
+    index_members = ["__init__", "__int__", "__index__", "value", "is_max", "max", "MAX"]
+    index_members += ["__hash__", *COMPARISONS, "__repr__"]
     assert members(getattr(S, f"{name}Index")) == index_members
     assert members(getattr(S, f"{name}Data")) == ["__init__", "index", "__hash__", *COMPARISONS, *fields]
     # A View class has no constructor of its own: its `__init__` is the runtime's refusal.
@@ -37,10 +40,13 @@ def test_members_in_registration_order(family, name):
     assert getattr(S, f"{name}Data").__hash__ is None
 
 
-@pytest.mark.parametrize(("family", "name"), kinds({"ConceptBot", "ConceptTop", "RoleUniversal"}))
+@pytest.mark.parametrize(("family", "name"), kinds({name for name, fields in [*CONCEPTS, *ROLES] if not fields}))
 def test_kinds_without_fields_have_no_properties_or_getters(family, name):
-    assert {member for member in dir(getattr(family.semantics, f"{name}Data")) if not member.startswith("_")} == {"index"}
-    assert {member for member in dir(getattr(family.semantics, name)) if not member.startswith("_")} == {"get_index", "syntactic_complexity"}
+    def public(cls):
+        return {member for member in dir(cls) if not member.startswith("_")}
+
+    assert public(getattr(family.semantics, f"{name}Data")) == {"index"}
+    assert public(getattr(family.semantics, name)) == {"get_index", "syntactic_complexity"}
 
 
 @pytest.mark.parametrize(("family", "name"), kinds())
@@ -94,7 +100,8 @@ def test_signatures_name_the_classes_of_the_fields(family, name):
 def test_index_recipe(family, name):
     S = family.semantics
     index_class = getattr(S, f"{name}Index")
-    assert repr(index_class()) == f"{name}Index(4294967295)" and repr(index_class(7)) == str(index_class(7)) == f"{name}Index(7)"
+    assert repr(index_class()) == f"{name}Index(4294967295)"
+    assert repr(index_class(7)) == str(index_class(7)) == f"{name}Index(7)"
     assert index_class.MAX() == 4294967295 and type(index_class.MAX()) is int
     assert index_class.max().is_max() and index_class().is_max() and type(index_class.max()) is index_class
     assert not index_class(0).is_max()

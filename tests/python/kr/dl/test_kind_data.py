@@ -1,4 +1,5 @@
-"""The Data classes of the kinds of every family: defaults, field conversions, references into the record, comparisons."""
+"""The Data classes of the kinds of every family: defaults, field conversions, references into the record,
+comparisons."""
 
 import gc
 import sys
@@ -6,7 +7,7 @@ import sys
 import duvur
 import pytest
 
-from dl_kinds import BASE, FAMILIES, INDEX_KINDS, UNS, kinds
+from dl_kinds import BASE, INDEX_KINDS, UNS, kind_rows, kinds
 
 MAX = 4294967295
 O = duvur.formalism.ObjectIndex
@@ -56,8 +57,10 @@ def test_index_fields_take_only_their_own_index_class(family, name):
     S = family.semantics
     record = data(family, name)
     own_index = getattr(S, f"{name}Index")
-    fields = [("index", own_index)] + [(field, family.index_class(kind)) for field, kind in family.fields[name] if kind in INDEX_KINDS]
-    others = [family.index_class(kind) for kind in INDEX_KINDS] + [own_index, getattr(S, f"{family.names[0]}Index"), S.BooleanNonemptyIndex]
+    fields = [("index", own_index)]
+    fields += [(field, family.index_class(kind)) for field, kind in family.fields[name] if kind in INDEX_KINDS]
+    others = [family.index_class(kind) for kind in INDEX_KINDS]
+    others += [own_index, getattr(S, f"{family.names[0]}Index"), S.BooleanNonemptyIndex]
     for field, own in fields:
         setattr(record, field, own(7))
         for refused in [3, None, *(other(5) for other in others if other is not own)]:
@@ -66,7 +69,11 @@ def test_index_fields_take_only_their_own_index_class(family, name):
             assert type(getattr(record, field)) is own and number(getattr(record, field)) == 7
 
 
-@pytest.mark.parametrize(("family", "name"), [(BASE, "ConceptIntersection"), (UNS, "BooleanEq"), (UNS, "NumericalAdd")])
+@pytest.mark.parametrize(
+    ("family", "name"),
+    [(BASE, "ConceptIntersection"), (UNS, "RoleComposition"), (UNS, "BooleanEq"), (UNS, "NumericalAdd")],
+    ids=str,
+)
 def test_index_fields_refer_into_the_record_and_keep_it_alive(family, name):
     record = data(family, name)
     references = sys.getrefcount(record)
@@ -128,7 +135,8 @@ def test_objects_take_any_sequence_whole_or_not_at_all(family, name):
 def test_concept_or_role_argument(family, name):
     C, R = family.index_class("concept"), family.index_class("role")
     record = data(family, name)
-    for refused in (None, 3, "c", family.index_class("numerical")(1), getattr(family.semantics, f"{name}Index")(1), O(1)):
+    own_index = getattr(family.semantics, f"{name}Index")
+    for refused in (None, 3, "c", family.index_class("numerical")(1), own_index(1), O(1)):
         with pytest.raises(TypeError):
             record.arg = refused
         assert record.arg is None
@@ -190,10 +198,7 @@ ORDERS = [
 ]
 
 
-@pytest.mark.parametrize(
-    ("family", "name", "low", "high"),
-    [pytest.param(family, name, low, high, id=f"{family.name}-{name}") for name, low, high in ORDERS for family in FAMILIES if name in family.fields],
-)
+@pytest.mark.parametrize(("family", "name", "low", "high"), kind_rows(ORDERS))
 def test_records_order_by_their_fields_in_declaration_order(family, name, low, high):
     lesser, greater = data(family, name, **low), data(family, name, **high)
     assert lesser < greater and lesser <= greater and greater > lesser and greater >= lesser
@@ -207,7 +212,9 @@ def test_records_compare_without_their_index(family, name):
     assert first == second and first <= second and first >= second and not first < second and not first > second
 
 
-@pytest.mark.parametrize(("family", "name", "other"), [(BASE, "ConceptIntersection", "ConceptUnion"), (UNS, "BooleanEq", "BooleanNeq")], ids=str)
+@pytest.mark.parametrize(
+    ("family", "name", "other"), kind_rows([("ConceptIntersection", "ConceptUnion"), ("BooleanEq", "BooleanNeq")])
+)
 def test_records_of_other_classes_never_compare(family, name, other):
     record, other_record = data(family, name), data(family, other)
     assert record != other_record and (record == other_record) is False and record != 5

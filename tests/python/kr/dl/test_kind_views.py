@@ -9,7 +9,7 @@ import duvur
 import pytest
 
 from dl_helpers import view_hash
-from dl_kinds import FAMILIES, PREDICATE, TEXT_WITHOUT_RECORD, getter, kinds
+from dl_kinds import FAMILIES, PREDICATE, TEXT_WITHOUT_RECORD, getter, kind_rows, kinds
 
 LOOK_UP = "Symbol index not found in local repository."
 
@@ -60,9 +60,11 @@ class Filled:
                 used[kind] += 1
                 value, expected[field] = family.index_class(kind)(child.get_index().value()), child
             elif kind in PREDICATE:
-                value, expected[field] = family.index_class(kind)(self.predicate(kind).get_index()), self.predicate(kind)
+                expected[field] = self.predicate(kind)
+                value = family.index_class(kind)(expected[field].get_index())
             elif kind == "objects":
-                value, expected[field] = [duvur.formalism.ObjectIndex(item.get_index()) for item in self.objects], self.objects
+                expected[field] = self.objects
+                value = [duvur.formalism.ObjectIndex(item.get_index()) for item in self.objects]
             elif kind == "object":
                 value, expected[field] = duvur.formalism.ObjectIndex(self.objects[1].get_index()), self.objects[1]
             else:
@@ -105,10 +107,7 @@ PARENTS = [
 ]
 
 
-@pytest.mark.parametrize(
-    ("family", "name", "text", "lhs", "rhs_arg"),
-    [pytest.param(family, *row, id=f"{family}-{row[0]}") for row in PARENTS for family in families_with(row[0])],
-)
+@pytest.mark.parametrize(("family", "name", "text", "lhs", "rhs_arg"), kind_rows(PARENTS))
 def test_child_getters_return_category_views_that_keep_their_parent_alive(family, name, text, lhs, rhs_arg):
     view = family.kind_view(text)
     assert type(view) is getattr(family.semantics, name)
@@ -120,6 +119,14 @@ def test_child_getters_return_category_views_that_keep_their_parent_alive(family
     del view
     gc.collect()
     assert str(first) == lhs and type(rhs) is category and str(probe.held(rhs).get_arg()) == rhs_arg
+
+
+@pytest.mark.parametrize("family", families_with("RoleIntersection"), ids=str)
+def test_a_child_named_twice_gives_equal_views(family):
+    view = family.kind_view("(r_and (r_universal) (r_universal))")
+    assert type(view) is family.semantics.RoleIntersection
+    assert str(view) == "(r_and (r_universal) (r_universal))" and view.syntactic_complexity() == 3
+    assert view.get_lhs() == view.get_rhs() and view.get_lhs() is not view.get_lhs()
 
 
 @pytest.mark.parametrize("family", FAMILIES, ids=str)
@@ -144,6 +151,38 @@ def test_object_getters_return_planning_views_that_keep_their_view_alive(family)
     assert nominal.get_object().get_name() == "home" and nominal.get_object() == nominal.get_object()
     view = family.kind_view('(c_one_of "b" "a")')
     assert view.get_objects() == view.get_objects() and view.get_objects() is not view.get_objects()
+
+
+# (kind, a field naming a symbol, value kind, the getter that resolves it): no
+# layer holds the symbol 4294967295.
+UNHELD_SYMBOLS = [
+    ("ConceptAtomicStateFluent", "predicate", "fluent", "get_predicate"),
+    ("RoleAtomicGoalDerived", "predicate", "derived", "get_predicate"),
+    ("BooleanAtomicStateStatic", "predicate", "static", "get_predicate"),
+    ("ConceptNominal", "object", "object", "get_object"),
+    ("ConceptOneOf", "objects", "objects", "get_objects"),
+    ("ConceptRoleFillers", "objects", "objects", "get_objects"),
+]
+
+
+@pytest.mark.parametrize(("family", "name", "field", "kind", "getter_name"), kind_rows(UNHELD_SYMBOLS))
+def test_symbols_that_no_layer_holds_fail_their_getter_and_the_text(family, name, field, kind, getter_name):
+    repository = family.repository()
+    record = getattr(family.semantics, f"{name}Data")()
+    if kind == "objects":
+        # A held object first: the list fails at its second element.
+        held = family.kind_view('(c_one_of "b")', repository).get_objects()[0].get_index()
+        record.objects = [duvur.formalism.ObjectIndex(held), duvur.formalism.ObjectIndex(4294967295)]
+    if "role" in dict(family.fields[name]):
+        record.role = family.index_class("role")(family.parse("(r_universal)", repository).get_index().value())
+    view = probe.intern(repository, record)
+    for call in (getattr(view, getter_name), view.__str__, view.__repr__):
+        with pytest.raises(IndexError, match="^Symbol index not found in any repository layer.$"):
+            call()
+    if kind in PREDICATE:
+        assert view.get_polarity() is False
+    assert view == view and not view < view and view.get_index() == view.get_index()
+    assert hash(view) == view_hash(view.get_index().value(), repository.get_index())
 
 
 @pytest.mark.parametrize("family", families_with("RoleIdentity"), ids=str)
@@ -177,10 +216,7 @@ def test_an_argument_that_holds_nothing(family, name):
 NEGATIONS = [("ConceptNegation", "concept", "c_not"), ("BooleanNot", "boolean", "b_not")]
 
 
-@pytest.mark.parametrize(
-    ("family", "name", "category", "keyword"),
-    [pytest.param(family, *row, id=f"{family}-{row[0]}") for row in NEGATIONS for family in families_with(row[0])],
-)
+@pytest.mark.parametrize(("family", "name", "category", "keyword"), kind_rows(NEGATIONS))
 def test_children_that_hold_nothing_print_as_invalid(family, name, category, keyword):
     repository = family.repository()
     empty = probe.empty_category(repository, category)
@@ -206,7 +242,7 @@ def test_a_view_without_record_answers_only_what_needs_no_record(family, name):
         with pytest.raises(IndexError, match=LOOK_UP):
             view.syntactic_complexity()
     if name in TEXT_WITHOUT_RECORD:
-        assert str(view) == repr(view)
+        assert str(view) == repr(view) == TEXT_WITHOUT_RECORD[name]
     else:
         with pytest.raises(IndexError, match=LOOK_UP):
             str(view)
@@ -218,15 +254,13 @@ def test_a_view_without_record_answers_only_what_needs_no_record(family, name):
 # Two kinds whose first records have one index: (kind, text, other kind, other text)
 TWO_KINDS = [
     ("ConceptBot", "(c_bot)", "ConceptTop", "(c_top)"),
-    ("BooleanAtomicStateStatic", '(b_atomic_state "sunny" true)', "BooleanAtomicGoalStatic", '(b_atomic_goal "sunny" true)'),
+    ("BooleanAtomicStateStatic", "(b_atomic_state sunny true)",
+     "BooleanAtomicGoalStatic", "(b_atomic_goal sunny false)"),
     ("BooleanEq", "(b_eq (b_const true) (b_const true))", "BooleanNeq", "(b_neq (b_const true) (b_const true))"),
 ]
 
 
-@pytest.mark.parametrize(
-    ("family", "name", "text", "other_name", "other_text"),
-    [pytest.param(family, *row, id=f"{family}-{row[0]}") for row in TWO_KINDS for family in families_with(row[0])],
-)
+@pytest.mark.parametrize(("family", "name", "text", "other_name", "other_text"), kind_rows(TWO_KINDS))
 def test_views_of_two_kinds_never_compare(family, name, text, other_name, other_text):
     repository = family.repository()
     view, other = family.kind_view(text, repository), family.kind_view(other_text, repository)
@@ -261,10 +295,7 @@ CHILD_FIELDS = [
 ]
 
 
-@pytest.mark.parametrize(
-    ("family", "name", "field", "category"),
-    [pytest.param(family, *row, id=f"{family}-{row[0]}") for row in CHILD_FIELDS for family in families_with(row[0])],
-)
+@pytest.mark.parametrize(("family", "name", "field", "category"), kind_rows(CHILD_FIELDS))
 def test_probes_intern_only_records_whose_children_exist(family, name, field, category):
     repository = family.repository()
     record = getattr(family.semantics, f"{name}Data")()

@@ -4,10 +4,6 @@
 namespace talvo::python
 {
 
-void bind_uns_concepts(nb::module_&) {}
-
-void bind_uns_roles(nb::module_&) {}
-
 void bind_uns_evaluation_contexts(nb::module_&) {}
 
 }

@@ -41,6 +41,8 @@ CONSTRUCTORS = [
     ("(b_nonempty (c_not (c_top)))", US.Boolean, 3),
     ('(n_distance (c_atomic_state "clear") (r_atomic_state "on") (c_atomic_state "clear"))', US.Numerical, 4),
     ('(n_count (r_atomic_state "on"))', US.Numerical, 2),
+    ("(c_bot)", US.Concept, 1),
+    ("(c_top)", US.Concept, 1),
     ("(c_and (c_bot) (c_not (c_top)))", US.Concept, 4),
     ('(c_or (c_atomic_goal "clear" true) (c_atomic_state "holding"))', US.Concept, 3),
     ('(c_all (r_atomic_state "on") (c_bot))', US.Concept, 3),
@@ -57,6 +59,7 @@ CONSTRUCTORS = [
     ('(c_one_of "c" "a" "c")', US.Concept, 1),
     ("(c_one_of)", US.Concept, 1),
     ('(c_nominal "b")', US.Concept, 1),
+    ("(r_universal)", US.Role, 1),
     ("(r_and (r_universal) (r_universal))", US.Role, 3),
     ("(r_or (r_universal) (r_complement (r_universal)))", US.Role, 4),
     ('(r_restriction (r_inverse (r_atomic_state "on")) (c_and (c_top) (c_bot)))', US.Role, 6),
@@ -77,10 +80,9 @@ def test_text_and_complexity(repository, text, category, complexity):
     assert type(view) is category
     check_text_and_complexity(view, text, complexity, US)
     assert probe.parse_uns(str(view), repository) == view
-    if category in (US.Boolean, US.Numerical):
-        # The view of the kind it holds prints and measures alike.
-        kind = probe.held(view)
-        assert str(kind) == repr(kind) == text and kind.syntactic_complexity() == complexity and probe.wrap(kind) == view
+    # The view of the kind it holds prints and measures alike.
+    kind = probe.held(view)
+    assert str(kind) == repr(kind) == text and kind.syntactic_complexity() == complexity and probe.wrap(kind) == view
 
 
 # The atomic kinds over static, fluent and derived predicates, of the kinds

@@ -1,4 +1,4 @@
-"""What the Uns kind classes add to the recipe that every family shares (tests/python/kr/dl): the constants' values."""
+"""What the Uns kind classes add to the recipe that every family shares (tests/python/kr/dl): constants and numbers."""
 
 import _dl_probe as probe
 import pytest
@@ -29,8 +29,18 @@ def test_boolean_constants_read_their_truth_value(repository):
 @pytest.mark.parametrize("number", [0, 7, 4294967295])
 def test_numerical_constants_read_their_number_unsigned(repository, number):
     constant = probe.held(probe.parse_uns(f"(n_const {number})", repository))
-    assert type(constant) is US.NumericalConstant and constant.get_value() == number and type(constant.get_value()) is int
+    assert type(constant) is US.NumericalConstant
+    assert constant.get_value() == number and type(constant.get_value()) is int
     assert str(constant) == f"(n_const {number})" and constant.syntactic_complexity() == 1
     data = US.NumericalConstantData()
     data.identifier = number
     assert probe.intern(repository, data) == constant
+
+
+@pytest.mark.parametrize(
+    ("text", "n"),
+    [('(c_at_least 0 (r_atomic_state "on"))', 0), ("(c_exactly 4294967295 (r_universal) (c_top))", 4294967295)],
+)
+def test_number_restrictions_read_their_number_unsigned(repository, text, n):
+    restriction = probe.held(probe.parse_uns(text, repository))
+    assert restriction.get_n() == n and str(restriction) == text and type(restriction.get_role()) is US.Role

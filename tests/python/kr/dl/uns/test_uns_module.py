@@ -32,7 +32,7 @@ def test_module_names_and_order():
     classes = [n for n in vars(US) if isinstance(getattr(US, n), type)]
     assert classes[-8:] == [*(f"{c}Data" for c in CATEGORIES), *CATEGORIES] and len(classes) == 8 + 3 * len(UNS.names)
     # The comparisons say `Neq` where their tags say `Ne`.
-    assert {"BooleanNeq", "BooleanNeqData", "BooleanNeqIndex", "NumericalNeq", "NumericalNeqData", "NumericalNeqIndex"} <= set(classes)
+    assert {f"{category}Neq{suffix}" for category in ("Boolean", "Numerical") for suffix in ("", "Data", "Index")} <= set(classes)
     assert not [n for n in vars(US) if re.fullmatch("(Boolean|Numerical)Ne(Index|Data)?", n)]
     members = [n for n in vars(US.Boolean) if not n.startswith("__") or n in {"__str__", "__repr__", "__hash__"}]
     assert members == ["get_index", "__str__", "__repr__", "__hash__", "syntactic_complexity"]
