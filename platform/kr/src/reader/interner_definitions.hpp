@@ -138,9 +138,7 @@ struct FieldReader<bool, F>
 };
 
 template<typename F>
-ConstructorInterner<F>::ConstructorInterner(BasicConstructorRepository<F>& repository, const qel::formalism::Repository& layer) :
-    m_repository(repository),
-    m_layer(layer)
+void check_formalism_layer(const BasicConstructorRepository<F>& repository, const qel::formalism::Repository& layer)
 {
     for (const auto* own = repository.get_formalism_repository().get(); own != nullptr; own = own->get_parent())
     {
@@ -153,14 +151,27 @@ ConstructorInterner<F>::ConstructorInterner(BasicConstructorRepository<F>& repos
 }
 
 template<typename F>
+ConstructorInterner<F>::ConstructorInterner(BasicConstructorRepository<F>& repository, const qel::formalism::Repository& layer) :
+    m_repository(repository),
+    m_layer(layer)
+{
+    check_formalism_layer(repository, layer);
+}
+
+template<typename F>
+template<typename Intern>
+void ConstructorInterner<F>::dry_run(Intern&& intern)
+{
+    const interning::DryRun dry_run(m_dry_run);
+    intern();
+}
+
+template<typename F>
 CategoryView<F> ConstructorInterner<F>::intern(const reader::ast::Constructor& constructor)
 {
     const auto intern_as = [&]<typename C>() -> CategoryView<F>
     {
-        {
-            const interning::DryRun dry_run(m_dry_run);
-            intern_category<C>(constructor);
-        }
+        dry_run([&] { intern_category<C>(constructor); });
         return view_of(m_repository, intern_category<C>(constructor));
     };
     switch (constructor.category)
