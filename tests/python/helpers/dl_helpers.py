@@ -56,3 +56,10 @@ def view_hash(index, identity):
         return (seed ^ ((value + 0x9E3779B9 + (seed << 6) + (seed >> 2)) & mask)) & mask
 
     return fold(0, fold(fold(2, fold(0, fold(1, index))), identity))
+
+
+def grammar_repository(planning_domain=None):
+    """A new grammar repository over the task's layer (or `planning_domain`), and the domain view to parse grammars for it with."""
+    if planning_domain is None:
+        planning_domain = kinds_task().domain
+    return kr.dl.base.grammar.ConstructorRepositoryFactory().create(planning_domain), planning_domain.get_domain()
