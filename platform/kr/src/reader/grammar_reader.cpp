@@ -4,7 +4,7 @@
 #include "reader/lexer.hpp"
 #include "reader/reader.hpp"
 
-#include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <utility>
@@ -21,50 +21,24 @@ public:
 
     ast::Grammar read()
     {
-        const Token open = expect_open("a grammar");
+        const Token open = read_open(m_lexer, m_trail, "a grammar");
         ast::Grammar grammar;
-        std::map<std::string, SourceLocation, std::less<>> defined;
+        std::set<std::string, std::less<>> defined;
         while (!closes(open))
         {
             ast::Rule rule = read_rule();
-            if (!defined.emplace(rule.non_terminal, rule.location).second)
+            if (!defined.insert(rule.non_terminal).second)
             {
                 const TrailGuard guard(m_trail, "rule", rule.non_terminal, rule.location);
                 throw_duplicate_rule(rule.non_terminal, rule.location, m_trail);
             }
             grammar.rules.push_back(std::move(rule));
         }
-        const Token& rest = m_lexer.peek();
-        if (rest.kind == TokenKind::RightParenthesis)
-        {
-            throw_unopened_parenthesis(rest.location, m_trail);
-        }
-        if (rest.kind != TokenKind::End)
-        {
-            throw_trailing_text(describe(rest), rest.location, m_trail);
-        }
+        read_end(m_lexer, m_trail);
         return grammar;
     }
 
 private:
-    Token expect_open(std::string_view expected)
-    {
-        Token open = m_lexer.next();
-        if (open.kind == TokenKind::LeftParenthesis)
-        {
-            return open;
-        }
-        if (open.kind == TokenKind::End)
-        {
-            throw_unexpected_end(expected, open.location, m_trail);
-        }
-        if (open.kind == TokenKind::RightParenthesis)
-        {
-            throw_unopened_parenthesis(open.location, m_trail);
-        }
-        throw_unexpected_token(expected, describe(open), open.location, m_trail);
-    }
-
     /// Whether the ")" of `open` comes next; consumes it if so.
     bool closes(const Token& open)
     {
@@ -83,7 +57,7 @@ private:
 
     ast::Rule read_rule()
     {
-        const Token open = expect_open("a rule");
+        const Token open = read_open(m_lexer, m_trail, "a rule");
         Token name = m_lexer.next();
         if (name.kind == TokenKind::End)
         {
@@ -96,7 +70,7 @@ private:
         const TrailGuard guard(m_trail, "rule", name.text, open.location);
         ast::Rule rule { std::move(name.text), open.location, {} };
 
-        const Token alternatives = expect_open("the alternatives of a rule");
+        const Token alternatives = read_open(m_lexer, m_trail, "the alternatives of a rule");
         if (!closes(alternatives))
         {
             while (true)

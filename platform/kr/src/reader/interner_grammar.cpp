@@ -17,24 +17,6 @@ template<typename C>
 using Handle = grammar::ConstructorOrNonTerminal<BaseFamilyTag, C>;
 using reader::ast::Argument;
 
-/// Calls `f.template operator()<C>()` with the category tag of `category`.
-template<typename Function>
-decltype(auto) with_category(reader::Category category, Function&& f)
-{
-    switch (category)
-    {
-        case reader::Category::Concept:
-            return f.template operator()<ConceptTag>();
-        case reader::Category::Role:
-            return f.template operator()<RoleTag>();
-        case reader::Category::Boolean:
-            return f.template operator()<BooleanTag>();
-        case reader::Category::Numerical:
-            break;
-    }
-    return f.template operator()<NumericalTag>();
-}
-
 /// The handle of a child or an alternative of category C, interned with the
 /// constructor or the non-terminal that it names.
 template<typename C>
@@ -283,7 +265,7 @@ zub::Data<GrammarTag<BaseFamilyTag>> intern_rules(ConstructorInterner<Family>& i
         rules;
     for (std::size_t i = 0; i < grammar.rules.size(); ++i)
     {
-        with_category(categories[i],
+        interning::with_category(categories[i],
                       [&]<typename C>()
                       {
                           auto& list = std::get<std::vector<zub::Index<DerivationRule<BaseFamilyTag, C>>>>(rules);

@@ -56,19 +56,7 @@ std::string_view describe(Slot slot) noexcept
 
 ast::Constructor ConstructorReader::read(std::uint32_t depth)
 {
-    const Token open = m_lexer.next();
-    if (open.kind != TokenKind::LeftParenthesis)
-    {
-        if (open.kind == TokenKind::End)
-        {
-            throw_unexpected_end("a constructor", open.location, m_trail);
-        }
-        if (open.kind == TokenKind::RightParenthesis)
-        {
-            throw_unopened_parenthesis(open.location, m_trail);
-        }
-        throw_unexpected_token("a constructor", describe(open), open.location, m_trail);
-    }
+    const Token open = read_open(m_lexer, m_trail, "a constructor");
     if (depth > depth_cap)
     {
         throw_too_deep(depth_cap, open.location, m_trail);
@@ -220,6 +208,30 @@ ast::Constructor read_constructor(std::string_view text, const KeywordTable& tab
     Lexer lexer(text, trail);
     ConstructorReader reader(table, lexer, trail);
     ast::Constructor constructor = reader.read();
+    read_end(lexer, trail);
+    return constructor;
+}
+
+Token read_open(Lexer& lexer, const Trail& trail, std::string_view expected)
+{
+    Token open = lexer.next();
+    if (open.kind == TokenKind::LeftParenthesis)
+    {
+        return open;
+    }
+    if (open.kind == TokenKind::End)
+    {
+        throw_unexpected_end(expected, open.location, trail);
+    }
+    if (open.kind == TokenKind::RightParenthesis)
+    {
+        throw_unopened_parenthesis(open.location, trail);
+    }
+    throw_unexpected_token(expected, describe(open), open.location, trail);
+}
+
+void read_end(Lexer& lexer, const Trail& trail)
+{
     const Token& rest = lexer.peek();
     if (rest.kind == TokenKind::RightParenthesis)
     {
@@ -229,7 +241,6 @@ ast::Constructor read_constructor(std::string_view text, const KeywordTable& tab
     {
         throw_trailing_text(describe(rest), rest.location, trail);
     }
-    return constructor;
 }
 
 }

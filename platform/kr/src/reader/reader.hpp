@@ -72,6 +72,14 @@ private:
     ChildNames m_child_names;
 };
 
+/// The "(" that begins `expected` (a thing named in messages: "a rule");
+/// anything else throws `ParseError`.
+Token read_open(Lexer& lexer, const Trail& trail, std::string_view expected);
+
+/// Checks that the text ends after what was read: a ")" left over or any
+/// other token throws `ParseError`.
+void read_end(Lexer& lexer, const Trail& trail);
+
 /// Reads a text that holds exactly one constructor.
 ast::Constructor read_constructor(std::string_view text, const KeywordTable& table);
 
