@@ -77,7 +77,8 @@ private:
 [[noreturn]] void throw_wrong_category(std::string_view keyword, std::string_view expected, std::string_view found, SourceLocation location, const Trail& trail);
 [[noreturn]] void throw_foreign_layer();
 // ... and in grammars a non-terminal of two categories, or of none that the grammar tells.
-[[noreturn]] void throw_category_conflict(std::string_view non_terminal, std::string_view first, std::string_view second, SourceLocation location, const Trail& trail);
+[[noreturn]] void
+throw_category_conflict(std::string_view non_terminal, std::string_view first, std::string_view second, SourceLocation location, const Trail& trail);
 [[noreturn]] void throw_unknown_category(std::string_view non_terminal, SourceLocation location, const Trail& trail);
 
 // DuplicateDefinitionError: a symbol defined twice in one scope.

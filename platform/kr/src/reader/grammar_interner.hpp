@@ -25,6 +25,7 @@ namespace talvo::kr::dl::grammar
 /// malformed texts; `UndefinedSymbolError` and `ArityMismatchError` for
 /// names the domain lacks or holds with another arity. A failed call
 /// interns nothing.
-GrammarView<BaseFamilyTag> intern_grammar(std::string_view description, const qel::formalism::Repository& domain_layer, BasicConstructorRepository<BaseFamilyTag>& repository);
+GrammarView<BaseFamilyTag>
+intern_grammar(std::string_view description, const qel::formalism::Repository& domain_layer, BasicConstructorRepository<BaseFamilyTag>& repository);
 
 }

@@ -17,7 +17,11 @@ namespace
 class GrammarReader
 {
 public:
-    GrammarReader(std::string_view text, const KeywordTable& table) : m_lexer(text, m_trail), m_constructors(table, m_lexer, m_trail, ChildNames::NonTerminals) {}
+    GrammarReader(std::string_view text, const KeywordTable& table) :
+        m_lexer(text, m_trail),
+        m_constructors(table, m_lexer, m_trail, ChildNames::NonTerminals)
+    {
+    }
 
     ast::Grammar read()
     {

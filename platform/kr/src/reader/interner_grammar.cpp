@@ -176,7 +176,8 @@ private:
                         if (left != m_categories.end() && left->second != right->second)
                         {
                             const reader::TrailGuard guard(m_trail, "rule", rule.non_terminal, rule.location);
-                            reader::throw_category_conflict(alternative.name, reader::describe(right->second), reader::describe(left->second), alternative.location, m_trail);
+                            reader::throw_category_conflict(
+                                alternative.name, reader::describe(right->second), reader::describe(left->second), alternative.location, m_trail);
                         }
                         continue;
                     }
@@ -256,7 +257,8 @@ zub::Index<DerivationRule<BaseFamilyTag, C>> intern_rule(ConstructorInterner<Fam
 
 /// The grammar record of the rules, each interned into its category's list
 /// in text order.
-zub::Data<GrammarTag<BaseFamilyTag>> intern_rules(ConstructorInterner<Family>& interner, const reader::ast::Grammar& grammar, const std::vector<reader::Category>& categories)
+zub::Data<GrammarTag<BaseFamilyTag>>
+intern_rules(ConstructorInterner<Family>& interner, const reader::ast::Grammar& grammar, const std::vector<reader::Category>& categories)
 {
     std::tuple<std::vector<zub::Index<DerivationRule<BaseFamilyTag, ConceptTag>>>,
                std::vector<zub::Index<DerivationRule<BaseFamilyTag, RoleTag>>>,
@@ -283,7 +285,8 @@ zub::Data<GrammarTag<BaseFamilyTag>> intern_rules(ConstructorInterner<Family>& i
 }
 }
 
-GrammarView<BaseFamilyTag> intern_grammar(std::string_view description, const qel::formalism::Repository& domain_layer, BasicConstructorRepository<BaseFamilyTag>& repository)
+GrammarView<BaseFamilyTag>
+intern_grammar(std::string_view description, const qel::formalism::Repository& domain_layer, BasicConstructorRepository<BaseFamilyTag>& repository)
 {
     check_formalism_layer(repository, domain_layer);
     reader::ast::Grammar grammar = reader::read_grammar(description, make_keyword_table<Family>());

@@ -78,7 +78,10 @@ struct FamilyKinds<grammar::FamilyTag<BaseFamilyTag>>
 {
     using Family = grammar::FamilyTag<BaseFamilyTag>;
     template<template<typename, typename> typename Record>
-    using PerCategory = zub::TypeList<Record<BaseFamilyTag, ConceptTag>, Record<BaseFamilyTag, RoleTag>, Record<BaseFamilyTag, BooleanTag>, Record<BaseFamilyTag, NumericalTag>>;
+    using PerCategory = zub::TypeList<Record<BaseFamilyTag, ConceptTag>,
+                                      Record<BaseFamilyTag, RoleTag>,
+                                      Record<BaseFamilyTag, BooleanTag>,
+                                      Record<BaseFamilyTag, NumericalTag>>;
 
     using concepts = base_kinds::Concepts<Family>;
     using roles = base_kinds::Roles<Family>;

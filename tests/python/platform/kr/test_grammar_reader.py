@@ -38,7 +38,10 @@ ROUND_TRIPS = [
     # Referenced non-terminals need no rule; a rule may have no alternative.
     ("((A (c_and B B)) (E ()) (F (E or A)))", grammar("(A (c_and B B))", "(E ())", "(F (E or A))")),
     # Names bare or quoted with every escape kind; the polarity of an atomic state is optional.
-    (r'((A (c_atomic_state cell or c_atomic_state "\x63\u0065\U0000006Cl" true or c_atomic_goal "cell" false)))', grammar('(A (c_atomic_state "cell" or c_atomic_state "cell" or c_atomic_goal "cell" false))')),
+    (
+        r'((A (c_atomic_state cell or c_atomic_state "\x63\u0065\U0000006Cl" true or c_atomic_goal "cell" false)))',
+        grammar('(A (c_atomic_state "cell" or c_atomic_state "cell" or c_atomic_goal "cell" false))'),
+    ),
     # Empty object lists keep their blank.
     ("((A (c_one_of or c_fillers R)) (R (r_universal)))", grammar("(A (c_one_of  or c_fillers R ))", "(R (r_universal))")),
     # Non-terminal names are any bare words but keywords and "or".

@@ -127,7 +127,11 @@ std::string GrammarFactory::create_ferolt_et_al_aaai2021_description(DomainView 
                        "c_all role concept",
                        "c_at_least 2 role concept" });
     description.rule("concept_primitive", Atoms(domain, 1, "c", "").alternatives());
-    description.rule("role", { "role_primitive", "r_inverse role_primitive", "r_transitive_closure role_primitive", "r_transitive_closure (r_inverse role_primitive)" });
+    description.rule("role",
+                     { "role_primitive",
+                       "r_inverse role_primitive",
+                       "r_transitive_closure role_primitive",
+                       "r_transitive_closure (r_inverse role_primitive)" });
     description.rule("role_primitive", Atoms(domain, 2, "r", "").alternatives());
     auto booleans = Atoms(domain, 0, "b", " true").alternatives();
     booleans.insert(booleans.end(), { "b_nonempty concept", "b_nonempty role" });

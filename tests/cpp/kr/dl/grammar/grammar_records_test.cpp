@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace
 {
@@ -42,8 +43,9 @@ TEST(GrammarRecords, TablesFollowTheKindsThenTheGrammarRecords)
     // Children are constructor-or-non-terminal handles; the concept-or-role
     // argument holds one of either category.
     static_assert(std::is_same_v<decltype(zub::Data<grammar::Concept<B, NegationTag>> {}.arg), zub::Index<grammar::ConstructorOrNonTerminal<B, ConceptTag>>>);
-    static_assert(std::is_same_v<ConceptOrRole<Family>,
-                                 zub::Variant<zub::Index<grammar::ConstructorOrNonTerminal<B, ConceptTag>>, zub::Index<grammar::ConstructorOrNonTerminal<B, RoleTag>>>>);
+    using ConceptChild = zub::Index<grammar::ConstructorOrNonTerminal<B, ConceptTag>>;
+    using RoleChild = zub::Index<grammar::ConstructorOrNonTerminal<B, RoleTag>>;
+    static_assert(std::is_same_v<ConceptOrRole<Family>, zub::Variant<ConceptChild, RoleChild>>);
 }
 
 TEST(GrammarRecords, NamesOrderBytewiseAsSignedBytes)
