@@ -1,7 +1,11 @@
 #include "pddl/sexpr.hpp"
 
+#include "pddl/parser.hpp"
+
 #include <cctype>
 #include <fmt/format.h>
+#include <fstream>
+#include <sstream>
 
 namespace qel
 {
@@ -131,4 +135,14 @@ private:
 }
 
 SExpr read_sexpr(std::string_view text, const Source& source) { return Reader(text, source).read_document(); }
+
+std::string read_file(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        throw PddlError(path, 1, 1, "cannot open the file");
+    std::ostringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
 }

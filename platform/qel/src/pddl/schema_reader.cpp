@@ -1,0 +1,75 @@
+#include "pddl/schema_reader.hpp"
+
+#include <charconv>
+
+namespace qel::pddl
+{
+std::optional<double> parse_number(const SExpr& node)
+{
+    if (!node.is_symbol() || node.symbol.empty())
+        return std::nullopt;
+    double value = 0;
+    const auto* first = node.symbol.data();
+    const auto* last = first + node.symbol.size();
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (error != std::errc() || end != last)
+        return std::nullopt;
+    return value;
+}
+
+BooleanOperatorKind negated(BooleanOperatorKind op)
+{
+    switch (op)
+    {
+        case BooleanOperatorKind::EQUAL: return BooleanOperatorKind::NOT_EQUAL;
+        case BooleanOperatorKind::NOT_EQUAL: return BooleanOperatorKind::EQUAL;
+        case BooleanOperatorKind::LESS_EQUAL: return BooleanOperatorKind::GREATER;
+        case BooleanOperatorKind::LESS: return BooleanOperatorKind::GREATER_EQUAL;
+        case BooleanOperatorKind::GREATER_EQUAL: return BooleanOperatorKind::LESS;
+        case BooleanOperatorKind::GREATER: return BooleanOperatorKind::LESS_EQUAL;
+    }
+    return op;
+}
+
+Disjuncts conjoin(const Disjuncts& left, const Disjuncts& right)
+{
+    Disjuncts result;
+    for (const auto& a : left)
+        for (const auto& b : right)
+        {
+            auto both = a;
+            both.literals.insert(both.literals.end(), b.literals.begin(), b.literals.end());
+            both.numeric_constraints.insert(both.numeric_constraints.end(), b.numeric_constraints.begin(), b.numeric_constraints.end());
+            result.push_back(std::move(both));
+        }
+    return result;
+}
+
+std::vector<TypedName> parse_typed_list(const Source& source, const std::vector<SExpr>& items, std::size_t first)
+{
+    std::vector<TypedName> result;
+    std::size_t untyped_from = 0;
+    for (std::size_t i = first; i < items.size(); ++i)
+    {
+        if (items[i].is_symbol("-"))
+        {
+            if (i + 1 >= items.size())
+                source.fail(items[i], "expected a type after '-'");
+            const auto& type = items[i + 1];
+            if (type.is_form("either"))
+                source.fail(type, "'either' types are not supported");
+            if (!type.is_symbol())
+                source.fail(type, "expected a type name");
+            if (untyped_from == result.size())
+                source.fail(items[i], "'-' must follow at least one name");
+            for (auto j = untyped_from; j < result.size(); ++j)
+                result[j].type = &type;
+            untyped_from = result.size();
+            ++i;
+            continue;
+        }
+        result.push_back(TypedName { &items[i], nullptr });
+    }
+    return result;
+}
+}
