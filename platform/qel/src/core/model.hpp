@@ -157,6 +157,7 @@ struct TypeInfo
     std::string name;
     std::vector<std::uint32_t> ancestors;  ///< proper supertypes, "object" excluded
     std::optional<std::uint32_t> predicate;  ///< static type predicate, none for "object"
+    std::vector<std::uint32_t> members;      ///< for "(either ...)": the types it unites; empty otherwise
 };
 
 /// The domain's layer of the formalism repository and its records.

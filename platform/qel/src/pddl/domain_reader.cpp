@@ -12,9 +12,25 @@ using namespace core;
 namespace
 {
 const std::unordered_set<std::string> supported_requirements = {
-    ":strips",          ":typing",      ":negative-preconditions", ":equality",     ":conditional-effects",
-    ":derived-predicates", ":numeric-fluents", ":fluents",          ":action-costs", ":existential-preconditions",
-    ":disjunctive-preconditions", ":universal-effects",
+    ":strips",           ":typing",          ":negative-preconditions",   ":equality",
+    ":conditional-effects", ":derived-predicates", ":numeric-fluents",     ":fluents",
+    ":action-costs",     ":existential-preconditions", ":disjunctive-preconditions", ":universal-preconditions",
+    ":quantified-preconditions", ":universal-effects",
+};
+
+/// Requirements that name a set of others.
+const std::unordered_map<std::string, std::vector<std::string>> requirement_sets = {
+    { ":adl",
+      { ":strips", ":typing", ":negative-preconditions", ":disjunctive-preconditions", ":equality", ":existential-preconditions",
+        ":universal-preconditions", ":quantified-preconditions", ":conditional-effects" } },
+    { ":quantified-preconditions", { ":quantified-preconditions", ":existential-preconditions", ":universal-preconditions" } },
+    { ":fluents", { ":fluents", ":numeric-fluents" } },
+};
+
+/// Requirements of PDDL that this reader knows and refuses.
+const std::unordered_set<std::string> unsupported_requirements = {
+    ":durative-actions", ":duration-inequalities", ":continuous-effects", ":timed-initial-literals",
+    ":preferences",      ":constraints",           ":object-fluents",
 };
 
 /// Predicates and functions while a domain is read: the kind of each is known
@@ -108,9 +124,14 @@ private:
         for (std::size_t i = 1; i < section.items.size(); ++i)
         {
             const auto& requirement = section.items[i];
-            if (!requirement.is_symbol() || !supported_requirements.contains(requirement.symbol))
+            if (requirement.is_symbol() && unsupported_requirements.contains(requirement.symbol))
+                m_source.fail(requirement, fmt::format("requirement '{}' is not supported", requirement.symbol));
+            if (!requirement.is_symbol() || (!supported_requirements.contains(requirement.symbol) && !requirement_sets.contains(requirement.symbol)))
                 m_source.fail(requirement, fmt::format("unknown requirement '{}'", requirement.is_symbol() ? requirement.symbol : "(...)"));
-            m_domain->requirements.push_back(requirement.symbol);
+            const auto set = requirement_sets.find(requirement.symbol);
+            for (const auto& member : set == requirement_sets.end() ? std::vector<std::string> { requirement.symbol } : set->second)
+                if (std::ranges::find(m_domain->requirements, member) == m_domain->requirements.end())
+                    m_domain->requirements.push_back(member);
         }
     }
 
@@ -119,7 +140,7 @@ private:
         if (m_domain->type_by_name.contains(name))
             return m_domain->type_by_name.at(name);
         const auto index = static_cast<std::uint32_t>(m_domain->types.size());
-        m_domain->types.push_back(TypeInfo { name, {}, std::nullopt });
+        m_domain->types.push_back(TypeInfo { name, {}, std::nullopt, {} });
         m_domain->type_by_name.emplace(name, index);
         if (name != "object")
         {
@@ -127,6 +148,24 @@ private:
                 m_source.fail(*at, fmt::format("type '{}' clashes with a predicate of the same name", name));
             m_domain->types.back().predicate = declare_static(name, { 0 });
         }
+        return index;
+    }
+
+    /// The type of objects of any of `members`, made on first use. Its static
+    /// predicate is named once every declaration is known (see `classify`).
+    std::uint32_t resolve_either(const std::string& name, std::vector<std::uint32_t> members, const SExpr&)
+    {
+        if (const auto it = m_domain->type_by_name.find(name); it != m_domain->type_by_name.end())
+            return it->second;
+        std::string predicate = "either";
+        for (const auto member : members)
+            predicate += "-" + m_domain->types[member].name;
+        const auto declaration = static_cast<std::uint32_t>(m_declarations.size());
+        m_declarations.push_back(Declaration { std::move(predicate), 1, { 0 } });
+        m_unnamed_declarations.push_back(declaration);
+        const auto index = static_cast<std::uint32_t>(m_domain->types.size());
+        m_domain->types.push_back(TypeInfo { name, {}, declaration, std::move(members) });
+        m_domain->type_by_name.emplace(name, index);
         return index;
     }
 
@@ -138,35 +177,85 @@ private:
         return index;
     }
 
+    /// Each entry declares a type with one supertype ("object" where none is
+    /// named). A type listed again is merged when its supertypes agree (one
+    /// is the other or one of its supertypes) and refused otherwise.
     void read_types(const SExpr& section)
     {
-        std::vector<std::pair<std::uint32_t, const SExpr*>> parents;
-        for (const auto& entry : parse_typed_list(m_source, section.items, 1))
+        std::vector<std::pair<std::uint32_t, const TypedName*>> declared;
+        const auto entries = parse_typed_list(m_source, section.items, 1);
+        for (const auto& entry : entries)
         {
             if (!entry.name->is_symbol())
                 m_source.fail(*entry.name, "expected a type name");
-            if (entry.name->symbol == "object")
-                continue;
-            if (m_domain->type_by_name.contains(entry.name->symbol))
-                m_source.fail(*entry.name, fmt::format("type '{}' is declared twice", entry.name->symbol));
-            parents.emplace_back(add_type(entry.name->symbol, entry.name), entry.type);
+            if (entry.type && !entry.type->is_symbol())
+                m_source.fail(*entry.type, "a supertype must be a type name, not an 'either' type");
+            if (entry.name->symbol != "object")
+                declared.emplace_back(add_type(entry.name->symbol, entry.name), &entry);
         }
         // A supertype named only after '-' is declared implicitly, as many domains rely on it.
-        std::vector<std::optional<std::uint32_t>> parent(m_domain->types.size() + parents.size());
-        for (const auto& [type, parent_name] : parents)
-            if (parent_name)
-                parent[type] = add_type(parent_name->symbol, parent_name);
-        parent.resize(m_domain->types.size());
-        for (std::uint32_t type = 0; type < m_domain->types.size(); ++type)
+        std::vector<std::vector<std::pair<std::uint32_t, const SExpr*>>> parents(m_domain->types.size());
+        for (const auto& [type, entry] : declared)
         {
-            auto current = parent[type];
-            while (current && *current != 0)
+            if (!entry->type)
+                continue;
+            const auto parent = add_type(entry->type->symbol, entry->type);
+            parents.resize(m_domain->types.size());
+            if (parent != 0 && std::ranges::find(parents[type], parent, &std::pair<std::uint32_t, const SExpr*>::first) == parents[type].end())
+                parents[type].emplace_back(parent, entry->name);
+        }
+        parents.resize(m_domain->types.size());
+        resolve_ancestors(section, parents);
+    }
+
+    /// Fills the ancestors of every type from its declared supertypes, each
+    /// type after its supertypes (iteratively: hierarchies may be deep).
+    void resolve_ancestors(const SExpr& section, const std::vector<std::vector<std::pair<std::uint32_t, const SExpr*>>>& parents)
+    {
+        enum class Mark : std::uint8_t { NEW, OPEN, DONE };
+        auto& types = m_domain->types;
+        std::vector<Mark> mark(types.size(), Mark::NEW);
+        const auto is_ancestor = [&](std::uint32_t ancestor, std::uint32_t type)
+        { return ancestor == type || std::ranges::find(types[type].ancestors, ancestor) != types[type].ancestors.end(); };
+        for (std::uint32_t root = 0; root < types.size(); ++root)
+        {
+            std::vector<std::uint32_t> stack { root };
+            while (!stack.empty())
             {
-                auto& ancestors = m_domain->types[type].ancestors;
-                if (*current == type || std::find(ancestors.begin(), ancestors.end(), *current) != ancestors.end())
-                    m_source.fail(section, fmt::format("the type hierarchy is cyclic at '{}'", m_domain->types[type].name));
-                ancestors.push_back(*current);
-                current = parent[*current];
+                const auto type = stack.back();
+                if (mark[type] == Mark::NEW)
+                {
+                    mark[type] = Mark::OPEN;
+                    for (const auto& [parent, at] : parents[type])
+                    {
+                        if (mark[parent] == Mark::OPEN)
+                            m_source.fail(section, fmt::format("the type hierarchy is cyclic at '{}'", types[parent].name));
+                        if (mark[parent] == Mark::NEW)
+                            stack.push_back(parent);
+                    }
+                    continue;
+                }
+                stack.pop_back();
+                if (mark[type] == Mark::DONE)
+                    continue;
+                mark[type] = Mark::DONE;
+                if (parents[type].empty())
+                    continue;
+                // The most specific supertype has every other among its ancestors.
+                const auto& declared = parents[type];
+                const auto nearest = std::ranges::find_if(declared, [&](const auto& candidate)
+                                                          { return std::ranges::all_of(declared, [&](const auto& other) { return is_ancestor(other.first, candidate.first); }); });
+                if (nearest == declared.end())
+                {
+                    for (const auto& [first, first_at] : declared)
+                        for (const auto& [second, second_at] : declared)
+                            if (!is_ancestor(first, second) && !is_ancestor(second, first))
+                                m_source.fail(first_at->line > second_at->line || (first_at->line == second_at->line && first_at->column > second_at->column) ? *first_at : *second_at,
+                                              fmt::format("type '{}' is declared as a subtype of both '{}' and '{}'", types[type].name, types[first].name, types[second].name));
+                }
+                auto ancestors = types[nearest->first].ancestors;
+                ancestors.insert(ancestors.begin(), nearest->first);
+                types[type].ancestors = std::move(ancestors);
             }
         }
     }
@@ -181,7 +270,7 @@ private:
                 m_source.fail(*entry.name, fmt::format("constant '{}' is declared twice", entry.name->symbol));
             m_domain->constant_by_name.emplace(entry.name->symbol, static_cast<std::uint32_t>(m_domain->constants.size()));
             m_domain->constants.push_back(entry.name->symbol);
-            m_domain->constant_types.push_back(find_type(entry.type));
+            m_domain->constant_types.push_back(find_object_type(entry.type));
         }
     }
 
@@ -400,8 +489,10 @@ private:
                 scope.derive_quantifiers = true;
                 auto disjuncts = read_condition(node.items[1], scope);
                 scope.derive_quantifiers = false;
+                // A disjunctive condition holds where a derived atom over the
+                // variables it reads does: the effect still happens once.
                 if (disjuncts.size() != 1)
-                    m_source.fail(node.items[1], "disjunctive effect conditions are not supported");
+                    disjuncts = Disjuncts { derived_condition(std::move(disjuncts), scope, {}, "effect-condition", node.items[1], true) };
                 nested.condition = conjoin(Disjuncts { nested.condition }, disjuncts).front();
             }
             std::vector<ConditionalEffectSchema> inner;
@@ -483,6 +574,13 @@ private:
 
     void classify()
     {
+        for (const auto index : m_unnamed_declarations)
+        {
+            auto& name = m_declarations[index].name;
+            while (m_declaration_by_name.contains(name))
+                name += "'";
+            m_declaration_by_name.emplace(name, index);
+        }
         std::vector<PredicateRef> predicate_of(m_declarations.size());
         for (std::uint32_t i = 0; i < m_declarations.size(); ++i)
         {
@@ -583,6 +681,8 @@ private:
     std::shared_ptr<Domain> m_domain = std::make_shared<Domain>();
     std::vector<Declaration> m_declarations;
     std::unordered_map<std::string, std::uint32_t> m_declaration_by_name;
+    /// Declarations of the 'either' types, not yet in `m_declaration_by_name`.
+    std::vector<std::uint32_t> m_unnamed_declarations;
     std::vector<Declaration> m_functions;
     std::unordered_map<std::string, std::uint32_t> m_function_by_name;
     std::vector<AxiomSchema> m_axioms;

@@ -83,21 +83,15 @@ private:
                 m_source.fail(*entry.name, "expected an object name");
             if (m_object_by_name.contains(entry.name->symbol))
                 m_source.fail(*entry.name, fmt::format("object '{}' is declared twice or is a constant", entry.name->symbol));
-            std::uint32_t type = 0;
-            if (entry.type)
-            {
-                const auto it = m_domain->type_by_name.find(entry.type->symbol);
-                if (it == m_domain->type_by_name.end())
-                    m_source.fail(*entry.type, fmt::format("undefined type '{}'", entry.type->symbol));
-                type = it->second;
-            }
+            const auto type = find_object_type(entry.type);
             m_object_by_name.emplace(entry.name->symbol, static_cast<std::uint32_t>(m_problem->objects.size()));
             m_problem->objects.push_back(entry.name->symbol);
             m_problem->object_types.push_back(type);
         }
     }
 
-    /// Every object belongs to its type and the supertypes, and equals itself.
+    /// Every object belongs to its type, the supertypes and the 'either' types
+    /// that name one of them, and equals itself.
     void add_implicit_atoms()
     {
         for (std::uint32_t object = 0; object < m_problem->objects.size(); ++object)
@@ -107,6 +101,12 @@ private:
                 continue;
             auto types = m_domain->types[type].ancestors;
             types.insert(types.begin(), type);
+            for (std::uint32_t t = 0; t < m_domain->types.size(); ++t)
+            {
+                const auto& members = m_domain->types[t].members;
+                if (std::ranges::any_of(members, [&](std::uint32_t member) { return std::ranges::find(types, member) != types.end(); }))
+                    types.push_back(t);
+            }
             for (const auto t : types)
                 m_problem->initial_atoms.push_back(InitialAtom { PredicateRef { PredicateKind::STATIC, *m_domain->types[t].predicate }, { object } });
         }
@@ -204,6 +204,15 @@ private:
     const Domain& domain() const { return *m_domain; }
 
     TermRef resolve_object(const SExpr& node) const { return TermRef { find_object(node), false }; }
+
+    /// A problem can only name the 'either' types its domain made.
+    std::uint32_t resolve_either(const std::string& name, const std::vector<std::uint32_t>&, const SExpr& at) const
+    {
+        const auto it = m_domain->type_by_name.find(name);
+        if (it == m_domain->type_by_name.end())
+            m_source.fail(at, fmt::format("the type '{}' occurs nowhere in the domain", name));
+        return it->second;
+    }
 
     std::pair<PredicateRef, std::uint32_t> resolve_predicate(const SExpr& name) const
     {

@@ -56,10 +56,8 @@ std::vector<TypedName> parse_typed_list(const Source& source, const std::vector<
             if (i + 1 >= items.size())
                 source.fail(items[i], "expected a type after '-'");
             const auto& type = items[i + 1];
-            if (type.is_form("either"))
-                source.fail(type, "'either' types are not supported");
-            if (!type.is_symbol())
-                source.fail(type, "expected a type name");
+            if (!type.is_symbol() && !type.is_form("either"))
+                source.fail(type, "expected a type name or '(either TYPE ...)'");
             if (untyped_from == result.size())
                 source.fail(items[i], "'-' must follow at least one name");
             for (auto j = untyped_from; j < result.size(); ++j)

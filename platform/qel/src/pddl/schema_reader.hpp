@@ -75,7 +75,7 @@ struct Scope
 
 /// Reads terms, atoms, numeric expressions and conditions of schemas. The
 /// domain and problem readers derive from it and say how names resolve:
-/// `resolve_object`, `resolve_predicate`, `resolve_function`,
+/// `resolve_object`, `resolve_either`, `resolve_predicate`, `resolve_function`,
 /// `on_function_read`, `compile_predicate` (a new derived predicate for a
 /// quantified condition) and `add_axiom`.
 template<typename Reader>
@@ -87,16 +87,51 @@ protected:
     Reader& self() { return static_cast<Reader&>(*this); }
     const Reader& self() const { return static_cast<const Reader&>(*this); }
 
-    std::uint32_t find_type(const SExpr* type) const
+    /// The type a typed list names: "object" where none is named, the union
+    /// of the members for "(either TYPE ...)".
+    std::uint32_t find_type(const SExpr* type)
     {
         if (!type)
             return 0;
-        const auto it = self().domain().type_by_name.find(type->symbol);
+        if (!type->is_form("either"))
+            return find_named_type(*type);
+        if (type->items.size() < 2)
+            m_source.fail(*type, "expected '(either TYPE ...)' with at least one type");
+        std::vector<std::uint32_t> members;
+        for (std::size_t i = 1; i < type->items.size(); ++i)
+        {
+            if (!type->items[i].is_symbol())
+                m_source.fail(type->items[i], "expected a type name");
+            members.push_back(find_named_type(type->items[i]));
+        }
+        std::ranges::sort(members);
+        members.erase(std::unique(members.begin(), members.end()), members.end());
+        if (members.front() == 0)
+            return 0;
+        if (members.size() == 1)
+            return members.front();
+        std::string name = "(either";
+        for (const auto member : members)
+            name += " " + self().domain().types[member].name;
+        name += ")";
+        return self().resolve_either(name, std::move(members), *type);
+    }
+
+    std::uint32_t find_named_type(const SExpr& type) const
+    {
+        const auto it = self().domain().type_by_name.find(type.symbol);
         if (it == self().domain().type_by_name.end())
-            m_source.fail(*type, fmt::format("undefined type '{}'", type->symbol));
+            m_source.fail(type, fmt::format("undefined type '{}'", type.symbol));
         return it->second;
     }
 
+    /// The type of a declared object or constant: a type name only.
+    std::uint32_t find_object_type(const SExpr* type) const
+    {
+        if (type && !type->is_symbol())
+            m_source.fail(*type, "an object's type must be a type name, not an 'either' type");
+        return type ? find_named_type(*type) : 0;
+    }
 
     // ---------------------------------------------------------------- terms, atoms, expressions
 
@@ -293,7 +328,17 @@ protected:
         scope.visible.resize(visible);
         std::vector<std::string> inner_names(scope.names.begin() + outer_count, scope.names.end());
         scope.names.resize(outer_count);
+        return derived_condition(std::move(disjuncts), scope, inner_names, "quantified-condition", node, literal_positive);
+    }
 
+    /// A literal of a new derived predicate that holds where one of the
+    /// disjuncts does, negated unless `literal_positive`. Its arguments are the
+    /// variables of `scope` that the disjuncts read; variables numbered from
+    /// `scope.names.size()` on are the disjuncts' own, named `inner_names`.
+    ConditionSchema derived_condition(Disjuncts disjuncts, const Scope& scope, const std::vector<std::string>& inner_names, const std::string& name,
+                                      const SExpr& at, bool literal_positive)
+    {
+        const auto outer_count = static_cast<std::uint32_t>(scope.names.size());
         std::vector<std::uint32_t> outer;
         for (auto& disjunct : disjuncts)
             for_each_term(disjunct,
@@ -303,7 +348,7 @@ protected:
                                   outer.push_back(term.value);
                           });
         std::sort(outer.begin(), outer.end());
-        const auto head = self().compile_predicate("quantified-condition", static_cast<std::uint32_t>(outer.size()));
+        const auto head = self().compile_predicate(name, static_cast<std::uint32_t>(outer.size()));
         std::vector<std::string> names;
         for (const auto variable : outer)
             names.push_back(scope.names[variable]);
@@ -321,7 +366,7 @@ protected:
                               term.value = term.value < outer_count ? static_cast<std::uint32_t>(std::find(outer.begin(), outer.end(), term.value) - outer.begin())
                                                                     : static_cast<std::uint32_t>(outer.size()) + term.value - outer_count;
                           });
-            self().add_axiom(AxiomSchema { head.index, head_terms, names, std::move(disjunct) }, node);
+            self().add_axiom(AxiomSchema { head.index, head_terms, names, std::move(disjunct) }, at);
         }
         AtomSchema atom { head, {} };
         for (const auto variable : outer)

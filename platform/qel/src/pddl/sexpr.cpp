@@ -114,7 +114,9 @@ private:
             }
             else
             {
-                while (!at_end() && !std::isspace(static_cast<unsigned char>(peek())) && peek() != '(' && peek() != ')' && peek() != ';')
+                // '?' starts a variable even right after a name: "(at?x)" is "(at ?x)".
+                while (!at_end() && !std::isspace(static_cast<unsigned char>(peek())) && peek() != '(' && peek() != ')' && peek() != ';'
+                       && !(peek() == '?' && !node.symbol.empty()))
                 {
                     node.symbol.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(peek()))));
                     advance();
