@@ -1,6 +1,6 @@
 #include "kr/domain_context.hpp"
 #include "kr/task_context.hpp"
-#include "module/definers.hpp"
+#include "module/kr_root_objects.hpp"
 #include "module/tag_names.hpp"
 
 #include <nanobind/stl/shared_ptr.h>

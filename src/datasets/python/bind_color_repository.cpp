@@ -1,5 +1,5 @@
 #include "datasets/color_repository_factory.hpp"
-#include "module/definers.hpp"
+#include "datasets/python/bindings.hpp"
 
 #include <nanobind/stl/shared_ptr.h>
 

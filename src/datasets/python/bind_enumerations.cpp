@@ -1,5 +1,5 @@
 #include "datasets/enumerations.hpp"
-#include "module/definers.hpp"
+#include "datasets/python/bindings.hpp"
 
 namespace talvo::python
 {

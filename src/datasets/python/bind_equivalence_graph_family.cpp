@@ -1,6 +1,6 @@
 #include "datasets/equivalence_labels.hpp"
-#include "datasets/python/graph_family_binder.hpp"
-#include "module/definers.hpp"
+#include "datasets/python/bindings.hpp"
+#include "graphs/python/family_binder.hpp"
 
 namespace talvo::python
 {
@@ -8,8 +8,8 @@ namespace talvo::python
 void bind_equivalence_graph_family(nb::module_& m)
 {
     using namespace datasets;
-    using datasets::python::GraphFamilyNames;
-    datasets::python::bind_graph_family<EquivalenceVertexLabel, EquivalenceEdgeLabel>(m, GraphFamilyNames("", "EquivalenceGraph"));
+    using graphs::python::GraphFamilyNames;
+    graphs::python::bind_graph_family<EquivalenceVertexLabel, EquivalenceEdgeLabel>(m, GraphFamilyNames("", "EquivalenceGraph"));
 }
 
 }

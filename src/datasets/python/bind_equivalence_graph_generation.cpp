@@ -1,5 +1,5 @@
 #include "datasets/equivalence_graph_generation.hpp"
-#include "module/definers.hpp"
+#include "datasets/python/bindings.hpp"
 #include "module/tag_names.hpp"
 
 #include <nanobind/stl/shared_ptr.h>

@@ -1,6 +1,6 @@
 #include "datasets/equivalence_labels.hpp"
+#include "datasets/python/bindings.hpp"
 #include "datasets/python/label_binder.hpp"
-#include "module/definers.hpp"
 
 namespace talvo::python
 {

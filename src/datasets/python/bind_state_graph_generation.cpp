@@ -1,5 +1,5 @@
+#include "datasets/python/bindings.hpp"
 #include "datasets/state_graph_generation.hpp"
-#include "module/definers.hpp"
 #include "module/duration_caster.hpp"
 #include "module/tag_names.hpp"
 

@@ -1,6 +1,6 @@
+#include "datasets/python/bindings.hpp"
 #include "datasets/python/label_binder.hpp"
 #include "datasets/state_graph_labels.hpp"
-#include "module/definers.hpp"
 #include "module/tag_names.hpp"
 
 namespace talvo::python

@@ -1,6 +1,6 @@
+#include "datasets/python/bindings.hpp"
 #include "datasets/task_class.hpp"
 #include "datasets/task_search_context.hpp"
-#include "module/definers.hpp"
 #include "module/tag_names.hpp"
 
 #include <nanobind/stl/shared_ptr.h>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "datasets/python/graph_family_binder.hpp"
+#include "datasets/python/bindings.hpp"
 #include "datasets/python/state_graph_label_crossing.hpp"
-#include "module/definers.hpp"
+#include "graphs/python/family_binder.hpp"
 #include "module/tag_names.hpp"
 
 namespace talvo::python
@@ -14,8 +14,8 @@ namespace talvo::python
 template<typename T>
 void bind_state_graph_families(nb::module_& m)
 {
-    using datasets::python::bind_graph_family;
-    using datasets::python::GraphFamilyNames;
+    using graphs::python::bind_graph_family;
+    using graphs::python::GraphFamilyNames;
     const auto tag = tagged_name<T>("");
     bind_graph_family<datasets::StateGraphVertexLabel<T>, datasets::StateGraphEdgeLabel>(m, GraphFamilyNames(tag, "StateGraph"));
     bind_graph_family<datasets::AnnotatedStateGraphVertexLabel<T>, datasets::StateGraphEdgeLabel>(m, GraphFamilyNames(tag, "AnnotatedStateGraph"));

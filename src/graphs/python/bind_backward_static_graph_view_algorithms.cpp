@@ -1,7 +1,7 @@
-#include "graphs/certificates/certificate_functions.hpp"
 #include "graphs/python/algorithm_binder.hpp"
+#include "graphs/python/bindings.hpp"
+#include "graphs/python/certificate_binder.hpp"
 #include "graphs/python/py_object_graphs.hpp"
-#include "module/definers.hpp"
 
 namespace talvo::python
 {

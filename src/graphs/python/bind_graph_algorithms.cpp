@@ -1,4 +1,4 @@
-#include "module/definers.hpp"
+#include "graphs/python/bindings.hpp"
 
 namespace talvo::python
 {

@@ -1,6 +1,6 @@
 #include "graphs/predicates.hpp"
+#include "graphs/python/bindings.hpp"
 #include "graphs/python/py_object_graphs.hpp"
-#include "module/definers.hpp"
 
 namespace talvo::python
 {

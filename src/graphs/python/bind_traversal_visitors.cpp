@@ -1,6 +1,6 @@
+#include "graphs/python/bindings.hpp"
 #include "graphs/python/py_object_graphs.hpp"
 #include "graphs/python/py_traversal_visitor.hpp"
-#include "module/definers.hpp"
 
 namespace talvo::python
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphs/py_object_property.hpp"
+#include "graphs/python/py_object_property.hpp"
 
 #include <nanobind/nanobind.h>
 

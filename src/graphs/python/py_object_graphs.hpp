@@ -3,7 +3,7 @@
 #include "graphs/backward_static_graph_view.hpp"
 #include "graphs/bidirectional_static_graph.hpp"
 #include "graphs/dynamic_graph.hpp"
-#include "graphs/py_object_property.hpp"
+#include "graphs/python/py_object_property.hpp"
 #include "graphs/static_graph.hpp"
 #include "graphs/static_graph_builder.hpp"
 

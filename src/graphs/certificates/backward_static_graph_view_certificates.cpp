@@ -1,8 +1,0 @@
-#include "graphs/certificates/certificate_functions.hpp"
-
-namespace talvo::python
-{
-
-template void bind_certificate_functions_for<graphs::python::PyBackwardStaticGraphView>(nb::module_&);
-
-}

@@ -1,9 +1,0 @@
-#include "module/definers.hpp"
-
-// Filled as the subsystem is built.
-namespace talvo::python
-{
-
-void define_cnf_grammar_module(nb::module_&) {}
-
-}

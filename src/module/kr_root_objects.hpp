@@ -1,0 +1,16 @@
+#pragma once
+
+#include <nanobind/nanobind.h>
+
+// The objects at the root of `kr`, which every kr submodule may name: the
+// exception classes and the domain and task contexts. Each fills the module
+// it is given and propagates any failure as an exception.
+namespace talvo::python
+{
+namespace nb = nanobind;
+
+void register_semantic_errors(nb::module_& m);
+void bind_domain_context(nb::module_& m);
+void bind_task_contexts(nb::module_& m);
+
+}

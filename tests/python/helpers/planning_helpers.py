@@ -1,0 +1,52 @@
+"""Builds search tasks from the fixture PDDL files and explores their state spaces."""
+
+import collections
+from pathlib import Path
+
+import duvur
+
+PDDL = Path(__file__).parents[1] / "pddl"
+
+KINDS = {
+    "ground": (duvur.GroundSearchTask, duvur.GroundStateRepository, duvur.GroundSuccessorGenerator, duvur.GroundNode),
+    "lifted": (duvur.LiftedSearchTask, duvur.LiftedStateRepository, duvur.LiftedSuccessorGenerator, duvur.LiftedNode),
+}
+
+
+def load(domain_name, problem_file):
+    domain = duvur.PlanningDomain.from_file(str(PDDL / domain_name / "domain.pddl"))
+    return duvur.LiftedPlanningTask.from_file(domain, str(PDDL / domain_name / problem_file))
+
+
+class Search:
+    """A search task of one kind with its repository and successor generator."""
+
+    def __init__(self, lifted_planning_task, kind):
+        make_task, make_repository, make_generator, self.make_node = KINDS[kind]
+        planning_task = duvur.ground(lifted_planning_task) if kind == "ground" else lifted_planning_task
+        self.task = make_task(planning_task)
+        self.repository = make_repository(self.task)
+        self.generator = make_generator(self.task, duvur.ExecutionContext())
+
+    def initial(self):
+        return self.repository.get_initial_state()
+
+    def successors(self, state):
+        """{action text: (successor, cost)}."""
+        return {str(n.label): (n.node.state, n.node.metric) for n in self.generator.get_labeled_successor_nodes(self.make_node(state, 0.0))}
+
+    def explore(self):
+        """Number of states and the multiset of (action, cost) over all transitions."""
+        start = self.initial()
+        seen = {start}
+        frontier = [start]
+        transitions = collections.Counter()
+        while frontier:
+            state = frontier.pop()
+            for labeled in self.generator.get_labeled_successor_nodes(self.make_node(state, 0.0)):
+                transitions[(str(labeled.label), labeled.node.metric)] += 1
+                if labeled.node.state not in seen:
+                    seen.add(labeled.node.state)
+                    frontier.append(labeled.node.state)
+        assert len(seen) == self.repository.get_state_count()
+        return len(seen), transitions
