@@ -182,6 +182,10 @@ struct Domain
     std::vector<std::uint32_t> constant_types;
     std::vector<ActionSchema> actions;
     std::vector<AxiomSchema> axioms;
+    /// Axioms of reader-made static predicates (conditions over static
+    /// predicates only), evaluated once per task; each predicate's axioms
+    /// read only predicates before it.
+    std::vector<AxiomSchema> static_axioms;
 
     std::unordered_map<std::string, std::uint32_t> type_by_name;
     std::unordered_map<std::string, PredicateRef> predicate_by_name;

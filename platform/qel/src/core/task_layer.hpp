@@ -4,6 +4,7 @@
 #include "core/ground_model.hpp"
 #include "core/ground_table.hpp"
 #include "core/model.hpp"
+#include "core/relation.hpp"
 #include "core/strips_actions.hpp"
 #include "qel/planning/state_data.hpp"
 
@@ -32,6 +33,8 @@ struct Grounding
 /// the problem share them, so both number atoms and FDR variables alike.
 class TaskRecords;
 
+class LiftedMatcher;
+
 class TaskLayer
 {
 public:
@@ -52,6 +55,8 @@ public:
     std::uint64_t identity() const { return m_identity; }
     std::uint32_t num_objects() const { return static_cast<std::uint32_t>(m_problem->objects.size()); }
     const PredicateInfo& predicate(PredicateRef ref) const;
+    /// The domain's predicates of a kind; derived ones include the problem's own.
+    std::uint32_t num_predicates(PredicateKind kind) const;
     const FunctionInfo& function(FunctionRef ref) const;
 
     const std::vector<const AxiomSchema*>& axioms() const { return m_axioms; }
@@ -64,6 +69,8 @@ public:
     const GroundTable& function_terms(FunctionKind kind) const { return m_function_terms[static_cast<int>(kind)]; }
 
     const planning::Bitset& static_atoms() const { return m_static_atoms; }
+    /// The true static atoms of a static predicate, as a relation for joins.
+    const Relation& static_relation(std::uint32_t predicate) const { return m_static_relations[predicate]; }
     double static_value(std::uint32_t term) const;
     const planning::StateData& initial_state() const { return m_initial; }
     double initial_auxiliary_value() const { return m_initial_auxiliary; }
@@ -80,10 +87,16 @@ public:
     std::uint32_t num_actions() const { return static_cast<std::uint32_t>(m_actions.size()); }
     std::uint32_t num_ground_axioms() const { return static_cast<std::uint32_t>(m_ground_axioms.size()); }
 
+    /// The matcher of lifted searches, made on first use.
+    LiftedMatcher& lifted_matcher();
+
     const std::optional<Grounding>& grounding() const { return m_grounding; }
     void set_grounding(Grounding grounding) { m_grounding = std::move(grounding); }
 
 private:
+    /// Adds the atoms of the reader's static predicates to the static atoms.
+    void evaluate_static_axioms();
+
     std::shared_ptr<const Problem> m_problem;
     std::uint64_t m_identity;
     std::vector<const AxiomSchema*> m_axioms;
@@ -92,6 +105,7 @@ private:
     std::array<GroundTable, 3> m_atoms;
     std::array<GroundTable, 3> m_function_terms;
     planning::Bitset m_static_atoms;
+    std::vector<Relation> m_static_relations;
     std::vector<double> m_static_values;
     planning::StateData m_initial;
     double m_initial_auxiliary;
@@ -103,6 +117,7 @@ private:
     std::deque<GroundAxiom> m_ground_axioms;
     std::optional<Grounding> m_grounding;
     std::unique_ptr<TaskRecords> m_records;
+    std::unique_ptr<LiftedMatcher> m_lifted_matcher;
 };
 
 /// A fresh process-wide number for each formalism layer (domain and task layers alike).

@@ -44,6 +44,7 @@ struct Declaration
     bool changed = false;             ///< predicate: in an effect; function: target of any effect
     bool changed_by_non_increase = false;
     bool read = false;                ///< function: read by a condition or an effect value
+    bool compiled = false;            ///< predicate: made by the reader for a complex condition
 };
 
 class DomainReader : public SchemaReader<DomainReader>
@@ -371,6 +372,7 @@ private:
 
     void add_axiom(AxiomSchema axiom, const SExpr& at)
     {
+        drop_unused_variables(axiom);
         m_axioms.push_back(std::move(axiom));
         m_axiom_locations.push_back(&at);
     }
@@ -409,33 +411,20 @@ private:
             introduce_typed(scope, *parameters, parameter_types);
         action.arity = static_cast<std::uint32_t>(action.variable_names.size());
 
-        auto disjuncts = precondition ? read_condition(*precondition, scope) : Disjuncts { ConditionSchema {} };
-        if (disjuncts.size() == 1 && action.variable_names.size() == action.arity)
+        // A conjunct that is no conjunction of literals (a disjunction or a
+        // quantifier) holds where a derived atom over the variables it reads
+        // does; its axioms carry the disjuncts and the quantified variables.
+        action.precondition = parameter_types;
+        for (const auto* conjunct : precondition ? conjuncts(*precondition) : std::vector<const SExpr*> {})
         {
-            action.precondition = conjoin(Disjuncts { parameter_types }, disjuncts).front();
-        }
-        else
-        {
-            // Quantified or disjunctive preconditions hold when a derived atom over
-            // the parameters does; its axioms carry the quantified variables.
-            action.precondition = parameter_types;
-            const auto head = add_compiled_predicate("precondition-of-" + action.name, action.arity);
-            for (auto& disjunct : conjoin(Disjuncts { parameter_types }, disjuncts))
+            auto disjuncts = read_condition(*conjunct, scope);
+            if (disjuncts.size() != 1 || scope.names.size() != action.arity)
             {
-                AxiomSchema axiom;
-                axiom.head = head;
-                for (std::uint32_t v = 0; v < action.arity; ++v)
-                    axiom.head_terms.push_back(TermRef { v, true });
-                axiom.variable_names = action.variable_names;
-                axiom.body = std::move(disjunct);
-                m_axioms.push_back(std::move(axiom));
-                m_axiom_locations.push_back(precondition);
+                const std::vector<std::string> inner_names(scope.names.begin() + action.arity, scope.names.end());
+                scope.truncate(action.arity);
+                disjuncts = Disjuncts { derived_condition(std::move(disjuncts), scope, inner_names, "precondition-of-" + action.name, *conjunct, true) };
             }
-            AtomSchema atom { PredicateRef { PredicateKind::STATIC, head }, {} };
-            for (std::uint32_t v = 0; v < action.arity; ++v)
-                atom.terms.push_back(TermRef { v, true });
-            action.precondition.literals.push_back(LiteralSchema { std::move(atom), true });
-            action.variable_names.resize(action.arity);
+            action.precondition = conjoin(Disjuncts { action.precondition }, disjuncts).front();
         }
         scope.visible.resize(action.arity);
 
@@ -455,6 +444,7 @@ private:
             name += "'";
         const auto index = declare_static(name, std::vector<std::uint32_t>(arity, 0));
         m_declarations[index].derived = true;
+        m_declarations[index].compiled = true;
         return index;
     }
 
@@ -565,8 +555,7 @@ private:
                 axiom.head_terms.push_back(TermRef { v, true });
             axiom.variable_names = names;
             axiom.body = std::move(disjunct);
-            m_axioms.push_back(std::move(axiom));
-            m_axiom_locations.push_back(&section);
+            add_axiom(std::move(axiom), section);
         }
     }
 
@@ -581,11 +570,15 @@ private:
                 name += "'";
             m_declaration_by_name.emplace(name, index);
         }
+        const auto computed_statically = statically_computed_predicates();
         std::vector<PredicateRef> predicate_of(m_declarations.size());
         for (std::uint32_t i = 0; i < m_declarations.size(); ++i)
         {
             const auto& declaration = m_declarations[i];
-            const auto kind = declaration.derived ? PredicateKind::DERIVED : declaration.changed ? PredicateKind::FLUENT : PredicateKind::STATIC;
+            const auto kind = computed_statically[i] ? PredicateKind::STATIC
+                              : declaration.derived  ? PredicateKind::DERIVED
+                              : declaration.changed  ? PredicateKind::FLUENT
+                                                     : PredicateKind::STATIC;
             auto& list = m_domain->predicates[static_cast<int>(kind)];
             predicate_of[i] = PredicateRef { kind, static_cast<std::uint32_t>(list.size()) };
             list.push_back(PredicateInfo { declaration.name, declaration.arity });
@@ -646,12 +639,54 @@ private:
                 effect.numeric_effects = std::move(fluent_effects);
             }
         }
-        for (auto& axiom : m_axioms)
+        // Reader-made predicates come before the ones whose conditions read
+        // them, so the static axioms are in an order that evaluates each
+        // predicate completely before it is read.
+        std::vector<const SExpr*> locations;
+        for (std::size_t i = 0; i < m_axioms.size(); ++i)
         {
+            auto& axiom = m_axioms[i];
+            const bool is_static = computed_statically[axiom.head];
             axiom.head = predicate_of[axiom.head].index;
             remap_condition(axiom.body);
+            (is_static ? m_domain->static_axioms : m_domain->axioms).push_back(std::move(axiom));
+            if (!is_static)
+                locations.push_back(m_axiom_locations[i]);
         }
-        m_domain->axioms = m_axioms;
+        std::ranges::stable_sort(m_domain->static_axioms, {}, &AxiomSchema::head);
+        m_axiom_locations = std::move(locations);
+    }
+
+    /// The reader-made predicates whose axioms read static predicates only,
+    /// directly or through others of them: computed once per task, they are
+    /// static predicates themselves.
+    std::vector<bool> statically_computed_predicates() const
+    {
+        std::vector<bool> result(m_declarations.size(), false);
+        for (std::uint32_t i = 0; i < m_declarations.size(); ++i)
+            result[i] = m_declarations[i].compiled;
+        for (bool changed = true; changed;)
+        {
+            changed = false;
+            for (const auto& axiom : m_axioms)
+            {
+                if (!result[axiom.head])
+                    continue;
+                const bool reads_state = !axiom.body.numeric_constraints.empty()
+                                         || std::ranges::any_of(axiom.body.literals,
+                                                                [&](const LiteralSchema& literal)
+                                                                {
+                                                                    const auto read = literal.atom.predicate.index;
+                                                                    return m_declarations[read].changed || (m_declarations[read].derived && !result[read]);
+                                                                });
+                if (reads_state)
+                {
+                    result[axiom.head] = false;
+                    changed = true;
+                }
+            }
+        }
+        return result;
     }
 
     static void remap_expression(Expression& expression, const std::vector<FunctionRef>& function_of)

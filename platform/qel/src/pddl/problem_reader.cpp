@@ -247,7 +247,11 @@ private:
         return PredicateRef { PredicateKind::DERIVED, index };
     }
 
-    void add_axiom(AxiomSchema axiom, const SExpr&) { m_problem->axioms.push_back(std::move(axiom)); }
+    void add_axiom(AxiomSchema axiom, const SExpr&)
+    {
+        drop_unused_variables(axiom);
+        m_problem->axioms.push_back(std::move(axiom));
+    }
 
     std::string_view m_text;
     std::shared_ptr<const Domain> m_domain;

@@ -70,4 +70,61 @@ std::vector<TypedName> parse_typed_list(const Source& source, const std::vector<
     }
     return result;
 }
+
+namespace
+{
+template<typename F>
+void for_each_variable(core::Expression& expression, const F& f)
+{
+    for (auto& term : expression.function_term.terms)
+        if (term.is_variable)
+            f(term);
+    for (auto& arg : expression.args)
+        for_each_variable(arg, f);
+}
+
+template<typename F>
+void for_each_variable(AxiomSchema& axiom, const F& f)
+{
+    for (auto& term : axiom.head_terms)
+        if (term.is_variable)
+            f(term);
+    for (auto& literal : axiom.body.literals)
+        for (auto& term : literal.atom.terms)
+            if (term.is_variable)
+                f(term);
+    for (auto& constraint : axiom.body.numeric_constraints)
+    {
+        for_each_variable(constraint.lhs, f);
+        for_each_variable(constraint.rhs, f);
+    }
+}
+}
+
+void drop_unused_variables(AxiomSchema& axiom)
+{
+    std::vector<bool> used(axiom.variable_names.size(), false);
+    for_each_variable(axiom, [&](const TermRef& term) { used[term.value] = true; });
+    std::vector<std::uint32_t> renumbered(used.size());
+    std::vector<std::string> names;
+    for (std::uint32_t variable = 0; variable < used.size(); ++variable)
+    {
+        renumbered[variable] = static_cast<std::uint32_t>(names.size());
+        if (used[variable])
+            names.push_back(axiom.variable_names[variable]);
+    }
+    for_each_variable(axiom, [&](TermRef& term) { term.value = renumbered[term.value]; });
+    axiom.variable_names = std::move(names);
+}
+
+std::vector<const SExpr*> conjuncts(const SExpr& condition)
+{
+    if (!condition.is_form("and"))
+        return { &condition };
+    std::vector<const SExpr*> result;
+    for (std::size_t i = 1; i < condition.items.size(); ++i)
+        for (const auto* conjunct : conjuncts(condition.items[i]))
+            result.push_back(conjunct);
+    return result;
+}
 }

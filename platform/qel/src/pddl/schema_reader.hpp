@@ -54,6 +54,15 @@ struct TypedName
 /// "a b - t c" -> (a, t), (b, t), (c, object); items may be symbols or lists.
 std::vector<TypedName> parse_typed_list(const Source& source, const std::vector<SExpr>& items, std::size_t first);
 
+/// Removes the variables that neither the head nor the body mentions and
+/// renumbers the others in order. Such a variable would range over every
+/// object and yield the same head once for each.
+void drop_unused_variables(AxiomSchema& axiom);
+
+/// The operands of a condition's top-level conjunctions, nested ones
+/// flattened: the condition itself where it is no "(and ...)".
+std::vector<const SExpr*> conjuncts(const SExpr& condition);
+
 /// The variables in scope while one schema is read.
 struct Scope
 {
@@ -62,6 +71,15 @@ struct Scope
     /// Effect conditions cannot add variables to their schema: there every
     /// quantifier becomes a derived atom.
     bool derive_quantifiers = false;
+    /// The type literals of the variables in `names`.
+    std::vector<LiteralSchema> type_literals;
+
+    /// Forgets the variables numbered from `count` on.
+    void truncate(std::size_t count)
+    {
+        names.resize(count);
+        std::erase_if(type_literals, [&](const LiteralSchema& literal) { return literal.atom.terms.front().value >= count; });
+    }
 
     std::optional<std::uint32_t> find(const std::string& name) const
     {
@@ -235,7 +253,9 @@ protected:
                 m_source.fail(*entry.name, "expected a variable such as '?x'");
             const auto number = introduce(scope, *entry.name);
             numbers.push_back(number);
+            const auto first = condition.literals.size();
             add_type_literals(find_type(entry.type), TermRef { number, true }, condition);
+            scope.type_literals.insert(scope.type_literals.end(), condition.literals.begin() + static_cast<std::ptrdiff_t>(first), condition.literals.end());
         }
         return numbers;
     }
@@ -327,14 +347,16 @@ protected:
         auto disjuncts = conjoin(Disjuncts { types }, read_condition(node.items[2], scope, body_positive));
         scope.visible.resize(visible);
         std::vector<std::string> inner_names(scope.names.begin() + outer_count, scope.names.end());
-        scope.names.resize(outer_count);
+        scope.truncate(outer_count);
         return derived_condition(std::move(disjuncts), scope, inner_names, "quantified-condition", node, literal_positive);
     }
 
     /// A literal of a new derived predicate that holds where one of the
     /// disjuncts does, negated unless `literal_positive`. Its arguments are the
-    /// variables of `scope` that the disjuncts read; variables numbered from
-    /// `scope.names.size()` on are the disjuncts' own, named `inner_names`.
+    /// variables of `scope` that the disjuncts read, and its axioms require
+    /// their types too: the literal is only ever read where they hold.
+    /// Variables numbered from `scope.names.size()` on are the disjuncts' own,
+    /// named `inner_names`.
     ConditionSchema derived_condition(Disjuncts disjuncts, const Scope& scope, const std::vector<std::string>& inner_names, const std::string& name,
                                       const SExpr& at, bool literal_positive)
     {
@@ -348,6 +370,10 @@ protected:
                                   outer.push_back(term.value);
                           });
         std::sort(outer.begin(), outer.end());
+        for (auto& disjunct : disjuncts)
+            for (const auto& type : scope.type_literals)
+                if (std::ranges::binary_search(outer, type.atom.terms.front().value))
+                    disjunct.literals.push_back(type);
         const auto head = self().compile_predicate(name, static_cast<std::uint32_t>(outer.size()));
         std::vector<std::string> names;
         for (const auto variable : outer)
