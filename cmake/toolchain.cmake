@@ -21,5 +21,5 @@ find_package(TBB REQUIRED)
 # domain, so a class registered by one is found by the others.
 function(vurevoz_add_extension target)
   nanobind_add_module(${target} BACKEND_MODULE nanobind_backend NOMINSIZE ${ARGN})
-  target_link_libraries(${target} PRIVATE vurevoz_headers)
+  target_link_libraries(${target} PRIVATE vurevoz_warnings)
 endfunction()

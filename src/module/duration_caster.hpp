@@ -44,7 +44,8 @@ struct type_caster<talvo::python::CheckedNanoseconds>
         if (unpacked)
         {
             // Exact in 128 bits: days reach 999,999,999.
-            const __int128 total = __int128 { days } * 86'400'000'000'000 + __int128 { seconds } * 1'000'000'000 + __int128 { microseconds } * 1'000;
+            __extension__ typedef __int128 Wide; // a GCC and Clang type, not ISO C++
+            const Wide total = Wide { days } * 86'400'000'000'000 + Wide { seconds } * 1'000'000'000 + Wide { microseconds } * 1'000;
             if (total < std::numeric_limits<std::int64_t>::min() || total > std::numeric_limits<std::int64_t>::max())
             {
                 return false;

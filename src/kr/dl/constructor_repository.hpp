@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/repository_identity.hpp"
 #include "kr/families.hpp"
 #include "qel/formalism/repository.hpp"
 
@@ -15,18 +16,15 @@ namespace talvo::kr::dl
 /// planning formalism repository its atomic constructors name predicates of
 /// alive. Owned by shared pointers and never copied or moved.
 template<typename F>
-class BasicConstructorRepository
+class BasicConstructorRepository : public zub::RepositoryIdentity<std::uint64_t>
 {
 public:
     BasicConstructorRepository(std::shared_ptr<const qel::formalism::Repository> formalism_repository, std::uint64_t index) :
-        m_formalism_repository(std::move(formalism_repository)),
-        m_index(index)
+        RepositoryIdentity(index),
+        m_formalism_repository(std::move(formalism_repository))
     {
     }
-    BasicConstructorRepository(const BasicConstructorRepository&) = delete;
-    BasicConstructorRepository& operator=(const BasicConstructorRepository&) = delete;
 
-    const std::uint64_t& get_index() const noexcept { return m_index; }
     const std::shared_ptr<const qel::formalism::Repository>& get_formalism_repository() const noexcept { return m_formalism_repository; }
 
     /// Empties every table, keeping its storage; the identity stays.
@@ -34,7 +32,6 @@ public:
 
 private:
     std::shared_ptr<const qel::formalism::Repository> m_formalism_repository;
-    std::uint64_t m_index;
 };
 
 }

@@ -83,7 +83,8 @@ private:
     /// reaches every output bit.
     static std::uint64_t mix(std::uint64_t value)
     {
-        const auto product = static_cast<unsigned __int128>(value) * 0xBF58476D1CE4E5B9ULL;
+        __extension__ typedef unsigned __int128 Wide; // a GCC and Clang type, not ISO C++
+        const auto product = static_cast<Wide>(value) * 0xBF58476D1CE4E5B9ULL;
         return static_cast<std::uint64_t>(product >> 64) ^ static_cast<std::uint64_t>(product);
     }
 
