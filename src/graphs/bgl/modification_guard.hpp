@@ -1,9 +1,9 @@
 #pragma once
 
 #include "graphs/dynamic_graph.hpp"
+#include "graphs/errors.hpp"
 
 #include <cstdint>
-#include <stdexcept>
 
 namespace talvo::graphs::bgl
 {
@@ -34,7 +34,7 @@ public:
     {
         if (*m_generation != m_expected_generation)
         {
-            throw std::runtime_error("The graph changed during traversal.");
+            throw_graph_changed_during_traversal();
         }
     }
 

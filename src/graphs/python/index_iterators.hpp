@@ -2,6 +2,7 @@
 
 #include "graphs/backward_static_graph_view.hpp"
 #include "graphs/dynamic_graph.hpp"
+#include "graphs/errors.hpp"
 #include "graphs/static_graph.hpp"
 #include "graphs/static_graph_builder.hpp"
 
@@ -11,7 +12,6 @@
 #include <cstdint>
 #include <iterator>
 #include <ranges>
-#include <stdexcept>
 
 namespace talvo::graphs::python
 {
@@ -70,7 +70,7 @@ private:
     {
         if (*m_generation != m_expected_generation)
         {
-            throw std::runtime_error("The graph changed during iteration.");
+            throw_graph_changed_during_iteration();
         }
     }
 
