@@ -1,5 +1,6 @@
 #include "core/instantiate.hpp"
 
+#include "core/evaluate.hpp"
 #include "core/join.hpp"
 
 #include <algorithm>
@@ -114,7 +115,14 @@ std::uint32_t instantiate_action(TaskLayer& layer, std::uint32_t schema_index, s
                              action.effects.push_back(std::move(ground));
                          });
     }
-    layer.actions().push_back(std::move(action));
+    // A cost known from the objects alone is checked here; one that depends
+    // on the state is checked when the action is applied.
+    const auto& added = layer.actions().emplace_back(std::move(action));
+    if (!layer.has_unit_cost())
+        for (const auto& effect : added.effects)
+            if (effect.auxiliary_effect && reads_no_state(effect.condition) && is_constant(effect.auxiliary_effect->value))
+                if (const auto cost = evaluate(layer, effect.auxiliary_effect->value, planning::StateData {}); cost < 0)
+                    layer.fail_negative_cost(added, effect.auxiliary_effect->value, cost);
     return index;
 }
 

@@ -123,9 +123,17 @@ struct ConditionalEffectSchema
     std::optional<NumericEffectSchema> auxiliary_effect;
 };
 
+/// Where a definition starts in its source text.
+struct Location
+{
+    std::uint32_t line = 0;
+    std::uint32_t column = 0;
+};
+
 struct ActionSchema
 {
     std::string name;
+    Location location;  ///< of "(:action", in the domain's source
     std::uint32_t arity = 0;                  ///< parameters are variables 0..arity-1
     std::vector<std::string> variable_names;  ///< parameters, then forall variables
     ConditionSchema precondition;
@@ -208,6 +216,7 @@ struct InitialValue
     FunctionRef function;
     std::vector<std::uint32_t> objects;
     double value = 0.0;
+    Location location;  ///< in the problem's source
 };
 
 struct Metric

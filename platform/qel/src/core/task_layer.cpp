@@ -6,7 +6,10 @@
 #include "core/lifted_matching.hpp"
 #include "core/strata.hpp"
 
+#include "qel/pddl_error.hpp"
+
 #include <atomic>
+#include <fmt/format.h>
 #include <limits>
 #include <stdexcept>
 
@@ -63,8 +66,12 @@ TaskLayer::TaskLayer(std::shared_ptr<const Problem> problem) :
         {
             case FunctionKind::STATIC:
                 if (index >= m_static_values.size())
+                {
                     m_static_values.resize(index + 1, undefined);
+                    m_static_value_origins.resize(index + 1, nullptr);
+                }
                 m_static_values[index] = value.value;
+                m_static_value_origins[index] = &value;
                 break;
             case FunctionKind::FLUENT:
                 if (index >= m_initial.fluent_values.size())
@@ -149,6 +156,27 @@ std::uint32_t TaskLayer::num_predicates(PredicateKind kind) const
 }
 
 const FunctionInfo& TaskLayer::function(FunctionRef ref) const { return domain().functions[static_cast<int>(ref.kind)].at(ref.index); }
+
+std::string TaskLayer::action_text(const GroundAction& action) const
+{
+    auto text = "(" + domain().actions[action.schema].name;
+    for (const auto object : action.objects)
+        text += " " + m_problem->objects[object];
+    return text + ")";
+}
+
+void TaskLayer::fail_negative_cost(const GroundAction& action, const GroundExpression& expression, double cost) const
+{
+    const auto message = fmt::format("action {} has a negative cost ({})", action_text(action), cost);
+    if (expression.kind == Expression::Kind::FUNCTION_TERM && expression.function_kind == FunctionKind::STATIC
+        && expression.function_term < m_static_value_origins.size() && m_static_value_origins[expression.function_term])
+    {
+        const auto& origin = *m_static_value_origins[expression.function_term];
+        throw PddlError(m_problem->source, origin.location.line, origin.location.column, message);
+    }
+    const auto& location = domain().actions[action.schema].location;
+    throw PddlError(domain().source, location.line, location.column, message);
+}
 
 double TaskLayer::static_value(std::uint32_t term) const { return term < m_static_values.size() ? m_static_values[term] : undefined; }
 }

@@ -81,6 +81,13 @@ public:
     GroundTable& action_bindings() { return m_action_bindings; }
     std::deque<GroundAction>& actions() { return m_actions; }
     const GroundAction& action(std::uint32_t index) const { return m_actions[index]; }
+    /// "(name object ...)" of a ground action.
+    std::string action_text(const GroundAction& action) const;
+    /// Refuses an action whose cost `cost` (the value of `expression`) is
+    /// negative, by a PddlError that names the action and points at the
+    /// problem's initial value where the cost is one, else at the action's
+    /// definition in the domain.
+    [[noreturn]] void fail_negative_cost(const GroundAction& action, const GroundExpression& expression, double cost) const;
     GroundTable& axiom_bindings() { return m_axiom_bindings; }
     std::deque<GroundAxiom>& ground_axioms() { return m_ground_axioms; }
     const GroundAxiom& ground_axiom(std::uint32_t index) const { return m_ground_axioms[index]; }
@@ -107,6 +114,7 @@ private:
     planning::Bitset m_static_atoms;
     std::vector<Relation> m_static_relations;
     std::vector<double> m_static_values;
+    std::vector<const InitialValue*> m_static_value_origins;  ///< by static function term
     planning::StateData m_initial;
     double m_initial_auxiliary;
     GroundCondition m_goal;

@@ -385,6 +385,7 @@ private:
             m_source.fail(section, "expected '(:action NAME ...)'");
         ActionSchema action;
         action.name = section.items[1].symbol;
+        action.location = Location { section.line, section.column };
         for (const auto& other : m_domain->actions)
             if (other.name == action.name)
                 m_source.fail(section.items[1], fmt::format("action '{}' is declared twice", action.name));

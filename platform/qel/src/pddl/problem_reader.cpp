@@ -144,6 +144,7 @@ private:
                     m_source.fail(term, fmt::format("function '{}' takes {} argument(s) but {} were given", term.items[0].symbol, arity, term.items.size() - 1));
                 InitialValue value;
                 value.function = function->second;
+                value.location = Location { entry.line, entry.column };
                 for (std::size_t j = 1; j < term.items.size(); ++j)
                     value.objects.push_back(find_object(term.items[j]));
                 const auto number = parse_number(entry.items[2]);

@@ -6,13 +6,25 @@ namespace qel::pddl
 {
 std::optional<double> parse_number(const SExpr& node)
 {
-    if (!node.is_symbol() || node.symbol.empty())
+    // A decimal literal: an optional minus, digits and an optional fraction.
+    // Words that the C library also reads, such as "nan" and "inf", and
+    // values beyond the range of a double are no numbers.
+    if (!node.is_symbol())
+        return std::nullopt;
+    const auto& text = node.symbol;
+    const auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
+    std::size_t position = text.starts_with('-') ? 1 : 0;
+    std::size_t num_digits = 0;
+    for (; position < text.size() && is_digit(text[position]); ++position)
+        ++num_digits;
+    if (position < text.size() && text[position] == '.')
+        for (++position; position < text.size() && is_digit(text[position]); ++position)
+            ++num_digits;
+    if (num_digits == 0 || position != text.size())
         return std::nullopt;
     double value = 0;
-    const auto* first = node.symbol.data();
-    const auto* last = first + node.symbol.size();
-    const auto [end, error] = std::from_chars(first, last, value);
-    if (error != std::errc() || end != last)
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
         return std::nullopt;
     return value;
 }

@@ -31,7 +31,7 @@ using formalism::ArithmeticOperatorKind;
 using formalism::BooleanOperatorKind;
 using formalism::NumericEffectOperatorKind;
 
-/// The number a symbol spells, if it is one.
+/// The number a symbol spells as a decimal literal, if it is one.
 std::optional<double> parse_number(const SExpr& node);
 
 /// The comparison that holds exactly where `op` does not.
@@ -200,7 +200,9 @@ protected:
             expression.number = *number;
             return expression;
         }
-        if (!node.is_list || node.items.empty() || !node.items[0].is_symbol())
+        if (node.is_symbol())
+            m_source.fail(node, "expected a number");
+        if (node.items.empty() || !node.items[0].is_symbol())
             m_source.fail(node, "expected a number, a function term or an arithmetic expression");
         static const std::unordered_map<std::string, ArithmeticOperatorKind> operators = {
             { "+", ArithmeticOperatorKind::ADD },

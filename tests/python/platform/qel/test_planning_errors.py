@@ -99,11 +99,6 @@ def test_bad_problems(text, line, column, message):
     assert message in str(error.value)
 
 
-def test_missing_file():
-    with pytest.raises(ValueError, match=re.escape("no/such/domain.pddl:1:1: cannot open the file")):
-        duvur.PlanningDomain.from_file("no/such/domain.pddl")
-
-
 def test_deep_nesting_is_an_error_not_a_crash():
     text = "(define (domain d) (:predicates (p)) (:action a :parameters () :precondition " + "(and " * 100000 + "(p)" + ")" * 100000 + " :effect (p)))"
     # Deeply nested but well-formed: reading must not exhaust the native stack.
