@@ -5,9 +5,11 @@
 
 namespace qel::core
 {
-void Joiner::plan(const JoinQuery& query, const std::vector<std::uint32_t>& binding)
+void Joiner::plan(const JoinQuery& query, const std::vector<std::uint32_t>& binding, JoinPlan& plan)
 {
-    m_steps.clear();
+    using Step = JoinPlan::Step;
+    auto& steps = plan.m_steps;
+    steps.clear();
     m_bound.assign(query.num_variables, false);
     for (std::uint32_t variable = 0; variable < query.num_variables; ++variable)
         m_bound[variable] = binding[variable] != unbound;
@@ -25,7 +27,7 @@ void Joiner::plan(const JoinQuery& query, const std::vector<std::uint32_t>& bind
             if (m_excluded[i] || !std::ranges::all_of(literal.terms, is_bound))
                 continue;
             m_excluded[i] = true;
-            m_steps.push_back(Step { StepKind::EXCLUDE, i });
+            steps.push_back(Step { JoinPlan::StepKind::EXCLUDE, i });
             tuple_size = std::max(tuple_size, literal.terms.size());
         }
     };
@@ -43,8 +45,7 @@ void Joiner::plan(const JoinQuery& query, const std::vector<std::uint32_t>& bind
                 step.mask |= std::uint64_t { 1 } << position;
         step.key_offset = key_size;
         key_size += static_cast<std::uint32_t>(std::popcount(step.mask));
-        std::tie(step.begin, step.end) = range_of(literal);
-        m_steps.push_back(step);
+        steps.push_back(step);
         m_placed[i] = true;
         for (const auto& term : literal.terms)
             if (term.is_variable)
@@ -96,11 +97,11 @@ void Joiner::plan(const JoinQuery& query, const std::vector<std::uint32_t>& bind
     {
         if (m_bound[variable])
             continue;
-        m_steps.push_back(Step { StepKind::OBJECT, variable });
+        steps.push_back(Step { JoinPlan::StepKind::OBJECT, variable });
         m_bound[variable] = true;
         exclude_ready_negatives();
     }
-    m_keys.resize(key_size);
-    m_tuple.resize(tuple_size);
+    plan.m_key_size = key_size;
+    plan.m_tuple_size = static_cast<std::uint32_t>(tuple_size);
 }
 }

@@ -3,6 +3,7 @@
 #include "core/model.hpp"
 #include "core/relation.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -38,29 +39,15 @@ struct JoinQuery
     std::optional<std::uint32_t> first;
 };
 
-/// Evaluates conjunctive queries by nested look-ups in the relations' hash
-/// indexes. The order of the literals is chosen per run, greedily, from the
-/// sizes of the relations and the objects they hold: a literal whose
-/// variables are all bound is a test and comes as early as it can; negative
-/// literals are tested as soon as their variables are bound. The buffers are
-/// reused by every run: one joiner serves one thread.
-class Joiner
-{
-public:
-    /// Calls `visit(binding)` once per assignment that extends `binding`
-    /// (entries `unbound` where free; resized to the query's variables) and
-    /// satisfies the query. `binding` is restored before `run` returns.
-    /// The relations must not change during the run.
-    template<typename Visit>
-    void run(const JoinQuery& query, std::vector<std::uint32_t>& binding, Visit&& visit)
-    {
-        binding.resize(query.num_variables, unbound);
-        plan(query, binding);
-        m_query = &query;
-        descend(0, binding, visit);
-    }
+class Joiner;
 
-private:
+/// The order in which a join binds the variables of a query: made for the
+/// query's literals and the variables bound before it starts, valid for any
+/// contents of the relations.
+class JoinPlan
+{
+    friend class Joiner;
+
     enum class StepKind : std::uint8_t
     {
         MATCH,    ///< bind the variables of a positive literal from a matching tuple
@@ -71,26 +58,70 @@ private:
     struct Step
     {
         StepKind kind;
-        std::uint32_t item;           ///< literal number, or variable for OBJECT
-        std::uint64_t mask = 0;       ///< MATCH: the positions bound before the step
-        std::uint32_t key_offset = 0; ///< MATCH: where the step's key goes in `m_keys`
-        std::uint32_t begin = 0;
-        std::uint32_t end = 0;
+        std::uint32_t item;            ///< literal number, or variable for OBJECT
+        std::uint64_t mask = 0;        ///< MATCH: the positions bound before the step
+        std::uint32_t key_offset = 0;  ///< MATCH: where the step's key goes in the joiner's keys
     };
 
-    void plan(const JoinQuery& query, const std::vector<std::uint32_t>& binding);
+    std::vector<Step> m_steps;
+    std::uint32_t m_key_size = 0;
+    std::uint32_t m_tuple_size = 0;
+};
+
+/// Evaluates conjunctive queries by nested look-ups in the relations' hash
+/// indexes. The order of the literals is chosen greedily from the sizes of
+/// the relations and the objects they hold: a literal whose variables are
+/// all bound is a test and comes as early as it can; negative literals are
+/// tested as soon as their variables are bound. The buffers are reused by
+/// every run: one joiner serves one thread, and `visit` never runs the same
+/// joiner again.
+class Joiner
+{
+public:
+    /// Calls `visit(binding)` once per assignment that extends `binding`
+    /// (entries `unbound` where free; resized to the query's variables) and
+    /// satisfies the query, in an order planned for the relations' present
+    /// sizes. `binding` is restored before `run` returns. The relations must
+    /// not change during the run.
+    template<typename Visit>
+    void run(const JoinQuery& query, std::vector<std::uint32_t>& binding, Visit&& visit)
+    {
+        binding.resize(query.num_variables, unbound);
+        plan(query, binding, m_plan);
+        run(query, m_plan, binding, visit);
+    }
+
+    /// The same in the order of `plan`, made for this query and for the
+    /// variables that `binding` binds.
+    template<typename Visit>
+    void run(const JoinQuery& query, const JoinPlan& plan, std::vector<std::uint32_t>& binding, Visit&& visit)
+    {
+        binding.resize(query.num_variables, unbound);
+        m_keys.resize(plan.m_key_size);
+        m_tuple.resize(plan.m_tuple_size);
+        m_query = &query;
+        m_steps = &plan.m_steps;
+        descend(0, binding, visit);
+    }
+
+    /// Orders the query's literals for the relations' present sizes, the
+    /// variables that `binding` binds taken as bound.
+    void plan(const JoinQuery& query, const std::vector<std::uint32_t>& binding, JoinPlan& plan);
+
+private:
+    using StepKind = JoinPlan::StepKind;
 
     static std::uint32_t object_of(const TermRef& term, const std::vector<std::uint32_t>& binding) { return term.is_variable ? binding[term.value] : term.value; }
 
     template<typename Visit>
     void descend(std::size_t depth, std::vector<std::uint32_t>& binding, Visit& visit)
     {
-        if (depth == m_steps.size())
+        if (depth == m_steps->size())
         {
             visit(static_cast<const std::vector<std::uint32_t>&>(binding));
             return;
         }
-        const auto& step = m_steps[depth];
+        const auto& step = (*m_steps)[depth];
         switch (step.kind)
         {
             case StepKind::OBJECT:
@@ -118,7 +149,9 @@ private:
                 std::size_t key_size = 0;
                 for (auto bits = step.mask; bits != 0; bits &= bits - 1)
                     key[key_size++] = object_of(literal.terms[static_cast<std::size_t>(std::countr_zero(bits))], binding);
-                literal.relation->for_each_candidate(step.mask, std::span(key, key_size), step.begin, step.end,
+                const auto size = literal.relation->size();
+                const auto end = literal.end == Relation::none ? size : std::min(literal.end, size);
+                literal.relation->for_each_candidate(step.mask, std::span(key, key_size), std::min(literal.begin, end), end,
                                                      [&](std::uint32_t id)
                                                      {
                                                          const auto mark = m_trail.size();
@@ -161,7 +194,8 @@ private:
     }
 
     const JoinQuery* m_query = nullptr;
-    std::vector<Step> m_steps;
+    const std::vector<JoinPlan::Step>* m_steps = nullptr;
+    JoinPlan m_plan;
     std::vector<std::uint32_t> m_keys;
     std::vector<std::uint32_t> m_tuple;
     std::vector<std::uint32_t> m_trail;

@@ -66,6 +66,20 @@ const Relation* LiftedMatcher::relation_of(const TaskLayer& layer, PredicateRef 
     return nullptr;
 }
 
+bool LiftedMatcher::needs_plan(const Query& query)
+{
+    if (!query.has_plan)
+        return true;
+    for (std::size_t i = 0; i < query.positives.size(); ++i)
+    {
+        const auto now = query.positives[i].relation->size();
+        const auto then = query.planned_sizes[i];
+        if (now > 2 * then + 1 || then > 2 * now + 1)
+            return true;
+    }
+    return false;
+}
+
 void LiftedMatcher::load(const TaskLayer& layer, const planning::StateData& state, bool with_derived)
 {
     const auto fill = [&](std::vector<Relation>& relations, PredicateKind kind, const planning::Bitset& atoms)
@@ -118,13 +132,26 @@ std::vector<std::uint32_t> LiftedMatcher::applicable_actions(TaskLayer& layer, c
     std::vector<std::uint32_t> result;
     for (std::uint32_t s = 0; s < m_actions.size(); ++s)
     {
-        const auto& query = m_actions[s];
+        auto& query = m_actions[s];
         // Bindings first, back to back: instantiating may add atoms to the
         // tables the relations were loaded from.
+        if (std::ranges::any_of(query.positives, [](const JoinLiteral& literal) { return literal.relation->size() == 0; }))
+            continue;
         m_bindings.clear();
-        m_binding.clear();
+        m_binding.assign(query.num_variables, unbound);
         std::uint32_t num_bindings = 0;
-        m_joiner.run(JoinQuery { query.positives, query.negatives, query.num_variables, layer.num_objects(), std::nullopt }, m_binding,
+        const JoinQuery join { query.positives, query.negatives, query.num_variables, layer.num_objects(), std::nullopt };
+        // Plans are made again only where the state's relations have grown
+        // or shrunk much since: planning costs as much as a small join.
+        if (needs_plan(query))
+        {
+            m_joiner.plan(join, m_binding, query.plan);
+            query.has_plan = true;
+            query.planned_sizes.clear();
+            for (const auto& literal : query.positives)
+                query.planned_sizes.push_back(literal.relation->size());
+        }
+        m_joiner.run(join, query.plan, m_binding,
                      [&](const std::vector<std::uint32_t>& binding)
                      {
                          m_bindings.insert(m_bindings.end(), binding.begin(), binding.end());

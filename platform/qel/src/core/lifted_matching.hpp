@@ -33,12 +33,21 @@ public:
     std::vector<std::uint32_t> applicable_actions(TaskLayer& layer, const planning::StateData& state);
 
 private:
+    /// A schema's precondition as a query, with the plan made when the sizes
+    /// of its positive literals' relations were `planned_sizes`.
     struct Query
     {
         std::uint32_t num_variables = 0;
         std::vector<JoinLiteral> positives;
         std::vector<JoinLiteral> negatives;
+        JoinPlan plan;
+        bool has_plan = false;
+        std::vector<std::uint32_t> planned_sizes;
     };
+
+    /// Whether the query's plan is missing or was made for relation sizes
+    /// that differ from the present ones by more than half.
+    static bool needs_plan(const Query& query);
 
     /// One stratum of the axioms: its rules, each an axiom of the stratum.
     struct Stratum
