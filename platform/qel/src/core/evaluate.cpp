@@ -69,8 +69,8 @@ bool constraint_holds(const TaskLayer& layer, const GroundConstraint& constraint
 
 bool condition_holds(const TaskLayer& layer, const GroundCondition& condition, const planning::StateData& state, bool check_static)
 {
-    const std::array<const planning::Bitset*, 3> truth { &layer.static_atoms(), &state.fluent_atoms, &state.derived_atoms };
-    for (int kind = check_static ? 0 : 1; kind < 3; ++kind)
+    const std::array<const planning::Bitset*, num_predicate_kinds> truth { &layer.static_atoms(), &state.fluent_atoms, &state.derived_atoms };
+    for (std::size_t kind = check_static ? 0 : 1; kind < num_predicate_kinds; ++kind)
     {
         for (const auto atom : condition.positive[kind])
             if (!truth[kind]->test(atom))

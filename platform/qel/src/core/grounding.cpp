@@ -200,7 +200,7 @@ void ground(TaskLayer& layer)
             grounding.axioms_by_stratum[layer.axiom_stratum(a)].push_back(ground_axiom);
         }
     }
-    for (int kind = 0; kind < 3; ++kind)
+    for (std::size_t kind = 0; kind < num_predicate_kinds; ++kind)
         grounding.num_atoms[kind] = layer.atoms(static_cast<PredicateKind>(kind)).size();
     grounding.strips = StripsActions::compile(layer, grounding.actions);
     if (!grounding.strips)

@@ -31,6 +31,10 @@ enum class FunctionKind : std::uint8_t
     AUXILIARY = 2,
 };
 
+/// Tables by predicate kind and by function kind have one entry per kind.
+inline constexpr std::size_t num_predicate_kinds = 3;
+inline constexpr std::size_t num_function_kinds = 3;
+
 /// An object number, or the number of a variable of the enclosing schema.
 struct TermRef
 {
@@ -183,8 +187,8 @@ struct Domain
     std::string source;
     std::vector<std::string> requirements;
     std::vector<TypeInfo> types;  ///< type 0 is "object"
-    std::array<std::vector<PredicateInfo>, 3> predicates;
-    std::array<std::vector<FunctionInfo>, 3> functions;
+    std::array<std::vector<PredicateInfo>, num_predicate_kinds> predicates;
+    std::array<std::vector<FunctionInfo>, num_function_kinds> functions;
     std::uint32_t equality_predicate = 0;  ///< static "="
     std::vector<std::string> constants;
     std::vector<std::uint32_t> constant_types;

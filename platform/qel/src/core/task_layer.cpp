@@ -49,7 +49,7 @@ TaskLayer::TaskLayer(std::shared_ptr<const Problem> problem) :
     m_atoms[0].reserve_symbols(static_cast<std::uint32_t>(domain.predicates[0].size()));
     m_atoms[1].reserve_symbols(static_cast<std::uint32_t>(domain.predicates[1].size()));
     m_atoms[2].reserve_symbols(num_derived);
-    for (int kind = 0; kind < 3; ++kind)
+    for (std::size_t kind = 0; kind < num_function_kinds; ++kind)
         m_function_terms[kind].reserve_symbols(static_cast<std::uint32_t>(domain.functions[kind].size()));
     m_action_bindings.reserve_symbols(static_cast<std::uint32_t>(domain.actions.size()));
     m_axiom_bindings.reserve_symbols(static_cast<std::uint32_t>(m_axioms.size()));

@@ -23,7 +23,7 @@ struct Grounding
     std::vector<std::uint32_t> actions;
     std::vector<std::vector<std::uint32_t>> axioms_by_stratum;
     std::vector<std::uint32_t> axioms;
-    std::array<std::uint32_t, 3> num_atoms {};  ///< atoms known when grounding ended
+    std::array<std::uint32_t, num_predicate_kinds> num_atoms {};  ///< atoms known when grounding ended
     std::optional<StripsActions> strips;        ///< `actions` in word-mask form, where they allow it
     ApplicabilityIndex applicability;           ///< over `actions`, where `strips` is absent
 };
@@ -109,8 +109,8 @@ private:
     std::vector<const AxiomSchema*> m_axioms;
     std::vector<std::vector<std::uint32_t>> m_axiom_strata;
     std::vector<std::uint32_t> m_stratum_of_axiom;
-    std::array<GroundTable, 3> m_atoms;
-    std::array<GroundTable, 3> m_function_terms;
+    std::array<GroundTable, num_predicate_kinds> m_atoms;
+    std::array<GroundTable, num_function_kinds> m_function_terms;
     planning::Bitset m_static_atoms;
     std::vector<Relation> m_static_relations;
     std::vector<double> m_static_values;
