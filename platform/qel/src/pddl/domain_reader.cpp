@@ -56,13 +56,7 @@ public:
 
     std::shared_ptr<const Domain> read()
     {
-        const auto document = read_sexpr(m_text, m_source);
-        if (!document.is_form("define"))
-            m_source.fail(document, "expected '(define (domain NAME) ...)'");
-        if (document.items.size() < 2 || !document.items[1].is_form("domain") || document.items[1].items.size() != 2
-            || !document.items[1].items[1].is_symbol())
-            m_source.fail(document, "expected '(domain NAME)' after 'define'");
-        m_domain->name = document.items[1].items[1].symbol;
+        const auto document = read_definition(m_text, "domain", m_domain->name);
         m_domain->source = m_source.name;
 
         add_type("object", nullptr);

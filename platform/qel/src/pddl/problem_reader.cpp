@@ -19,13 +19,7 @@ public:
 
     std::shared_ptr<const Problem> read()
     {
-        const auto document = read_sexpr(m_text, m_source);
-        if (!document.is_form("define"))
-            m_source.fail(document, "expected '(define (problem NAME) ...)'");
-        if (document.items.size() < 2 || !document.items[1].is_form("problem") || document.items[1].items.size() != 2
-            || !document.items[1].items[1].is_symbol())
-            m_source.fail(document, "expected '(problem NAME)' after 'define'");
-        m_problem->name = document.items[1].items[1].symbol;
+        const auto document = read_definition(m_text, "problem", m_problem->name);
         m_problem->source = m_source.name;
         m_problem->domain = m_domain;
         m_problem->objects = m_domain->constants;

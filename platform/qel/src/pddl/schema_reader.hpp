@@ -105,6 +105,18 @@ protected:
     Reader& self() { return static_cast<Reader&>(*this); }
     const Reader& self() const { return static_cast<const Reader&>(*this); }
 
+    /// The text read as "(define (KIND NAME) SECTION ...)"; NAME goes to `name`.
+    SExpr read_definition(std::string_view text, std::string_view kind, std::string& name) const
+    {
+        auto document = read_sexpr(text, m_source);
+        if (!document.is_form("define"))
+            m_source.fail(document, fmt::format("expected '(define ({} NAME) ...)'", kind));
+        if (document.items.size() < 2 || !document.items[1].is_form(kind) || document.items[1].items.size() != 2 || !document.items[1].items[1].is_symbol())
+            m_source.fail(document, fmt::format("expected '({} NAME)' after 'define'", kind));
+        name = document.items[1].items[1].symbol;
+        return document;
+    }
+
     /// The type a typed list names: "object" where none is named, the union
     /// of the members for "(either TYPE ...)".
     std::uint32_t find_type(const SExpr* type)
