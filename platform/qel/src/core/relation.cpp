@@ -62,7 +62,7 @@ const Relation::Index& Relation::updated_index(std::uint64_t mask) const
     if (index.num_indexed == m_size)
         return index;
     index.next.resize(m_size, none);
-    std::vector<std::uint32_t> key;
+    auto& key = m_key;
     for (auto id = index.num_indexed; id < m_size; ++id)
     {
         key.clear();

@@ -89,5 +89,6 @@ private:
     std::vector<std::vector<bool>> m_seen;
     std::vector<std::uint32_t> m_num_distinct;
     mutable std::vector<std::unique_ptr<Index>> m_indexes;
+    mutable std::vector<std::uint32_t> m_key;  ///< scratch of `updated_index`
 };
 }
