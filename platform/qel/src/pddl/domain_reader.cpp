@@ -89,7 +89,8 @@ public:
             else if (keyword == ":derived")
                 deriveds.push_back(&section);
             else
-                m_source.fail(section.items[0], fmt::format("unknown domain section '{}'", keyword));
+                m_source.fail(section.items[0], keyword == ":durative-action" ? std::string("durative actions are not supported")
+                                                                              : fmt::format("unknown domain section '{}'", keyword));
         }
         if (types)
             read_types(*types);

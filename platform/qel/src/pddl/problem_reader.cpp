@@ -220,6 +220,8 @@ private:
     std::pair<FunctionRef, std::uint32_t> resolve_function(const SExpr& name) const
     {
         const auto it = m_domain->function_by_name.find(name.symbol);
+        if (it == m_domain->function_by_name.end() && name.symbol == "total-time")
+            m_source.fail(name, "'total-time' is not supported: actions take no time");
         if (it == m_domain->function_by_name.end())
             m_source.fail(name, fmt::format("undefined function '{}'", name.symbol));
         return { it->second, m_domain->functions[static_cast<int>(it->second.kind)][it->second.index].arity };

@@ -1,5 +1,5 @@
 """Input the reader refuses, each with its exception class and message: words
-where a number is due, negative action costs, non-ASCII text, unreadable
+where a number is due, negative action costs, non-ASCII text, time, unreadable
 paths, and calls on instances that were never initialised."""
 
 import errno
@@ -85,6 +85,18 @@ CASES = [
         lambda tmp_path: read_domain_file(tmp_path, b"\xff\xfe(define (domain d))"),
         ValueError,
         "domain.pddl:1:1: expected '(' but found '\\xff'",
+    ),
+    (
+        "durative action",
+        lambda _: duvur.PlanningDomain.from_text("(define (domain d)\n (:durative-action a :parameters () :duration (= ?duration 1)))", "d.pddl"),
+        ValueError,
+        "d.pddl:2:3: durative actions are not supported",
+    ),
+    (
+        "total-time",
+        lambda _: read_line_problem(line_problem_with("(:metric minimize (total-cost))", "(:metric minimize (total-time))")),
+        ValueError,
+        "line-p.pddl:11:22: 'total-time' is not supported: actions take no time",
     ),
     ("missing file", lambda _: duvur.PlanningDomain.from_file("no/such/domain.pddl"), FileNotFoundError, "No such file or directory: 'no/such/domain.pddl'"),
     ("NUL in the path", lambda _: duvur.PlanningDomain.from_file("do\0main.pddl"), ValueError, "the path 'do\\x00main.pddl' holds a NUL character"),
