@@ -1,8 +1,6 @@
 #include "core/search_core.hpp"
 
 #include "core/evaluate.hpp"
-#include "core/formalism_export.hpp"
-#include "core/instantiate.hpp"
 #include "core/lifted_matching.hpp"
 
 #include <algorithm>
