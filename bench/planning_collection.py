@@ -116,10 +116,10 @@ def run_library(domain_file, problem_file, max_states, time_limit):
 def fast_downward_script(given):
     if given:
         return pathlib.Path(given)
-    spec = importlib.util.find_spec("up_fast_downward")
-    if spec is None or not spec.submodule_search_locations:
+    package = importlib.util.find_spec("up_fast_downward")
+    if package is None or not package.submodule_search_locations:
         return None
-    script = pathlib.Path(next(iter(spec.submodule_search_locations))) / "downward" / "fast-downward.py"
+    script = pathlib.Path(next(iter(package.submodule_search_locations))) / "downward" / "fast-downward.py"
     return script if script.is_file() else None
 
 
