@@ -26,8 +26,10 @@ import argparse
 import datetime
 import importlib.util
 import json
+import os
 import pathlib
 import re
+import signal
 import subprocess
 import sys
 import tempfile
@@ -102,13 +104,23 @@ def measure_library(domain_file, problem_file, max_states):
     print(json.dumps(result), flush=True)
 
 
+def run_limited(command, time_limit, cwd=None):
+    """The command's exit code, output and error text; None for the code when
+    it ran out of time, and then its whole process group is ended."""
+    with subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, cwd=cwd, start_new_session=True) as process:
+        try:
+            output, errors = process.communicate(timeout=time_limit)
+            return process.returncode, output, errors
+        except subprocess.TimeoutExpired:
+            os.killpg(process.pid, signal.SIGKILL)
+            output, errors = process.communicate()
+            return None, output, errors
+
+
 def run_library(domain_file, problem_file, max_states, time_limit):
     command = [sys.executable, __file__, "--one", str(domain_file), str(problem_file), "--max-states", str(max_states)]
-    try:
-        completed = subprocess.run(command, capture_output=True, text=True, timeout=time_limit)
-        output, failure = completed.stdout, (completed.stderr.strip().splitlines() or [""])[-1] if completed.returncode else ""
-    except subprocess.TimeoutExpired as expired:
-        output, failure = expired.stdout.decode() if isinstance(expired.stdout, bytes) else (expired.stdout or ""), f"over {time_limit} s"
+    code, output, errors = run_limited(command, time_limit)
+    failure = f"over {time_limit} s" if code is None else ((errors.strip().splitlines() or [""])[-1] if code else "")
     lines = [line for line in output.splitlines() if line.startswith("{")]
     return (json.loads(lines[-1]) if lines else {}), failure
 
@@ -124,25 +136,25 @@ def fast_downward_script(given):
 
 
 def run_fast_downward(script, domain_file, problem_file, time_limit):
-    """Translator wall-clock seconds (as it reports them); blind search's expanded states and seconds."""
+    """Translator wall-clock seconds (as it reports them); blind search's
+    expanded states and seconds on the translator's output."""
     result = {}
     with tempfile.TemporaryDirectory() as folder:
-        try:
-            translate = subprocess.run([sys.executable, str(script), "--translate", str(domain_file), str(problem_file)],
-                                       capture_output=True, text=True, timeout=time_limit, cwd=folder)
-            done = re.search(r"Done! \[[\d.]+s CPU, ([\d.]+)s wall-clock\]", translate.stdout)
-            if done:
-                result["FD translate s"] = float(done.group(1))
-            search = subprocess.run([sys.executable, str(script), "--search-time-limit", f"{int(time_limit)}s", str(domain_file), str(problem_file),
-                                     "--search", "astar(blind())"], capture_output=True, text=True, timeout=2 * time_limit, cwd=folder)
-            expanded = re.findall(r"Expanded (\d+) state\(s\)\.", search.stdout)
-            seconds = re.search(r"Search time: ([\d.]+)s", search.stdout)
-            if expanded:
-                result["FD blind expanded"] = int(expanded[-1])
-            if seconds:
-                result["FD blind s"] = float(seconds.group(1))
-        except subprocess.TimeoutExpired:
-            pass
+        code, translate_output, _ = run_limited([sys.executable, str(script), "--translate", str(domain_file), str(problem_file)], time_limit, folder)
+        if code is None:
+            return result
+        done = re.search(r"Done! \[[\d.]+s CPU, ([\d.]+)s wall-clock\]", translate_output)
+        if not done or not (pathlib.Path(folder) / "output.sas").is_file():
+            return result
+        result["FD translate s"] = float(done.group(1))
+        code, search_output, _ = run_limited([sys.executable, str(script), "--search-time-limit", f"{int(time_limit)}s", "output.sas", "--search", "astar(blind())"],
+                                             2 * time_limit, folder)
+        expanded = re.findall(r"Expanded (\d+) state\(s\)\.", search_output)
+        seconds = re.search(r"Search time: ([\d.]+)s", search_output)
+        if expanded:
+            result["FD blind expanded"] = int(expanded[-1])
+        if seconds:
+            result["FD blind s"] = float(seconds.group(1))
     return result
 
 
