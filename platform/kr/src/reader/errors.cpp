@@ -110,6 +110,11 @@ void throw_foreign_layer()
     raise<InvalidExpressionError>("The formalism layer is neither the constructor repository's nor one of its parents.", {}, Trail {});
 }
 
+void throw_wrong_text_category(std::string_view expected, std::string_view found, std::string_view keyword, SourceLocation location)
+{
+    raise<InvalidExpressionError>(fmt::format("Expected {}, found {} '{}'.", expected, found, keyword), location, Trail {});
+}
+
 void throw_category_conflict(std::string_view non_terminal, std::string_view first, std::string_view second, SourceLocation location, const Trail& trail)
 {
     raise<InvalidExpressionError>(fmt::format("Non-terminal '{}' is used as {} and as {}.", non_terminal, first, second), location, trail);
