@@ -1,10 +1,11 @@
-// A test tool, never installed: makes the Base constructors that Python
-// cannot make itself (the kr library is their only source) by reading their
-// texts, and shows the parts of them no Python class gives. Repositories
-// always come from _vurevoz's factories and domain contexts, and results are
-// _vurevoz's own classes; this module links the kr library's reader, never
-// its factories and identity counters.
+// A test tool, never installed: makes the Base and Ext constructors that
+// Python cannot make itself (the kr library is their only source) by reading
+// their texts, and shows the parts of them no Python class gives.
+// Repositories always come from _vurevoz's factories and domain contexts, and
+// results are _vurevoz's own classes; this module links the kr library's
+// reader, never its factories and identity counters.
 #include "kr/dl/concept_or_role.hpp"
+#include "reader/declaration_scope.hpp"
 #include "reader/interner.hpp"
 #include "module/variant_view_caster.hpp"
 
@@ -21,17 +22,16 @@ using namespace talvo::kr::dl;
 
 namespace
 {
-using Repository = BasicConstructorRepository<BaseFamilyTag>;
-
-template<typename C>
-CategoryView<BaseFamilyTag> intern_empty(Repository& repository)
+template<typename C, typename F>
+CategoryView<F> intern_empty(BasicConstructorRepository<F>& repository)
 {
-    zub::Data<Constructor<BaseFamilyTag, C>> record;
+    zub::Data<Constructor<F, C>> record;
     return view_of(repository, repository.get_or_create(record).first);
 }
 
 /// The category record of `category` that holds no kind, interned.
-CategoryView<BaseFamilyTag> empty_category(Repository& repository, const std::string& category)
+template<typename F>
+CategoryView<F> empty_category(BasicConstructorRepository<F>& repository, const std::string& category)
 {
     if (category == "concept")
         return intern_empty<ConceptTag>(repository);
@@ -45,13 +45,20 @@ CategoryView<BaseFamilyTag> empty_category(Repository& repository, const std::st
 }
 
 /// The concept-or-role argument of the Nonempty or Count kind a category view names.
-template<typename C, typename K>
-ConceptOrRoleView<BaseFamilyTag> argument_of(const ConstructorView<Constructor<BaseFamilyTag, C>, BaseFamilyTag>& view)
+template<typename C, typename K, typename F = FamilyOf<K>>
+ConceptOrRoleView<F> argument_of(const ConstructorView<Constructor<F, C>, F>& view)
 {
     const auto& record = view.get_data();
     if (!record.variant.template holds<zub::Index<K>>())
         throw std::invalid_argument("the constructor has no concept-or-role argument");
-    return ConceptOrRoleView<BaseFamilyTag>(view.get_repository(), view.get_repository()[record.variant.template get<zub::Index<K>>()].arg);
+    return ConceptOrRoleView<F>(view.get_repository(), view.get_repository()[record.variant.template get<zub::Index<K>>()].arg);
+}
+
+/// Reads an Ext constructor whose declaration names resolve among every
+/// declaration the repository holds.
+CategoryView<ExtFamilyTag> parse_ext(const std::string& text, BasicConstructorRepository<ExtFamilyTag>& repository)
+{
+    return parse_constructor(text, repository, *repository.get_formalism_repository(), scope_of_repository(repository));
 }
 }
 
@@ -59,11 +66,15 @@ NB_MODULE(_dl_probe, m)
 {
     m.def(
         "parse_base",
-        [](const std::string& text, Repository& repository) { return parse_constructor(text, repository); },
+        [](const std::string& text, BasicConstructorRepository<BaseFamilyTag>& repository) { return parse_constructor(text, repository); },
         nb::arg("text"),
         nb::arg("repository"),
         nb::keep_alive<0, 2>());
-    m.def("empty_category", &empty_category, nb::arg("repository"), nb::arg("category"), nb::keep_alive<0, 1>());
+    m.def("parse_ext", &parse_ext, nb::arg("text"), nb::arg("repository"), nb::keep_alive<0, 2>());
+    m.def("empty_category", &empty_category<BaseFamilyTag>, nb::arg("repository"), nb::arg("category"), nb::keep_alive<0, 1>());
+    m.def("empty_category", &empty_category<ExtFamilyTag>, nb::arg("repository"), nb::arg("category"), nb::keep_alive<0, 1>());
     m.def("get_arg", &argument_of<BooleanTag, Boolean<BaseFamilyTag, NonemptyTag>>, nb::arg("constructor"), nb::keep_alive<0, 1>());
     m.def("get_arg", &argument_of<NumericalTag, Numerical<BaseFamilyTag, CountTag>>, nb::arg("constructor"), nb::keep_alive<0, 1>());
+    m.def("get_arg", &argument_of<BooleanTag, Boolean<ExtFamilyTag, NonemptyTag>>, nb::arg("constructor"), nb::keep_alive<0, 1>());
+    m.def("get_arg", &argument_of<NumericalTag, Numerical<ExtFamilyTag, CountTag>>, nb::arg("constructor"), nb::keep_alive<0, 1>());
 }

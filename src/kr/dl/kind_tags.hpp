@@ -112,4 +112,15 @@ struct DistanceTag
 {
 };
 
+// References to declarations (Ext): a register slot of a concept or role, and
+// a call argument of category C (`ConceptTag`, `RoleTag`, `BooleanTag`,
+// `NumericalTag`).
+struct RegisterTag
+{
+};
+template<typename C>
+struct ArgumentTag
+{
+};
+
 }
