@@ -11,9 +11,12 @@
 #include "foundation/data.hpp"
 #include "foundation/index.hpp"
 #include "foundation/offset_string.hpp"
+#include "foundation/offset_string_format.hpp"
 #include "foundation/view.hpp"
 #include "kr/dl/category_tags.hpp"
 #include "kr/dl/ext/errors.hpp"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -165,7 +168,7 @@ template<typename D, typename F>
     requires requires { typename DeclarationTraits<D>::Identifier; }
 std::string to_string(const zub::View<zub::Index<D>, BasicConstructorRepository<F>>& view)
 {
-    return view.get_data().name.str();
+    return fmt::format("{}", view.get_data().name);
 }
 
 }

@@ -18,11 +18,13 @@ namespace talvo::kr::dl
 template<>
 struct FamilyKinds<ExtFamilyTag>
 {
-    using concepts = zub::concat_t<base_kinds::Concepts<ExtFamilyTag>, zub::TypeList<Concept<ExtFamilyTag, RegisterTag>, Concept<ExtFamilyTag, ArgumentTag<ConceptTag>>>>;
+    using concepts =
+        zub::concat_t<base_kinds::Concepts<ExtFamilyTag>, zub::TypeList<Concept<ExtFamilyTag, RegisterTag>, Concept<ExtFamilyTag, ArgumentTag<ConceptTag>>>>;
     using roles = zub::concat_t<base_kinds::Roles<ExtFamilyTag>, zub::TypeList<Role<ExtFamilyTag, RegisterTag>, Role<ExtFamilyTag, ArgumentTag<RoleTag>>>>;
     using booleans = zub::concat_t<base_kinds::Booleans<ExtFamilyTag>, zub::TypeList<Boolean<ExtFamilyTag, ArgumentTag<BooleanTag>>>>;
     using numericals = zub::concat_t<base_kinds::Numericals<ExtFamilyTag>, zub::TypeList<Numerical<ExtFamilyTag, ArgumentTag<NumericalTag>>>>;
-    using declarations = zub::TypeList<Argument<ConceptTag>, Argument<RoleTag>, Argument<BooleanTag>, Argument<NumericalTag>, Register<ConceptTag>, Register<RoleTag>>;
+    using declarations =
+        zub::TypeList<Argument<ConceptTag>, Argument<RoleTag>, Argument<BooleanTag>, Argument<NumericalTag>, Register<ConceptTag>, Register<RoleTag>>;
 };
 
 }

@@ -27,7 +27,8 @@ void bind_constructor_repository_methods(nb::class_<BasicConstructorRepository<F
 /// `create(planning_domain)`: a repository over the domain's formalism layer
 /// (the task's layer for a domain taken from a task).
 template<typename F>
-std::shared_ptr<BasicConstructorRepository<F>> create_for_domain(BasicConstructorRepositoryFactory<F>& factory, const qel::formalism::planning::PlanningDomain& planning_domain)
+std::shared_ptr<BasicConstructorRepository<F>> create_for_domain(BasicConstructorRepositoryFactory<F>& factory,
+                                                                 const qel::formalism::planning::PlanningDomain& planning_domain)
 {
     return factory.create(planning_domain.get_repository());
 }

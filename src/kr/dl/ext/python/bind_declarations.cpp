@@ -76,9 +76,6 @@ void bind_ext_registers(nb::module_& m, nb::handle repository_class)
 }
 
 // ConceptConstructorIndex to NumericalConstructorIndex.
-void bind_ext_constructor_indices(nb::module_& m)
-{
-    kr::dl::python::bind_category_indices<ExtFamilyTag>(m, "ConstructorIndex");
-}
+void bind_ext_constructor_indices(nb::module_& m) { kr::dl::python::bind_category_indices<ExtFamilyTag>(m, "ConstructorIndex"); }
 
 }

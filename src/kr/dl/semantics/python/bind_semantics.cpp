@@ -22,8 +22,8 @@ void bind_base_repositories(nb::module_& m)
     using kr::BaseFamilyTag;
     nb::class_<kr::dl::BasicConstructorRepository<BaseFamilyTag>> repository(m, "ConstructorRepository");
     kr::dl::python::bind_constructor_repository_methods(repository);
-    kr::dl::python::bind_constructor_repository_factory<BaseFamilyTag>(m).def(
-        "create", &kr::dl::python::create_for_domain<BaseFamilyTag>, nb::arg("planning_domain"));
+    kr::dl::python::bind_constructor_repository_factory<BaseFamilyTag>(m).def("create", &kr::dl::python::create_for_domain<BaseFamilyTag>,
+                                                                              nb::arg("planning_domain"));
 }
 
 // `clear` and `get_index` of the Ext `ConstructorRepository`, then
