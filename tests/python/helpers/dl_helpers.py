@@ -1,6 +1,8 @@
 """A planning task with predicates of every kind and arity that description-logic constructors name."""
 
 import duvur
+import pytest
+from redozurarov.diagnostics import Diagnostic
 
 from vurevoz._vurevoz import kr
 
@@ -121,6 +123,16 @@ def declare(repository, declaration, name, identifier=0):
     data.name = name
     data.identifier = getattr(kr.dl.ext, f"{declaration}Identifier")(identifier)
     return repository.get_or_create(data)
+
+
+def assert_located_error(error, parse, text, repository):
+    """`parse(text, repository)` raises `error`, a `kr.SemanticError` whose diagnostic has its message and a location."""
+    with pytest.raises(error) as caught:
+        parse(text, repository)
+    assert isinstance(caught.value, kr.SemanticError)
+    diagnostic = caught.value.diagnostic
+    assert isinstance(diagnostic, Diagnostic) and diagnostic.message == str(caught.value)
+    assert diagnostic.location is not None
 
 
 def view_hash(index, identity):
