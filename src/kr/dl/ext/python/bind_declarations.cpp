@@ -25,15 +25,15 @@ using Repository = kr::dl::BasicConstructorRepository<ExtFamilyTag>;
 
 /// "Argument" or "Register": the middle of a declaration's class names.
 template<typename D>
-inline constexpr std::string_view kind_name_v = "Argument";
+inline constexpr std::string_view declaration_kind_name_v = "Argument";
 template<typename C>
-inline constexpr std::string_view kind_name_v<Register<C>> = "Register";
+inline constexpr std::string_view declaration_kind_name_v<Register<C>> = "Register";
 
 /// "ConceptArgument" + `suffix`.
 template<typename D>
 std::string class_name(std::string_view suffix)
 {
-    return kr::dl::python::category_class_name<typename kr::dl::DeclarationTraits<D>::category>(std::string(kind_name_v<D>) + std::string(suffix));
+    return kr::dl::python::category_class_name<typename kr::dl::DeclarationTraits<D>::category>(std::string(declaration_kind_name_v<D>) + std::string(suffix));
 }
 
 /// Interns `data` (an equal record gives its index and leaves `data` alone;
