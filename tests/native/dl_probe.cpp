@@ -1,4 +1,4 @@
-// A test tool, never installed: makes the Base and Ext constructors that
+// A test tool, never installed: makes the Base, Ext and Uns constructors that
 // Python cannot make itself (the kr library is their only source) by reading
 // their texts or by interning Data objects exactly as given, odd ones
 // included, and shows the parts of them no Python class gives. Repositories
@@ -44,6 +44,14 @@ CategoryView<F> empty_category(BasicConstructorRepository<F>& repository, const 
     if (category == "numerical")
         return intern_empty<NumericalTag>(repository);
     throw std::invalid_argument("unknown category: " + category);
+}
+
+/// The constructor `text` reads as, interned into `repository` with names
+/// resolved against the repository's own formalism layer.
+template<typename F>
+CategoryView<F> parse(const std::string& text, BasicConstructorRepository<F>& repository)
+{
+    return parse_constructor(text, repository);
 }
 
 /// The kinds of family F, category by category.
@@ -141,15 +149,12 @@ CategoryView<ExtFamilyTag> parse_ext(const std::string& text, BasicConstructorRe
 
 NB_MODULE(_dl_probe, m)
 {
-    m.def(
-        "parse_base",
-        [](const std::string& text, BasicConstructorRepository<BaseFamilyTag>& repository) { return parse_constructor(text, repository); },
-        nb::arg("text"),
-        nb::arg("repository"),
-        nb::keep_alive<0, 2>());
+    m.def("parse_base", &parse<BaseFamilyTag>, nb::arg("text"), nb::arg("repository"), nb::keep_alive<0, 2>());
     m.def("parse_ext", &parse_ext, nb::arg("text"), nb::arg("repository"), nb::keep_alive<0, 2>());
+    m.def("parse_uns", &parse<UnsFamilyTag>, nb::arg("text"), nb::arg("repository"), nb::keep_alive<0, 2>());
     m.def("empty_category", &empty_category<BaseFamilyTag>, nb::arg("repository"), nb::arg("category"), nb::keep_alive<0, 1>());
     m.def("empty_category", &empty_category<ExtFamilyTag>, nb::arg("repository"), nb::arg("category"), nb::keep_alive<0, 1>());
+    m.def("empty_category", &empty_category<UnsFamilyTag>, nb::arg("repository"), nb::arg("category"), nb::keep_alive<0, 1>());
     m.def("get_arg", &argument_of<BooleanTag, Boolean<BaseFamilyTag, NonemptyTag>>, nb::arg("constructor"), nb::keep_alive<0, 1>());
     m.def("get_arg", &argument_of<NumericalTag, Numerical<BaseFamilyTag, CountTag>>, nb::arg("constructor"), nb::keep_alive<0, 1>());
     m.def("get_arg", &argument_of<BooleanTag, Boolean<ExtFamilyTag, NonemptyTag>>, nb::arg("constructor"), nb::keep_alive<0, 1>());

@@ -155,4 +155,16 @@ struct ReferenceData : zub::comparison::Mixin<ReferenceData<Self, D>>
     auto identifying_members() noexcept { return std::tie(reference); }
 };
 
+/// One value of type T, the constructor's own (a truth value, an unsigned
+/// number): the constants.
+template<typename Self, typename T>
+struct IdentifierData : zub::comparison::Mixin<IdentifierData<Self, T>>
+{
+    zub::Index<Self> index;
+    T identifier {};
+
+    auto identifying_members() const noexcept { return std::tie(identifier); }
+    auto identifying_members() noexcept { return std::tie(identifier); }
+};
+
 }

@@ -5,7 +5,7 @@ import gc
 import _dl_probe as probe
 import pytest
 
-from dl_helpers import base_repository, declare, ext_repository, view_hash
+from dl_helpers import base_repository, check_category_data_class, declare, ext_repository, view_hash
 from vurevoz._vurevoz import kr
 
 E = kr.dl.ext
@@ -35,18 +35,10 @@ def test_registration_order():
 
 @pytest.mark.parametrize("category", CATEGORIES)
 def test_data_classes_hold_a_constructor_index_and_an_empty_record(category):
-    data_class, index_class = getattr(S, f"{category}Data"), getattr(E, f"{category}ConstructorIndex")
-    first, second = data_class(), data_class()
-    assert type(first.index) is index_class and first.index.is_max()
-    assert first == second and not first < second and not first > second and first <= second
-    assert not hasattr(first, "variant")
+    index_class = getattr(E, f"{category}ConstructorIndex")
+    check_category_data_class(getattr(S, f"{category}Data"), index_class, getattr(kr.dl.base.semantics, f"{category}Index"))
     with pytest.raises(TypeError):
-        hash(first)
-    first.index = index_class(3)
-    assert first == second
-    for wrong in (3, getattr(kr.dl.base.semantics, f"{category}Index")(3), E.ConceptArgumentIndex(3)):
-        with pytest.raises(TypeError):
-            first.index = wrong
+        getattr(S, f"{category}Data")().index = E.ConceptArgumentIndex(3)
 
 
 @pytest.mark.parametrize("category", CATEGORIES)

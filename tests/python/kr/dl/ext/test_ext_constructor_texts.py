@@ -3,7 +3,7 @@
 import _dl_probe as probe
 import pytest
 
-from dl_helpers import BASE_TEXTS, base_repository, declare, ext_repository
+from dl_helpers import BASE_TEXTS, base_repository, check_text_and_complexity, declare, ext_repository
 from vurevoz._vurevoz import kr
 
 S = kr.dl.ext.semantics
@@ -51,8 +51,7 @@ def repository():
 def test_text_and_complexity(repository, text, category, complexity):
     view = probe.parse_ext(text, repository)
     assert type(view) is getattr(S, category)
-    assert str(view) == repr(view) == text
-    assert view.syntactic_complexity() == S.syntactic_complexity(view) == S.syntactic_complexity(constructor=view) == complexity
+    check_text_and_complexity(view, text, complexity, S)
     assert probe.parse_ext(str(view), repository) == view
 
 
