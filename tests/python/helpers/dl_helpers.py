@@ -170,6 +170,15 @@ def check_text_and_complexity(view, text, complexity, semantics):
     assert semantics.syntactic_complexity(constructor=view) == complexity
 
 
+def check_empty_category(view, semantics):
+    """`view` names an interned category record that holds no kind: it prints
+    "<invalid>" and has no complexity, by its method or the module function of `semantics`."""
+    assert str(view) == repr(view) == "<invalid>"
+    for measure in (view.syntactic_complexity, lambda: semantics.syntactic_complexity(view)):
+        with pytest.raises(RuntimeError, match="^variant::apply: no value$"):
+            measure()
+
+
 def check_category_data_class(data_class, index_class, other_index_class):
     """A category Data class: a record with a MAX index and an empty value that
     equals every other empty one whatever its index, unhashable, whose `index`

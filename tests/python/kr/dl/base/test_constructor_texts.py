@@ -3,7 +3,7 @@
 import _dl_probe as probe
 import pytest
 
-from dl_helpers import BASE_TEXTS, base_repository, check_text_and_complexity
+from dl_helpers import BASE_TEXTS, base_repository, check_empty_category, check_text_and_complexity
 from vurevoz._vurevoz import kr
 
 S = kr.dl.base.semantics
@@ -39,11 +39,8 @@ def test_atomic_state_text_drops_the_polarity(repository):
 @pytest.mark.parametrize("category", ["concept", "role", "boolean", "numerical"])
 def test_empty_category_record_prints_invalid_but_has_no_complexity(repository, category):
     view = probe.empty_category(repository, category)
-    assert str(view) == repr(view) == "<invalid>"
-    with pytest.raises(RuntimeError, match="^variant::apply: no value$"):
-        view.syntactic_complexity()
-    with pytest.raises(RuntimeError, match="^variant::apply: no value$"):
-        S.syntactic_complexity(view)
+    assert type(view) is getattr(S, category.capitalize())
+    check_empty_category(view, S)
 
 
 def test_a_child_counts_once_per_occurrence(repository):

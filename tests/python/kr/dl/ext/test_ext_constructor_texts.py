@@ -3,7 +3,7 @@
 import _dl_probe as probe
 import pytest
 
-from dl_helpers import BASE_TEXTS, base_repository, check_text_and_complexity, declare, ext_repository
+from dl_helpers import BASE_TEXTS, base_repository, check_empty_category, check_text_and_complexity, declare, ext_repository
 from vurevoz._vurevoz import kr
 
 S = kr.dl.ext.semantics
@@ -65,9 +65,7 @@ def test_declaration_names_print_unquoted_and_unescaped(repository):
 def test_empty_category_record_prints_invalid_but_has_no_complexity(repository, category):
     view = probe.empty_category(repository, category)
     assert type(view) is getattr(S, category.capitalize())
-    assert str(view) == repr(view) == "<invalid>"
-    with pytest.raises(RuntimeError, match="^variant::apply: no value$"):
-        S.syntactic_complexity(view)
+    check_empty_category(view, S)
 
 
 def test_module_function_takes_only_ext_views(repository):
