@@ -42,11 +42,11 @@ std::shared_ptr<BasicConstructorRepository<F>> create_for_task(BasicConstructorR
 }
 
 /// The class `ConstructorRepositoryFactory` with `__init__`; the family adds
-/// its `create` overloads.
-template<typename F>
-nb::class_<BasicConstructorRepositoryFactory<F>> bind_constructor_repository_factory(nb::module_& m)
+/// its `create` overloads. The grammars name their own factory type.
+template<typename F, typename Factory = BasicConstructorRepositoryFactory<F>>
+nb::class_<Factory> bind_constructor_repository_factory(nb::module_& m)
 {
-    nb::class_<BasicConstructorRepositoryFactory<F>> cls(m, "ConstructorRepositoryFactory");
+    nb::class_<Factory> cls(m, "ConstructorRepositoryFactory");
     cls.def(nb::init<>());
     return cls;
 }
