@@ -132,6 +132,14 @@ struct FieldText<zub::Index<Constructor<F, C>>, F>
     }
 };
 
+/// A declaration: its view, which prints the declaration's name as stored.
+template<typename D, typename F>
+    requires is_declaration_v<D, F>
+struct FieldText<zub::Index<D>, F>
+{
+    static auto argument(const BasicConstructorRepository<F>& repository, zub::Index<D> declaration) { return view_of(repository, declaration); }
+};
+
 template<typename F>
 struct FieldText<ConceptOrRole<F>, F>
 {
