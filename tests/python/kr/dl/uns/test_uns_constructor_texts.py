@@ -3,7 +3,14 @@
 import _dl_probe as probe
 import pytest
 
-from dl_helpers import blocks_task, check_empty_category, check_text_and_complexity, kinds_task, uns_repository
+from dl_helpers import (
+    BASE_TEXTS,
+    blocks_task,
+    check_empty_category,
+    check_text_and_complexity,
+    kinds_task,
+    uns_repository,
+)
 from vurevoz._vurevoz import kr
 
 US = kr.dl.uns.semantics
@@ -74,8 +81,19 @@ def repository():
     return uns_repository()
 
 
-@pytest.mark.parametrize(("text", "category", "complexity"), CONSTRUCTORS)
-def test_text_and_complexity(repository, text, category, complexity):
+@pytest.fixture(scope="module")
+def kinds_repository():
+    """An Uns repository over the kinds task, whose symbols the texts of the Base kinds name."""
+    return uns_repository(kinds_task().domain)
+
+
+@pytest.mark.parametrize(
+    ("text", "category", "complexity", "domain"),
+    [(*row, "blocks") for row in CONSTRUCTORS]
+    + [(text, getattr(US, category), complexity, "kinds") for text, category, complexity in BASE_TEXTS],
+)
+def test_text_and_complexity(request, text, category, complexity, domain):
+    repository = request.getfixturevalue("repository" if domain == "blocks" else "kinds_repository")
     view = probe.parse_uns(text, repository)
     assert type(view) is category
     check_text_and_complexity(view, text, complexity, US)
