@@ -18,4 +18,11 @@ namespace talvo::graphs
 /// A traversal visitor changed the graph it visits.
 [[noreturn]] inline void throw_changed_during_traversal() { throw std::runtime_error("The graph changed during traversal."); }
 
+/// A shortest-path algorithm read a NaN weight, which compares false with
+/// every distance and would leave the results meaningless.
+[[noreturn]] inline void throw_nan_weight(std::uint32_t edge)
+{
+    throw std::invalid_argument("The weight of edge " + std::to_string(edge) + " is NaN.");
+}
+
 }
