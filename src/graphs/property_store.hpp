@@ -4,6 +4,7 @@
 #include "foundation/segmented_vector.hpp"
 #include "graphs/modification_guard.hpp"
 
+#include <boost/container/small_vector.hpp>
 #include <boost/unordered/unordered_flat_set.hpp>
 
 #include <cstdint>
@@ -146,12 +147,16 @@ public:
 private:
     using Values = zub::SegmentedVector<P>;
 
+    /// Stored positions offered for comparison; a search rarely meets more
+    /// than a few.
+    using Candidates = boost::container::small_vector<std::uint32_t, 8>;
+
     /// A search key that matches no entry and lists, in probe order, every
     /// stored position that the search table offers for comparison.
     struct CandidateProbe
     {
         std::uint64_t hash;
-        std::vector<std::uint32_t>* candidates;
+        Candidates* candidates;
     };
 
     /// The position of a stored property equal to `property`, or `absent`.
@@ -168,7 +173,7 @@ private:
         }
         else
         {
-            std::vector<std::uint32_t> candidates;
+            Candidates candidates;
             m_positions.find(CandidateProbe { entry_hash(property), &candidates });
             for (const auto candidate : candidates)
             {

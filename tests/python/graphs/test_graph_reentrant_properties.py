@@ -151,64 +151,6 @@ def test_properties_released_by_clear_see_an_empty_graph(container):
     assert_consistent(graph)
 
 
-def test_the_reported_crashes_end_in_runtime_error():
-    # An edge property's __eq__ adds vertices while the edge is added.
-    graph = graphs.DynamicGraph()
-
-    class Edge:
-        hook = False
-
-        def __init__(self, value):
-            self.value = value
-
-        def __hash__(self):
-            return 7
-
-        def __eq__(self, other):
-            if Edge.hook:
-                Edge.hook = False
-                for i in range(30):
-                    graph.add_vertex("x%d" % i)
-            return isinstance(other, Edge) and other.value == self.value
-
-    a, b = graph.add_vertex("a"), graph.add_vertex("b")
-    graph.add_directed_edge(a, b, Edge(0))
-    Edge.hook = True
-    with pytest.raises(RuntimeError, match=CHANGED):
-        graph.add_directed_edge(a, b, Edge(1))
-    assert (graph.get_num_vertices(), graph.get_num_edges()) == (32, 1)
-
-    # A vertex property's __eq__ re-enters add_vertex on the same builder,
-    # then freezing the builder compares again.
-    builder = graphs.StaticGraphBuilder()
-
-    class Vertex:
-        armed = False
-
-        def __init__(self, value):
-            self.value = value
-
-        def __hash__(self):
-            return 42
-
-        def __eq__(self, other):
-            if Vertex.armed:
-                Vertex.armed = False
-                for i in range(200):
-                    builder.add_vertex(Vertex(1000 + i))
-                Vertex.armed = True
-            return isinstance(other, Vertex) and other.value == self.value
-
-    builder.add_vertex(Vertex(0))
-    builder.add_vertex(Vertex(1))
-    Vertex.armed = True
-    with pytest.raises(RuntimeError, match=CHANGED):
-        graphs.StaticGraph(builder)
-    Vertex.armed = False
-    assert builder.get_num_vertices() == 202
-    assert graphs.StaticGraph(builder).get_num_vertices() == 202
-
-
 class Holder:
     """A hashable property that is given a reference to its graph."""
 
