@@ -3,6 +3,8 @@
 #include "datasets/color/color_records.hpp"
 #include "datasets/color/color_signature.hpp"
 #include "datasets/color/concurrent_indexed_hash_set.hpp"
+#include "foundation/layer_links.hpp"
+#include "foundation/repository_identity.hpp"
 #include "qel/formalism/repository.hpp"
 
 #include <array>
@@ -23,7 +25,7 @@ namespace talvo::datasets
 /// A repository keeps the planning-symbol repository it was made for alive.
 /// It may continue a parent repository, whose colours it then sees and whose
 /// numbering it continues.
-class alignas(color_cache_line) ColorRepository
+class alignas(color_cache_line) ColorRepository : public zub::RepositoryIdentity<std::uint64_t>, public zub::LayerLinks<ColorRepository>
 {
 public:
     using AtomColorTable = ConcurrentIndexedHashSet<FixedRecordLayout<AtomColorRecord>>;
@@ -36,18 +38,14 @@ public:
     static constexpr std::uint32_t object_record_tag = 0xFFFFFFFF;
 
     ColorRepository(std::shared_ptr<qel::formalism::Repository> symbols, std::uint64_t identity, const ColorRepository* parent = nullptr) :
+        RepositoryIdentity(identity),
+        LayerLinks(parent),
         m_atom_records(parent ? &parent->m_atom_records : nullptr),
         m_object_records(parent ? &parent->m_object_records : nullptr),
         m_colors(parent ? &parent->m_colors : nullptr),
-        m_parent(parent),
-        m_root(parent ? parent->m_root : this),
-        m_symbols(std::move(symbols)),
-        m_identity(identity)
+        m_symbols(std::move(symbols))
     {
     }
-
-    ColorRepository(const ColorRepository&) = delete;
-    ColorRepository& operator=(const ColorRepository&) = delete;
 
     /// The initial colour of an atom vertex.
     std::uint32_t get_or_create_atom_color(const AtomColorRecord& record)
@@ -68,9 +66,8 @@ public:
 
     /// Colours of this repository, not counting a parent's.
     std::uint64_t get_num_colors() const noexcept { return m_colors.size(); }
-    std::uint64_t get_identity() const noexcept { return m_identity; }
-    const ColorRepository* get_parent() const noexcept { return m_parent; }
-    const ColorRepository* get_root() const noexcept { return m_root; }
+    /// The identity number, as `get_index()` returns it.
+    std::uint64_t get_identity() const noexcept { return get_index(); }
     const std::shared_ptr<qel::formalism::Repository>& get_symbols() const noexcept { return m_symbols; }
 
     const AtomColorTable& atom_records() const noexcept { return m_atom_records; }
@@ -81,10 +78,7 @@ private:
     AtomColorTable m_atom_records;
     ObjectColorTable m_object_records;
     ColorTable m_colors;
-    const ColorRepository* m_parent;
-    const ColorRepository* m_root;
     std::shared_ptr<qel::formalism::Repository> m_symbols;
-    std::uint64_t m_identity;
 };
 
 }

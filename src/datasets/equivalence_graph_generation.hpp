@@ -3,6 +3,7 @@
 #include "datasets/color_repository.hpp"
 #include "datasets/enumerations.hpp"
 #include "datasets/equivalence_labels.hpp"
+#include "datasets/errors.hpp"
 #include "datasets/state_graph_generation.hpp"
 #include "datasets/task_search_context.hpp"
 #include "graphs/bidirectional_static_graph.hpp"
@@ -41,7 +42,7 @@ struct EquivalenceGraphConstructionResult
     {
         if (index >= state_graph_results.size())
         {
-            throw std::out_of_range("State graph result index is out of range.");
+            throw_state_graph_result_index_out_of_range();
         }
         return state_graph_results[index];
     }

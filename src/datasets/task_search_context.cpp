@@ -1,6 +1,6 @@
 #include "datasets/task_search_context.hpp"
 
-#include <stdexcept>
+#include "datasets/errors.hpp"
 
 namespace talvo::datasets
 {
@@ -29,7 +29,7 @@ void require_complete(const TaskSearchContext<T>& context)
 {
     if (!context.is_complete())
     {
-        throw std::invalid_argument("Task search context is incomplete.");
+        throw_task_search_context_incomplete();
     }
 }
 

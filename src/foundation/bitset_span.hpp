@@ -1,7 +1,8 @@
 #pragma once
 
+#include "foundation/errors.hpp"
+
 #include <cstdint>
-#include <stdexcept>
 #include <type_traits>
 
 namespace zub
@@ -123,7 +124,7 @@ private:
     {
         if (other.size() != m_size)
         {
-            throw std::invalid_argument("BitsetSpan operands must have the same size.");
+            throw_bitset_size_mismatch();
         }
     }
 

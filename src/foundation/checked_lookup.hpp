@@ -1,13 +1,9 @@
 #pragma once
 
-#include <stdexcept>
+#include "foundation/errors.hpp"
 
 namespace zub
 {
-
-inline constexpr const char* missing_key_message = "phmap at(): lookup non-existent key";
-
-[[noreturn]] inline void throw_missing_key() { throw std::out_of_range(missing_key_message); }
 
 /// `map.at(key)` of the flat hash maps, failing with the one message that
 /// every checked look-up of the library reports.

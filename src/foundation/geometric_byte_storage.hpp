@@ -1,11 +1,11 @@
 #pragma once
 
 #include "foundation/byte_segment.hpp"
+#include "foundation/errors.hpp"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 #include <vector>
 
 namespace zub
@@ -59,7 +59,7 @@ private:
     {
         if (k >= 54 || m_unit > ((std::uint64_t { 1 } << 54) - 1) >> k)
         {
-            throw std::length_error("GeometricByteStorage: segment is too large.");
+            throw_byte_storage_segment_too_large();
         }
         return m_unit << (k + 10);
     }
@@ -70,7 +70,7 @@ private:
         std::uint64_t size = nominal_size(m_segments.size());
         if (size == 0)
         {
-            throw std::length_error("GeometricByteStorage: zero-sized segments cannot store data.");
+            throw_byte_storage_zero_segments();
         }
         if (!m_segments.empty() && m_segments.back().capacity >= size)
         {

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "foundation/data.hpp"
+#include "foundation/errors.hpp"
 #include "foundation/hash.hpp"
 #include "foundation/index.hpp"
-#include "foundation/lookup_errors.hpp"
-#include "foundation/record_position_table.hpp"
 #include "foundation/record_image.hpp"
+#include "foundation/record_position_table.hpp"
 #include "foundation/segmented_buffer.hpp"
 #include "foundation/segmented_vector.hpp"
 #include "foundation/table_rollback.hpp"
@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <type_traits>
 #include <utility>
 #include <vector>

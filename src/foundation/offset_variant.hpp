@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/errors.hpp"
 #include "foundation/hash.hpp"
 #include "foundation/record_image.hpp"
 
@@ -7,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
-#include <stdexcept>
 #include <type_traits>
 #include <utility>
 
@@ -80,7 +80,7 @@ public:
     {
         if (!holds<T>())
         {
-            throw std::runtime_error("variant::get: wrong alternative");
+            throw_variant_wrong_alternative();
         }
         return *std::launder(reinterpret_cast<const T*>(m_storage));
     }
@@ -168,7 +168,7 @@ private:
         }
         else
         {
-            throw std::runtime_error("variant::apply: no value");
+            throw_variant_empty();
         }
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/errors.hpp"
 #include "foundation/hash.hpp"
 #include "foundation/offset_pointer.hpp"
 #include "foundation/record_image.hpp"
@@ -10,7 +11,6 @@
 #include <limits>
 #include <new>
 #include <span>
-#include <stdexcept>
 #include <utility>
 
 namespace zub
@@ -119,7 +119,7 @@ public:
     {
         if (m_size == std::numeric_limits<std::uint32_t>::max())
         {
-            throw std::length_error("Vector: size is too large.");
+            throw_vector_size_too_large();
         }
         if (m_size == m_capacity || !m_self_allocated)
         {
@@ -187,7 +187,7 @@ private:
         const auto count = static_cast<std::uint64_t>(std::distance(first, last));
         if (count > std::numeric_limits<std::uint32_t>::max())
         {
-            throw std::length_error("Vector: size is too large.");
+            throw_vector_size_too_large();
         }
         if (count == 0)
         {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/errors.hpp"
 #include "foundation/geometric_byte_storage.hpp"
 #include "foundation/hash.hpp"
 #include "foundation/segmented_vector.hpp"
@@ -11,7 +12,6 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
-#include <stdexcept>
 
 namespace zub
 {
@@ -29,11 +29,11 @@ public:
     {
         if (data == nullptr && length != 0)
         {
-            throw std::invalid_argument("RawVectorPool: non-empty vector insert requires non-null data.");
+            throw_vector_pool_null_data();
         }
         if (length > 0xFFFFFFFFULL)
         {
-            throw std::out_of_range("RawVectorPool: vector length exceeds size type.");
+            throw_vector_pool_length_too_large();
         }
         const std::span<const std::uint32_t> probe(data, length);
         const auto [position, inserted] = find_or_insert_position(
@@ -70,7 +70,7 @@ private:
     {
         if (words.size() >= (std::uint64_t { 1 } << 62) - 1)
         {
-            throw std::length_error("RawVectorPool: vector byte size exceeds addressable memory.");
+            throw_vector_pool_bytes_too_large();
         }
         auto* record = reinterpret_cast<std::uint32_t*>(m_bytes.allocate(4 + 4 * words.size()));
         record[0] = static_cast<std::uint32_t>(words.size());

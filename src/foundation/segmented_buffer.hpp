@@ -1,13 +1,13 @@
 #pragma once
 
 #include "foundation/byte_segment.hpp"
+#include "foundation/errors.hpp"
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <stdexcept>
 #include <vector>
 
 namespace zub
@@ -27,15 +27,15 @@ public:
     {
         if (data == nullptr)
         {
-            throw std::invalid_argument("SegmentedBuffer::write requires non-null data.");
+            throw_segmented_buffer_null_data();
         }
         if (!std::has_single_bit(alignment))
         {
-            throw std::invalid_argument("SegmentedBuffer::write alignment must be a power of two.");
+            throw_segmented_buffer_bad_alignment();
         }
         if (size > ~std::uint64_t { 0 } - alignment + 1)
         {
-            throw std::length_error("SegmentedBuffer::write size exceeds addressable memory.");
+            throw_segmented_buffer_size_too_large();
         }
         const std::uint64_t needed = size + alignment - 1;
         make_room(needed);
@@ -75,7 +75,7 @@ private:
     {
         if (needed > max_request || m_next_segment_size > max_request)
         {
-            throw std::length_error("SegmentedBuffer::write size exceeds addressable memory.");
+            throw_segmented_buffer_size_too_large();
         }
         if (m_current < m_segments.size() && m_segments[m_current].capacity - m_offset >= needed)
         {

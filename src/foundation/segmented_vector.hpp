@@ -1,11 +1,12 @@
 #pragma once
 
+#include "foundation/errors.hpp"
+
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <new>
-#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -87,7 +88,7 @@ public:
         const auto position = m_size;
         if (position == std::numeric_limits<std::uint64_t>::max())
         {
-            throw std::length_error("SegmentedVector: size is too large.");
+            throw_segmented_vector_size_too_large();
         }
         ensure_capacity(position + 1);
         const auto k = SegmentGeometry::segment_of(position);
@@ -107,7 +108,7 @@ public:
         const auto position = m_size;
         if (position == std::numeric_limits<std::uint64_t>::max() || position > max_index)
         {
-            throw std::length_error("SegmentedVector: index is too large.");
+            throw_segmented_vector_index_too_large();
         }
         ensure_capacity(position + 1);
         emplace_back(construct());
@@ -144,13 +145,13 @@ private:
         const std::uint64_t k = m_segments.size();
         if (k >= max_segment_count)
         {
-            throw std::length_error("SegmentedVector: segment is too large.");
+            throw_segmented_vector_segment_too_large();
         }
         const std::uint64_t slots = SegmentGeometry::first_segment_size << k;
         if (k > max_segment_number || m_capacity + slots < m_capacity
             || slots > std::numeric_limits<std::uint64_t>::max() / sizeof(T))
         {
-            throw std::length_error("SegmentedVector: segment is too large.");
+            throw_segmented_vector_segment_too_large();
         }
         // Grow the descriptor array first: if that throws, nothing is allocated.
         m_segments.reserve(k + 1);

@@ -28,4 +28,47 @@ inline constexpr std::size_t type_position_v = []
 template<typename T, typename... Ts>
 inline constexpr bool contains_type_v = (std::is_same_v<T, Ts> || ...);
 
+template<typename... Lists>
+struct TypeListConcat;
+
+template<>
+struct TypeListConcat<>
+{
+    using type = TypeList<>;
+};
+
+template<typename... Ts>
+struct TypeListConcat<TypeList<Ts...>>
+{
+    using type = TypeList<Ts...>;
+};
+
+template<typename... Ts, typename... Us, typename... Rest>
+struct TypeListConcat<TypeList<Ts...>, TypeList<Us...>, Rest...>
+{
+    using type = typename TypeListConcat<TypeList<Ts..., Us...>, Rest...>::type;
+};
+
+/// Position of T in the type list `List` (its size when absent).
+template<typename T, typename List>
+struct TypeListPosition;
+template<typename T, typename... Ts>
+struct TypeListPosition<T, TypeList<Ts...>>
+{
+    static constexpr std::size_t value = type_position_v<T, Ts...>;
+};
+template<typename T, typename List>
+inline constexpr std::size_t type_list_position_v = TypeListPosition<T, List>::value;
+
+/// Calls `f.template operator()<T>()` for each type T of the list, in order.
+template<typename... Ts, typename F>
+constexpr void for_each_type(TypeList<Ts...>, F&& f)
+{
+    (f.template operator()<Ts>(), ...);
+}
+
+/// The type lists joined in order.
+template<typename... Lists>
+using concat_t = typename TypeListConcat<Lists...>::type;
+
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <tuple>
+#include <type_traits>
 
 namespace zub
 {
@@ -39,6 +40,22 @@ struct View<Index<T>, R>
     /// The viewed record, by the repository's look-up of the index.
     decltype(auto) get_data() const { return (*repository)[index]; }
 
+    /// The predicate that the viewed record names, bound to the first layer of
+    /// the repository's formalism repository, from its own layer outwards, that
+    /// holds it; `std::out_of_range` when none does.
+    auto get_predicate() const
+        requires requires(const R& owner) { owner[index].predicate; owner.get_formalism_repository(); }
+    {
+        return symbol_view(get_data().predicate);
+    }
+
+    /// The object that the viewed record names, bound as `get_predicate` binds.
+    auto get_object() const
+        requires requires(const R& owner) { owner[index].object; owner.get_formalism_repository(); }
+    {
+        return symbol_view(get_data().object);
+    }
+
     auto identifying_members() const { return std::make_tuple(index, repository_identity(*repository)); }
 
     friend bool operator==(const View& lhs, const View& rhs) { return lhs.identifying_members() == rhs.identifying_members(); }
@@ -46,6 +63,15 @@ struct View<Index<T>, R>
     friend bool operator<=(const View& lhs, const View& rhs) { return !(rhs < lhs); }
     friend bool operator>(const View& lhs, const View& rhs) { return rhs < lhs; }
     friend bool operator>=(const View& lhs, const View& rhs) { return !(lhs < rhs); }
+
+private:
+    template<typename S>
+    auto symbol_view(Index<S> symbol) const
+    {
+        using Layer = std::remove_cvref_t<decltype(*repository->get_formalism_repository())>;
+        const Layer* start = &*repository->get_formalism_repository();
+        return View<Index<S>, Layer>(Layer::template find_layer<S>(start, symbol.value), symbol);
+    }
 };
 
 template<typename T, typename R>

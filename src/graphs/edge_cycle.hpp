@@ -1,11 +1,11 @@
 #pragma once
 
 #include "graphs/bgl/traversal.hpp"
-#include "graphs/bgl/views.hpp"
 #include "graphs/bgl/traversal_visitor.hpp"
+#include "graphs/bgl/views.hpp"
+#include "graphs/errors.hpp"
 
 #include <algorithm>
-#include <stdexcept>
 #include <unordered_map>
 #include <vector>
 
@@ -49,7 +49,7 @@ private:
         const auto it = m_parent.find(vertex);
         if (it == m_parent.end())
         {
-            throw std::out_of_range("unordered_map::at: key not found");
+            throw_missing_parent();
         }
         return it->second;
     }

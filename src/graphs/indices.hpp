@@ -1,5 +1,7 @@
 #pragma once
 
+#include "graphs/errors.hpp"
+
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -21,7 +23,7 @@ inline std::uint32_t take_fresh_index(std::uint32_t& counter, const char* what)
 {
     if (counter == missing_index)
     {
-        throw std::length_error(std::string(what) + " indices are exhausted.");
+        throw_indices_exhausted(what);
     }
     return counter++;
 }
@@ -33,7 +35,7 @@ inline void require_fresh_indices(std::uint32_t counter, std::size_t free_count,
 {
     if (free_count < count && missing_index - counter < count - free_count)
     {
-        throw std::length_error(std::string(what) + " indices are exhausted.");
+        throw_indices_exhausted(what);
     }
 }
 

@@ -33,7 +33,7 @@ public:
     {
         if (changed())
         {
-            throw_changed_during_operation();
+            throw_graph_changed_during_operation();
         }
     }
 

@@ -2,6 +2,7 @@
 
 #include "graphs/dense_graph_records.hpp"
 #include "graphs/endpoints.hpp"
+#include "graphs/errors.hpp"
 #include "graphs/modification_guard.hpp"
 #include "graphs/static_graph_builder.hpp"
 
@@ -110,7 +111,7 @@ public:
             auto& offsets = m_graph.m_out_edge_offsets;
             if (source + 1 < offsets.size())
             {
-                throw std::invalid_argument("edges must be added in order of their sources");
+                throw_edges_out_of_source_order();
             }
             offsets.resize(source + 1, static_cast<std::uint32_t>(m_graph.get_num_edges()));
         }

@@ -1,5 +1,6 @@
 #include "datasets/state_graph_generation.hpp"
 
+#include "datasets/errors.hpp"
 #include "goal_distances.hpp"
 #include "graphs/static_graph_builder.hpp"
 #include "qel/planning/state_repository.hpp"
@@ -7,7 +8,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -23,7 +23,7 @@ void require_state_of_task(const StateView<T>& state, const qel::planning::Task<
 {
     if (state.get_state_repository()->get_task()->get_layer() != task.get_layer())
     {
-        throw std::invalid_argument("The state graph holds a state of another task.");
+        throw_state_of_another_task();
     }
 }
 
@@ -59,7 +59,7 @@ void require_usable_costs(const StateGraph<T>& graph)
         const auto cost = forward.get_edge_property(edge).cost;
         if (std::isnan(cost) || cost < 0.0)
         {
-            throw std::invalid_argument("The state graph has an action cost that is negative or not a number.");
+            throw_invalid_action_cost();
         }
     }
 }

@@ -12,7 +12,7 @@ namespace
 template<typename F>
 std::shared_ptr<ps::Repository<F>> make_family_repository(const std::shared_ptr<qel::formalism::Repository>& formalism_repository)
 {
-    auto constructors = std::make_shared<dl::BasicConstructorRepository<F>>(formalism_repository, identities::next_constructor_repository());
+    auto constructors = dl::BasicConstructorRepositoryFactory<F> {}.create(formalism_repository);
     auto repository = std::make_shared<ps::Repository<F>>(std::move(constructors), identities::next_library_repository());
     repository->clear();
     return repository;

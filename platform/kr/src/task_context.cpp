@@ -1,8 +1,7 @@
 #include "kr/task_context.hpp"
 
 #include "identities.hpp"
-
-#include <stdexcept>
+#include "kr/errors.hpp"
 
 namespace talvo::kr
 {
@@ -12,11 +11,11 @@ std::shared_ptr<TaskContext<T>> TaskContext<T>::create(std::shared_ptr<DomainCon
 {
     if (!domain_context)
     {
-        throw std::invalid_argument("Domain context is missing.");
+        throw_domain_context_missing();
     }
     if (!search_context)
     {
-        throw std::invalid_argument("Task search context is missing.");
+        throw_task_search_context_missing();
     }
     datasets::require_complete(*search_context);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "datasets/color/concurrent_segmented_vector.hpp"
+#include "datasets/errors.hpp"
 
 #include <boost/unordered/unordered_flat_set.hpp>
 #include <tbb/spin_rw_mutex.h>
@@ -10,7 +11,6 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
-#include <stdexcept>
 
 namespace talvo::datasets
 {
@@ -69,7 +69,7 @@ public:
         }
         if (m_base + m_records.size() > std::numeric_limits<std::uint32_t>::max())
         {
-            throw std::length_error("ConcurrentIndexedHashSet: index is too large.");
+            throw_concurrent_set_index_too_large();
         }
         const auto position = static_cast<std::uint32_t>(m_records.append_with([&] { return m_layout.store(key); }));
         shard.positions.insert(position);

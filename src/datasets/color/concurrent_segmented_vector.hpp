@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datasets/errors.hpp"
 #include "foundation/segmented_vector.hpp"
 
 #include <array>
@@ -8,7 +9,6 @@
 #include <memory>
 #include <mutex>
 #include <new>
-#include <stdexcept>
 #include <type_traits>
 #include <vector>
 
@@ -94,7 +94,7 @@ private:
         const auto k = m_segment_count.load(std::memory_order_relaxed);
         if (k >= directory_size)
         {
-            throw std::length_error("ConcurrentSegmentedVector: segment is too large.");
+            throw_concurrent_vector_segment_too_large();
         }
         const std::uint64_t slots = zub::SegmentGeometry::first_segment_size << k;
         m_owned.reserve(k + 1);

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "foundation/errors.hpp"
 #include "foundation/formalism/relation_binding.hpp"
 #include "foundation/hash.hpp"
-#include "foundation/lookup_errors.hpp"
 #include "foundation/segmented_vector.hpp"
 
 #include <boost/unordered/unordered_flat_map.hpp>
@@ -16,7 +16,6 @@
 #include <optional>
 #include <algorithm>
 #include <span>
-#include <stdexcept>
 #include <vector>
 
 namespace zub::formalism
@@ -142,12 +141,12 @@ public:
         RowStore* rows = writable_rows(relation, base_if_new, static_cast<std::uint32_t>(objects.size()));
         if (objects.size() != rows->width)
         {
-            throw std::invalid_argument("Relation binding row width does not match the relation's arity.");
+            throw_binding_width_mismatch();
         }
         const std::uint64_t d = rows->count.load(std::memory_order_relaxed);
         if (rows->base + d >= BindingIndex::half_max)
         {
-            throw std::length_error("SegmentedVector: index is too large.");
+            throw_segmented_vector_index_too_large();
         }
         const auto s = RowGeometry::segment_of(d);
         const auto g = RowGeometry::group_of(s);
@@ -204,7 +203,7 @@ private:
     {
         if (relation == BindingIndex::half_max)
         {
-            throw std::invalid_argument("Relation binding needs a relation index.");
+            throw_binding_without_relation();
         }
         const auto k = SegmentGeometry::segment_of(relation);
         SegmentHeader* header = m_directory[k].load(std::memory_order_relaxed);

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "foundation/errors.hpp"
 #include "foundation/formalism/object.hpp"
 #include "foundation/formalism/relation_binding.hpp"
 #include "foundation/formalism/relation_store.hpp"
 #include "foundation/formalism/symbol_store.hpp"
-#include "foundation/lookup_errors.hpp"
 #include "foundation/type_list.hpp"
 
 #include <algorithm>
@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <memory>
 #include <span>
-#include <stdexcept>
 #include <tuple>
 #include <utility>
 
@@ -269,7 +268,7 @@ private:
     {
         if (is_frozen())
         {
-            throw std::logic_error("Repository layer is frozen: layers were built on top of it.");
+            throw_layer_frozen();
         }
     }
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "foundation/data.hpp"
+#include "foundation/errors.hpp"
 #include "foundation/hash.hpp"
 #include "foundation/index.hpp"
-#include "foundation/lookup_errors.hpp"
 #include "foundation/record_image.hpp"
 #include "foundation/record_position_table.hpp"
 #include "foundation/segmented_buffer.hpp"
@@ -15,7 +15,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -87,7 +86,7 @@ public:
         const std::uint64_t position = m_count.load(std::memory_order_relaxed);
         if (m_base + position > Index<S>::MAX - 1)
         {
-            throw std::length_error("SegmentedVector: index is too large.");
+            throw_segmented_vector_index_too_large();
         }
         const Index<S> index(static_cast<std::uint32_t>(m_base + position));
         record.index = index;

@@ -49,7 +49,7 @@ private:
     {
         if (m_guard.changed())
         {
-            throw_changed_during_traversal();
+            throw_graph_changed_during_traversal();
         }
     }
 

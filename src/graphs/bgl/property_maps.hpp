@@ -1,11 +1,11 @@
 #pragma once
 
 #include "foundation/checked_lookup.hpp"
+#include "graphs/errors.hpp"
 
 #include <boost/property_map/property_map.hpp>
 
 #include <cstdint>
-#include <stdexcept>
 
 namespace talvo::graphs::bgl
 {
@@ -33,10 +33,6 @@ private:
     Map* m_map;
 };
 
-/// The text of the failed bounds check of a vector property map, the same on
-/// every platform.
-inline constexpr const char* vector_index_message = "vector";
-
 /// A Boost.Graph property map over a vector indexed by vertex or edge index,
 /// for the graphs whose indices are dense positions. Reads and writes check
 /// the index against the size. `Vector` may be const for a read-only map.
@@ -60,7 +56,7 @@ private:
     {
         if (key >= m_values->size())
         {
-            throw std::out_of_range(vector_index_message);
+            throw_vector_index_out_of_range();
         }
         return key;
     }

@@ -66,7 +66,7 @@ private:
     {
         if (m_guard.changed())
         {
-            throw_changed_during_iteration();
+            throw_graph_changed_during_iteration();
         }
     }
 

@@ -1,40 +1,125 @@
 #pragma once
 
+#include "foundation/data.hpp"
+#include "foundation/index.hpp"
+#include "foundation/indexed_hash_set.hpp"
+#include "foundation/repository_identity.hpp"
+#include "foundation/type_list.hpp"
+#include "foundation/view.hpp"
+#include "kr/dl/base/kinds.hpp"
+#include "kr/dl/ext/kinds.hpp"
+#include "kr/dl/family_kinds.hpp"
+#include "kr/dl/uns/kinds.hpp"
 #include "kr/families.hpp"
 #include "qel/formalism/repository.hpp"
 
 #include <cstdint>
 #include <memory>
+#include <tuple>
+#include <utility>
 
 namespace talvo::kr::dl
 {
 
-/// The store of one family's constructors, one table per constructor kind and
-/// category; the tables are added with the constructor kinds. Its identity
-/// index is what views of its constructors compare and hash by. It keeps the
-/// planning formalism repository its atomic constructors name predicates of
-/// alive. Owned by shared pointers and never copied or moved.
+namespace detail
+{
+template<typename L>
+struct TableTuple;
+template<typename... Ts>
+struct TableTuple<zub::TypeList<Ts...>>
+{
+    using type = std::tuple<zub::IndexedHashSet<Ts>...>;
+};
+}
+
+/// The store of one family's constructors: one deduplicating table per record
+/// type of `ConstructorTables<F>` (kinds, category handles, declarations), in
+/// that order. A record is interned once; equal records share one index, and
+/// stored records never move. Its identity index is what views of its
+/// constructors compare and hash by. It keeps the planning formalism
+/// repository, whose predicates and objects its constructors name, alive.
+/// Owned by shared pointers and never copied or moved.
 template<typename F>
-class BasicConstructorRepository
+class BasicConstructorRepository : public zub::RepositoryIdentity<std::uint64_t>
 {
 public:
+    using Tables = ConstructorTables<F>;
+
     BasicConstructorRepository(std::shared_ptr<const qel::formalism::Repository> formalism_repository, std::uint64_t index) :
-        m_formalism_repository(std::move(formalism_repository)),
-        m_index(index)
+        RepositoryIdentity(index),
+        m_formalism_repository(std::move(formalism_repository))
     {
     }
-    BasicConstructorRepository(const BasicConstructorRepository&) = delete;
-    BasicConstructorRepository& operator=(const BasicConstructorRepository&) = delete;
 
-    const std::uint64_t& get_index() const noexcept { return m_index; }
     const std::shared_ptr<const qel::formalism::Repository>& get_formalism_repository() const noexcept { return m_formalism_repository; }
 
-    /// Empties every table, keeping its storage; the identity stays.
-    void clear() {}
+    template<typename T>
+    static constexpr bool stores = zub::type_list_position_v<T, Tables> < Tables::size;
+
+    template<typename T>
+        requires stores<T>
+    const zub::IndexedHashSet<T>& get_table() const noexcept
+    {
+        return std::get<zub::IndexedHashSet<T>>(m_tables);
+    }
+
+    /// The stored record of `index` in the table of T; throws `std::out_of_range`
+    /// "Symbol index not found in local repository." for an index the table
+    /// does not hold.
+    template<typename T>
+        requires stores<T>
+    const zub::Data<T>& operator[](zub::Index<T> index) const
+    {
+        return get_table<T>()[index];
+    }
+
+    /// The index of the stored record equal to `record`, or of a new copy of
+    /// it (second: true), written into `record.index` as well. Child indices
+    /// are taken as given: callers intern children first. A throw leaves the
+    /// repository as it was.
+    template<typename T>
+        requires stores<T>
+    std::pair<zub::Index<T>, bool> get_or_create(zub::Data<T>& record)
+    {
+        return std::get<zub::IndexedHashSet<T>>(m_tables).insert(record);
+    }
+
+    /// Empties every table in table order, keeping its storage; indices are
+    /// handed out from each table's base again. The identity and the formalism
+    /// repository stay. A view made before names whatever record later takes
+    /// its index, or none.
+    void clear() noexcept
+    {
+        std::apply([](auto&... tables) { (tables.clear(), ...); }, m_tables);
+    }
 
 private:
+    typename detail::TableTuple<Tables>::type m_tables;
     std::shared_ptr<const qel::formalism::Repository> m_formalism_repository;
-    std::uint64_t m_index;
 };
+
+/// Makes the constructor repositories of family F.
+template<typename F>
+struct BasicConstructorRepositoryFactory
+{
+    std::uint64_t next_index = 0;
+
+    /// Made by the kr library. A new, empty repository over
+    /// `formalism_repository`, whose identity no other repository made in this
+    /// process has.
+    std::shared_ptr<BasicConstructorRepository<F>> create(std::shared_ptr<const qel::formalism::Repository> formalism_repository);
+};
+
+/// The handle of a record of T (a kind, a category handle, a declaration)
+/// stored in a constructor repository of family F.
+template<typename T, typename F>
+using ConstructorView = zub::View<zub::Index<T>, BasicConstructorRepository<F>>;
+
+/// The view of the record `index` names in `repository`.
+template<typename T, typename F>
+ConstructorView<T, F> view_of(const BasicConstructorRepository<F>& repository, zub::Index<T> index) noexcept
+{
+    return ConstructorView<T, F>(repository, index);
+}
 
 }

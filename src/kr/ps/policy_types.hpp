@@ -80,21 +80,6 @@ struct ModuleProgram;
 
 namespace detail
 {
-template<typename... Lists>
-struct Concat;
-
-template<typename... Ts>
-struct Concat<zub::TypeList<Ts...>>
-{
-    using type = zub::TypeList<Ts...>;
-};
-
-template<typename... Ts, typename... Us, typename... Rest>
-struct Concat<zub::TypeList<Ts...>, zub::TypeList<Us...>, Rest...>
-{
-    using type = typename Concat<zub::TypeList<Ts..., Us...>, Rest...>::type;
-};
-
 /// The conditions and effects of family F, in table order.
 template<typename F>
 using ConditionEffectTypes = zub::TypeList<ConditionVariant<F>,
@@ -112,36 +97,36 @@ using ConditionEffectTypes = zub::TypeList<ConditionVariant<F>,
                                            ConcreteEffect<F, DlTag, dl::NumericalFeature, dl::Decreases>,
                                            ConcreteEffect<F, DlTag, dl::NumericalFeature, dl::Unchanged>>;
 
-using BasePolicyTypes = typename Concat<zub::TypeList<Feature<BaseFamilyTag, dl::BooleanFeature>,
-                                                      Feature<BaseFamilyTag, dl::NumericalFeature>,
-                                                      ConcreteFeature<BaseFamilyTag, DlTag, dl::BooleanFeature>,
-                                                      ConcreteFeature<BaseFamilyTag, DlTag, dl::NumericalFeature>>,
-                                        ConditionEffectTypes<BaseFamilyTag>,
-                                        zub::TypeList<Rule<BaseFamilyTag>, base::Sketch>>::type;
+using BasePolicyTypes = zub::concat_t<zub::TypeList<Feature<BaseFamilyTag, dl::BooleanFeature>,
+                                                    Feature<BaseFamilyTag, dl::NumericalFeature>,
+                                                    ConcreteFeature<BaseFamilyTag, DlTag, dl::BooleanFeature>,
+                                                    ConcreteFeature<BaseFamilyTag, DlTag, dl::NumericalFeature>>,
+                                      ConditionEffectTypes<BaseFamilyTag>,
+                                      zub::TypeList<Rule<BaseFamilyTag>, base::Sketch>>;
 
 /// The Ext repository also holds the Base types its modules' sketch rules use.
-using ExtPolicyTypes = typename Concat<BasePolicyTypes,
-                                       zub::TypeList<Feature<ExtFamilyTag, kr::dl::ConceptTag>,
-                                                     Feature<ExtFamilyTag, kr::dl::RoleTag>,
-                                                     Feature<ExtFamilyTag, dl::BooleanFeature>,
-                                                     Feature<ExtFamilyTag, dl::NumericalFeature>,
-                                                     ConcreteFeature<ExtFamilyTag, DlTag, kr::dl::ConceptTag>,
-                                                     ConcreteFeature<ExtFamilyTag, DlTag, kr::dl::RoleTag>,
-                                                     ConcreteFeature<ExtFamilyTag, DlTag, dl::BooleanFeature>,
-                                                     ConcreteFeature<ExtFamilyTag, DlTag, dl::NumericalFeature>>,
-                                       ConditionEffectTypes<ExtFamilyTag>,
-                                       zub::TypeList<Rule<ExtFamilyTag>,
-                                                     ext::Rule<ext::LoadTag<kr::dl::ConceptTag>>,
-                                                     ext::Rule<ext::LoadTag<kr::dl::RoleTag>>,
-                                                     ext::Rule<ext::SketchTag>,
-                                                     ext::Rule<ext::DoTag>,
-                                                     ext::Rule<ext::CallTag>,
-                                                     ext::Rule<ext::ChooseTag<kr::dl::ConceptTag>>,
-                                                     ext::Rule<ext::ChooseTag<kr::dl::RoleTag>>,
-                                                     ext::MemoryState,
-                                                     ext::ModuleSymbol,
-                                                     ext::Module,
-                                                     ext::ModuleProgram>>::type;
+using ExtPolicyTypes = zub::concat_t<BasePolicyTypes,
+                                     zub::TypeList<Feature<ExtFamilyTag, kr::dl::ConceptTag>,
+                                                   Feature<ExtFamilyTag, kr::dl::RoleTag>,
+                                                   Feature<ExtFamilyTag, dl::BooleanFeature>,
+                                                   Feature<ExtFamilyTag, dl::NumericalFeature>,
+                                                   ConcreteFeature<ExtFamilyTag, DlTag, kr::dl::ConceptTag>,
+                                                   ConcreteFeature<ExtFamilyTag, DlTag, kr::dl::RoleTag>,
+                                                   ConcreteFeature<ExtFamilyTag, DlTag, dl::BooleanFeature>,
+                                                   ConcreteFeature<ExtFamilyTag, DlTag, dl::NumericalFeature>>,
+                                     ConditionEffectTypes<ExtFamilyTag>,
+                                     zub::TypeList<Rule<ExtFamilyTag>,
+                                                   ext::Rule<ext::LoadTag<kr::dl::ConceptTag>>,
+                                                   ext::Rule<ext::LoadTag<kr::dl::RoleTag>>,
+                                                   ext::Rule<ext::SketchTag>,
+                                                   ext::Rule<ext::DoTag>,
+                                                   ext::Rule<ext::CallTag>,
+                                                   ext::Rule<ext::ChooseTag<kr::dl::ConceptTag>>,
+                                                   ext::Rule<ext::ChooseTag<kr::dl::RoleTag>>,
+                                                   ext::MemoryState,
+                                                   ext::ModuleSymbol,
+                                                   ext::Module,
+                                                   ext::ModuleProgram>>;
 
 using UnsPolicyTypes = zub::TypeList<ConcreteFeature<UnsFamilyTag, DlTag, dl::BooleanFeature>,
                                      Feature<UnsFamilyTag, dl::BooleanFeature>,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/layer_links.hpp"
+#include "foundation/repository_identity.hpp"
 #include "kr/dl/constructor_repository.hpp"
 #include "kr/ps/policy_types.hpp"
 
@@ -14,32 +16,23 @@ namespace talvo::kr::ps
 /// repository C its features' constructors live in. Its identity index is what
 /// views of its records compare and hash by.
 template<typename F, typename L, typename C>
-class BasicRepository
+class BasicRepository : public zub::RepositoryIdentity<std::uint64_t>, public zub::LayerLinks<BasicRepository<F, L, C>>
 {
 public:
     BasicRepository(C dl_repository, std::uint64_t index, const BasicRepository* parent = nullptr) :
-        m_parent(parent),
-        m_root(parent ? parent->m_root : this),
-        m_dl_repository(std::move(dl_repository)),
-        m_index(index)
+        RepositoryIdentity(index),
+        zub::LayerLinks<BasicRepository>(parent),
+        m_dl_repository(std::move(dl_repository))
     {
     }
-    BasicRepository(const BasicRepository&) = delete;
-    BasicRepository& operator=(const BasicRepository&) = delete;
 
-    const std::uint64_t& get_index() const noexcept { return m_index; }
     const C& get_dl_repository() const noexcept { return m_dl_repository; }
-    const BasicRepository* get_parent() const noexcept { return m_parent; }
-    const BasicRepository* get_root() const noexcept { return m_root; }
 
     /// Empties every table, keeping its storage; the identity stays.
     void clear() {}
 
 private:
-    const BasicRepository* m_parent;
-    const BasicRepository* m_root;
     C m_dl_repository;
-    std::uint64_t m_index;
 };
 
 /// The policy repository of family F.

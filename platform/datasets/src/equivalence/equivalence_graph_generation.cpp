@@ -1,4 +1,5 @@
 #include "datasets/equivalence_graph_generation.hpp"
+#include "datasets/errors.hpp"
 
 #include "datasets/color_repository_factory.hpp"
 #include "equivalence/canonical_form.hpp"
@@ -11,7 +12,6 @@
 #include <boost/unordered/unordered_flat_set.hpp>
 
 #include <optional>
-#include <stdexcept>
 
 namespace talvo::datasets
 {
@@ -34,7 +34,7 @@ void require_complete_contexts(const std::vector<std::shared_ptr<TaskSearchConte
     {
         if (!context)
         {
-            throw std::invalid_argument("Task search context is incomplete.");
+            throw_task_search_context_incomplete();
         }
         require_complete(*context);
     }

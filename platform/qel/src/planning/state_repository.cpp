@@ -4,6 +4,7 @@
 #include "core/formalism_export.hpp"
 #include "core/search_core.hpp"
 #include "core/task_layer.hpp"
+#include "planning/errors.hpp"
 #include "planning/state_keys.hpp"
 #include "qel/planning/task.hpp"
 
@@ -134,7 +135,7 @@ std::pair<StateView<T>, double> StateRepository<T>::get_or_create_successor_stat
     const auto& records = layer.records();
     const auto index = records.action_of_binding(action.get_index());
     if (&action.get_repository() != records.repository().get() || !index)
-        throw std::invalid_argument("the action belongs to another task");
+        throw_action_of_another_task();
     auto& successor = m_storage->successor;
     if (!core::apply_into(layer, layer.action(*index), get_state_data(state.get_index()), successor))
         throw std::invalid_argument(fmt::format("action {} is not applicable in state {}", formalism::planning::to_string(action), state.get_index()));

@@ -3,6 +3,7 @@
 #include "core/evaluate.hpp"
 #include "core/formalism_export.hpp"
 #include "core/task_layer.hpp"
+#include "planning/errors.hpp"
 #include "qel/planning/state_repository.hpp"
 
 #include <stdexcept>
@@ -36,7 +37,7 @@ double Task<T>::get_action_cost(const StateView<T>& state, const ActionView& act
     const auto& layer = *get_layer();
     const auto index = layer.records().action_of_binding(action.get_index());
     if (&action.get_repository() != layer.records().repository().get() || !index)
-        throw std::invalid_argument("the action belongs to another task");
+        throw_action_of_another_task();
     const auto successor = core::apply(layer, layer.action(*index), state.get_state_repository()->get_state_data(state.get_index()));
     if (!successor)
         throw std::invalid_argument("the action is not applicable in the state");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/repository_identity.hpp"
 #include "qel/formalism/repository.hpp"
 
 #include <cstdint>
@@ -13,23 +14,19 @@ namespace talvo::kr::dl::semantics
 /// its denotations compare and hash by; the planning repository resolves the
 /// objects of concept and role denotations. Lives on the heap behind shared
 /// pointers; never copied or moved.
-class DenotationRepository
+class DenotationRepository : public zub::RepositoryIdentity<std::uint64_t>
 {
 public:
     DenotationRepository(std::shared_ptr<const qel::formalism::Repository> planning_repository, std::uint64_t index) :
-        m_planning_repository(std::move(planning_repository)),
-        m_index(index)
+        RepositoryIdentity(index),
+        m_planning_repository(std::move(planning_repository))
     {
     }
-    DenotationRepository(const DenotationRepository&) = delete;
-    DenotationRepository& operator=(const DenotationRepository&) = delete;
 
-    const std::uint64_t& get_index() const noexcept { return m_index; }
     const std::shared_ptr<const qel::formalism::Repository>& get_planning_repository() const noexcept { return m_planning_repository; }
 
 private:
     std::shared_ptr<const qel::formalism::Repository> m_planning_repository;
-    std::uint64_t m_index;
 };
 
 }

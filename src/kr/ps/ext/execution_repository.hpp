@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/repository_identity.hpp"
 #include "kr/dl/semantics/denotation_repository.hpp"
 #include "kr/ps/repository.hpp"
 #include "qel/planning/state_repository.hpp"
@@ -16,29 +17,25 @@ namespace talvo::kr::ps::ext
 /// and hash by. It shares the repositories its records refer to. Never copied
 /// or moved.
 template<typename T>
-class ExecutionRepository
+class ExecutionRepository : public zub::RepositoryIdentity<std::uint32_t>
 {
 public:
     ExecutionRepository(std::uint32_t index,
                         std::shared_ptr<qel::planning::StateRepository<T>> state_repository,
                         std::shared_ptr<kr::dl::semantics::DenotationRepository> denotation_repository,
                         std::shared_ptr<Repository<ExtFamilyTag>> policy_repository) :
-        m_index(index),
+        RepositoryIdentity(index),
         m_state_repository(std::move(state_repository)),
         m_denotation_repository(std::move(denotation_repository)),
         m_policy_repository(std::move(policy_repository))
     {
     }
-    ExecutionRepository(const ExecutionRepository&) = delete;
-    ExecutionRepository& operator=(const ExecutionRepository&) = delete;
 
-    std::uint32_t get_index() const noexcept { return m_index; }
     const std::shared_ptr<qel::planning::StateRepository<T>>& get_state_repository() const noexcept { return m_state_repository; }
     const std::shared_ptr<kr::dl::semantics::DenotationRepository>& get_denotation_repository() const noexcept { return m_denotation_repository; }
     const std::shared_ptr<Repository<ExtFamilyTag>>& get_policy_repository() const noexcept { return m_policy_repository; }
 
 private:
-    std::uint32_t m_index;
     std::shared_ptr<qel::planning::StateRepository<T>> m_state_repository;
     std::shared_ptr<kr::dl::semantics::DenotationRepository> m_denotation_repository;
     std::shared_ptr<Repository<ExtFamilyTag>> m_policy_repository;

@@ -1,0 +1,68 @@
+#pragma once
+
+// What the reader makes of a constructor text before anything is resolved:
+// keywords with their arguments, names kept as text.
+
+#include "foundation/diagnostics.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace talvo::kr::reader
+{
+
+using zub::diagnostics::SourceLocation;
+
+/// The four constructor categories.
+enum class Category : std::uint8_t
+{
+    Concept,
+    Role,
+    Boolean,
+    Numerical,
+};
+
+/// "a concept", "a role", "a boolean", "a numerical".
+std::string_view describe(Category category) noexcept;
+
+namespace ast
+{
+struct Constructor;
+
+/// One argument after a keyword: a child constructor, a name (predicate,
+/// object or declaration, quoted or bare in the text), a number or a truth
+/// value.
+struct Argument
+{
+    enum class Kind : std::uint8_t
+    {
+        Constructor,
+        Name,
+        Number,
+        Truth,
+    };
+
+    Kind kind;
+    SourceLocation location;
+    std::unique_ptr<Constructor> constructor;  ///< Constructor
+    std::string name;                          ///< Name
+    std::uint32_t number = 0;                  ///< Number
+    bool truth = false;                        ///< Truth
+    bool quoted = false;                       ///< Name: written as a quoted name
+};
+
+/// A keyword, the category its form gives the constructor, and the arguments
+/// in text order, each checked against its form's slot.
+struct Constructor
+{
+    std::string keyword;
+    Category category;
+    SourceLocation location;
+    std::vector<Argument> arguments;
+};
+}
+
+}

@@ -1,0 +1,123 @@
+#include "reader/errors.hpp"
+
+#include "kr/semantic_error.hpp"
+
+#include <fmt/format.h>
+
+#include <ranges>
+
+namespace talvo::kr::reader
+{
+
+namespace
+{
+template<typename Error>
+[[noreturn]] void raise(std::string message, zub::diagnostics::Location location, const Trail& trail)
+{
+    zub::diagnostics::Diagnostic diagnostic { message, location, trail.notes() };
+    throw Error(message, std::move(diagnostic));
+}
+}
+
+std::vector<std::pair<std::string, zub::diagnostics::Location>> Trail::notes() const
+{
+    std::vector<std::pair<std::string, zub::diagnostics::Location>> notes;
+    notes.reserve(m_constructs.size());
+    for (const auto& construct : m_constructs | std::views::reverse)
+    {
+        notes.emplace_back(fmt::format("while parsing {} {}", construct.construct, construct.symbol), construct.location);
+    }
+    return notes;
+}
+
+void throw_unexpected_end(std::string_view expected, SourceLocation location, const Trail& trail)
+{
+    raise<ParseError>(fmt::format("Unexpected end of text: expected {}.", expected), location, trail);
+}
+
+void throw_unexpected_token(std::string_view expected, std::string_view found, SourceLocation location, const Trail& trail)
+{
+    raise<ParseError>(fmt::format("Expected {}, found {}.", expected, found), location, trail);
+}
+
+void throw_unclosed_parenthesis(SourceLocation location, const Trail& trail)
+{
+    raise<ParseError>("Unbalanced parenthesis: this '(' is never closed.", location, trail);
+}
+
+void throw_unopened_parenthesis(SourceLocation location, const Trail& trail)
+{
+    raise<ParseError>("Unbalanced parenthesis: ')' without a matching '('.", location, trail);
+}
+
+void throw_trailing_text(std::string_view found, SourceLocation location, const Trail& trail)
+{
+    raise<ParseError>(fmt::format("Unexpected {} after the end of the expression.", found), location, trail);
+}
+
+void throw_too_deep(std::uint32_t depth_cap, SourceLocation location, const Trail& trail)
+{
+    raise<ParseError>(fmt::format("Nesting deeper than {} levels.", depth_cap), location, trail);
+}
+
+void throw_unknown_keyword(std::string_view keyword, SourceLocation location, const Trail& trail)
+{
+    raise<ParseError>(fmt::format("Unknown keyword '{}'.", keyword), location, trail);
+}
+
+void throw_malformed_number(std::string_view text, SourceLocation location, const Trail& trail)
+{
+    raise<ParseError>(fmt::format("Malformed number '{}': expected an unsigned decimal up to 4294967295.", text), location, trail);
+}
+
+void throw_malformed_truth_value(std::string_view text, SourceLocation location, const Trail& trail)
+{
+    raise<ParseError>(fmt::format("Malformed truth value '{}': expected true or false.", text), location, trail);
+}
+
+void throw_bad_escape(std::string_view escape, SourceLocation location, const Trail& trail)
+{
+    raise<ParseError>(fmt::format("Bad escape '{}' in a quoted name.", escape), location, trail);
+}
+
+void throw_unterminated_name(SourceLocation location, const Trail& trail)
+{
+    raise<ParseError>("Unterminated quoted name.", location, trail);
+}
+
+void throw_invalid_placeholder(SourceLocation location, const Trail& trail)
+{
+    raise<ParseError>("'<invalid>' stands for an empty constructor and cannot be read.", location, trail);
+}
+
+void throw_argument_count(std::string_view keyword, std::string_view expected, std::size_t found, SourceLocation location, const Trail& trail)
+{
+    raise<ArityMismatchError>(fmt::format("'{}' takes {}, got {}.", keyword, expected, found), location, trail);
+}
+
+void throw_predicate_arity(std::string_view predicate, std::uint32_t arity, std::string_view keyword, std::uint32_t expected, SourceLocation location, const Trail& trail)
+{
+    raise<ArityMismatchError>(fmt::format("Predicate '{}' has arity {}, but '{}' needs arity {}.", predicate, arity, keyword, expected), location, trail);
+}
+
+void throw_wrong_category(std::string_view keyword, std::string_view expected, std::string_view found, SourceLocation location, const Trail& trail)
+{
+    raise<InvalidExpressionError>(fmt::format("'{}' expects {} here, found {}.", keyword, expected, found), location, trail);
+}
+
+void throw_foreign_layer()
+{
+    raise<InvalidExpressionError>("The formalism layer is neither the constructor repository's nor one of its parents.", {}, Trail {});
+}
+
+void throw_undefined_predicate(std::string_view name, SourceLocation location, const Trail& trail)
+{
+    raise<UndefinedSymbolError>(fmt::format("Undefined predicate '{}'.", name), location, trail);
+}
+
+void throw_undefined_object(std::string_view name, SourceLocation location, const Trail& trail)
+{
+    raise<UndefinedSymbolError>(fmt::format("Undefined object '{}'.", name), location, trail);
+}
+
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+// The errors of the kr library's readers, one thrower per message. Each
+// throws the class of `talvo::kr` that the error belongs to, with a
+// diagnostic whose message is the `what()` text, whose location is the
+// offending token's, and whose notes name the enclosing constructs, innermost
+// first ("while parsing <construct> <symbol>" at the construct's location).
+
+#include "foundation/diagnostics.hpp"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace talvo::kr::reader
+{
+
+using zub::diagnostics::SourceLocation;
+
+/// The constructs enclosing the position being read, outermost first.
+class Trail
+{
+public:
+    void enter(std::string construct, std::string symbol, SourceLocation location) { m_constructs.push_back({ std::move(construct), std::move(symbol), location }); }
+    void leave() noexcept { m_constructs.pop_back(); }
+
+    /// The notes of a diagnostic raised at the current position.
+    std::vector<std::pair<std::string, zub::diagnostics::Location>> notes() const;
+
+private:
+    struct Construct
+    {
+        std::string construct;
+        std::string symbol;
+        SourceLocation location;
+    };
+    std::vector<Construct> m_constructs;
+};
+
+/// Enters a construct for the lifetime of the guard.
+class TrailGuard
+{
+public:
+    TrailGuard(Trail& trail, std::string construct, std::string symbol, SourceLocation location) : m_trail(trail)
+    {
+        m_trail.enter(std::move(construct), std::move(symbol), location);
+    }
+    ~TrailGuard() { m_trail.leave(); }
+    TrailGuard(const TrailGuard&) = delete;
+    TrailGuard& operator=(const TrailGuard&) = delete;
+
+private:
+    Trail& m_trail;
+};
+
+// ParseError: the text is not well formed.
+[[noreturn]] void throw_unexpected_end(std::string_view expected, SourceLocation location, const Trail& trail);
+[[noreturn]] void throw_unexpected_token(std::string_view expected, std::string_view found, SourceLocation location, const Trail& trail);
+[[noreturn]] void throw_unclosed_parenthesis(SourceLocation location, const Trail& trail);
+[[noreturn]] void throw_unopened_parenthesis(SourceLocation location, const Trail& trail);
+[[noreturn]] void throw_trailing_text(std::string_view found, SourceLocation location, const Trail& trail);
+[[noreturn]] void throw_too_deep(std::uint32_t depth_cap, SourceLocation location, const Trail& trail);
+[[noreturn]] void throw_unknown_keyword(std::string_view keyword, SourceLocation location, const Trail& trail);
+[[noreturn]] void throw_malformed_number(std::string_view text, SourceLocation location, const Trail& trail);
+[[noreturn]] void throw_malformed_truth_value(std::string_view text, SourceLocation location, const Trail& trail);
+[[noreturn]] void throw_bad_escape(std::string_view escape, SourceLocation location, const Trail& trail);
+[[noreturn]] void throw_unterminated_name(SourceLocation location, const Trail& trail);
+[[noreturn]] void throw_invalid_placeholder(SourceLocation location, const Trail& trail);
+
+// ArityMismatchError: a wrong number of arguments or a predicate of the wrong arity.
+[[noreturn]] void throw_argument_count(std::string_view keyword, std::string_view expected, std::size_t found, SourceLocation location, const Trail& trail);
+[[noreturn]] void throw_predicate_arity(std::string_view predicate, std::uint32_t arity, std::string_view keyword, std::uint32_t expected, SourceLocation location, const Trail& trail);
+
+// InvalidExpressionError: a constructor of the wrong category, or a formalism layer of another repository.
+[[noreturn]] void throw_wrong_category(std::string_view keyword, std::string_view expected, std::string_view found, SourceLocation location, const Trail& trail);
+[[noreturn]] void throw_foreign_layer();
+
+// UndefinedSymbolError: a name the domain does not have.
+[[noreturn]] void throw_undefined_predicate(std::string_view name, SourceLocation location, const Trail& trail);
+[[noreturn]] void throw_undefined_object(std::string_view name, SourceLocation location, const Trail& trail);
+
+}

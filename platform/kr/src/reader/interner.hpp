@@ -1,0 +1,97 @@
+#pragma once
+
+// Turns read constructors into records of a constructor repository, through
+// the repository's own `get_or_create`, children before their parents.
+// Predicate and object names resolve against a formalism layer: the
+// repository's own or one of its parents. Predicate kinds (static, fluent,
+// derived) are not written in the text: a name is looked up among all three.
+
+#include "kr/dl/concept_or_role.hpp"
+#include "kr/dl/constructor_repository.hpp"
+#include "kr/dl/constructors.hpp"
+#include "qel/formalism/repository.hpp"
+#include "reader/ast.hpp"
+#include "reader/errors.hpp"
+
+#include <cstdint>
+#include <string_view>
+#include <variant>
+
+namespace talvo::kr::dl
+{
+
+/// The category view of an interned constructor, whichever its category.
+template<typename F>
+using CategoryView = std::variant<ConstructorView<ConceptHandle<F>, F>,
+                                  ConstructorView<RoleHandle<F>, F>,
+                                  ConstructorView<BooleanHandle<F>, F>,
+                                  ConstructorView<NumericalHandle<F>, F>>;
+
+/// A predicate found by name: its index in its kind's table and its arity.
+struct ResolvedPredicate
+{
+    std::variant<zub::Index<qel::formalism::Predicate<qel::formalism::StaticTag>>,
+                 zub::Index<qel::formalism::Predicate<qel::formalism::FluentTag>>,
+                 zub::Index<qel::formalism::Predicate<qel::formalism::DerivedTag>>>
+        index;
+    std::uint32_t arity;
+};
+
+template<typename F>
+class ConstructorInterner;
+
+/// How a field of family F's records is filled from the arguments of a read
+/// constructor: `read(interner, field, node, position)` consumes the
+/// arguments from `position` on that the field stands for.
+template<typename Field, typename F>
+struct FieldReader;
+
+/// Interns read constructors of family F. Every interning resolves all names
+/// first, so that a constructor with an unknown name leaves the repository as
+/// it was.
+template<typename F>
+class ConstructorInterner
+{
+public:
+    /// Throws `InvalidExpressionError` when `layer` is neither the
+    /// repository's formalism layer nor one of its parents.
+    ConstructorInterner(BasicConstructorRepository<F>& repository, const qel::formalism::Repository& layer);
+
+    /// The view of the interned constructor, of the category its keyword gives.
+    CategoryView<F> intern(const reader::ast::Constructor& constructor);
+
+    /// Interns a constructor of category C (the reader checked the category).
+    template<typename C>
+    zub::Index<Constructor<F, C>> intern_category(const reader::ast::Constructor& constructor);
+
+    /// The predicate of any kind named `name` in the layer or a parent;
+    /// `UndefinedSymbolError` when none is.
+    ResolvedPredicate find_predicate(std::string_view name, reader::SourceLocation location) const;
+    /// The object named `name` in the layer or a parent; `UndefinedSymbolError` when none is.
+    ObjectIndex find_object(std::string_view name, reader::SourceLocation location) const;
+
+    const reader::Trail& get_trail() const noexcept { return m_trail; }
+
+private:
+    template<typename K>
+    zub::Index<K> intern_kind(const reader::ast::Constructor& constructor);
+    template<typename K>
+    bool is_kind_of(const reader::ast::Constructor& constructor);
+
+    BasicConstructorRepository<F>& m_repository;
+    const qel::formalism::Repository& m_layer;
+    reader::Trail m_trail;
+    /// Resolves every name but stores nothing: the first of two passes.
+    bool m_dry_run = false;
+};
+
+/// Reads one constructor of family F from `text` and interns it; names
+/// resolve against `layer`. Reader errors throw the `talvo::kr` exceptions.
+template<typename F>
+CategoryView<F> parse_constructor(std::string_view text, BasicConstructorRepository<F>& repository, const qel::formalism::Repository& layer);
+
+/// The same, resolving names against the repository's own formalism layer.
+template<typename F>
+CategoryView<F> parse_constructor(std::string_view text, BasicConstructorRepository<F>& repository);
+
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "foundation/diagnostics.hpp"
+#include "reader/errors.hpp"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace talvo::kr::reader
+{
+
+/// The tokens of every text language of the kr library.
+enum class TokenKind : std::uint8_t
+{
+    LeftParenthesis,
+    RightParenthesis,
+    Keyword,  ///< ":word"; the text holds the word without the colon
+    Word,     ///< a bare word: numbers, truth values and unquoted names included
+    Quoted,   ///< a quoted name; the text holds it unescaped
+    End,
+};
+
+struct Token
+{
+    TokenKind kind;
+    std::string text;
+    SourceLocation location;
+};
+
+/// Splits a text into tokens, layout-free: whitespace only separates, and ";"
+/// starts a comment that runs to the end of its line. A bare word is a run of
+/// characters other than whitespace, parentheses, '"' and ';'. A quoted name
+/// takes the escapes of fmt's debug presentation of strings ("\"", "\\",
+/// "\n", "\r", "\t", "\xHH", "\uHHHH", "\UHHHHHHHH", hex digits of either case),
+/// so that printed names read back. Locations are 1-based (line, column in
+/// bytes). A malformed token throws `ParseError` with its location; the bare
+/// word "<invalid>", which stands for an empty constructor in printed texts,
+/// is refused the same way.
+class Lexer
+{
+public:
+    /// Errors name the constructs of `trail`, which the caller keeps current.
+    Lexer(std::string_view text, const Trail& trail) noexcept : m_text(text), m_trail(trail) {}
+
+    /// The next token, consumed.
+    Token next();
+    /// The next token, not consumed.
+    const Token& peek();
+
+private:
+    Token scan();
+    Token scan_quoted(SourceLocation start);
+    std::uint32_t read_hex(std::size_t digits, SourceLocation escape);
+    void skip_layout() noexcept;
+    char advance() noexcept;
+    SourceLocation here() const noexcept { return { m_line, m_column }; }
+
+    std::string_view m_text;
+    const Trail& m_trail;
+    std::size_t m_position = 0;
+    std::uint32_t m_line = 1;
+    std::uint32_t m_column = 1;
+    Token m_peeked {};
+    bool m_has_peeked = false;
+};
+
+}

@@ -1,0 +1,240 @@
+#include "reader/reader.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace talvo::kr::reader
+{
+
+namespace
+{
+/// How a token is named in a message.
+std::string describe(const Token& token)
+{
+    switch (token.kind)
+    {
+        case TokenKind::LeftParenthesis:
+            return "'('";
+        case TokenKind::RightParenthesis:
+            return "')'";
+        case TokenKind::Keyword:
+            return fmt::format("':{}'", token.text);
+        case TokenKind::Word:
+            return fmt::format("'{}'", token.text);
+        case TokenKind::Quoted:
+            return fmt::format("{:?}", token.text);
+        case TokenKind::End:
+            break;
+    }
+    return "the end of the text";
+}
+
+std::optional<Category> child_category(Slot slot) noexcept
+{
+    switch (slot)
+    {
+        case Slot::Concept:
+            return Category::Concept;
+        case Slot::Role:
+            return Category::Role;
+        case Slot::Boolean:
+            return Category::Boolean;
+        case Slot::Numerical:
+            return Category::Numerical;
+        default:
+            return std::nullopt;
+    }
+}
+
+std::string_view describe(Slot slot) noexcept
+{
+    switch (slot)
+    {
+        case Slot::Concept:
+        case Slot::Role:
+        case Slot::Boolean:
+        case Slot::Numerical:
+            return describe(*child_category(slot));
+        case Slot::ConceptOrRole:
+            return "a concept or a role";
+        case Slot::Name:
+        case Slot::Names:
+            return "a name";
+        case Slot::Number:
+            return "a number";
+        case Slot::Truth:
+        case Slot::OptionalTruth:
+            return "true or false";
+    }
+    return "an argument";
+}
+}
+
+ast::Constructor ConstructorReader::read(std::uint32_t depth)
+{
+    const Token open = m_lexer.next();
+    if (open.kind != TokenKind::LeftParenthesis)
+    {
+        if (open.kind == TokenKind::End)
+        {
+            throw_unexpected_end("a constructor", open.location, m_trail);
+        }
+        if (open.kind == TokenKind::RightParenthesis)
+        {
+            throw_unopened_parenthesis(open.location, m_trail);
+        }
+        throw_unexpected_token("a constructor", describe(open), open.location, m_trail);
+    }
+    if (depth > depth_cap)
+    {
+        throw_too_deep(depth_cap, open.location, m_trail);
+    }
+
+    Token keyword = m_lexer.next();
+    if (keyword.kind == TokenKind::End)
+    {
+        throw_unclosed_parenthesis(open.location, m_trail);
+    }
+    if (keyword.kind != TokenKind::Word)
+    {
+        throw_unexpected_token("a keyword", describe(keyword), keyword.location, m_trail);
+    }
+    if (m_table.forms(keyword.text).empty())
+    {
+        throw_unknown_keyword(keyword.text, keyword.location, m_trail);
+    }
+    const TrailGuard guard(m_trail, "constructor", keyword.text, open.location);
+
+    ast::Constructor constructor { std::move(keyword.text), Category::Concept, open.location, {} };
+    while (true)
+    {
+        const Token& next = m_lexer.peek();
+        if (next.kind == TokenKind::RightParenthesis)
+        {
+            m_lexer.next();
+            break;
+        }
+        if (next.kind == TokenKind::End)
+        {
+            throw_unclosed_parenthesis(open.location, m_trail);
+        }
+        constructor.arguments.push_back(read_raw_argument(depth));
+    }
+
+    const Form* form = m_table.find(constructor.keyword, constructor.arguments.size());
+    if (form == nullptr)
+    {
+        throw_argument_count(constructor.keyword, m_table.describe_counts(constructor.keyword), constructor.arguments.size(), open.location, m_trail);
+    }
+    constructor.category = form->category;
+    for (std::size_t i = 0; i < constructor.arguments.size(); ++i)
+    {
+        check_slot(constructor, constructor.arguments[i], form->slots[std::min(i, form->slots.size() - 1)]);
+    }
+    return constructor;
+}
+
+ast::Argument ConstructorReader::read_raw_argument(std::uint32_t depth)
+{
+    const Token& next = m_lexer.peek();
+    if (next.kind == TokenKind::LeftParenthesis)
+    {
+        const SourceLocation location = next.location;
+        return { ast::Argument::Kind::Constructor, location, std::make_unique<ast::Constructor>(read(depth + 1)), {}, 0, false, false };
+    }
+    Token token = m_lexer.next();
+    if (token.kind == TokenKind::Keyword)
+    {
+        throw_unexpected_token("an argument", describe(token), token.location, m_trail);
+    }
+    // Words stay names until their slot tells what they are.
+    return { ast::Argument::Kind::Name, token.location, nullptr, std::move(token.text), 0, false, token.kind == TokenKind::Quoted };
+}
+
+void ConstructorReader::check_slot(const ast::Constructor& parent, ast::Argument& argument, Slot slot)
+{
+    const bool quoted = argument.quoted;
+    const auto refuse = [&]
+    {
+        const std::string found = argument.kind == ast::Argument::Kind::Constructor ? std::string(reader::describe(argument.constructor->category))
+                                  : quoted                                           ? fmt::format("{:?}", argument.name)
+                                                                                     : fmt::format("'{}'", argument.name);
+        throw_unexpected_token(describe(slot), found, argument.location, m_trail);
+    };
+
+    if (const auto category = child_category(slot); category || slot == Slot::ConceptOrRole)
+    {
+        if (argument.kind != ast::Argument::Kind::Constructor)
+        {
+            refuse();
+        }
+        const Category found = argument.constructor->category;
+        const bool fits = category ? found == *category : (found == Category::Concept || found == Category::Role);
+        if (!fits)
+        {
+            throw_wrong_category(parent.keyword, describe(slot), reader::describe(found), argument.location, m_trail);
+        }
+        return;
+    }
+    if (argument.kind == ast::Argument::Kind::Constructor)
+    {
+        refuse();
+    }
+    switch (slot)
+    {
+        case Slot::Name:
+        case Slot::Names:
+            return;
+        case Slot::Number:
+        {
+            const auto& text = argument.name;
+            std::uint32_t value = 0;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (quoted || error != std::errc {} || end != text.data() + text.size())
+            {
+                throw_malformed_number(text, argument.location, m_trail);
+            }
+            argument.kind = ast::Argument::Kind::Number;
+            argument.number = value;
+            argument.name.clear();
+            return;
+        }
+        case Slot::Truth:
+        case Slot::OptionalTruth:
+            if (quoted || (argument.name != "true" && argument.name != "false"))
+            {
+                throw_malformed_truth_value(argument.name, argument.location, m_trail);
+            }
+            argument.kind = ast::Argument::Kind::Truth;
+            argument.truth = argument.name == "true";
+            argument.name.clear();
+            return;
+        default:
+            refuse();
+    }
+}
+
+ast::Constructor read_constructor(std::string_view text, const KeywordTable& table)
+{
+    Trail trail;
+    Lexer lexer(text, trail);
+    ConstructorReader reader(table, lexer, trail);
+    ast::Constructor constructor = reader.read();
+    const Token& rest = lexer.peek();
+    if (rest.kind == TokenKind::RightParenthesis)
+    {
+        throw_unopened_parenthesis(rest.location, trail);
+    }
+    if (rest.kind != TokenKind::End)
+    {
+        throw_trailing_text(describe(rest), rest.location, trail);
+    }
+    return constructor;
+}
+
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+// Syntactic complexity: the number of constructor occurrences in a
+// constructor's tree. Each kind counts one plus its children, a child shared
+// by several parents once per occurrence; names, counts, polarities and
+// objects count nothing. Families add kinds through `KindTraits` and child
+// field types through `FieldComplexity`.
+
+#include "kr/dl/concept_or_role.hpp"
+#include "kr/dl/constructor_repository.hpp"
+#include "kr/dl/constructors.hpp"
+
+#include <cstdint>
+#include <tuple>
+#include <type_traits>
+
+namespace talvo::kr::dl
+{
+
+/// What a field of a record of family F adds to the record's complexity.
+/// Fields that are no constructor children add nothing.
+template<typename Field, typename F>
+struct FieldComplexity
+{
+    static constexpr bool is_child = false;
+    static std::uint64_t of(const BasicConstructorRepository<F>&, const Field&) noexcept { return 0; }
+};
+
+template<typename F, typename C>
+struct FieldComplexity<zub::Index<Constructor<F, C>>, F>
+{
+    static constexpr bool is_child = true;
+    static std::uint64_t of(const BasicConstructorRepository<F>& repository, zub::Index<Constructor<F, C>> child);
+};
+
+/// A concept-or-role argument: the complexity of what it names; one that
+/// holds nothing throws `std::runtime_error` "variant::apply: no value".
+template<typename F>
+struct FieldComplexity<ConceptOrRole<F>, F>
+{
+    static constexpr bool is_child = true;
+    static std::uint64_t of(const BasicConstructorRepository<F>& repository, const ConceptOrRole<F>& child);
+};
+
+/// Whether records of kind K have constructor children.
+template<typename K>
+inline constexpr bool has_children_v = []<typename... Fields>(std::type_identity<std::tuple<Fields...>>)
+{
+    return (FieldComplexity<std::remove_cvref_t<Fields>, FamilyOf<K>>::is_child || ...);
+}(std::type_identity<decltype(std::declval<const zub::Data<K>&>().identifying_members())> {});
+
+/// The complexity of a kind view: 1 for a kind without children, without
+/// reading the record; else 1 plus the complexities of its children, read
+/// through the view's repository (look-up failures pass through).
+template<ConstructorKind K, typename F>
+std::uint64_t syntactic_complexity(const ConstructorView<K, F>& view)
+{
+    if constexpr (!has_children_v<K>)
+    {
+        return 1;
+    }
+    else
+    {
+        const auto& repository = view.get_repository();
+        return std::apply([&](const auto&... fields) { return (std::uint64_t { 1 } + ... + FieldComplexity<std::remove_cvref_t<decltype(fields)>, F>::of(repository, fields)); },
+                          view.get_data().identifying_members());
+    }
+}
+
+/// The complexity of a category handle: that of the kind its record names; a
+/// record holding none throws `std::runtime_error` "variant::apply: no value".
+template<typename F, typename C>
+std::uint64_t syntactic_complexity(const ConstructorView<Constructor<F, C>, F>& view)
+{
+    return view.get_data().variant.apply([&view](const auto& kind) { return syntactic_complexity(view_of(view.get_repository(), kind)); });
+}
+
+template<typename F, typename C>
+std::uint64_t FieldComplexity<zub::Index<Constructor<F, C>>, F>::of(const BasicConstructorRepository<F>& repository, zub::Index<Constructor<F, C>> child)
+{
+    return syntactic_complexity(view_of(repository, child));
+}
+
+template<typename F>
+std::uint64_t FieldComplexity<ConceptOrRole<F>, F>::of(const BasicConstructorRepository<F>& repository, const ConceptOrRole<F>& child)
+{
+    return child.apply([&repository](const auto& handle) { return syntactic_complexity(view_of(repository, handle)); });
+}
+
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+// The Python classes `ConstructorRepository` and `ConstructorRepositoryFactory`
+// of a family, written once for every family.
+
+#include "kr/dl/constructor_repository.hpp"
+
+#include <nanobind/nanobind.h>
+#include <nanobind/stl/shared_ptr.h>
+
+namespace talvo::kr::dl::python
+{
+namespace nb = nanobind;
+
+/// `clear` and `get_index` of the class of family F's constructor repository,
+/// which has no Python constructor: repositories come from factories and
+/// domain contexts, held by shared pointers.
+template<typename F>
+void bind_constructor_repository_methods(nb::class_<BasicConstructorRepository<F>>& cls)
+{
+    cls.def("clear", &BasicConstructorRepository<F>::clear);
+    cls.def("get_index", &BasicConstructorRepository<F>::get_index);
+}
+
+/// The class `ConstructorRepositoryFactory` with `__init__`; the family adds
+/// its `create` overloads.
+template<typename F>
+nb::class_<BasicConstructorRepositoryFactory<F>> bind_constructor_repository_factory(nb::module_& m)
+{
+    nb::class_<BasicConstructorRepositoryFactory<F>> cls(m, "ConstructorRepositoryFactory");
+    cls.def(nb::init<>());
+    return cls;
+}
+
+}

@@ -1,0 +1,247 @@
+#pragma once
+
+// The text form of the description-logic constructors: "(" keyword, then one
+// blank and the text of each argument, then ")". A kind's arguments are its
+// record's content fields in declaration order, each rendered by
+// `FieldText`; children print as their own text, "<invalid>" for a category
+// record or concept-or-role argument that holds nothing. Texts are rebuilt
+// from the records on every call. Families add kinds through `KindTraits` and
+// field types through `FieldText`, never a printer of their own.
+
+#include "foundation/formalism/object.hpp"
+#include "foundation/index.hpp"
+#include "kr/dl/concept_or_role.hpp"
+#include "kr/dl/constructor_repository.hpp"
+#include "kr/dl/constructors.hpp"
+#include "qel/formalism/repository.hpp"
+
+#include <fmt/format.h>
+
+#include <cstdint>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+
+namespace talvo::kr::dl
+{
+
+/// The name of a planning symbol, written in fmt's debug presentation "{:?}":
+/// double-quoted, with escapes for quotes, backslashes, control and
+/// non-printable characters.
+struct QuotedName
+{
+    std::string_view name;
+};
+
+/// An argument that stands for one argument per element (object lists); an
+/// empty one adds nothing, not even the blank.
+template<typename T>
+concept SpreadArgument = requires(const T& argument) { argument.for_each([](const auto&) {}); };
+
+namespace detail
+{
+template<typename Argument>
+void append_sexpr_argument(std::string& text, const Argument& argument)
+{
+    if constexpr (SpreadArgument<Argument>)
+    {
+        argument.for_each([&text](const auto& element) { append_sexpr_argument(text, element); });
+    }
+    else
+    {
+        text += ' ';
+        fmt::format_to(std::back_inserter(text), "{}", argument);
+    }
+}
+}
+
+/// The text builder of every kind of every family: "(" + keyword, then " " +
+/// fmt "{}" of each argument, then ")". Without arguments there is no blank.
+template<typename... Arguments>
+std::string format_sexpr(std::string_view keyword, const Arguments&... arguments)
+{
+    std::string text = "(";
+    text += keyword;
+    (detail::append_sexpr_argument(text, arguments), ...);
+    text += ')';
+    return text;
+}
+
+/// The stored name of a planning symbol, found from the repository's
+/// formalism layer outwards.
+template<typename S, typename F>
+std::string_view symbol_name(const BasicConstructorRepository<F>& repository, zub::Index<S> index)
+{
+    return qel::formalism::Repository::lookup<S>(repository.get_formalism_repository().get(), index.value).name.view();
+}
+
+/// The objects of a list, each one argument: its quoted name.
+template<typename F>
+struct ObjectNames
+{
+    const BasicConstructorRepository<F>* repository;
+    const ObjectList* objects;
+
+    template<typename Callback>
+    void for_each(Callback&& callback) const
+    {
+        for (const auto object : *objects)
+        {
+            callback(QuotedName { symbol_name(*repository, object) });
+        }
+    }
+};
+
+/// How a field of a record of family F reads as one argument of its text:
+/// `argument(repository, field)` returns a value that fmt formats with "{}"
+/// (or a spread argument). Counts print in decimal, truth values as "true" or
+/// "false".
+template<typename Field, typename F>
+struct FieldText
+{
+    static_assert(std::is_same_v<Field, std::uint32_t> || std::is_same_v<Field, bool>, "no text for this field type");
+
+    static auto argument(const BasicConstructorRepository<F>&, Field value)
+    {
+        if constexpr (std::is_same_v<Field, bool>)
+        {
+            return std::string_view(value ? "true" : "false");
+        }
+        else
+        {
+            return value;
+        }
+    }
+};
+
+/// A child: the text of the constructor that its category handle names.
+template<typename F, typename C>
+struct FieldText<zub::Index<Constructor<F, C>>, F>
+{
+    static auto argument(const BasicConstructorRepository<F>& repository, zub::Index<Constructor<F, C>> child)
+    {
+        return view_of(repository, child);
+    }
+};
+
+template<typename F>
+struct FieldText<ConceptOrRole<F>, F>
+{
+    static auto argument(const BasicConstructorRepository<F>& repository, const ConceptOrRole<F>& child) { return ConceptOrRoleView<F>(repository, child); }
+};
+
+template<typename S, typename F>
+struct FieldText<zub::Index<qel::formalism::Predicate<S>>, F>
+{
+    static auto argument(const BasicConstructorRepository<F>& repository, zub::Index<qel::formalism::Predicate<S>> predicate)
+    {
+        return QuotedName { symbol_name(repository, predicate) };
+    }
+};
+
+template<typename F>
+struct FieldText<ObjectIndex, F>
+{
+    static auto argument(const BasicConstructorRepository<F>& repository, ObjectIndex object) { return QuotedName { symbol_name(repository, object) }; }
+};
+
+template<typename F>
+struct FieldText<ObjectList, F>
+{
+    static auto argument(const BasicConstructorRepository<F>& repository, const ObjectList& objects) { return ObjectNames<F> { &repository, &objects }; }
+};
+
+/// The fields of a record that its text shows, in order: every content field,
+/// but the polarity where the kind hides it.
+template<typename K>
+auto printed_fields(const zub::Data<K>& record)
+{
+    if constexpr (hides_polarity_v<K>)
+    {
+        return std::tie(record.predicate);
+    }
+    else
+    {
+        return record.identifying_members();
+    }
+}
+
+/// The text of a kind view. A kind without fields prints its keyword alone
+/// without reading the record; any other reads it through the view's
+/// repository (`std::out_of_range` "Symbol index not found in local
+/// repository." when the index has none) and renders its fields.
+template<ConstructorKind K, typename F>
+std::string to_string(const ConstructorView<K, F>& view)
+{
+    constexpr auto keyword = keyword_v<K>;
+    using Fields = decltype(std::declval<const zub::Data<K>&>().identifying_members());
+    if constexpr (std::tuple_size_v<Fields> == 0)
+    {
+        return format_sexpr(keyword);
+    }
+    else
+    {
+        const auto& repository = view.get_repository();
+        return std::apply([&](const auto&... fields)
+                          { return format_sexpr(keyword, FieldText<std::remove_cvref_t<decltype(fields)>, F>::argument(repository, fields)...); },
+                          printed_fields(view.get_data()));
+    }
+}
+
+/// The text of a category handle: "<invalid>" when its record holds no kind,
+/// else the text of the kind record it names. A missing record throws as
+/// the kind look-up does.
+template<typename F, typename C>
+std::string to_string(const ConstructorView<Constructor<F, C>, F>& view)
+{
+    const auto& variant = view.get_data().variant;
+    if (!variant.has_value())
+    {
+        return "<invalid>";
+    }
+    return variant.apply([&view](const auto& kind) { return to_string(view_of(view.get_repository(), kind)); });
+}
+
+/// The text of a concept-or-role argument: "<invalid>" when it holds nothing,
+/// else the text of the concept or role it names.
+template<typename F>
+std::string to_string(const ConceptOrRoleView<F>& view)
+{
+    const auto& value = view.get_value();
+    if (!value.has_value())
+    {
+        return "<invalid>";
+    }
+    return value.apply([&view](const auto& handle) { return to_string(view_of(view.get_repository(), handle)); });
+}
+
+}
+
+/// Constructor views (kinds and category handles) format as their text and
+/// accept a string's format specification ("{:>40}" pads the whole text).
+template<typename T, typename F>
+struct fmt::formatter<talvo::kr::dl::ConstructorView<T, F>> : fmt::formatter<std::string_view>
+{
+    auto format(const talvo::kr::dl::ConstructorView<T, F>& view, format_context& context) const
+    {
+        return fmt::formatter<std::string_view>::format(to_string(view), context);
+    }
+};
+
+template<typename F>
+struct fmt::formatter<talvo::kr::dl::ConceptOrRoleView<F>> : fmt::formatter<std::string_view>
+{
+    auto format(const talvo::kr::dl::ConceptOrRoleView<F>& view, format_context& context) const
+    {
+        return fmt::formatter<std::string_view>::format(to_string(view), context);
+    }
+};
+
+template<>
+struct fmt::formatter<talvo::kr::dl::QuotedName>
+{
+    constexpr auto parse(format_parse_context& context) { return context.begin(); }
+    auto format(const talvo::kr::dl::QuotedName& name, format_context& context) const { return fmt::format_to(context.out(), "{:?}", name.name); }
+};

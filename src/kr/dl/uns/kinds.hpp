@@ -1,0 +1,23 @@
+#pragma once
+
+// The kinds of the Uns family, in kind order. None yet: the family's
+// constructor repository has no tables until its kinds are added here.
+
+#include "foundation/type_list.hpp"
+#include "kr/dl/family_kinds.hpp"
+#include "kr/families.hpp"
+
+namespace talvo::kr::dl
+{
+
+template<>
+struct FamilyKinds<UnsFamilyTag>
+{
+    using concepts = zub::TypeList<>;
+    using roles = zub::TypeList<>;
+    using booleans = zub::TypeList<>;
+    using numericals = zub::TypeList<>;
+    using declarations = zub::TypeList<>;
+};
+
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <stdexcept>
+
+// The failures of the kr contexts with a fixed message, one thrower per
+// message; the kr library reports through them. The families and policies
+// keep theirs in their own folders' errors.hpp.
+namespace talvo::kr
+{
+
+[[noreturn]] inline void throw_domain_context_missing() { throw std::invalid_argument("Domain context is missing."); }
+
+[[noreturn]] inline void throw_task_search_context_missing() { throw std::invalid_argument("Task search context is missing."); }
+
+}
