@@ -81,12 +81,15 @@ public:
     const Record& operator[](Index<T> index) const { return at(index.value); }
     const Record& at(std::uint32_t index) const
     {
-        if (index < m_base || index - m_base >= m_store.size())
+        if (!holds(Index<T>(index)))
         {
             throw_symbol_not_in_local_repository();
         }
         return record_at(index - m_base);
     }
+
+    /// Whether `index` lies in this set's own range [base, base + size).
+    bool holds(Index<T> index) const noexcept { return index.value >= m_base && index.value - m_base < m_store.size(); }
 
     std::uint64_t size() const noexcept { return m_store.size(); }
     std::uint32_t base() const noexcept { return m_base; }

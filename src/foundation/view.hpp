@@ -25,6 +25,18 @@ std::uint64_t repository_identity(const R& repository)
     return repository.get_index();
 }
 
+/// The view of the planning symbol `symbol` that a record of `repository`
+/// names, bound to the first layer of the repository's formalism repository,
+/// from its own layer outwards, that holds it; `std::out_of_range` when none
+/// does.
+template<typename R, typename S>
+auto formalism_view(const R& repository, Index<S> symbol)
+{
+    using Layer = std::remove_cvref_t<decltype(*repository.get_formalism_repository())>;
+    const Layer* start = &*repository.get_formalism_repository();
+    return View<Index<S>, Layer>(Layer::template find_layer<S>(start, symbol.value), symbol);
+}
+
 template<typename T, typename R>
 struct View<Index<T>, R>
 {
@@ -46,14 +58,14 @@ struct View<Index<T>, R>
     auto get_predicate() const
         requires requires(const R& owner) { owner[index].predicate; owner.get_formalism_repository(); }
     {
-        return symbol_view(get_data().predicate);
+        return formalism_view(*repository, get_data().predicate);
     }
 
     /// The object that the viewed record names, bound as `get_predicate` binds.
     auto get_object() const
         requires requires(const R& owner) { owner[index].object; owner.get_formalism_repository(); }
     {
-        return symbol_view(get_data().object);
+        return formalism_view(*repository, get_data().object);
     }
 
     auto identifying_members() const { return std::make_tuple(index, repository_identity(*repository)); }
@@ -63,15 +75,6 @@ struct View<Index<T>, R>
     friend bool operator<=(const View& lhs, const View& rhs) { return !(rhs < lhs); }
     friend bool operator>(const View& lhs, const View& rhs) { return rhs < lhs; }
     friend bool operator>=(const View& lhs, const View& rhs) { return !(lhs < rhs); }
-
-private:
-    template<typename S>
-    auto symbol_view(Index<S> symbol) const
-    {
-        using Layer = std::remove_cvref_t<decltype(*repository->get_formalism_repository())>;
-        const Layer* start = &*repository->get_formalism_repository();
-        return View<Index<S>, Layer>(Layer::template find_layer<S>(start, symbol.value), symbol);
-    }
 };
 
 template<typename T, typename R>

@@ -1,6 +1,7 @@
-// A test tool, never installed: makes the Base constructors that Python
-// cannot make itself (the kr library is their only source) by reading their
-// texts, and shows the parts of them no Python class gives. Repositories
+// A test tool, never installed: makes the Base and Uns constructors that
+// Python cannot make itself (the kr library is their only source) by reading
+// their texts or by interning Data objects exactly as given, odd ones
+// included, and shows the parts of them no Python class gives. Repositories
 // always come from _vurevoz's factories and domain contexts, and results are
 // _vurevoz's own classes; this module links the kr library's reader, never
 // its factories and identity counters.
@@ -14,6 +15,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <tuple>
 
 namespace nb = nanobind;
 using namespace talvo::kr;
@@ -21,17 +23,16 @@ using namespace talvo::kr::dl;
 
 namespace
 {
-using Repository = BasicConstructorRepository<BaseFamilyTag>;
-
-template<typename C>
-CategoryView<BaseFamilyTag> intern_empty(Repository& repository)
+template<typename C, typename F>
+CategoryView<F> intern_empty(BasicConstructorRepository<F>& repository)
 {
-    zub::Data<Constructor<BaseFamilyTag, C>> record;
+    zub::Data<Constructor<F, C>> record;
     return view_of(repository, repository.get_or_create(record).first);
 }
 
 /// The category record of `category` that holds no kind, interned.
-CategoryView<BaseFamilyTag> empty_category(Repository& repository, const std::string& category)
+template<typename F>
+CategoryView<F> empty_category(BasicConstructorRepository<F>& repository, const std::string& category)
 {
     if (category == "concept")
         return intern_empty<ConceptTag>(repository);
@@ -42,6 +43,89 @@ CategoryView<BaseFamilyTag> empty_category(Repository& repository, const std::st
     if (category == "numerical")
         return intern_empty<NumericalTag>(repository);
     throw std::invalid_argument("unknown category: " + category);
+}
+
+/// The constructor `text` reads as, interned into `repository` with names
+/// resolved against the repository's own formalism layer.
+template<typename F>
+CategoryView<F> parse(const std::string& text, BasicConstructorRepository<F>& repository)
+{
+    return parse_constructor(text, repository);
+}
+
+/// The kinds of family F, category by category.
+template<typename F>
+using FamilyKindList = zub::concat_t<CategoryKinds<F, ConceptTag>, CategoryKinds<F, RoleTag>, CategoryKinds<F, BooleanTag>, CategoryKinds<F, NumericalTag>>;
+
+/// Whether a field of a record names only records that `repository` holds:
+/// fields that are no children always do; a child must be MAX or held by its
+/// category table, and a concept-or-role argument may also hold nothing.
+/// Records interned this way can only name older records, never form a cycle.
+template<typename F, typename Field>
+bool names_held_records(const BasicConstructorRepository<F>&, const Field&)
+{
+    return true;
+}
+
+template<typename F, typename C>
+bool names_held_records(const BasicConstructorRepository<F>& repository, zub::Index<Constructor<F, C>> child)
+{
+    return child.is_max() || repository.template get_table<Constructor<F, C>>().holds(child);
+}
+
+template<typename F, typename... Ts>
+bool names_held_records(const BasicConstructorRepository<F>& repository, const zub::Variant<Ts...>& child)
+{
+    return !child.has_value() || child.apply([&](const auto& alternative) { return names_held_records(repository, alternative); });
+}
+
+/// Interns a copy of `data` as given (predicates and objects unchecked);
+/// `std::invalid_argument` when a child names a record the repository does
+/// not hold, leaving the repository as it was.
+template<typename K, typename F = FamilyOf<K>>
+ConstructorView<K, F> intern(BasicConstructorRepository<F>& repository, const zub::Data<K>& data)
+{
+    const bool held = std::apply([&](const auto&... fields) { return (names_held_records(repository, fields) && ...); }, data.identifying_members());
+    if (!held)
+        throw std::invalid_argument("a child of the record names no record of the repository");
+    zub::Data<K> record = data;
+    return view_of(repository, repository.get_or_create(record).first);
+}
+
+/// Interns the category record that holds the kind record of `view`;
+/// `std::invalid_argument` when the kind's table does not hold that record.
+template<typename K, typename F = FamilyOf<K>>
+ConstructorView<CategoryHandleOf<K>, F> wrap(const ConstructorView<K, F>& view)
+{
+    // Repositories are made mutable by their factories; views keep read-only pointers.
+    auto& repository = const_cast<BasicConstructorRepository<F>&>(view.get_repository());
+    if (!repository.template get_table<K>().holds(view.get_index()))
+        throw std::invalid_argument("the kind view names no record of its repository");
+    zub::Data<CategoryHandleOf<K>> record;
+    record.variant = view.get_index();
+    return view_of(repository, repository.get_or_create(record).first);
+}
+
+/// The kind view of the kind record that a category record holds, or `None`.
+template<typename F, typename C>
+nb::object held(const ConstructorView<Constructor<F, C>, F>& view)
+{
+    const auto& variant = view.get_data().variant;
+    if (!variant.has_value())
+        return nb::none();
+    return variant.apply([&](const auto& kind) { return nb::cast(view_of(view.get_repository(), kind), nb::rv_policy::move); });
+}
+
+/// `intern`, `wrap` and `held` for every kind and category of family F; every
+/// result keeps its first argument alive.
+template<typename F>
+void bind_record_probes(nb::module_& m)
+{
+    zub::for_each_type(FamilyKindList<F> {},
+                       [&]<typename K>() { m.def("intern", &intern<K>, nb::arg("repository"), nb::arg("data"), nb::keep_alive<0, 1>()); });
+    zub::for_each_type(FamilyKindList<F> {}, [&]<typename K>() { m.def("wrap", &wrap<K>, nb::arg("kind_view"), nb::keep_alive<0, 1>()); });
+    zub::for_each_type(zub::TypeList<ConceptTag, RoleTag, BooleanTag, NumericalTag> {},
+                       [&]<typename C>() { m.def("held", &held<F, C>, nb::arg("category_view"), nb::keep_alive<0, 1>()); });
 }
 
 /// The concept-or-role argument of the Nonempty or Count kind a category view names.
@@ -57,13 +141,11 @@ ConceptOrRoleView<BaseFamilyTag> argument_of(const ConstructorView<Constructor<B
 
 NB_MODULE(_dl_probe, m)
 {
-    m.def(
-        "parse_base",
-        [](const std::string& text, Repository& repository) { return parse_constructor(text, repository); },
-        nb::arg("text"),
-        nb::arg("repository"),
-        nb::keep_alive<0, 2>());
-    m.def("empty_category", &empty_category, nb::arg("repository"), nb::arg("category"), nb::keep_alive<0, 1>());
+    m.def("parse_base", &parse<BaseFamilyTag>, nb::arg("text"), nb::arg("repository"), nb::keep_alive<0, 2>());
+    m.def("parse_uns", &parse<UnsFamilyTag>, nb::arg("text"), nb::arg("repository"), nb::keep_alive<0, 2>());
+    m.def("empty_category", &empty_category<BaseFamilyTag>, nb::arg("repository"), nb::arg("category"), nb::keep_alive<0, 1>());
+    m.def("empty_category", &empty_category<UnsFamilyTag>, nb::arg("repository"), nb::arg("category"), nb::keep_alive<0, 1>());
     m.def("get_arg", &argument_of<BooleanTag, Boolean<BaseFamilyTag, NonemptyTag>>, nb::arg("constructor"), nb::keep_alive<0, 1>());
     m.def("get_arg", &argument_of<NumericalTag, Numerical<BaseFamilyTag, CountTag>>, nb::arg("constructor"), nb::keep_alive<0, 1>());
+    bind_record_probes<BaseFamilyTag>(m);
 }

@@ -1,0 +1,184 @@
+#pragma once
+
+// The Python classes of constructor kinds, written once for every family: per
+// kind an Index, a Data and a View class on the foundation's recipe, named
+// from the kind table (kind_names.hpp), with one Data property and one View
+// getter per field of the kind's record layout (record_fields.hpp). Children
+// cross as the category classes of the kind's own family, found by their
+// native types when a value converts; the text is the kind view's fmt "{}".
+
+#include "foundation/formalism/object.hpp"
+#include "foundation/formalism/object_list_view.hpp"
+#include "foundation/offset_variant.hpp"
+#include "foundation/offset_vector.hpp"
+#include "foundation/python/class_triple.hpp"
+#include "foundation/type_list.hpp"
+#include "foundation/variant_view.hpp"
+#include "foundation/view.hpp"
+#include "kr/dl/complexity.hpp"
+#include "kr/dl/constructor_repository.hpp"
+#include "kr/dl/python/kind_names.hpp"
+#include "kr/dl/python/record_fields.hpp"
+#include "kr/dl/text_form.hpp"
+#include "module/object_list_caster.hpp"
+#include "module/variant_caster.hpp"
+#include "module/variant_reference_caster.hpp"
+#include "module/variant_view_caster.hpp"
+#include "module/vector_caster.hpp"
+#include "qel/formalism/declarations.hpp"
+
+#include <nanobind/nanobind.h>
+
+#include <cstdint>
+#include <tuple>
+#include <type_traits>
+
+namespace zub::python
+{
+
+/// A repository whose records name the predicates and objects of a planning
+/// formalism repository.
+template<typename R>
+concept OverFormalism = requires(const R& repository) { repository.get_formalism_repository(); };
+
+/// A predicate field reads as the predicate's view, bound to the formalism
+/// layer that holds it (`std::out_of_range` when none does).
+template<OverFormalism R, typename S>
+struct FieldView<R, Index<qel::formalism::Predicate<S>>>
+{
+    static auto make(const R& repository, Index<qel::formalism::Predicate<S>> predicate) { return formalism_view(repository, predicate); }
+};
+
+/// An object field reads as the object's view, bound as a predicate's.
+template<OverFormalism R, typename ObjectTag>
+struct FieldView<R, Index<formalism::Object<ObjectTag>>>
+{
+    static auto make(const R& repository, Index<formalism::Object<ObjectTag>> object) { return formalism_view(repository, object); }
+};
+
+/// An object list reads as a new list of object views, each bound as an
+/// object field's.
+template<OverFormalism R, typename ObjectTag>
+struct FieldView<R, Vector<Index<formalism::Object<ObjectTag>>>>
+{
+    static auto make(const R& repository, const Vector<Index<formalism::Object<ObjectTag>>>& objects)
+    {
+        using Layer = std::remove_cvref_t<decltype(*repository.get_formalism_repository())>;
+        return formalism::ObjectListView<Layer, ObjectTag> { &*repository.get_formalism_repository(), &objects };
+    }
+};
+
+/// A variant of indices reads as the view of the record its alternative
+/// names, or `None` when it holds none.
+template<typename R, typename... Ts>
+struct FieldView<R, Variant<Index<Ts>...>>
+{
+    static View<Variant<Index<Ts>...>, R> make(const R& repository, const Variant<Index<Ts>...>& value) { return { repository, value }; }
+};
+
+}
+
+namespace talvo::kr::dl::python
+{
+namespace nb = nanobind;
+
+/// The record layout of a kind, whose fields its classes expose: the layout
+/// its `KindTraits` name; kinds without them specialise this.
+template<typename Kind>
+struct KindLayoutOf
+{
+    using type = typename KindTraits<Kind>::Layout;
+};
+template<typename Kind>
+using KindLayout = typename KindLayoutOf<Kind>::type;
+
+namespace detail
+{
+template<typename T>
+inline constexpr bool is_variant_v = false;
+template<typename... Ts>
+inline constexpr bool is_variant_v<zub::Variant<Ts...>> = true;
+
+template<typename V>
+std::uint64_t view_complexity(const V& view)
+{
+    return syntactic_complexity(view);
+}
+}
+
+/// A read-write property of a kind's Data class. A variant field reads as its
+/// held alternative by reference, keeping the Data object alive (`None` while
+/// it holds none), and takes the first alternative that the value converts
+/// to; `None` converts to none, so it cannot be emptied again. Every other
+/// field is the recipe's property.
+template<typename Kind, typename Value, typename Layout>
+void bind_kind_data_field(nb::class_<zub::Data<Kind>>& cls, const zub::python::Field<Value Layout::*>& field)
+{
+    if constexpr (detail::is_variant_v<Value>)
+    {
+        const auto member = field.member;
+        cls.def_prop_rw(
+            field.name,
+            [member](const zub::Data<Kind>& data) { return zub::python::VariantReference<Value> { &(data.*member) }; },
+            [member](zub::Data<Kind>& data, const Value& value) { data.*member = value; });
+    }
+    else
+    {
+        zub::python::bind_data_field(cls, field);
+    }
+}
+
+/// Adds nothing to the View classes.
+struct NoKindViewSteps
+{
+    template<typename Kind, typename Class>
+    void operator()(Class&) const
+    {
+    }
+};
+
+/// Adds `syntactic_complexity` to the View classes of a description-logic family.
+struct BindSyntacticComplexity
+{
+    template<typename Kind, typename Class>
+    void operator()(Class& cls) const
+    {
+        cls.def("syntactic_complexity", &detail::view_complexity<typename Class::Type>);
+    }
+};
+
+/// Binds the classes of the kinds of `Kinds` (stored in repositories R) into
+/// `m` in three passes, each in kind order: every Index class, then every
+/// Data class (`__init__`, `index`, the comparisons, one property per field),
+/// then every View class (`get_index`, the text, the comparisons, the hash,
+/// what `view_steps.template operator()<Kind>(cls)` adds, one getter per
+/// field). A getter that returns a view keeps the called view alive, and so
+/// does every object of a returned object list.
+template<typename Kinds, typename R, typename ViewSteps = NoKindViewSteps>
+void bind_constructor_kinds(nb::module_& m, ViewSteps view_steps = {})
+{
+    zub::for_each_type(Kinds {}, [&]<typename Kind>() { zub::python::bind_index<Kind>(m, kind_class_name<Kind>() + "Index"); });
+    zub::for_each_type(Kinds {},
+                       [&]<typename Kind>()
+                       {
+                           auto cls = zub::python::bind_data<Kind>(m, kind_class_name<Kind>() + "Data");
+                           std::apply([&](const auto&... fields) { (bind_kind_data_field(cls, fields), ...); }, RecordFields<KindLayout<Kind>>::get());
+                       });
+    zub::for_each_type(Kinds {},
+                       [&]<typename Kind>()
+                       {
+                           auto cls = zub::python::bind_view<Kind, R>(m, kind_class_name<Kind>());
+                           view_steps.template operator()<Kind>(cls);
+                           std::apply([&](const auto&... fields) { (zub::python::bind_view_field(cls, fields), ...); }, RecordFields<KindLayout<Kind>>::get());
+                       });
+}
+
+/// The kind classes of category C of the description-logic family F, with
+/// their syntactic complexity.
+template<typename F, typename C>
+void bind_kind_classes(nb::module_& m)
+{
+    bind_constructor_kinds<CategoryKinds<F, C>, BasicConstructorRepository<F>>(m, BindSyntacticComplexity {});
+}
+
+}

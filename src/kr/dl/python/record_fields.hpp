@@ -1,0 +1,104 @@
+#pragma once
+
+// The Python fields of the record layouts that constructor kinds share: per
+// layout its content fields in declaration order, each with its Python name,
+// the name of a Data class property and, after "get_", of a View getter. A
+// new layout adds its row here.
+
+#include "foundation/python/class_triple.hpp"
+#include "kr/dl/concept_or_role.hpp"
+#include "kr/dl/semantics/layouts.hpp"
+
+#include <tuple>
+
+namespace talvo::kr::dl::python
+{
+
+/// `RecordFields<Layout>::get()`: a tuple of `zub::python::Field`, one per
+/// content field of the layout (never its own index).
+template<typename Layout>
+struct RecordFields;
+
+template<typename Self>
+struct RecordFields<semantics::NullaryData<Self>>
+{
+    static auto get() { return std::tuple<>(); }
+};
+
+template<typename Self, typename S>
+struct RecordFields<semantics::PredicateData<Self, S>>
+{
+    using L = semantics::PredicateData<Self, S>;
+    static auto get() { return std::make_tuple(zub::python::field("predicate", &L::predicate), zub::python::field("polarity", &L::polarity)); }
+};
+
+template<typename Self, typename C>
+struct RecordFields<semantics::UnaryData<Self, C>>
+{
+    using L = semantics::UnaryData<Self, C>;
+    static auto get() { return std::make_tuple(zub::python::field("arg", &L::arg)); }
+};
+
+template<typename Self, typename Left, typename Right>
+struct RecordFields<semantics::BinaryData<Self, Left, Right>>
+{
+    using L = semantics::BinaryData<Self, Left, Right>;
+    static auto get() { return std::make_tuple(zub::python::field("lhs", &L::lhs), zub::python::field("rhs", &L::rhs)); }
+};
+
+template<typename Self, typename Left, typename Mid, typename Right>
+struct RecordFields<semantics::TernaryData<Self, Left, Mid, Right>>
+{
+    using L = semantics::TernaryData<Self, Left, Mid, Right>;
+    static auto get()
+    {
+        return std::make_tuple(zub::python::field("lhs", &L::lhs), zub::python::field("mid", &L::mid), zub::python::field("rhs", &L::rhs));
+    }
+};
+
+template<typename Self, typename R>
+struct RecordFields<semantics::NumberRestrictionData<Self, R>>
+{
+    using L = semantics::NumberRestrictionData<Self, R>;
+    static auto get() { return std::make_tuple(zub::python::field("n", &L::n), zub::python::field("role", &L::role)); }
+};
+
+template<typename Self, typename R, typename C>
+struct RecordFields<semantics::QualifiedNumberRestrictionData<Self, R, C>>
+{
+    using L = semantics::QualifiedNumberRestrictionData<Self, R, C>;
+    static auto get()
+    {
+        return std::make_tuple(zub::python::field("n", &L::n), zub::python::field("role", &L::role), zub::python::field("concept", &L::concept_));
+    }
+};
+
+template<typename Self, typename R>
+struct RecordFields<semantics::RoleFillersData<Self, R>>
+{
+    using L = semantics::RoleFillersData<Self, R>;
+    static auto get() { return std::make_tuple(zub::python::field("role", &L::role), zub::python::field("objects", &L::objects)); }
+};
+
+template<typename Self>
+struct RecordFields<semantics::ObjectListData<Self>>
+{
+    using L = semantics::ObjectListData<Self>;
+    static auto get() { return std::make_tuple(zub::python::field("objects", &L::objects)); }
+};
+
+template<typename Self>
+struct RecordFields<semantics::ObjectData<Self>>
+{
+    using L = semantics::ObjectData<Self>;
+    static auto get() { return std::make_tuple(zub::python::field("object", &L::object)); }
+};
+
+template<typename Self>
+struct RecordFields<ConceptOrRoleData<Self>>
+{
+    using L = ConceptOrRoleData<Self>;
+    static auto get() { return std::make_tuple(zub::python::field("arg", &L::arg)); }
+};
+
+}
