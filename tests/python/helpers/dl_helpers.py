@@ -106,3 +106,10 @@ def check_category_data_class(data_class, index_class, other_index_class):
     del first
     gc.collect()
     assert index.value() == 7
+
+
+def grammar_repository(planning_domain=None):
+    """A new grammar repository over the task's layer (or `planning_domain`), and the domain view to parse grammars for it with."""
+    if planning_domain is None:
+        planning_domain = kinds_task().domain
+    return kr.dl.base.grammar.ConstructorRepositoryFactory().create(planning_domain), planning_domain.get_domain()

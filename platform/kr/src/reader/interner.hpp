@@ -71,6 +71,20 @@ public:
     ObjectIndex find_object(std::string_view name, reader::SourceLocation location) const;
 
     const reader::Trail& get_trail() const noexcept { return m_trail; }
+    /// The trail that errors name their enclosing constructs from; callers
+    /// that intern larger forms enter theirs.
+    reader::Trail& get_trail() noexcept { return m_trail; }
+
+    BasicConstructorRepository<F>& get_repository() noexcept { return m_repository; }
+
+    /// Runs `intern` (which interns through this interner) with nothing
+    /// stored: names resolve and errors throw as they would, but every index
+    /// comes back empty. Lets a caller check a whole text before interning
+    /// any of it.
+    template<typename Intern>
+    void dry_run(Intern&& intern);
+    /// Whether nothing is stored now; field readers of other records check it.
+    bool is_dry_run() const noexcept { return m_dry_run; }
 
 private:
     template<typename K>
@@ -84,6 +98,11 @@ private:
     /// Resolves every name but stores nothing: the first of two passes.
     bool m_dry_run = false;
 };
+
+/// Throws `InvalidExpressionError` when `layer` is neither `repository`'s
+/// formalism layer nor one of its parents.
+template<typename F>
+void check_formalism_layer(const BasicConstructorRepository<F>& repository, const qel::formalism::Repository& layer);
 
 /// Reads one constructor of family F from `text` and interns it; names
 /// resolve against `layer`. Reader errors throw the `talvo::kr` exceptions.

@@ -23,11 +23,11 @@ void bind_constructor_repository_methods(nb::class_<BasicConstructorRepository<F
 }
 
 /// The class `ConstructorRepositoryFactory` with `__init__`; the family adds
-/// its `create` overloads.
-template<typename F>
-nb::class_<BasicConstructorRepositoryFactory<F>> bind_constructor_repository_factory(nb::module_& m)
+/// its `create` overloads. The grammars name their own factory type.
+template<typename F, typename Factory = BasicConstructorRepositoryFactory<F>>
+nb::class_<Factory> bind_constructor_repository_factory(nb::module_& m)
 {
-    nb::class_<BasicConstructorRepositoryFactory<F>> cls(m, "ConstructorRepositoryFactory");
+    nb::class_<Factory> cls(m, "ConstructorRepositoryFactory");
     cls.def(nb::init<>());
     return cls;
 }
