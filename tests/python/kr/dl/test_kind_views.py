@@ -309,6 +309,19 @@ def test_probes_intern_only_records_whose_children_exist(family, name, field, ca
     assert probe.intern(repository, record).get_index().value() == 1 and record.index.is_max()
 
 
+@pytest.mark.parametrize(("family", "name", "field", "category"), kind_rows(CHILD_FIELDS))
+def test_getters_hand_out_children_unchecked(family, name, field, category):
+    repository = family.repository()
+    record = getattr(family.semantics, f"{name}Data")()
+    setattr(record, field, family.index_class(category).max())
+    child = getattr(probe.intern(repository, record), getter(field))()
+    assert type(child) is family.view_class(category) and child.get_index().is_max()
+    assert child == child and hash(child) == view_hash(4294967295, repository.get_index())
+    for call in (child.__str__, child.syntactic_complexity):
+        with pytest.raises(IndexError, match=LOOK_UP):
+            call()
+
+
 @pytest.mark.parametrize("family", FAMILIES, ids=str)
 def test_record_probes_refuse_a_kind_view_without_record(family):
     repository = family.repository()

@@ -156,12 +156,15 @@ def test_texts_read_in_every_layout_and_print_back(repository, text, printed):
     assert probe.parse_uns(printed, repository) == view
 
 
-def test_atomic_state_concepts_hide_their_polarity(repository):
-    negative = probe.parse_uns('(c_atomic_state "clear" false)', repository)
-    positive = probe.parse_uns('(c_atomic_state "clear")', repository)
-    assert str(negative) == str(positive) == '(c_atomic_state "clear")'
+@pytest.mark.parametrize(("prefix", "name"), [("c", "clear"), ("r", "on")])
+def test_atomic_states_hide_their_polarity(repository, prefix, name):
+    negative = probe.parse_uns(f'({prefix}_atomic_state "{name}" false)', repository)
+    positive = probe.parse_uns(f'({prefix}_atomic_state "{name}")', repository)
+    assert str(negative) == str(positive) == f'({prefix}_atomic_state "{name}")'
     assert negative != positive
-    assert str(probe.parse_uns('(c_atomic_goal "clear" false)', repository)).endswith(" false)")
+    # Only the kind view tells the two apart.
+    assert probe.held(negative).get_polarity() is False and probe.held(positive).get_polarity() is True
+    assert str(probe.parse_uns(f'({prefix}_atomic_goal "{name}" false)', repository)).endswith(" false)")
 
 
 def test_comparisons_of_numericals_are_booleans(repository):
