@@ -61,6 +61,10 @@ template<> inline constexpr std::string_view kind_name_v<NonemptyTag> = "Nonempt
 template<> inline constexpr std::string_view kind_name_v<CountTag> = "Count";
 template<> inline constexpr std::string_view kind_name_v<DistanceTag> = "Distance";
 
+// The Ext kinds that refer to a register or an argument declaration.
+template<> inline constexpr std::string_view kind_name_v<RegisterTag> = "Register";
+template<typename C> inline constexpr std::string_view kind_name_v<ArgumentTag<C>> = "Argument";
+
 /// The kind tag of a kind type `Category<F, Tag>`, whichever the family's
 /// kind templates are.
 template<typename Kind>
