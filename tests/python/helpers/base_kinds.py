@@ -2,13 +2,17 @@
 
 A field is (name, value kind); the value kinds are "concept" and "role" (children),
 "static", "fluent" and "derived" (predicates), "polarity", "n", "object", "objects"
-and "concept_or_role".
+and "concept_or_role". A family's kind table (this module, ext_kinds) also names
+its repositories, its reader and the classes and getters of its fields.
 """
 
+import _dl_probe as probe
 import duvur
 
+from dl_helpers import base_repository
 from vurevoz._vurevoz import kr
 
+FAMILY = "base"
 S = kr.dl.base.semantics
 
 PREDICATE = {"static": "StaticPredicate", "fluent": "FluentPredicate", "derived": "DerivedPredicate"}
@@ -88,3 +92,21 @@ def view_class(value_kind):
     if value_kind in PREDICATE:
         return getattr(duvur.formalism, PREDICATE[value_kind])
     return {"concept": S.Concept, "role": S.Role, "object": duvur.formalism.Object}[value_kind]
+
+
+def getter(field, value_kind):
+    """The name of the View getter of a field."""
+    return f"get_{field}"
+
+
+def repository():
+    return base_repository()
+
+
+def parse(text, repository):
+    return probe.parse_base(text, repository)
+
+
+def declarations(repository):
+    """The declarations that fields of the family's kinds name, by value kind: none."""
+    return {}
