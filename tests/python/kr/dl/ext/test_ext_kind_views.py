@@ -13,21 +13,6 @@ from test_ext_constructor_texts import EXT_TEXTS
 LOOK_UP = "Symbol index not found in local repository."
 
 
-@pytest.fixture(scope="module")
-def repository():
-    repository = ext_repository()
-    for declaration, name, identifier in [
-        ("ConceptRegister", "x", 0),
-        ("RoleRegister", "y", 1),
-        ("ConceptArgument", "y", 0),
-        ("RoleArgument", "y", 0),
-        ("BooleanArgument", "flag", 0),
-        ("NumericalArgument", "n", 4000),
-    ]:
-        declare(repository, declaration, name, identifier)
-    return repository
-
-
 def kind_view(text, repository):
     return probe.held(probe.parse_ext(text, repository))
 
