@@ -80,7 +80,8 @@ bool names_held_records(const BasicConstructorRepository<F>& repository, const z
     return !child.has_value() || child.apply([&](const auto& alternative) { return names_held_records(repository, alternative); });
 }
 
-/// Interns a copy of `data` as given (predicates and objects unchecked);
+/// Interns a copy of `data` as given (predicates, objects and declaration
+/// references unchecked: a view reads a missing one as a failed look-up);
 /// `std::invalid_argument` when a child names a record the repository does
 /// not hold, leaving the repository as it was.
 template<typename K, typename F = FamilyOf<K>>
@@ -160,5 +161,6 @@ NB_MODULE(_dl_probe, m)
     m.def("get_arg", &argument_of<BooleanTag, Boolean<ExtFamilyTag, NonemptyTag>>, nb::arg("constructor"), nb::keep_alive<0, 1>());
     m.def("get_arg", &argument_of<NumericalTag, Numerical<ExtFamilyTag, CountTag>>, nb::arg("constructor"), nb::keep_alive<0, 1>());
     bind_record_probes<BaseFamilyTag>(m);
+    bind_record_probes<ExtFamilyTag>(m);
     bind_record_probes<UnsFamilyTag>(m);
 }

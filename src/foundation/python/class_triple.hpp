@@ -37,26 +37,27 @@ struct FieldView<R, Index<U>>
 };
 
 /// One field of a record: its Python name, its member pointer and the name
-/// of its view getter ("get_" and the field's name unless given).
+/// of its View getter, "get_" + name unless the field's row names the getter
+/// after what it returns.
 template<typename Member>
 struct Field
 {
     const char* name;
     Member member;
-    const char* getter = nullptr;
+    std::string getter;
 };
 
 template<typename Member>
 Field<Member> field(const char* name, Member member)
 {
-    return { name, member };
+    return { name, member, std::string("get_") + name };
 }
 
-/// A field whose view getter is named `getter`.
+/// A field whose View getter is named `getter`.
 template<typename Member>
-Field<Member> field(const char* name, Member member, const char* getter)
+Field<Member> field(const char* name, Member member, std::string getter)
 {
-    return { name, member, getter };
+    return { name, member, std::move(getter) };
 }
 
 namespace detail
@@ -74,7 +75,7 @@ struct ViewMethods
     static std::uint64_t hash(const V& view) { return Hash<V> {}(view); }
 };
 
-/// The getter `get_<field>` of a view: the field read through the stored
+/// The getter of a field on a view: the field read through the stored
 /// record; an index field comes back as a view.
 template<typename T, typename R, typename Member>
 struct FieldGetter
@@ -111,19 +112,20 @@ nb::class_<Data<T>> bind_data(nb::handle scope, const std::string& name, const F
     return cls;
 }
 
-/// `get_<field>` of a view class; a returned view keeps this view's object alive.
+/// The getter of a field on a view class; a returned view keeps this view's
+/// object alive.
 template<typename T, typename R, typename Member>
 void bind_view_field(nb::class_<View<Index<T>, R>>& cls, const Field<Member>& field)
 {
     using Getter = detail::FieldGetter<T, R, Member>;
-    const std::string getter = field.getter != nullptr ? std::string(field.getter) : std::string("get_") + field.name;
+    const char* getter = field.getter.c_str();
     if constexpr (detail::is_view_v<std::invoke_result_t<Getter, const View<Index<T>, R>&>>)
     {
-        cls.def(getter.c_str(), Getter { field.member }, nb::keep_alive<0, 1>());
+        cls.def(getter, Getter { field.member }, nb::keep_alive<0, 1>());
     }
     else
     {
-        cls.def(getter.c_str(), Getter { field.member });
+        cls.def(getter, Getter { field.member });
     }
 }
 

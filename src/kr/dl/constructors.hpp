@@ -121,6 +121,12 @@ concept ConstructorKind = requires { typename KindTraits<T>::Layout; };
 template<typename Kind>
 inline constexpr bool hides_polarity_v = requires { requires KindTraits<Kind>::hides_polarity; };
 
+/// Whether the text of a kind without fields looks its record up all the
+/// same, so that a view naming no record fails as the other kinds' views do;
+/// families whose printers read every record specialise it.
+template<typename Kind>
+inline constexpr bool text_reads_empty_record_v = false;
+
 template<typename Kind>
 inline constexpr std::string_view keyword_v = KindTraits<Kind>::keyword;
 

@@ -183,7 +183,8 @@ auto printed_fields(const zub::Data<K>& record)
 }
 
 /// The text of a kind view without its parentheses. A kind without fields is
-/// its keyword alone, read without the record; any other reads the record
+/// its keyword alone, read without the record unless
+/// `text_reads_empty_record_v` says otherwise; any other reads the record
 /// through the view's repository (`std::out_of_range` "Symbol index not found
 /// in local repository." when the index has none) and renders its fields.
 template<ConstructorKind K, typename F>
@@ -193,6 +194,10 @@ std::string kind_text(const ConstructorView<K, F>& view)
     using Fields = decltype(std::declval<const zub::Data<K>&>().identifying_members());
     if constexpr (std::tuple_size_v<Fields> == 0)
     {
+        if constexpr (text_reads_empty_record_v<K>)
+        {
+            static_cast<void>(view.get_data());
+        }
         return format_sexpr_body(keyword);
     }
     else

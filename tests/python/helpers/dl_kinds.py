@@ -2,13 +2,15 @@
 
 A field is (name, value kind); the value kinds are "concept", "role", "boolean" and "numerical"
 (children), "static", "fluent" and "derived" (predicates), "polarity", "n", "object", "objects",
-"concept_or_role", "truth" (a boolean constant) and "number" (a numerical constant).
+"concept_or_role", "truth" (a boolean constant), "number" (a numerical constant) and, for the
+`reference` of the Ext kinds that refer to a declaration of `kr.dl.ext`, the declaration's class
+name ("ConceptRegister", "BooleanArgument", ...), which is also the kind's name.
 """
 
 import _dl_probe as probe
 import duvur
 import pytest
-from dl_helpers import base_repository, kinds_task, uns_repository
+from dl_helpers import base_repository, ext_repository, kinds_task, uns_repository
 
 from vurevoz._vurevoz import kr
 
@@ -72,6 +74,16 @@ NUMERICALS = [
 
 COMPARISONS = ["Eq", "Neq", "Lt", "Le", "Gt", "Ge"]
 
+
+def _references(category, *declarations):
+    return [(f"{category}{declaration}", [("reference", f"{category}{declaration}")]) for declaration in declarations]
+
+
+EXT_CONCEPTS = [*CONCEPTS, *_references("Concept", "Register", "Argument")]
+EXT_ROLES = [*ROLES, *_references("Role", "Register", "Argument")]
+EXT_BOOLEANS = [*BOOLEANS, *_references("Boolean", "Argument")]
+EXT_NUMERICALS = [*NUMERICALS, *_references("Numerical", "Argument")]
+
 UNS_BOOLEANS = [
     *BOOLEANS,
     *_binary([f"Boolean{comparison}" for comparison in COMPARISONS], "boolean"),
@@ -87,19 +99,26 @@ UNS_NUMERICALS = [
     *_binary([f"Numerical{operation}" for operation in ("Add", "Sub", "Mul", "Div", "Min", "Max")], "numerical"),
 ]
 
-# Kinds whose text does not read the record, with their text.
+# Kinds whose text does not read the record, with their text; the Ext printers
+# read the record of every concept kind.
 TEXT_WITHOUT_RECORD = {"ConceptBot": "(c_bot)", "ConceptTop": "(c_top)", "RoleUniversal": "(r_universal)"}
+EXT_TEXT_WITHOUT_RECORD = {"RoleUniversal": "(r_universal)"}
 
 
-def getter(field):
-    """The View getter of a Data field: a constant's `identifier` reads as `get_value`."""
-    return "get_value" if field == "identifier" else f"get_{field}"
+def getter(field, value_kind):
+    """The View getter of a Data field: a constant's `identifier` reads as `get_value`,
+    a declaration reference as the declaration's kind (`get_register`, `get_argument`)."""
+    if value_kind in ("truth", "number"):
+        return "get_value"
+    if field == "reference":
+        return "get_register" if value_kind.endswith("Register") else "get_argument"
+    return f"get_{field}"
 
 
 class KindFamily:
     """The kind classes of one family in its `semantics` module, category by category."""
 
-    def __init__(self, name, semantics, categories, category_indices, parse, repository):
+    def __init__(self, name, semantics, categories, category_indices, parse, repository, text_without_record):
         self.name = name
         self.semantics = semantics
         self.categories = categories
@@ -107,6 +126,11 @@ class KindFamily:
         self.names = [name for name, _ in self.kinds]
         self.fields = dict(self.kinds)
         self.leaves = {name for name, fields in self.kinds if not any(kind in CHILDREN for _, kind in fields)}
+        # The value kinds of the declarations that reference fields name.
+        self.declarations = [kind for _, fields in self.kinds for field, kind in fields if field == "reference"]
+        # The value kinds held as index objects.
+        self.index_kinds = [*INDEX_KINDS, *self.declarations]
+        self.text_without_record = text_without_record
         self._category_indices = category_indices
         self._parse = parse
         self._repository = repository
@@ -132,6 +156,8 @@ class KindFamily:
             return getattr(duvur.formalism, PREDICATE[value_kind] + "Index")
         if value_kind == "object":
             return duvur.formalism.ObjectIndex
+        if value_kind in self.declarations:
+            return getattr(kr.dl.ext, f"{value_kind}Index")
         return self._category_indices[value_kind]
 
     def view_class(self, value_kind):
@@ -140,6 +166,8 @@ class KindFamily:
             return getattr(duvur.formalism, PREDICATE[value_kind])
         if value_kind == "object":
             return duvur.formalism.Object
+        if value_kind in self.declarations:
+            return getattr(kr.dl.ext, value_kind)
         return getattr(self.semantics, value_kind.capitalize())
 
 
@@ -154,6 +182,17 @@ BASE = KindFamily(
     _category_indices(kr.dl.base.semantics, "Index"),
     probe.parse_base,
     base_repository,
+    TEXT_WITHOUT_RECORD,
+)
+
+EXT = KindFamily(
+    "ext",
+    kr.dl.ext.semantics,
+    [EXT_CONCEPTS, EXT_ROLES, EXT_BOOLEANS, EXT_NUMERICALS],
+    _category_indices(kr.dl.ext, "ConstructorIndex"),
+    probe.parse_ext,
+    ext_repository,
+    EXT_TEXT_WITHOUT_RECORD,
 )
 
 UNS = KindFamily(
@@ -163,9 +202,10 @@ UNS = KindFamily(
     _category_indices(kr.dl.uns, "ConstructorIndex"),
     probe.parse_uns,
     uns_repository,
+    TEXT_WITHOUT_RECORD,
 )
 
-FAMILIES = [BASE, UNS]
+FAMILIES = [BASE, EXT, UNS]
 
 
 def kinds(names=None):

@@ -27,4 +27,11 @@ struct FamilyKinds<ExtFamilyTag>
         zub::TypeList<Argument<ConceptTag>, Argument<RoleTag>, Argument<BooleanTag>, Argument<NumericalTag>, Register<ConceptTag>, Register<RoleTag>>;
 };
 
+// The Ext printers read the record of every concept kind, Bot and Top included;
+// the universal role prints without it.
+template<>
+inline constexpr bool text_reads_empty_record_v<Concept<ExtFamilyTag, BotTag>> = true;
+template<>
+inline constexpr bool text_reads_empty_record_v<Concept<ExtFamilyTag, TopTag>> = true;
+
 }

@@ -85,6 +85,10 @@ template<> inline constexpr std::string_view kind_name_v<DivTag> = "Div";
 template<> inline constexpr std::string_view kind_name_v<MinTag> = "Min";
 template<> inline constexpr std::string_view kind_name_v<MaxTag> = "Max";
 
+// The Ext kinds that refer to a register or an argument declaration.
+template<> inline constexpr std::string_view kind_name_v<RegisterTag> = "Register";
+template<typename C> inline constexpr std::string_view kind_name_v<ArgumentTag<C>> = "Argument";
+
 /// Kinds whose name above is their whole class name, their category's name
 /// left out: the boolean comparisons of two numericals ("NumericalEq").
 template<typename Tag>

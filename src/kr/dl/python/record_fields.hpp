@@ -7,8 +7,10 @@
 
 #include "foundation/python/class_triple.hpp"
 #include "kr/dl/concept_or_role.hpp"
+#include "kr/dl/ext/declarations.hpp"
 #include "kr/dl/semantics/layouts.hpp"
 
+#include <string>
 #include <tuple>
 
 namespace talvo::kr::dl::python
@@ -107,6 +109,15 @@ struct RecordFields<ConceptOrRoleData<Self>>
 {
     using L = ConceptOrRoleData<Self>;
     static auto get() { return std::make_tuple(zub::python::field("arg", &L::arg)); }
+};
+
+/// A reference to a declaration: its View getter is named after the
+/// declaration's kind ("get_register", "get_argument"), not after the field.
+template<typename Self, typename D>
+struct RecordFields<semantics::ReferenceData<Self, D>>
+{
+    using L = semantics::ReferenceData<Self, D>;
+    static auto get() { return std::make_tuple(zub::python::field("reference", &L::reference, "get_" + std::string(DeclarationTraits<D>::kind))); }
 };
 
 }

@@ -5,6 +5,8 @@ import pytest
 from dl_kinds import CONCEPTS, FAMILIES, ROLES, getter, kinds
 
 COMPARISONS = ["__eq__", "__lt__", "__le__", "__gt__", "__ge__"]
+# The Index, Data and View classes of each family's kinds.
+KIND_CLASS_COUNTS = {"base": 147, "ext": 165, "uns": 216}
 
 
 def members(cls):
@@ -22,7 +24,8 @@ def test_each_category_registers_its_index_then_data_then_view_classes_first_in_
         f"{name}{suffix}" for category in family.categories for suffix in ("Index", "Data", "") for name, _ in category
     ]
     registered = [name for name in vars(family.semantics) if not name.startswith("__")]
-    assert len(expected) == 3 * len(family.names) and registered[: len(expected)] == expected
+    assert len(expected) == 3 * len(family.names) == KIND_CLASS_COUNTS[family.name]
+    assert registered[: len(expected)] == expected
     assert registered[len(expected)] in {"ConceptIndex", "ConceptData"}
 
 
@@ -36,7 +39,7 @@ def test_members_in_registration_order(family, name):
     assert members(getattr(S, f"{name}Data")) == ["__init__", "index", "__hash__", *COMPARISONS, *fields]
     # A View class has no constructor of its own: its `__init__` is the runtime's refusal.
     view_members = ["__init__", "get_index", "__str__", "__repr__", "__hash__", *COMPARISONS, "syntactic_complexity"]
-    assert members(getattr(S, name)) == [*view_members, *(getter(field) for field in fields)]
+    assert members(getattr(S, name)) == [*view_members, *(getter(field, kind) for field, kind in family.fields[name])]
     assert getattr(S, f"{name}Data").__hash__ is None
 
 
@@ -93,7 +96,8 @@ def test_signatures_name_the_classes_of_the_fields(family, name):
         read = python_type or qualified(family.view_class(kind))
         assert getattr(data, field).fget.__doc__ == f"(self) -> {stored}"
         assert getattr(data, field).fset.__doc__ == f"(self, arg: {stored}, /) -> None"
-        assert getattr(view, getter(field)).__doc__ == f"{getter(field)}(self) -> {read}"
+        assert getattr(view, getter(field, kind)).__doc__ == f"{getter(field, kind)}(self) -> {read}"
+    assert view.get_index.__doc__ == f"get_index(self) -> {qualified(getattr(S, f'{name}Index'))}"
 
 
 @pytest.mark.parametrize(("family", "name"), kinds())
@@ -104,7 +108,7 @@ def test_index_recipe(family, name):
     assert repr(index_class(7)) == str(index_class(7)) == f"{name}Index(7)"
     assert index_class.MAX() == 4294967295 and type(index_class.MAX()) is int
     assert index_class.max().is_max() and index_class().is_max() and type(index_class.max()) is index_class
-    assert not index_class(0).is_max()
+    assert not index_class(0).is_max() and index_class(2147483648) > index_class(1)
     assert index_class.max() == index_class(4294967295) and index_class.max() is not index_class.max()
     seven = index_class(index=7)
     assert seven == index_class(7) and seven.value() == int(seven) == hash(seven) == 7

@@ -7,10 +7,14 @@ import sys
 import duvur
 import pytest
 
-from dl_kinds import BASE, INDEX_KINDS, UNS, kind_rows, kinds
+from dl_kinds import BASE, EXT, FAMILIES, UNS, kind_rows, kinds
 
 MAX = 4294967295
 O = duvur.formalism.ObjectIndex
+# The Index classes of every family's fields and kinds: declarations and the
+# kinds that refer to them share names, the families share kind names.
+INDEX_CLASSES = {family.index_class(kind) for family in FAMILIES for kind in family.index_kinds}
+INDEX_CLASSES |= {getattr(family.semantics, f"{name}Index") for family in FAMILIES for name in family.names}
 
 
 def number(index):
@@ -22,7 +26,7 @@ def value(family, kind, raw):
     """The Python value of a field of value kind `kind` given as `raw`: a number
     for an index, a list of numbers for objects, (category, number) for a
     concept-or-role argument, else the value itself."""
-    if kind in INDEX_KINDS:
+    if kind in family.index_kinds:
         return family.index_class(kind)(raw)
     if kind == "objects":
         return [O(item) for item in raw]
@@ -58,12 +62,10 @@ def test_index_fields_take_only_their_own_index_class(family, name):
     record = data(family, name)
     own_index = getattr(S, f"{name}Index")
     fields = [("index", own_index)]
-    fields += [(field, family.index_class(kind)) for field, kind in family.fields[name] if kind in INDEX_KINDS]
-    others = [family.index_class(kind) for kind in INDEX_KINDS]
-    others += [own_index, getattr(S, f"{family.names[0]}Index"), S.BooleanNonemptyIndex]
+    fields += [(field, family.index_class(kind)) for field, kind in family.fields[name] if kind in family.index_kinds]
     for field, own in fields:
         setattr(record, field, own(7))
-        for refused in [3, None, *(other(5) for other in others if other is not own)]:
+        for refused in [3, None, *(other(5) for other in INDEX_CLASSES if other is not own)]:
             with pytest.raises(TypeError):
                 setattr(record, field, refused)
             assert type(getattr(record, field)) is own and number(getattr(record, field)) == 7
@@ -71,7 +73,13 @@ def test_index_fields_take_only_their_own_index_class(family, name):
 
 @pytest.mark.parametrize(
     ("family", "name"),
-    [(BASE, "ConceptIntersection"), (UNS, "RoleComposition"), (UNS, "BooleanEq"), (UNS, "NumericalAdd")],
+    [
+        (BASE, "ConceptIntersection"),
+        (EXT, "ConceptIntersection"),
+        (UNS, "RoleComposition"),
+        (UNS, "BooleanEq"),
+        (UNS, "NumericalAdd"),
+    ],
     ids=str,
 )
 def test_index_fields_refer_into_the_record_and_keep_it_alive(family, name):
@@ -121,7 +129,7 @@ def test_objects_take_any_sequence_whole_or_not_at_all(family, name):
     earlier = record.objects
     assert earlier == [a, b, a] and all(type(item) is O for item in earlier)
     assert earlier is not record.objects and earlier[0] is not record.objects[0]
-    for refused in ([a, 5], [a, None], a):
+    for refused in ([a, 5], [a, None], a, "ab"):
         with pytest.raises(TypeError):
             record.objects = refused
     assert record.objects == [a, b, a]
@@ -136,7 +144,10 @@ def test_concept_or_role_argument(family, name):
     C, R = family.index_class("concept"), family.index_class("role")
     record = data(family, name)
     own_index = getattr(family.semantics, f"{name}Index")
-    for refused in (None, 3, "c", family.index_class("numerical")(1), own_index(1), O(1)):
+    refused_values = [None, 3, "c", family.index_class("numerical")(1), own_index(1), O(1)]
+    refused_values += [family.semantics.ConceptBotIndex(1)]
+    refused_values += [other.index_class("concept")(1) for other in FAMILIES if other is not family]
+    for refused in refused_values:
         with pytest.raises(TypeError):
             record.arg = refused
         assert record.arg is None
@@ -163,6 +174,7 @@ def test_concept_or_role_argument(family, name):
 ORDERS = [
     ("ConceptIntersection", {"lhs": 1, "rhs": 9}, {"lhs": 2, "rhs": 0}),
     ("ConceptIntersection", {"lhs": 1, "rhs": 2}, {"lhs": 1, "rhs": 3}),
+    ("ConceptIntersection", {"lhs": 5}, {}),
     ("ConceptAtomicGoalFluent", {"predicate": 1}, {"predicate": 1, "polarity": True}),
     ("ConceptAtomicStateStatic", {"predicate": 1, "polarity": True}, {"predicate": 2}),
     ("ConceptAtLeastNumberRestriction", {"n": 1, "role": 9}, {"n": 2, "role": 0}),
@@ -172,6 +184,8 @@ ORDERS = [
     ("ConceptRoleFillers", {"role": 1, "objects": [9]}, {"role": 2, "objects": []}),
     ("ConceptRoleFillers", {"role": 1, "objects": [1]}, {"role": 1, "objects": [1, 0]}),
     ("ConceptRoleFillers", {"objects": [1, 5]}, {"objects": [2]}),
+    ("ConceptRoleFillers", {"objects": [1, 2]}, {"objects": [1, 2, 0]}),
+    ("ConceptRoleFillers", {"objects": [1, 2, 9]}, {"objects": [1, 3]}),
     ("ConceptOneOf", {"objects": []}, {"objects": [0]}),
     ("ConceptOneOf", {"objects": [1, 2]}, {"objects": [2, 1]}),
     ("ConceptNominal", {"object": 0}, {"object": MAX}),
@@ -183,9 +197,12 @@ ORDERS = [
     ("BooleanAtomicStateStatic", {"predicate": 3}, {"predicate": 3, "polarity": True}),
     ("BooleanNonempty", {}, {"arg": ("concept", 0)}),
     ("BooleanNonempty", {"arg": ("concept", MAX)}, {"arg": ("role", 0)}),
+    ("BooleanNonempty", {"arg": ("concept", 9)}, {"arg": ("role", 0)}),
     ("BooleanNonempty", {"arg": ("role", 3)}, {"arg": ("role", 4)}),
     ("NumericalCount", {}, {"arg": ("concept", 7)}),
     ("NumericalCount", {"arg": ("concept", 7)}, {"arg": ("role", 0)}),
+    ("NumericalCount", {}, {"arg": ("role", 0)}),
+    ("NumericalCount", {"arg": ("concept", MAX)}, {"arg": ("role", 0)}),
     ("NumericalDistance", {"lhs": 1, "mid": 9, "rhs": 9}, {"lhs": 2, "mid": 0, "rhs": 0}),
     ("NumericalDistance", {"lhs": 1, "mid": 9, "rhs": 9}, {"lhs": 1, "mid": 10, "rhs": 0}),
     # Uns kinds only.
@@ -213,7 +230,8 @@ def test_records_compare_without_their_index(family, name):
 
 
 @pytest.mark.parametrize(
-    ("family", "name", "other"), kind_rows([("ConceptIntersection", "ConceptUnion"), ("BooleanEq", "BooleanNeq")])
+    ("family", "name", "other"),
+    kind_rows([("ConceptIntersection", "ConceptUnion"), ("ConceptBot", "ConceptTop"), ("BooleanEq", "BooleanNeq")]),
 )
 def test_records_of_other_classes_never_compare(family, name, other):
     record, other_record = data(family, name), data(family, other)
@@ -221,3 +239,15 @@ def test_records_of_other_classes_never_compare(family, name, other):
     for wrong in (other_record, 5):
         with pytest.raises(TypeError):
             record < wrong
+
+
+@pytest.mark.parametrize("family", FAMILIES, ids=str)
+@pytest.mark.parametrize("name", ["ConceptTop", "ConceptIntersection"])
+def test_records_of_other_families_never_compare(family, name):
+    record = data(family, name)
+    for other in FAMILIES:
+        if other is not family:
+            other_record = data(other, name)
+            assert record != other_record and (record == other_record) is False
+            with pytest.raises(TypeError):
+                record < other_record

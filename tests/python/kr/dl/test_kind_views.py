@@ -8,8 +8,8 @@ import _dl_probe as probe
 import duvur
 import pytest
 
-from dl_helpers import view_hash
-from dl_kinds import FAMILIES, PREDICATE, TEXT_WITHOUT_RECORD, getter, kind_rows, kinds
+from dl_helpers import BASE_TEXTS, declare, view_hash
+from dl_kinds import FAMILIES, PREDICATE, getter, kind_rows, kinds
 
 LOOK_UP = "Symbol index not found in local repository."
 
@@ -28,7 +28,8 @@ def families_with(name):
 
 class Filled:
     """A repository of `family` with children of every category, and the
-    planning views that predicate and object fields name."""
+    planning views and declarations that predicate, object and reference
+    fields name."""
 
     def __init__(self, family):
         self.family = family
@@ -42,6 +43,10 @@ class Filled:
     def predicate(self, kind):
         atom = {"static": '"sunny"', "fluent": '"done"', "derived": '"finished"'}[kind]
         return self.family.kind_view(f"(b_atomic_state {atom} true)", self.repository).get_predicate()
+
+    @functools.cache
+    def declaration(self, kind):
+        return declare(self.repository, kind, kind.lower())
 
     @functools.cached_property
     def objects(self):
@@ -59,6 +64,9 @@ class Filled:
                 child = self.children(kind)[used.setdefault(kind, 0)]
                 used[kind] += 1
                 value, expected[field] = family.index_class(kind)(child.get_index().value()), child
+            elif kind in family.declarations:
+                expected[field] = self.declaration(kind)
+                value = expected[field].get_index()
             elif kind in PREDICATE:
                 expected[field] = self.predicate(kind)
                 value = family.index_class(kind)(expected[field].get_index())
@@ -87,7 +95,7 @@ def test_getters_read_the_fields_of_the_stored_record(family, name, filled):
     assert type(view.get_index()) is getattr(family.semantics, f"{name}Index") and view.get_index() != record.index
     assert hash(view) == view_hash(view.get_index().value(), store.repository.get_index())
     for field, kind in family.fields[name]:
-        read = getattr(view, getter(field))()
+        read = getattr(view, getter(field, kind))()
         if kind in ("polarity", "truth", "n", "number"):
             assert read == expected[field] and type(read) is type(expected[field])
         elif kind == "objects":
@@ -96,8 +104,19 @@ def test_getters_read_the_fields_of_the_stored_record(family, name, filled):
         else:
             result_class = family.view_class("role" if kind == "concept_or_role" else kind)
             assert type(read) is result_class and read == expected[field] and str(read) == str(expected[field])
+            again = getattr(view, getter(field, kind))()
+            assert again is not read and again == read
     category = probe.wrap(view)
     assert str(category) == str(view) == repr(view) and probe.held(category) == view
+
+
+@pytest.mark.parametrize("family", FAMILIES, ids=str)
+@pytest.mark.parametrize(("text", "category", "complexity"), BASE_TEXTS)
+def test_every_base_kind_prints_its_text_and_counts_its_complexity(family, text, category, complexity):
+    view = family.parse(text, family.repository())
+    kind = probe.held(view)
+    assert type(kind).__name__.startswith(category) and type(kind).__module__ == family.semantics.__name__
+    assert str(kind) == repr(kind) == text and kind.syntactic_complexity() == complexity and probe.wrap(kind) == view
 
 
 # (kind, its text, its lhs's text, the text of its rhs's argument)
@@ -195,8 +214,12 @@ def test_symbols_that_no_layer_holds_fail_their_getter_and_the_text(family, name
         ('(r_transitive_closure (r_inverse (r_atomic_state "link")))', 3),
         ('(r_restriction (r_atomic_state "link") (c_top))', 3),
         ("(r_restriction (r_inverse (r_universal)) (c_and (c_top) (c_bot)))", 6),
+        ("(r_restriction (r_and (r_universal) (r_universal)) (c_not (c_top)))", 6),
         ("(r_identity (c_bot))", 2),
         ("(c_and (c_bot) (c_not (c_top)))", 4),
+        ('(c_one_of "a" "b")', 1),
+        ("(c_exactly 5 (r_universal) (c_top))", 3),
+        ("(c_at_least 4294967295 (r_inverse (r_universal)))", 3),
     ],
 )
 def test_complexities_count_every_child(family, text, complexity):
@@ -228,6 +251,18 @@ def test_children_that_hold_nothing_print_as_invalid(family, name, category, key
         view.syntactic_complexity()
 
 
+@pytest.mark.parametrize("family", FAMILIES, ids=str)
+def test_a_child_that_holds_nothing_beside_a_held_one(family):
+    repository = family.repository()
+    record = family.semantics.ConceptIntersectionData()
+    record.lhs = probe.empty_category(repository, "concept").get_index()
+    record.rhs = family.parse("(c_top)", repository).get_index()
+    view = probe.intern(repository, record)
+    assert str(view) == "(c_and <invalid> (c_top))" and str(view.get_rhs()) == "(c_top)"
+    with pytest.raises(RuntimeError, match="^variant::apply: no value$"):
+        view.syntactic_complexity()
+
+
 @pytest.mark.parametrize(("family", "name"), kinds())
 def test_a_view_without_record_answers_only_what_needs_no_record(family, name):
     repository = family.repository()
@@ -241,14 +276,14 @@ def test_a_view_without_record_answers_only_what_needs_no_record(family, name):
     else:
         with pytest.raises(IndexError, match=LOOK_UP):
             view.syntactic_complexity()
-    if name in TEXT_WITHOUT_RECORD:
-        assert str(view) == repr(view) == TEXT_WITHOUT_RECORD[name]
+    if name in family.text_without_record:
+        assert str(view) == repr(view) == family.text_without_record[name]
     else:
         with pytest.raises(IndexError, match=LOOK_UP):
             str(view)
-    for field, _ in family.fields[name]:
+    for field, kind in family.fields[name]:
         with pytest.raises(IndexError, match=LOOK_UP):
-            getattr(view, getter(field))()
+            getattr(view, getter(field, kind))()
 
 
 # Two kinds whose first records have one index: (kind, text, other kind, other text)
@@ -273,15 +308,17 @@ def test_views_of_two_kinds_never_compare(family, name, text, other_name, other_
 
 
 @pytest.mark.parametrize("family", FAMILIES, ids=str)
-def test_views_order_by_index_then_repository(family):
+@pytest.mark.parametrize(("name", "keyword"), [("BooleanNonempty", "b_nonempty"), ("ConceptNegation", "c_not")])
+def test_views_order_by_index_then_repository(family, name, keyword):
     first, second = family.repository(), family.repository()
     assert first.get_index() < second.get_index()
-    first_0, first_1 = family.kind_view("(b_nonempty (c_top))", first), family.kind_view("(b_nonempty (c_bot))", first)
-    second_0 = family.kind_view("(b_nonempty (c_bot))", second)
+    top, bot = f"({keyword} (c_top))", f"({keyword} (c_bot))"
+    first_0, first_1 = family.kind_view(top, first), family.kind_view(bot, first)
+    second_0 = family.kind_view(bot, second)
     assert first_1.get_index().value() == 1 and second_0.get_index().value() == 0
     assert first_0 < second_0 < first_1 and first_0 != second_0 and first_0 <= first_0
-    assert probe.intern(first, family.semantics.BooleanNonemptyData()) > first_1
-    assert family.kind_view("(b_nonempty (c_top))", first) == first_0
+    assert probe.intern(first, getattr(family.semantics, f"{name}Data")()) > first_1
+    assert family.kind_view(top, first) == first_0
 
 
 # A field of a kind that names a child: (kind, field, category of the child)
@@ -314,7 +351,7 @@ def test_getters_hand_out_children_unchecked(family, name, field, category):
     repository = family.repository()
     record = getattr(family.semantics, f"{name}Data")()
     setattr(record, field, family.index_class(category).max())
-    child = getattr(probe.intern(repository, record), getter(field))()
+    child = getattr(probe.intern(repository, record), getter(field, category))()
     assert type(child) is family.view_class(category) and child.get_index().is_max()
     assert child == child and hash(child) == view_hash(4294967295, repository.get_index())
     for call in (child.__str__, child.syntactic_complexity):

@@ -25,9 +25,6 @@ def test_text_and_complexity(repository, text, category, complexity):
     check_text_and_complexity(view, text, complexity, S)
     # The text reads back as the same constructor.
     assert probe.parse_base(str(view), repository) == view
-    # The view of the kind it holds prints and measures alike.
-    kind = probe.held(view)
-    assert str(kind) == repr(kind) == text and kind.syntactic_complexity() == complexity and probe.wrap(kind) == view
 
 
 def test_atomic_state_text_drops_the_polarity(repository):

@@ -15,7 +15,8 @@ SAMPLES = {"Concept": "(c_top)", "Role": "(r_universal)", "Boolean": "(b_nonempt
 
 
 def test_registration_order():
-    assert [name for name in vars(S) if not name.startswith("__")] == [
+    # After the 165 classes of the kinds.
+    assert [name for name in vars(S) if not name.startswith("__")][165:] == [
         *(f"{c}Data" for c in CATEGORIES),
         "Concept",
         "syntactic_complexity",

@@ -3,7 +3,7 @@
 import _dl_probe as probe
 import pytest
 
-from dl_helpers import BASE_TEXTS, base_repository, check_empty_category, check_text_and_complexity, declare, ext_repository
+from dl_helpers import BASE_TEXTS, base_repository, check_empty_category, check_text_and_complexity
 from vurevoz._vurevoz import kr
 
 S = kr.dl.ext.semantics
@@ -28,23 +28,6 @@ EXT_TEXTS = [
     ("(n_count (c_argument y))", "Numerical", 2),
     ("(n_distance (c_register x) (r_register y) (c_top))", "Numerical", 4),
 ]
-
-
-@pytest.fixture(scope="module")
-def repository():
-    repository = ext_repository()
-    for declaration, name, identifier in [
-        ("ConceptRegister", "x", 0),
-        ("RoleRegister", "y", 1),
-        ("ConceptArgument", "y", 0),
-        ("ConceptArgument", "a b", 1),
-        ("RoleArgument", "y", 0),
-        ("RoleArgument", "", 1),
-        ("BooleanArgument", "flag", 0),
-        ("NumericalArgument", "n", 4000),
-    ]:
-        declare(repository, declaration, name, identifier)
-    return repository
 
 
 @pytest.mark.parametrize(("text", "category", "complexity"), EXT_TEXTS + BASE_TEXTS)

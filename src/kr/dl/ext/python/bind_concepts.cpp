@@ -1,0 +1,14 @@
+#include "kr/dl/ext/python/bindings.hpp"
+#include "kr/dl/python/constructor_binder.hpp"
+
+namespace talvo::python
+{
+
+// The Index classes of the Ext concept kinds, then their Data classes, then their
+// View classes, each in kind order.
+void bind_ext_concepts(nb::module_& m)
+{
+    kr::dl::python::bind_kind_classes<kr::ExtFamilyTag, kr::dl::ConceptTag>(m);
+}
+
+}
