@@ -4,6 +4,7 @@
 // of a family, written once for every family.
 
 #include "kr/dl/constructor_repository.hpp"
+#include "qel/formalism/planning/planning_domain.hpp"
 
 #include <nanobind/nanobind.h>
 #include <nanobind/stl/shared_ptr.h>
@@ -30,6 +31,20 @@ nb::class_<Factory> bind_constructor_repository_factory(nb::module_& m)
     nb::class_<Factory> cls(m, "ConstructorRepositoryFactory");
     cls.def(nb::init<>());
     return cls;
+}
+
+/// The two classes of a grammar family F, whose repositories are made for a
+/// planning domain: `ConstructorRepository`, then `ConstructorRepositoryFactory`
+/// with `create(planning_domain)` over the domain's formalism repository.
+template<typename F, typename Factory>
+void bind_planning_domain_repository_classes(nb::module_& m)
+{
+    nb::class_<BasicConstructorRepository<F>> repository(m, "ConstructorRepository");
+    bind_constructor_repository_methods(repository);
+    bind_constructor_repository_factory<F, Factory>(m).def(
+        "create",
+        [](Factory& factory, const qel::formalism::planning::PlanningDomain& planning_domain) { return factory.create(planning_domain.get_repository()); },
+        nb::arg("planning_domain"));
 }
 
 }
