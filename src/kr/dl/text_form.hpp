@@ -124,12 +124,13 @@ struct FieldText
     }
 };
 
-/// A child: the text of the record it names in the same repository (the
-/// category handle of a constructor, or a grammar's handle or non-terminal).
+/// A child or a declaration: the text of the record it names in the same
+/// repository (the category handle of a constructor, a grammar's handle or
+/// non-terminal, or a declaration, which prints its name as stored).
 template<typename T, typename F>
 struct FieldText<zub::Index<T>, F>
 {
-    static auto argument(const BasicConstructorRepository<F>& repository, zub::Index<T> child) { return view_of(repository, child); }
+    static auto argument(const BasicConstructorRepository<F>& repository, zub::Index<T> record) { return view_of(repository, record); }
 };
 
 template<typename F>

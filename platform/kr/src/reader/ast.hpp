@@ -29,6 +29,9 @@ enum class Category : std::uint8_t
 /// "a concept", "a role", "a boolean", "a numerical".
 std::string_view describe(Category category) noexcept;
 
+/// "concept", "role", "boolean", "numerical".
+std::string_view noun(Category category) noexcept;
+
 namespace ast
 {
 struct Constructor;

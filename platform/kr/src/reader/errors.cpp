@@ -140,4 +140,14 @@ void throw_undefined_object(std::string_view name, SourceLocation location, cons
     raise<UndefinedSymbolError>(fmt::format("Undefined object '{}'.", name), location, trail);
 }
 
+void throw_undefined_declaration(std::string_view declaration, std::string_view name, SourceLocation location, const Trail& trail)
+{
+    raise<UndefinedSymbolError>(fmt::format("Undefined {} '{}'.", declaration, name), location, trail);
+}
+
+void throw_ambiguous_declaration(std::string_view declaration, std::string_view name, SourceLocation location, const Trail& trail)
+{
+    raise<DuplicateDefinitionError>(fmt::format("Ambiguous {} '{}': declared more than once.", declaration, name), location, trail);
+}
+
 }

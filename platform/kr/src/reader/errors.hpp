@@ -90,4 +90,11 @@ throw_category_conflict(std::string_view non_terminal, std::string_view first, s
 [[noreturn]] void throw_undefined_predicate(std::string_view name, SourceLocation location, const Trail& trail);
 [[noreturn]] void throw_undefined_object(std::string_view name, SourceLocation location, const Trail& trail);
 
+// Declarations (registers, arguments) that a reference names: `declaration`
+// says which kind, as "concept register".
+// UndefinedSymbolError: no declaration of that kind has the name.
+[[noreturn]] void throw_undefined_declaration(std::string_view declaration, std::string_view name, SourceLocation location, const Trail& trail);
+// DuplicateDefinitionError: two declarations of that kind have the name.
+[[noreturn]] void throw_ambiguous_declaration(std::string_view declaration, std::string_view name, SourceLocation location, const Trail& trail);
+
 }

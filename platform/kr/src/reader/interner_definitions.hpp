@@ -139,6 +139,17 @@ struct FieldReader<ObjectList, F>
     }
 };
 
+template<typename D, typename F>
+    requires is_declaration_v<D, F>
+struct FieldReader<zub::Index<D>, F>
+{
+    static void read(ConstructorInterner<F>& interner, zub::Index<D>& field, const reader::ast::Constructor& node, std::size_t& position)
+    {
+        const reader::ast::Argument& argument = node.arguments[position++];
+        field = interner.template find_declaration<D>(argument.name, argument.location);
+    }
+};
+
 template<typename F>
 struct FieldReader<std::uint32_t, F>
 {
@@ -161,6 +172,13 @@ ConstructorInterner<F>::ConstructorInterner(BasicConstructorRepository<F>& repos
     m_layer(layer)
 {
     check_formalism_layer(repository, layer);
+}
+
+template<typename F>
+ConstructorInterner<F>::ConstructorInterner(BasicConstructorRepository<F>& repository, const qel::formalism::Repository& layer, const DeclarationScope<F>& scope) :
+    ConstructorInterner(repository, layer)
+{
+    m_scope = &scope;
 }
 
 template<typename F>
@@ -288,16 +306,33 @@ ObjectIndex ConstructorInterner<F>::find_object(std::string_view name, reader::S
 }
 
 template<typename F>
+template<typename D>
+zub::Index<D> ConstructorInterner<F>::find_declaration(std::string_view name, reader::SourceLocation location) const
+{
+    if (m_scope == nullptr)
+    {
+        return DeclarationScope<F> {}.template find<D>(name, location, m_trail);
+    }
+    return m_scope->template find<D>(name, location, m_trail);
+}
+
+template<typename F>
 CategoryView<F> parse_constructor(std::string_view text, BasicConstructorRepository<F>& repository, const qel::formalism::Repository& layer)
 {
-    ConstructorInterner<F> interner(repository, layer);
-    return interner.intern(reader::read_constructor(text, make_keyword_table<F>()));
+    return parse_constructor(text, repository, layer, DeclarationScope<F> {});
 }
 
 template<typename F>
 CategoryView<F> parse_constructor(std::string_view text, BasicConstructorRepository<F>& repository)
 {
     return parse_constructor(text, repository, *repository.get_formalism_repository());
+}
+
+template<typename F>
+CategoryView<F> parse_constructor(std::string_view text, BasicConstructorRepository<F>& repository, const qel::formalism::Repository& layer, const DeclarationScope<F>& scope)
+{
+    ConstructorInterner<F> interner(repository, layer, scope);
+    return interner.intern(reader::read_constructor(text, make_keyword_table<F>()));
 }
 
 }

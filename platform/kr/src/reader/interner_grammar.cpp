@@ -15,15 +15,16 @@ namespace
 using Family = grammar::FamilyTag<BaseFamilyTag>;
 template<typename C>
 using Handle = grammar::ConstructorOrNonTerminal<BaseFamilyTag, C>;
-using reader::ast::Argument;
+// Named apart from the declaration type `Argument` of the Ext family.
+using ReadArgument = reader::ast::Argument;
 
 /// The handle of a child or an alternative of category C, interned with the
 /// constructor or the non-terminal that it names.
 template<typename C>
-zub::Index<Handle<C>> intern_handle(ConstructorInterner<Family>& interner, const Argument& argument)
+zub::Index<Handle<C>> intern_handle(ConstructorInterner<Family>& interner, const ReadArgument& argument)
 {
     zub::Data<Handle<C>> handle;
-    if (argument.kind == Argument::Kind::Constructor)
+    if (argument.kind == ReadArgument::Kind::Constructor)
     {
         handle.variant = interner.template intern_category<C>(*argument.constructor);
     }
@@ -32,7 +33,7 @@ zub::Index<Handle<C>> intern_handle(ConstructorInterner<Family>& interner, const
         return {};
     }
     auto& repository = interner.get_repository();
-    if (argument.kind == Argument::Kind::NonTerminal)
+    if (argument.kind == ReadArgument::Kind::NonTerminal)
     {
         zub::Data<grammar::NonTerminal<BaseFamilyTag, C>> non_terminal;
         non_terminal.name = zub::String(argument.name);
@@ -65,8 +66,8 @@ struct FieldReader<ConceptOrRole<Family>, Family>
 {
     static void read(ConstructorInterner<Family>& interner, ConceptOrRole<Family>& field, const reader::ast::Constructor& node, std::size_t& position)
     {
-        const Argument& child = node.arguments[position++];
-        const auto category = child.kind == Argument::Kind::Constructor ? child.constructor->category : *child.category;
+        const ReadArgument& child = node.arguments[position++];
+        const auto category = child.kind == ReadArgument::Kind::Constructor ? child.constructor->category : *child.category;
         if (category == reader::Category::Concept)
         {
             field = intern_handle<ConceptTag>(interner, child);
@@ -101,7 +102,7 @@ public:
             const reader::TrailGuard guard(m_trail, "rule", rule.non_terminal, rule.location);
             for (const auto& alternative : rule.alternatives)
             {
-                if (alternative.kind == Argument::Kind::Constructor)
+                if (alternative.kind == ReadArgument::Kind::Constructor)
                 {
                     fix(rule.non_terminal, alternative.constructor->category, alternative.location);
                     fix_places(*alternative.constructor);
@@ -118,7 +119,7 @@ public:
             categories.push_back(category_of(rule.non_terminal, rule.location));
             for (auto& alternative : rule.alternatives)
             {
-                if (alternative.kind == Argument::Kind::Constructor)
+                if (alternative.kind == ReadArgument::Kind::Constructor)
                 {
                     fill_places(*alternative.constructor);
                 }
@@ -143,11 +144,11 @@ private:
         const reader::TrailGuard guard(m_trail, "constructor", constructor.keyword, constructor.location);
         for (const auto& argument : constructor.arguments)
         {
-            if (argument.kind == Argument::Kind::Constructor)
+            if (argument.kind == ReadArgument::Kind::Constructor)
             {
                 fix_places(*argument.constructor);
             }
-            else if (argument.kind == Argument::Kind::NonTerminal && argument.category)
+            else if (argument.kind == ReadArgument::Kind::NonTerminal && argument.category)
             {
                 fix(argument.name, *argument.category, argument.location);
             }
@@ -165,7 +166,7 @@ private:
             {
                 for (const auto& alternative : rule.alternatives)
                 {
-                    if (alternative.kind != Argument::Kind::NonTerminal)
+                    if (alternative.kind != ReadArgument::Kind::NonTerminal)
                     {
                         continue;
                     }
@@ -211,11 +212,11 @@ private:
         const reader::TrailGuard guard(m_trail, "constructor", constructor.keyword, constructor.location);
         for (auto& argument : constructor.arguments)
         {
-            if (argument.kind == Argument::Kind::Constructor)
+            if (argument.kind == ReadArgument::Kind::Constructor)
             {
                 fill_places(*argument.constructor);
             }
-            else if (argument.kind == Argument::Kind::NonTerminal && !argument.category)
+            else if (argument.kind == ReadArgument::Kind::NonTerminal && !argument.category)
             {
                 const auto category = category_of(argument.name, argument.location);
                 if (category != reader::Category::Concept && category != reader::Category::Role)

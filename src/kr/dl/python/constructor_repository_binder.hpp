@@ -5,6 +5,7 @@
 
 #include "kr/dl/constructor_repository.hpp"
 #include "qel/formalism/planning/planning_domain.hpp"
+#include "qel/planning/task.hpp"
 
 #include <nanobind/nanobind.h>
 #include <nanobind/stl/shared_ptr.h>
@@ -21,6 +22,22 @@ void bind_constructor_repository_methods(nb::class_<BasicConstructorRepository<F
 {
     cls.def("clear", &BasicConstructorRepository<F>::clear);
     cls.def("get_index", &BasicConstructorRepository<F>::get_index);
+}
+
+/// `create(planning_domain)`: a repository over the domain's formalism layer
+/// (the task's layer for a domain taken from a task).
+template<typename F, typename Factory = BasicConstructorRepositoryFactory<F>>
+auto create_for_domain(Factory& factory, const qel::formalism::planning::PlanningDomain& planning_domain)
+{
+    return factory.create(planning_domain.get_repository());
+}
+
+/// `create(ground_task | lifted_task)`: a repository over the task's formalism
+/// layer.
+template<typename F, typename T>
+std::shared_ptr<BasicConstructorRepository<F>> create_for_task(BasicConstructorRepositoryFactory<F>& factory, const qel::planning::Task<T>& task)
+{
+    return factory.create(task.get_repository());
 }
 
 /// The class `ConstructorRepositoryFactory` with `__init__`; the family adds
@@ -41,10 +58,7 @@ void bind_planning_domain_repository_classes(nb::module_& m)
 {
     nb::class_<BasicConstructorRepository<F>> repository(m, "ConstructorRepository");
     bind_constructor_repository_methods(repository);
-    bind_constructor_repository_factory<F, Factory>(m).def(
-        "create",
-        [](Factory& factory, const qel::formalism::planning::PlanningDomain& planning_domain) { return factory.create(planning_domain.get_repository()); },
-        nb::arg("planning_domain"));
+    bind_constructor_repository_factory<F, Factory>(m).def("create", &create_for_domain<F, Factory>, nb::arg("planning_domain"));
 }
 
 }

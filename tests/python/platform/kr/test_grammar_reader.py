@@ -2,7 +2,7 @@
 
 import pytest
 
-from dl_helpers import grammar_repository
+from dl_helpers import assert_located_error, grammar_repository
 from redozurarov.diagnostics import Diagnostic
 from vurevoz._vurevoz import kr
 
@@ -101,12 +101,7 @@ MALFORMED = [
 
 @pytest.mark.parametrize(("text", "error"), MALFORMED, ids=[text[:40] for text, _ in MALFORMED])
 def test_malformed_texts_raise_their_class_with_a_located_diagnostic(setting, text, error):
-    with pytest.raises(error) as caught:
-        parse(text, setting)
-    assert isinstance(caught.value, kr.SemanticError)
-    diagnostic = caught.value.diagnostic
-    assert isinstance(diagnostic, Diagnostic) and diagnostic.message == str(caught.value)
-    assert diagnostic.location is not None
+    assert_located_error(error, parse, text, setting)
 
 
 def test_diagnostics_name_the_offending_token_and_the_enclosing_rule(setting):
