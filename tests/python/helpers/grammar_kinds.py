@@ -4,7 +4,7 @@ and its normal form (`kr.dl.base.cnf_grammar`), which share the Base kinds and t
 
 import pytest
 
-from base_kinds import FAMILIES, KINDS, NAMES
+from base_kinds import FAMILIES
 from vurevoz._vurevoz import kr
 
 G = kr.dl.base.grammar
@@ -49,5 +49,3 @@ def expected_registration(module):
     names += ["GrammarSpecification", "GrammarFactory"] if module is G else ["translate"]
     return names
 
-
-__all__ = ["CATEGORIES", "G", "KINDS", "MODULES", "N", "NAMES", "child_index_class", "child_suffix", "expected_registration", "over_modules", "registered_names"]

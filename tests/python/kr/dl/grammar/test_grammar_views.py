@@ -165,6 +165,7 @@ def test_views_of_two_repositories_and_after_clear(module):
     index, hashed, child = a.get_index(), hash(a), a.get_arg()
     first.repository(module).clear()
     assert a.get_index() == index and a == a and hash(a) == hashed
-    for read in (a.get_arg, lambda: str(a), lambda: str(child)):
+    child_read = child.get_variant if module is G else child.get_name
+    for read in (a.get_arg, lambda: str(a), lambda: str(child), child_read):
         with pytest.raises(IndexError, match=LOOK_UP):
             read()
