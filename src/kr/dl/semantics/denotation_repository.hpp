@@ -68,12 +68,12 @@ public:
     template<typename C>
     std::pair<zub::Index<Denotation<C>>, bool> get_or_create(zub::Data<Denotation<C>>& key)
     {
-        return get_set<C>().insert(key);
+        return mutable_set<C>().insert(key);
     }
 
 private:
     template<typename C>
-    zub::IndexedHashSet<Denotation<C>>& get_set() noexcept
+    zub::IndexedHashSet<Denotation<C>>& mutable_set() noexcept
     {
         return by_category<C>(m_booleans, m_numericals, m_concepts, m_roles);
     }

@@ -9,6 +9,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <ranges>
 #include <span>
 #include <type_traits>
 
@@ -139,10 +140,11 @@ inline bool any_set(std::span<const std::uint32_t> words) noexcept
 /// The number of set bits of the words, as an unsigned 32-bit count that
 /// stops at 4294967295 (the infinite value) instead of wrapping: a role over
 /// 65,536 objects or more can hold 2^32 pairs or more.
-inline std::uint32_t saturating_count(std::span<const std::uint32_t> words) noexcept
+template<std::ranges::input_range Words>
+std::uint32_t saturating_count(Words&& words) noexcept
 {
     std::uint64_t count = 0;
-    for (const auto word : words)
+    for (const std::uint32_t word : words)
     {
         count += static_cast<std::uint64_t>(std::popcount(word));
     }
