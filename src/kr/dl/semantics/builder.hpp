@@ -5,6 +5,7 @@
 #include "kr/dl/semantics/denotations.hpp"
 
 #include <cstdint>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -79,26 +80,17 @@ public:
     Builder(const Builder&) = delete;
     Builder& operator=(const Builder&) = delete;
 
-    template<typename C>
-    zub::RecordPool<WorkingDenotation<C>>& results() noexcept
+    /// The pool of records R: `WorkingDenotation<C>` (working values) or
+    /// `DenotationKey<C>` (keys).
+    template<typename R>
+    zub::RecordPool<R>& pool() noexcept
     {
-        return by_category<C>(m_boolean_results, m_numerical_results, m_concept_results, m_role_results);
+        return std::get<zub::RecordPool<R>>(m_pools);
     }
-    template<typename C>
-    const zub::RecordPool<WorkingDenotation<C>>& results() const noexcept
+    template<typename R>
+    const zub::RecordPool<R>& pool() const noexcept
     {
-        return by_category<C>(m_boolean_results, m_numerical_results, m_concept_results, m_role_results);
-    }
-
-    template<typename C>
-    zub::RecordPool<DenotationKey<C>>& keys() noexcept
-    {
-        return by_category<C>(m_boolean_keys, m_numerical_keys, m_concept_keys, m_role_keys);
-    }
-    template<typename C>
-    const zub::RecordPool<DenotationKey<C>>& keys() const noexcept
-    {
-        return by_category<C>(m_boolean_keys, m_numerical_keys, m_concept_keys, m_role_keys);
+        return std::get<zub::RecordPool<R>>(m_pools);
     }
 
     /// A working denotation of category C over `object_count` objects: index
@@ -108,7 +100,7 @@ public:
     template<typename C>
     PooledDenotation<C> acquire_denotation(std::uint32_t object_count)
     {
-        PooledDenotation<C> denotation(results<C>());
+        PooledDenotation<C> denotation(pool<WorkingDenotation<C>>());
         denotation->index = {};
         if constexpr (std::is_same_v<C, ConceptTag> || std::is_same_v<C, RoleTag>)
         {
@@ -127,20 +119,22 @@ public:
     template<typename C>
     zub::PooledRecord<DenotationKey<C>> acquire_key()
     {
-        zub::PooledRecord<DenotationKey<C>> key(keys<C>());
+        zub::PooledRecord<DenotationKey<C>> key(pool<DenotationKey<C>>());
         *key = DenotationKey<C> {};
         return key;
     }
 
 private:
-    zub::RecordPool<WorkingDenotation<BooleanTag>> m_boolean_results;
-    zub::RecordPool<WorkingDenotation<NumericalTag>> m_numerical_results;
-    zub::RecordPool<WorkingDenotation<ConceptTag>> m_concept_results;
-    zub::RecordPool<WorkingDenotation<RoleTag>> m_role_results;
-    zub::RecordPool<DenotationKey<BooleanTag>> m_boolean_keys;
-    zub::RecordPool<DenotationKey<NumericalTag>> m_numerical_keys;
-    zub::RecordPool<DenotationKey<ConceptTag>> m_concept_keys;
-    zub::RecordPool<DenotationKey<RoleTag>> m_role_keys;
+    /// The working values of the four categories, then their keys.
+    std::tuple<zub::RecordPool<WorkingDenotation<BooleanTag>>,
+               zub::RecordPool<WorkingDenotation<NumericalTag>>,
+               zub::RecordPool<WorkingDenotation<ConceptTag>>,
+               zub::RecordPool<WorkingDenotation<RoleTag>>,
+               zub::RecordPool<DenotationKey<BooleanTag>>,
+               zub::RecordPool<DenotationKey<NumericalTag>>,
+               zub::RecordPool<DenotationKey<ConceptTag>>,
+               zub::RecordPool<DenotationKey<RoleTag>>>
+        m_pools;
 };
 
 }

@@ -50,6 +50,46 @@ template<typename K>
 inline constexpr bool is_qualified_v = std::is_same_v<K, QualifiedAtLeastNumberRestrictionTag> || std::is_same_v<K, QualifiedAtMostNumberRestrictionTag>
                                        || std::is_same_v<K, QualifiedExactNumberRestrictionTag>;
 
+/// The test of row a of a role against a concept (value restriction:
+/// subset, existential quantification: a shared object) or against row a of
+/// another role (role value map: subset, agreement: equality).
+template<typename K>
+struct RowTest;
+template<>
+struct RowTest<ValueRestrictionTag>
+{
+    template<typename Row, typename Other>
+    static bool holds(Row row, Other other)
+    {
+        return row.is_subset_of(other);
+    }
+};
+template<>
+struct RowTest<ExistentialQuantificationTag>
+{
+    template<typename Row, typename Other>
+    static bool holds(Row row, Other other)
+    {
+        return row.intersects(other);
+    }
+};
+template<>
+struct RowTest<RoleValueMapTag> : RowTest<ValueRestrictionTag>
+{
+};
+template<>
+struct RowTest<AgreementTag>
+{
+    template<typename Row, typename Other>
+    static bool holds(Row row, Other other)
+    {
+        return same_bits(row, other);
+    }
+};
+
+template<typename K>
+concept RowTestTag = requires { RowTest<K> {}; };
+
 /// The empty set.
 template<typename F, typename Frame>
 PooledDenotation<ConceptTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Concept<F, BotTag>> index, const Frame& frame)
@@ -69,64 +109,40 @@ PooledDenotation<ConceptTag> evaluate_kind(const BasicConstructorRepository<F>& 
     return result;
 }
 
-/// A = the objects at argument 0 of the state's atoms of the predicate: A
-/// for polarity true, all other objects for polarity false.
-template<typename F, typename S, typename Frame>
-PooledDenotation<ConceptTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Concept<F, AtomicStateTag<S>>> index, const Frame& frame)
+/// Atomic state kinds: A = the objects at argument 0 of the state's atoms
+/// of the predicate; A for polarity true, all other objects for polarity
+/// false. Atomic goal kinds: the objects at argument 0 of the goal's atoms of
+/// the predicate with the record's polarity, never complemented.
+template<typename F, AtomicKindTag K, typename Frame>
+PooledDenotation<ConceptTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Concept<F, K>> index, const Frame& frame)
 {
+    using Kind = AtomicKind<K>;
     auto result = frame.template acquire<ConceptTag>();
     const auto& record = repository[index];
     auto bits = result->bits();
-    for_each_state_atom<S>(frame.state(),
-                           [&](const GroundAtomReference<S>& atom)
-                           {
-                               add_first_argument(bits, atom, record.predicate);
-                               return true;
-                           });
-    if (!record.polarity)
+    Kind::for_each_atom(frame.state(),
+                        record.polarity,
+                        [&](const GroundAtomReference<typename Kind::Predicate>& atom)
+                        {
+                            add_first_argument(bits, atom, record.predicate);
+                            return true;
+                        });
+    if (Kind::complements && !record.polarity)
     {
         bits.flip();
     }
     return result;
 }
 
-/// The objects at argument 0 of the goal's atoms of the predicate with the
-/// record's polarity; never complemented.
-template<typename F, typename S, typename Frame>
-PooledDenotation<ConceptTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Concept<F, AtomicGoalTag<S>>> index, const Frame& frame)
-{
-    auto result = frame.template acquire<ConceptTag>();
-    const auto& record = repository[index];
-    auto bits = result->bits();
-    for_each_goal_atom<S>(frame.state(),
-                          record.polarity,
-                          [&](const GroundAtomReference<S>& atom)
-                          {
-                              add_first_argument(bits, atom, record.predicate);
-                              return true;
-                          });
-    return result;
-}
-
-template<typename F, typename Frame>
-PooledDenotation<ConceptTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Concept<F, IntersectionTag>> index, const Frame& frame)
+/// lhs and (intersection) or or (union) rhs.
+template<typename F, SetOperationTag K, typename Frame>
+PooledDenotation<ConceptTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Concept<F, K>> index, const Frame& frame)
 {
     auto result = frame.template acquire<ConceptTag>();
     const auto& record = repository[index];
     const auto lhs = frame.child(repository, record.lhs);
     const auto rhs = frame.child(repository, record.rhs);
-    result->bits().assign(concept_bits(lhs)) &= concept_bits(rhs);
-    return result;
-}
-
-template<typename F, typename Frame>
-PooledDenotation<ConceptTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Concept<F, UnionTag>> index, const Frame& frame)
-{
-    auto result = frame.template acquire<ConceptTag>();
-    const auto& record = repository[index];
-    const auto lhs = frame.child(repository, record.lhs);
-    const auto rhs = frame.child(repository, record.rhs);
-    result->bits().assign(concept_bits(lhs)) |= concept_bits(rhs);
+    SetOperation<K>::apply(result->bits().assign(concept_bits(lhs)), concept_bits(rhs));
     return result;
 }
 
@@ -139,31 +155,27 @@ PooledDenotation<ConceptTag> evaluate_kind(const BasicConstructorRepository<F>& 
     return result;
 }
 
-/// {a : R(a) is a subset of C}; all objects for an empty R.
-template<typename F, typename Frame>
-PooledDenotation<ConceptTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Concept<F, ValueRestrictionTag>> index, const Frame& frame)
+/// {a : row a of the role lhs passes the kind's test against rhs}: rhs is a
+/// concept (value restriction, existential quantification) or a role, whose
+/// row a is taken (role value map, agreement).
+template<typename F, RowTestTag K, typename Frame>
+PooledDenotation<ConceptTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Concept<F, K>> index, const Frame& frame)
 {
     auto result = frame.template acquire<ConceptTag>();
     const auto& record = repository[index];
-    const auto role = frame.child(repository, record.lhs);
-    const auto filler = frame.child(repository, record.rhs);
-    const auto rows = role_rows(role);
-    const auto bits = concept_bits(filler);
-    set_where(result->bits(), [&](std::uint64_t a) { return rows.row(a).is_subset_of(bits); });
-    return result;
-}
-
-/// {a : R(a) and C share an object}.
-template<typename F, typename Frame>
-PooledDenotation<ConceptTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Concept<F, ExistentialQuantificationTag>> index, const Frame& frame)
-{
-    auto result = frame.template acquire<ConceptTag>();
-    const auto& record = repository[index];
-    const auto role = frame.child(repository, record.lhs);
-    const auto filler = frame.child(repository, record.rhs);
-    const auto rows = role_rows(role);
-    const auto bits = concept_bits(filler);
-    set_where(result->bits(), [&](std::uint64_t a) { return rows.row(a).intersects(bits); });
+    const auto lhs = frame.child(repository, record.lhs);
+    const auto rhs = frame.child(repository, record.rhs);
+    const auto rows = role_rows(lhs);
+    if constexpr (requires { concept_bits(rhs); })
+    {
+        const auto bits = concept_bits(rhs);
+        set_where(result->bits(), [&](std::uint64_t a) { return RowTest<K>::holds(rows.row(a), bits); });
+    }
+    else
+    {
+        const auto others = role_rows(rhs);
+        set_where(result->bits(), [&](std::uint64_t a) { return RowTest<K>::holds(rows.row(a), others.row(a)); });
+    }
     return result;
 }
 
@@ -201,34 +213,6 @@ PooledDenotation<ConceptTag> evaluate_kind(const BasicConstructorRepository<F>& 
     {
         set_where(result->bits(), [&](std::uint64_t a) { return CountBound<K>::holds(saturating_count(words_of(rows.row(a))), record.n); });
     }
-    return result;
-}
-
-/// {a : R(a) is a subset of S(a)}.
-template<typename F, typename Frame>
-PooledDenotation<ConceptTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Concept<F, RoleValueMapTag>> index, const Frame& frame)
-{
-    auto result = frame.template acquire<ConceptTag>();
-    const auto& record = repository[index];
-    const auto lhs = frame.child(repository, record.lhs);
-    const auto rhs = frame.child(repository, record.rhs);
-    const auto left = role_rows(lhs);
-    const auto right = role_rows(rhs);
-    set_where(result->bits(), [&](std::uint64_t a) { return left.row(a).is_subset_of(right.row(a)); });
-    return result;
-}
-
-/// {a : R(a) equals S(a)}.
-template<typename F, typename Frame>
-PooledDenotation<ConceptTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Concept<F, AgreementTag>> index, const Frame& frame)
-{
-    auto result = frame.template acquire<ConceptTag>();
-    const auto& record = repository[index];
-    const auto lhs = frame.child(repository, record.lhs);
-    const auto rhs = frame.child(repository, record.rhs);
-    const auto left = role_rows(lhs);
-    const auto right = role_rows(rhs);
-    set_where(result->bits(), [&](std::uint64_t a) { return same_bits(left.row(a), right.row(a)); });
     return result;
 }
 

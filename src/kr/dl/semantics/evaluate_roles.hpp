@@ -27,21 +27,25 @@ PooledDenotation<RoleTag> evaluate_kind(const BasicConstructorRepository<F>& rep
     return result;
 }
 
-/// P = the pairs (argument 0, argument 1) of the state's atoms of the
-/// predicate: P for polarity true, every other pair for polarity false.
-template<typename F, typename S, typename Frame>
-PooledDenotation<RoleTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Role<F, AtomicStateTag<S>>> index, const Frame& frame)
+/// Atomic state kinds: P = the pairs (argument 0, argument 1) of the state's
+/// atoms of the predicate; P for polarity true, every other pair for
+/// polarity false. Atomic goal kinds: the pairs of the goal's atoms of the
+/// predicate with the record's polarity, never complemented.
+template<typename F, AtomicKindTag K, typename Frame>
+PooledDenotation<RoleTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Role<F, K>> index, const Frame& frame)
 {
+    using Kind = AtomicKind<K>;
     auto result = frame.template acquire<RoleTag>();
     const auto& record = repository[index];
     const auto rows = result->rows();
-    for_each_state_atom<S>(frame.state(),
-                           [&](const GroundAtomReference<S>& atom)
-                           {
-                               add_first_pair(rows, atom, record.predicate);
-                               return true;
-                           });
-    if (!record.polarity)
+    Kind::for_each_atom(frame.state(),
+                        record.polarity,
+                        [&](const GroundAtomReference<typename Kind::Predicate>& atom)
+                        {
+                            add_first_pair(rows, atom, record.predicate);
+                            return true;
+                        });
+    if (Kind::complements && !record.polarity)
     {
         for (std::uint64_t a = 0; a < rows.size(); ++a)
         {
@@ -51,43 +55,15 @@ PooledDenotation<RoleTag> evaluate_kind(const BasicConstructorRepository<F>& rep
     return result;
 }
 
-/// The pairs of the goal's atoms of the predicate with the record's
-/// polarity; never complemented.
-template<typename F, typename S, typename Frame>
-PooledDenotation<RoleTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Role<F, AtomicGoalTag<S>>> index, const Frame& frame)
-{
-    auto result = frame.template acquire<RoleTag>();
-    const auto& record = repository[index];
-    const auto rows = result->rows();
-    for_each_goal_atom<S>(frame.state(),
-                          record.polarity,
-                          [&](const GroundAtomReference<S>& atom)
-                          {
-                              add_first_pair(rows, atom, record.predicate);
-                              return true;
-                          });
-    return result;
-}
-
-template<typename F, typename Frame>
-PooledDenotation<RoleTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Role<F, IntersectionTag>> index, const Frame& frame)
+/// lhs and (intersection) or or (union) rhs, over whole words.
+template<typename F, SetOperationTag K, typename Frame>
+PooledDenotation<RoleTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Role<F, K>> index, const Frame& frame)
 {
     auto result = frame.template acquire<RoleTag>();
     const auto& record = repository[index];
     const auto lhs = frame.child(repository, record.lhs);
     const auto rhs = frame.child(repository, record.rhs);
-    result->rows().flat().assign(role_rows(lhs).flat()) &= role_rows(rhs).flat();
-    return result;
-}
-
-template<typename F, typename Frame>
-PooledDenotation<RoleTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Role<F, UnionTag>> index, const Frame& frame)
-{
-    auto result = frame.template acquire<RoleTag>();
-    const auto& record = repository[index];
-    const auto lhs = frame.child(repository, record.lhs);
-    const auto rhs = frame.child(repository, record.rhs);
-    result->rows().flat().assign(role_rows(lhs).flat()) |= role_rows(rhs).flat();
+    SetOperation<K>::apply(result->rows().flat().assign(role_rows(lhs).flat()), role_rows(rhs).flat());
     return result;
 }
 

@@ -21,37 +21,24 @@ PooledDenotation<C> working_value(const Frame& frame, Value value)
     return result;
 }
 
-/// Whether the state holds an atom of the predicate (polarity true), or
-/// holds none (polarity false).
-template<typename F, typename S, typename Frame>
-PooledDenotation<BooleanTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Boolean<F, AtomicStateTag<S>>> index, const Frame& frame)
+/// Atomic state kinds: whether the state holds an atom of the predicate
+/// (polarity true) or holds none (polarity false). Atomic goal kinds: whether
+/// the goal names an atom of the predicate with the record's polarity, never
+/// negated; the state plays no part.
+template<typename F, AtomicKindTag K, typename Frame>
+PooledDenotation<BooleanTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Boolean<F, K>> index, const Frame& frame)
 {
+    using Kind = AtomicKind<K>;
     const auto& record = repository[index];
     bool found = false;
-    for_each_state_atom<S>(frame.state(),
-                           [&](const GroundAtomReference<S>& atom)
-                           {
-                               found = atom.predicate() == record.predicate.value;
-                               return !found;
-                           });
-    return working_value<BooleanTag>(frame, found == record.polarity);
-}
-
-/// Whether the goal names an atom of the predicate with the record's
-/// polarity; never negated, and the state plays no part.
-template<typename F, typename S, typename Frame>
-PooledDenotation<BooleanTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Boolean<F, AtomicGoalTag<S>>> index, const Frame& frame)
-{
-    const auto& record = repository[index];
-    bool found = false;
-    for_each_goal_atom<S>(frame.state(),
-                          record.polarity,
-                          [&](const GroundAtomReference<S>& atom)
-                          {
-                              found = atom.predicate() == record.predicate.value;
-                              return !found;
-                          });
-    return working_value<BooleanTag>(frame, found);
+    Kind::for_each_atom(frame.state(),
+                        record.polarity,
+                        [&](const GroundAtomReference<typename Kind::Predicate>& atom)
+                        {
+                            found = atom.predicate() == record.predicate.value;
+                            return !found;
+                        });
+    return working_value<BooleanTag>(frame, Kind::complements ? found == record.polarity : found);
 }
 
 /// Whether the concept or role holds anything.

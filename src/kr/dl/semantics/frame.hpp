@@ -86,6 +86,68 @@ std::span<const std::uint32_t> all_words(const Denotation& denotation)
     }
 }
 
+/// What the atomic kind tags read: `AtomicStateTag<S>` the atoms of
+/// predicate kind S that hold in the state, complemented for a false
+/// polarity; `AtomicGoalTag<S>` the atoms the goal names with the record's
+/// polarity, never complemented.
+template<typename K>
+struct AtomicKind;
+
+template<typename S>
+struct AtomicKind<AtomicStateTag<S>>
+{
+    using Predicate = S;
+    static constexpr bool complements = true;
+
+    template<typename T, typename Visit>
+    static void for_each_atom(const StateView<T>& state, bool, Visit&& visit)
+    {
+        for_each_state_atom<S>(state, visit);
+    }
+};
+
+template<typename S>
+struct AtomicKind<AtomicGoalTag<S>>
+{
+    using Predicate = S;
+    static constexpr bool complements = false;
+
+    template<typename T, typename Visit>
+    static void for_each_atom(const StateView<T>& state, bool polarity, Visit&& visit)
+    {
+        for_each_goal_atom<S>(state, polarity, visit);
+    }
+};
+
+template<typename K>
+concept AtomicKindTag = requires { AtomicKind<K>::complements; };
+
+/// The word-wise operation of the intersection and union kinds of concepts
+/// and roles: and, or.
+template<typename K>
+struct SetOperation;
+template<>
+struct SetOperation<IntersectionTag>
+{
+    template<typename Source>
+    static void apply(zub::BitsetSpan target, Source source)
+    {
+        target &= source;
+    }
+};
+template<>
+struct SetOperation<UnionTag>
+{
+    template<typename Source>
+    static void apply(zub::BitsetSpan target, Source source)
+    {
+        target |= source;
+    }
+};
+
+template<typename K>
+concept SetOperationTag = requires { SetOperation<K> {}; };
+
 /// Adds argument 0 of an atom of the predicate `predicate`. Atoms of other
 /// predicates, atoms without arguments and objects at or above the size add
 /// nothing.

@@ -9,6 +9,12 @@ namespace
 {
 using kr::BaseFamilyTag;
 
+constexpr const char* evaluation_doc =
+    "The denotation of this constructor on the context's state, interned in the context's denotation repository "
+    "(equal denotations share one record); it keeps the context alive. Objects are the domain's constants and the "
+    "task's objects; an object that a constructor or an atom names beyond them is no object of the state's task and "
+    "is ignored. One evaluation at a time per builder and per denotation repository.";
+
 /// `evaluate(context)` of a Base category view on a context of state tag T:
 /// the interned denotation, which keeps the context (and through it the
 /// builder and the denotation repository) alive.
@@ -20,7 +26,8 @@ void bind_plain_evaluation(Class& cls)
         [](const typename Class::Type& constructor, const kr::dl::semantics::EvaluationContext<BaseFamilyTag, T>& context)
         { return kr::dl::semantics::evaluate(constructor, context); },
         nb::arg("context"),
-        nb::keep_alive<0, 2>());
+        nb::keep_alive<0, 2>(),
+        evaluation_doc);
 }
 
 /// The evaluation overloads of the Base category views, in the order ground,

@@ -68,14 +68,14 @@ struct Evaluation
             counts.push_back(pool.owned_count());
             counts.push_back(pool.free_count());
         };
-        add(builder.results<BooleanTag>());
-        add(builder.results<NumericalTag>());
-        add(builder.results<ConceptTag>());
-        add(builder.results<RoleTag>());
-        add(builder.keys<BooleanTag>());
-        add(builder.keys<NumericalTag>());
-        add(builder.keys<ConceptTag>());
-        add(builder.keys<RoleTag>());
+        add(builder.pool<WorkingDenotation<BooleanTag>>());
+        add(builder.pool<WorkingDenotation<NumericalTag>>());
+        add(builder.pool<WorkingDenotation<ConceptTag>>());
+        add(builder.pool<WorkingDenotation<RoleTag>>());
+        add(builder.pool<DenotationKey<BooleanTag>>());
+        add(builder.pool<DenotationKey<NumericalTag>>());
+        add(builder.pool<DenotationKey<ConceptTag>>());
+        add(builder.pool<DenotationKey<RoleTag>>());
         return counts;
     }
 
