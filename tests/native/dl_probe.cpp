@@ -1,7 +1,7 @@
-// A test tool, never installed: makes the Base constructors that Python
-// cannot make itself (the kr library is their only source) by reading their
-// texts or by interning Data objects exactly as given, odd ones included, and
-// shows the parts of them no Python class gives. Repositories
+// A test tool, never installed: makes the Base and Uns constructors that
+// Python cannot make itself (the kr library is their only source) by reading
+// their texts or by interning Data objects exactly as given, odd ones
+// included, and shows the parts of them no Python class gives. Repositories
 // always come from _vurevoz's factories and domain contexts, and results are
 // _vurevoz's own classes; this module links the kr library's reader, never
 // its factories and identity counters.
@@ -23,17 +23,16 @@ using namespace talvo::kr::dl;
 
 namespace
 {
-using Repository = BasicConstructorRepository<BaseFamilyTag>;
-
-template<typename C>
-CategoryView<BaseFamilyTag> intern_empty(Repository& repository)
+template<typename C, typename F>
+CategoryView<F> intern_empty(BasicConstructorRepository<F>& repository)
 {
-    zub::Data<Constructor<BaseFamilyTag, C>> record;
+    zub::Data<Constructor<F, C>> record;
     return view_of(repository, repository.get_or_create(record).first);
 }
 
 /// The category record of `category` that holds no kind, interned.
-CategoryView<BaseFamilyTag> empty_category(Repository& repository, const std::string& category)
+template<typename F>
+CategoryView<F> empty_category(BasicConstructorRepository<F>& repository, const std::string& category)
 {
     if (category == "concept")
         return intern_empty<ConceptTag>(repository);
@@ -44,6 +43,14 @@ CategoryView<BaseFamilyTag> empty_category(Repository& repository, const std::st
     if (category == "numerical")
         return intern_empty<NumericalTag>(repository);
     throw std::invalid_argument("unknown category: " + category);
+}
+
+/// The constructor `text` reads as, interned into `repository` with names
+/// resolved against the repository's own formalism layer.
+template<typename F>
+CategoryView<F> parse(const std::string& text, BasicConstructorRepository<F>& repository)
+{
+    return parse_constructor(text, repository);
 }
 
 /// The kinds of family F, category by category.
@@ -134,13 +141,10 @@ ConceptOrRoleView<BaseFamilyTag> argument_of(const ConstructorView<Constructor<B
 
 NB_MODULE(_dl_probe, m)
 {
-    m.def(
-        "parse_base",
-        [](const std::string& text, Repository& repository) { return parse_constructor(text, repository); },
-        nb::arg("text"),
-        nb::arg("repository"),
-        nb::keep_alive<0, 2>());
-    m.def("empty_category", &empty_category, nb::arg("repository"), nb::arg("category"), nb::keep_alive<0, 1>());
+    m.def("parse_base", &parse<BaseFamilyTag>, nb::arg("text"), nb::arg("repository"), nb::keep_alive<0, 2>());
+    m.def("parse_uns", &parse<UnsFamilyTag>, nb::arg("text"), nb::arg("repository"), nb::keep_alive<0, 2>());
+    m.def("empty_category", &empty_category<BaseFamilyTag>, nb::arg("repository"), nb::arg("category"), nb::keep_alive<0, 1>());
+    m.def("empty_category", &empty_category<UnsFamilyTag>, nb::arg("repository"), nb::arg("category"), nb::keep_alive<0, 1>());
     m.def("get_arg", &argument_of<BooleanTag, Boolean<BaseFamilyTag, NonemptyTag>>, nb::arg("constructor"), nb::keep_alive<0, 1>());
     m.def("get_arg", &argument_of<NumericalTag, Numerical<BaseFamilyTag, CountTag>>, nb::arg("constructor"), nb::keep_alive<0, 1>());
     bind_record_probes<BaseFamilyTag>(m);

@@ -112,4 +112,78 @@ struct DistanceTag
 {
 };
 
+// Booleans of the Uns family: comparisons of two booleans, comparisons of two
+// numericals, a constant and the connectives.
+struct BooleanEqTag
+{
+};
+struct BooleanNeTag
+{
+};
+struct BooleanLtTag
+{
+};
+struct BooleanLeTag
+{
+};
+struct BooleanGtTag
+{
+};
+struct BooleanGeTag
+{
+};
+struct NumericalEqTag
+{
+};
+struct NumericalNeTag
+{
+};
+struct NumericalLtTag
+{
+};
+struct NumericalLeTag
+{
+};
+struct NumericalGtTag
+{
+};
+struct NumericalGeTag
+{
+};
+struct BooleanConstantTag
+{
+};
+struct AndTag
+{
+};
+struct OrTag
+{
+};
+struct NotTag
+{
+};
+
+// Numericals of the Uns family: a constant and the arithmetic.
+struct NumericalConstantTag
+{
+};
+struct AddTag
+{
+};
+struct SubTag
+{
+};
+struct MulTag
+{
+};
+struct DivTag
+{
+};
+struct MinTag
+{
+};
+struct MaxTag
+{
+};
+
 }

@@ -24,6 +24,7 @@ def test_top_level_submodules_are_created_in_order():
         "kr.dl.ext",
         "kr.dl.ext.semantics",
         "kr.dl.uns",
+        "kr.dl.uns.semantics",
         "kr.ps.base",
         "kr.ps.ext",
         "kr.uns",

@@ -110,6 +110,11 @@ void throw_foreign_layer()
     raise<InvalidExpressionError>("The formalism layer is neither the constructor repository's nor one of its parents.", {}, Trail {});
 }
 
+void throw_wrong_text_category(std::string_view expected, std::string_view found, std::string_view keyword, SourceLocation location)
+{
+    raise<InvalidExpressionError>(fmt::format("Expected {}, found {} '{}'.", expected, found, keyword), location, Trail {});
+}
+
 void throw_undefined_predicate(std::string_view name, SourceLocation location, const Trail& trail)
 {
     raise<UndefinedSymbolError>(fmt::format("Undefined predicate '{}'.", name), location, trail);

@@ -73,9 +73,11 @@ private:
 [[noreturn]] void throw_argument_count(std::string_view keyword, std::string_view expected, std::size_t found, SourceLocation location, const Trail& trail);
 [[noreturn]] void throw_predicate_arity(std::string_view predicate, std::uint32_t arity, std::string_view keyword, std::uint32_t expected, SourceLocation location, const Trail& trail);
 
-// InvalidExpressionError: a constructor of the wrong category, or a formalism layer of another repository.
+// InvalidExpressionError: a constructor of the wrong category (as a child or as a whole text), or a formalism
+// layer of another repository.
 [[noreturn]] void throw_wrong_category(std::string_view keyword, std::string_view expected, std::string_view found, SourceLocation location, const Trail& trail);
 [[noreturn]] void throw_foreign_layer();
+[[noreturn]] void throw_wrong_text_category(std::string_view expected, std::string_view found, std::string_view keyword, SourceLocation location);
 
 // UndefinedSymbolError: a name the domain does not have.
 [[noreturn]] void throw_undefined_predicate(std::string_view name, SourceLocation location, const Trail& trail);

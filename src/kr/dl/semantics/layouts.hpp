@@ -143,4 +143,16 @@ struct ObjectData : zub::comparison::Mixin<ObjectData<Self>>
     auto identifying_members() noexcept { return std::tie(object); }
 };
 
+/// One value of type T, the constructor's own (a truth value, an unsigned
+/// number): the constants.
+template<typename Self, typename T>
+struct IdentifierData : zub::comparison::Mixin<IdentifierData<Self, T>>
+{
+    zub::Index<Self> index;
+    T identifier {};
+
+    auto identifying_members() const noexcept { return std::tie(identifier); }
+    auto identifying_members() noexcept { return std::tie(identifier); }
+};
+
 }

@@ -1,6 +1,7 @@
 // The stored records of the Base constructors: kind numbers, the order of
 // category records and the content comparison of the shared layouts.
 
+#include "constructor_records.hpp"
 #include "kr/dl/constructor_repository.hpp"
 #include "kr/dl/constructors.hpp"
 
@@ -23,12 +24,6 @@ zub::Index<T> index(std::uint32_t value)
     return zub::Index<T>(value);
 }
 
-zub::Data<ConceptHandle<B>> concept_record(auto kind_index)
-{
-    zub::Data<ConceptHandle<B>> record;
-    record.variant = kind_index;
-    return record;
-}
 }
 
 TEST(ConstructorRecords, KindNumbersFollowTheKindOrder)
@@ -42,15 +37,15 @@ TEST(ConstructorRecords, KindNumbersFollowTheKindOrder)
     static_assert(zub::type_list_position_v<Role<B, UniversalTag>, ConstructorTables<B>> == 24);
     static_assert(zub::type_list_position_v<ConceptHandle<B>, ConstructorTables<B>> == 49);
 
-    EXPECT_EQ(concept_record(index<Concept<B, NominalTag>>(5)).variant.index(), 23);
+    EXPECT_EQ(category_record(index<Concept<B, NominalTag>>(5)).variant.index(), 23);
 }
 
 TEST(ConstructorRecords, CategoryRecordsOrderByKindNumberThenKindIndex)
 {
     const zub::Data<ConceptHandle<B>> empty {}, also_empty {};
-    const auto bot_high = concept_record(index<Concept<B, BotTag>>(0xFFFFFFFF));
-    const auto top_low = concept_record(index<Concept<B, TopTag>>(0));
-    const auto top_high = concept_record(index<Concept<B, TopTag>>(7));
+    const auto bot_high = category_record(index<Concept<B, BotTag>>(0xFFFFFFFF));
+    const auto top_low = category_record(index<Concept<B, TopTag>>(0));
+    const auto top_high = category_record(index<Concept<B, TopTag>>(7));
 
     EXPECT_TRUE(empty == also_empty);
     EXPECT_FALSE(empty < also_empty || also_empty < empty);
@@ -128,7 +123,7 @@ TEST(ConstructorRecords, RepositoryInternsEqualRecordsOnceAndClearsEveryTable)
     zub::Data<Concept<B, TopTag>> again;
     again.index = index<Concept<B, TopTag>>(5);
     EXPECT_EQ(repository.get_or_create(again), (std::make_pair(index<Concept<B, TopTag>>(0), false)));
-    auto handle = concept_record(index<Concept<B, TopTag>>(0));
+    auto handle = category_record(index<Concept<B, TopTag>>(0));
     EXPECT_EQ(repository.get_or_create(handle).first.value, 0U);
     EXPECT_EQ((repository[index<ConceptHandle<B>>(0)].variant.index()), 1);
 

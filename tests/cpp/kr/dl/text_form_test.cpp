@@ -2,6 +2,7 @@
 // names that need escapes, format specifications, children without records
 // and arguments that hold nothing.
 
+#include "constructor_records.hpp"
 #include "error_text.hpp"
 #include "formalism_symbols.hpp"
 #include "kr/dl/complexity.hpp"
@@ -22,15 +23,6 @@ using qel::formalism::FluentTag;
 using qel::formalism::Predicate;
 using qel::formalism::StaticTag;
 using Repository = BasicConstructorRepository<B>;
-
-/// Interns the kind record and the category record that names it.
-template<typename K>
-zub::Index<CategoryHandleOf<K>> intern(Repository& repository, zub::Data<K> record)
-{
-    zub::Data<CategoryHandleOf<K>> handle;
-    handle.variant = repository.get_or_create(record).first;
-    return repository.get_or_create(handle).first;
-}
 
 struct TextForm : testing::Test
 {

@@ -5,7 +5,7 @@ import gc
 import _dl_probe as probe
 import pytest
 
-from dl_helpers import base_repository, view_hash
+from dl_helpers import base_repository, check_category_data_class, view_hash
 from vurevoz._vurevoz import kr
 
 S = kr.dl.base.semantics
@@ -24,23 +24,8 @@ def test_registration_order():
 
 @pytest.mark.parametrize("category", CATEGORIES)
 def test_data_classes_hold_an_index_and_an_empty_record(category):
-    data_class, index_class = getattr(S, f"{category}Data"), getattr(S, f"{category}Index")
-    first, second = data_class(), data_class()
-    assert first.index.is_max() and type(first.index) is index_class
-    assert first == second and not first < second and not first > second and first <= second and first >= second
-    assert not hasattr(first, "variant")
-    with pytest.raises(TypeError):
-        hash(first)
-    with pytest.raises(TypeError):
-        data_class(first)
-    index = first.index
-    first.index = index_class(3)
-    assert index.value() == 3 and first.index.value() == 3
-    with pytest.raises(TypeError):
-        first.index = None
     other = "Role" if category != "Role" else "Concept"
-    with pytest.raises(TypeError):
-        first.index = getattr(S, f"{other}Index")(3)
+    check_category_data_class(getattr(S, f"{category}Data"), getattr(S, f"{category}Index"), getattr(S, f"{other}Index"))
 
 
 @pytest.mark.parametrize("category", CATEGORIES)

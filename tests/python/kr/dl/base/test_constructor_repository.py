@@ -79,7 +79,7 @@ def test_domain_contexts_give_their_constructor_repositories(task):
     assert type(base) is S.ConstructorRepository
     assert base is context.base_repository.get_dl_repository()
     assert type(context.ext_repository.get_dl_repository()) is kr.dl.ext.ConstructorRepository
-    assert not hasattr(context.uns_repository, "get_dl_repository")
+    assert type(context.uns_repository.get_dl_repository()) is kr.dl.uns.ConstructorRepository
 
     made = [S.ConstructorRepositoryFactory().create(task.domain).get_index() for _ in range(2)]
     others = [kr.DomainContext(task.domain).base_repository.get_dl_repository().get_index() for _ in range(2)]

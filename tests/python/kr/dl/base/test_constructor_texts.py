@@ -3,7 +3,7 @@
 import _dl_probe as probe
 import pytest
 
-from dl_helpers import base_repository
+from dl_helpers import base_repository, check_text_and_complexity
 from vurevoz._vurevoz import kr
 
 S = kr.dl.base.semantics
@@ -78,10 +78,7 @@ def repository():
 def test_text_and_complexity(repository, text, category, complexity):
     view = probe.parse_base(text, repository)
     assert type(view) is category
-    assert str(view) == text and repr(view) == text
-    assert view.syntactic_complexity() == complexity
-    assert S.syntactic_complexity(view) == complexity
-    assert S.syntactic_complexity(constructor=view) == complexity
+    check_text_and_complexity(view, text, complexity, S)
     # The text reads back as the same constructor.
     assert probe.parse_base(str(view), repository) == view
 
