@@ -96,8 +96,6 @@ public:
     }
 
     value_type operator*() const { return { resolve_object(m_planning, m_row), resolve_object(m_planning, m_column) }; }
-    std::uint64_t row() const noexcept { return m_row; }
-    std::uint64_t column() const noexcept { return m_column; }
 
     RoleIterator& operator++() noexcept
     {
