@@ -1,6 +1,6 @@
 """A short walk through vurevoz on the gripper domain: load PDDL, explore the
-state space, annotate it with goal distances, compute graph certificates and
-group symmetric states."""
+state space, annotate it with goal distances, compute graph certificates,
+group symmetric states and build a feature grammar."""
 
 from pathlib import Path
 
@@ -42,8 +42,18 @@ result = datasets.generate_ground_equivalence_graph([context], options, colors)
 classes = result.graph.get_forward_graph().get_num_vertices()
 print(f"equivalence classes under graph isomorphism: {classes} (of {forward.get_num_vertices()} states)")
 
-# 5. Parse errors carry structured diagnostics.
+# 5. Feature grammars: the reference grammar of the domain, and a parse error
+#    with its location and the constructs around it.
+grammars = kr.dl.base.grammar
+repository = grammars.ConstructorRepositoryFactory().create(domain)
+reference = grammars.GrammarFactory.create(
+    grammars.GrammarSpecification.FEROLT_ET_AL_AAAI2021, domain.get_domain(), repository
+)
+rules = str(reference).splitlines()
+print(f"reference grammar: {len(rules) - 2} rules, among them")
+for rule in rules[1:4]:
+    print(rule)
 try:
-    raise kr.ParseError("unexpected ')'")
+    kr.dl.base.parse_grammar("((concept (c_and concept (c_atomic_state \"nosuch\"))))", domain.get_domain(), repository)
 except kr.SemanticError as error:
     print(f"{type(error).__name__}: {error.diagnostic!r}")

@@ -38,6 +38,9 @@ public:
     const std::vector<EdgeIndex>& get_in_edges() const noexcept { return m_in_edges; }
     const std::vector<std::uint32_t>& get_in_edge_offsets() const noexcept { return m_in_edge_offsets; }
 
+    /// The graph's generation: the view changes with its graph.
+    const std::uint64_t& get_generation() const noexcept { return m_graph->get_generation(); }
+
     std::uint64_t get_num_vertices() const noexcept { return m_graph->get_num_vertices(); }
     std::uint64_t get_num_edges() const noexcept { return m_graph->get_num_edges(); }
 

@@ -43,6 +43,18 @@ public:
         other.m_backward.compute_in_edges();
     }
 
+    /// Empties both halves, as the cyclic garbage collector does to a graph
+    /// whose properties refer back to it. While the forward graph releases
+    /// its properties the view still holds the old in-edge rows, but every
+    /// read of them names a vertex, and the graph has none left.
+    void clear() noexcept
+    {
+        m_forward.clear();
+        m_backward.compute_in_edges();
+    }
+
+    const std::uint64_t& get_generation() const noexcept { return m_forward.get_generation(); }
+
     const ForwardGraph& get_forward_graph() const noexcept { return m_forward; }
     const BackwardGraph& get_backward_graph() const noexcept { return m_backward; }
 

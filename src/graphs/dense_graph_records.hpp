@@ -1,6 +1,7 @@
 #pragma once
 
 #include "graphs/indices.hpp"
+#include "graphs/modification_guard.hpp"
 #include "graphs/property_store.hpp"
 #include "graphs/records.hpp"
 
@@ -56,6 +57,10 @@ public:
     const PropertyStore<V>& get_vertex_properties() const noexcept { return m_vertex_properties; }
     const PropertyStore<E>& get_edge_properties() const noexcept { return m_edge_properties; }
 
+    /// Changes with every appended vertex or edge, every clearing and when
+    /// the container is moved from.
+    const std::uint64_t& get_generation() const noexcept { return m_generation; }
+
 protected:
     DenseGraphRecords() = default;
 
@@ -67,6 +72,7 @@ protected:
         m_vertex_properties(std::move(other.m_vertex_properties)),
         m_edge_properties(std::move(other.m_edge_properties))
     {
+        ++other.m_generation;
         repoint_records(m_vertices, container());
         repoint_records(m_edges, container());
     }
@@ -75,9 +81,13 @@ protected:
 
     const G* container() const noexcept { return static_cast<const G*>(this); }
 
+    /// Appending interns the property first, which may run Python code (a
+    /// property's `__eq__`); a change that code makes to this container stops
+    /// the append with "The graph changed during an operation on it." before
+    /// anything is appended.
     VertexIndex append_vertex(V property)
     {
-        return push_vertex([&] { return m_vertex_properties.intern(std::move(property)).first; });
+        return push_vertex([&] { return m_vertex_properties.intern(std::move(property), ModificationGuard(m_generation)).first; });
     }
 
     /// Appends a vertex whose property the caller knows no vertex of this
@@ -88,19 +98,23 @@ protected:
     }
 
     /// Appends a vertex carrying the property at `source_position` of
-    /// `source`; see `PropertyStore::copy_from` for `copied`.
-    VertexIndex append_vertex_copy(const PropertyStore<V>& source, std::uint32_t source_position, std::vector<std::uint32_t>& copied)
+    /// `source`, whose container `source_guard` watches; see
+    /// `PropertyStore::copy_from` for `copied`.
+    VertexIndex append_vertex_copy(const PropertyStore<V>& source,
+                                   std::uint32_t source_position,
+                                   std::vector<std::uint32_t>& copied,
+                                   const ModificationGuard& source_guard)
     {
-        return push_vertex([&] { return m_vertex_properties.copy_from(source, source_position, copied); });
+        return push_vertex([&] { return m_vertex_properties.copy_from(source, source_position, copied, source_guard); });
     }
 
     EdgeIndex append_edge(VertexIndex source, VertexIndex target, E property)
     {
-        return push_edge(source, target, [&] { return m_edge_properties.intern(std::move(property)).first; });
+        return push_edge(source, target, [&] { return intern_edge_property(std::move(property)); });
     }
 
     /// The position of `property` in the edge store, stored on first sight.
-    std::uint32_t intern_edge_property(E property) { return m_edge_properties.intern(std::move(property)).first; }
+    std::uint32_t intern_edge_property(E property) { return m_edge_properties.intern(std::move(property), ModificationGuard(m_generation)).first; }
 
     /// Appends an edge carrying the property at `position` of the edge store.
     EdgeIndex append_edge_at(VertexIndex source, VertexIndex target, std::uint32_t position)
@@ -109,17 +123,25 @@ protected:
     }
 
     /// Appends an edge carrying the property at `source_position` of `source`.
-    EdgeIndex append_edge_copy(VertexIndex source_vertex, VertexIndex target, const PropertyStore<E>& source, std::uint32_t source_position, std::vector<std::uint32_t>& copied)
+    EdgeIndex append_edge_copy(VertexIndex source_vertex,
+                               VertexIndex target,
+                               const PropertyStore<E>& source,
+                               std::uint32_t source_position,
+                               std::vector<std::uint32_t>& copied,
+                               const ModificationGuard& source_guard)
     {
-        return push_edge(source_vertex, target, [&] { return m_edge_properties.copy_from(source, source_position, copied); });
+        return push_edge(source_vertex, target, [&] { return m_edge_properties.copy_from(source, source_position, copied, source_guard); });
     }
 
-    void clear_records()
+    /// Empties the records and the stores; the properties are released last,
+    /// when the container is already empty.
+    void clear_records() noexcept
     {
+        ++m_generation;
         m_vertices.clear();
         m_edges.clear();
-        m_vertex_properties.clear();
-        m_edge_properties.clear();
+        const auto released_vertex_properties = m_vertex_properties.release();
+        const auto released_edge_properties = m_edge_properties.release();
     }
 
     void reserve_records(std::uint64_t num_vertices, std::uint64_t num_edges)
@@ -136,6 +158,7 @@ private:
     {
         require_fresh_indices(static_cast<std::uint32_t>(m_vertices.size()), 0, 1, "Vertex");
         const auto property_index = store_property();
+        ++m_generation;
         const auto vertex = static_cast<VertexIndex>(m_vertices.size());
         m_vertices.push_back(VertexType { container(), vertex, property_index });
         return vertex;
@@ -146,6 +169,7 @@ private:
     {
         require_fresh_indices(static_cast<std::uint32_t>(m_edges.size()), 0, 1, "Edge");
         const auto property_index = store_property();
+        ++m_generation;
         const auto edge = static_cast<EdgeIndex>(m_edges.size());
         m_edges.push_back(EdgeType { container(), edge, source, target, property_index });
         return edge;
@@ -155,6 +179,7 @@ private:
     std::vector<EdgeType> m_edges;
     PropertyStore<V> m_vertex_properties;
     PropertyStore<E> m_edge_properties;
+    std::uint64_t m_generation = 0;
 };
 
 }

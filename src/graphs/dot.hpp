@@ -1,5 +1,7 @@
 #pragma once
 
+#include "graphs/modification_guard.hpp"
+
 #include <fmt/format.h>
 
 #include <iterator>
@@ -38,25 +40,39 @@ inline std::string escape_dot_label(std::string_view label)
     return escaped;
 }
 
+/// The escaped text of a property; formatting a Python property runs its
+/// `__repr__`, after which `guard` makes sure the graph did not change.
+template<typename P>
+std::string dot_label(const P& property, const ModificationGuard& guard)
+{
+    const std::string text = fmt::format("{}", property);
+    guard.check();
+    return escape_dot_label(text);
+}
+
 /// The Graphviz DOT text of any graph container: one node statement per
 /// vertex and one edge statement per edge, each labelled with the text of its
 /// property, in the container's vertex and edge order and in its direction.
+/// A property text that changes the graph stops the writing with "The graph
+/// changed during an operation on it.".
 template<typename G>
 std::string to_dot(const G& graph, std::string_view name)
 {
+    const ModificationGuard guard(graph);
     std::string text = fmt::format("digraph {} {{\n", name);
     text += "  rankdir=LR;\n";
     for (const auto& vertex : graph.get_vertex_records())
     {
-        fmt::format_to(std::back_inserter(text), "  v{} [label=\"{}\"];\n", vertex.index, escape_dot_label(fmt::format("{}", vertex.get_property())));
+        const auto index = vertex.index;
+        const auto label = dot_label(vertex.get_property(), guard);
+        fmt::format_to(std::back_inserter(text), "  v{} [label=\"{}\"];\n", index, label);
     }
     for (const auto& edge : graph.get_edge_records())
     {
-        fmt::format_to(std::back_inserter(text),
-                       "  v{} -> v{} [label=\"{}\"];\n",
-                       graph.source_of(edge),
-                       graph.target_of(edge),
-                       escape_dot_label(fmt::format("{}", edge.get_property())));
+        const auto source = graph.source_of(edge);
+        const auto target = graph.target_of(edge);
+        const auto label = dot_label(edge.get_property(), guard);
+        fmt::format_to(std::back_inserter(text), "  v{} -> v{} [label=\"{}\"];\n", source, target, label);
     }
     text += "}\n";
     return text;

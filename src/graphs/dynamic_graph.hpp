@@ -4,6 +4,7 @@
 #include "foundation/hash.hpp"
 #include "graphs/endpoints.hpp"
 #include "graphs/indices.hpp"
+#include "graphs/modification_guard.hpp"
 #include "graphs/property_store.hpp"
 #include "graphs/records.hpp"
 
@@ -59,10 +60,14 @@ public:
         repoint_records(m_edges | std::views::values, this);
     }
 
+    /// Adding a vertex or an edge first interns its property, which may run
+    /// Python code (a property's `__eq__`); a change that code makes to this
+    /// graph stops the addition with "The graph changed during an operation
+    /// on it." before anything is added. The rest runs no foreign code.
     VertexIndex add_vertex(V property)
     {
         require_fresh_indices(m_next_vertex_index, m_free_vertex_indices.size(), 1, "Vertex");
-        const auto property_index = m_vertex_properties.intern(std::move(property)).first;
+        const auto property_index = m_vertex_properties.intern(std::move(property), ModificationGuard(m_generation)).first;
         ++m_generation;
         const auto vertex = take_index(m_free_vertex_indices, m_next_vertex_index, "Vertex");
         m_vertices.insert_or_assign(vertex, VertexType { this, vertex, property_index });
@@ -74,16 +79,10 @@ public:
     /// Both endpoints are looked up before anything is taken or stored.
     EdgeIndex add_directed_edge(VertexIndex source, VertexIndex target, E property)
     {
-        auto& out_edges = zub::checked_at(m_out_edges, source);
-        auto& in_edges = zub::checked_at(m_in_edges, target);
+        require_vertex(source);
+        require_vertex(target);
         require_fresh_indices(m_next_edge_index, m_free_edge_indices.size(), 1, "Edge");
-        const auto property_index = m_edge_properties.intern(std::move(property)).first;
-        ++m_generation;
-        const auto edge = take_index(m_free_edge_indices, m_next_edge_index, "Edge");
-        m_edges.insert_or_assign(edge, EdgeType { this, edge, source, target, property_index });
-        out_edges.insert(edge);
-        in_edges.insert(edge);
-        return edge;
+        return insert_edge(source, target, intern_edge_property(std::move(property)));
     }
 
     /// Adds lhs -> rhs, then rhs -> lhs, sharing one stored property; adds
@@ -93,8 +92,9 @@ public:
         require_vertex(lhs);
         require_vertex(rhs);
         require_fresh_indices(m_next_edge_index, m_free_edge_indices.size(), 2, "Edge");
-        const auto forward = add_directed_edge(lhs, rhs, property);
-        const auto backward = add_directed_edge(rhs, lhs, std::move(property));
+        const auto property_index = intern_edge_property(std::move(property));
+        const auto forward = insert_edge(lhs, rhs, property_index);
+        const auto backward = insert_edge(rhs, lhs, property_index);
         return { forward, backward };
     }
 
@@ -133,7 +133,8 @@ public:
     bool contains_edge(EdgeIndex edge) const { return m_edges.contains(edge); }
 
     /// Empties the graph and both property stores; indices start again at 0.
-    void clear()
+    /// The properties are released last, when the graph is already empty.
+    void clear() noexcept
     {
         ++m_generation;
         m_vertices.clear();
@@ -142,10 +143,10 @@ public:
         m_edges.clear();
         m_free_edge_indices.clear();
         m_next_edge_index = 0;
-        m_vertex_properties.clear();
-        m_edge_properties.clear();
         m_out_edges.clear();
         m_in_edges.clear();
+        const auto released_vertex_properties = m_vertex_properties.release();
+        const auto released_edge_properties = m_edge_properties.release();
     }
 
     std::uint64_t get_num_vertices() const noexcept { return m_vertices.size(); }
@@ -193,6 +194,19 @@ public:
 
 private:
     void require_vertex(VertexIndex vertex) const { zub::checked_at(m_vertices, vertex); }
+
+    std::uint32_t intern_edge_property(E property) { return m_edge_properties.intern(std::move(property), ModificationGuard(m_generation)).first; }
+
+    /// Adds an edge between checked endpoints carrying a stored property.
+    EdgeIndex insert_edge(VertexIndex source, VertexIndex target, std::uint32_t property_index)
+    {
+        ++m_generation;
+        const auto edge = take_index(m_free_edge_indices, m_next_edge_index, "Edge");
+        m_edges.insert_or_assign(edge, EdgeType { this, edge, source, target, property_index });
+        m_out_edges.find(source)->second.insert(edge);
+        m_in_edges.find(target)->second.insert(edge);
+        return edge;
+    }
 
     VertexTable m_vertices;
     std::vector<VertexIndex> m_free_vertex_indices;

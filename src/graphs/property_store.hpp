@@ -2,7 +2,9 @@
 
 #include "foundation/hash.hpp"
 #include "foundation/segmented_vector.hpp"
+#include "graphs/modification_guard.hpp"
 
+#include <boost/container/small_vector.hpp>
 #include <boost/unordered/unordered_flat_set.hpp>
 
 #include <cstdint>
@@ -28,11 +30,14 @@ struct PropertyEqual
     bool operator()(const P& stored, const P& property) const { return zub::EqualTo<P> {}(stored, property); }
 };
 
-/// Whether a property's equality is a fixed equivalence, so that properties
-/// distinct in one store stay distinct when copied to another. Python objects
-/// may compare differently over time (or raise), so they are searched again.
+/// Whether a property's equality is native code: a fixed equivalence that
+/// runs nothing else, so that properties distinct in one store stay distinct
+/// when copied to another and a search may compare inside the search table.
+/// A Python object may compare differently over time, raise, or run code that
+/// changes the very container being searched: it is searched again when
+/// copied, and compared outside the search table (see `intern`).
 template<typename P>
-struct HasStableEquality : std::true_type
+struct HasNativeEquality : std::true_type
 {
 };
 
@@ -61,14 +66,18 @@ public:
     }
 
     /// Returns the position of a stored property equal to `property`, or
-    /// stores it and returns its new position. On any failure the store is
-    /// left as it was.
-    std::pair<std::uint32_t, bool> intern(P property)
+    /// stores it and returns its new position. `guard` watches the container
+    /// that owns the store (or, when copying, the container the properties
+    /// come from): a comparison that runs foreign code is followed by
+    /// `guard.check()`, and nothing is stored before every comparison is done
+    /// and the guard has passed. On any failure the store is left as it was,
+    /// or as the foreign code left it.
+    std::pair<std::uint32_t, bool> intern(P property, const ModificationGuard& guard)
     {
         index_appended();
-        if (const auto it = m_positions.find(property); it != m_positions.end())
+        if (const auto found = find(property, guard); found != absent)
         {
-            return { *it, false };
+            return { found, false };
         }
         // Room for the new entry first: neither the append nor the insertion
         // below can then leave a half-made entry behind.
@@ -83,14 +92,15 @@ public:
     /// holds distinct properties, so a position not in `copied` (source
     /// position to ours, `absent` where not copied yet) names a property this
     /// store lacks: it is stored without a search, and the positions come out
-    /// as `intern` would give them. Properties without a stable equality are
-    /// interned as usual.
-    std::uint32_t copy_from(const PropertyStore& source, std::uint32_t source_position, std::vector<std::uint32_t>& copied)
+    /// as `intern` would give them. Properties without a native equality are
+    /// interned as usual, under `source_guard`, which watches the container
+    /// that owns `source`.
+    std::uint32_t copy_from(const PropertyStore& source, std::uint32_t source_position, std::vector<std::uint32_t>& copied, const ModificationGuard& source_guard)
     {
         index_appended();
-        if constexpr (!HasStableEquality<P>::value)
+        if constexpr (!HasNativeEquality<P>::value)
         {
-            return intern(source[source_position]).first;
+            return intern(source[source_position], source_guard).first;
         }
         if (source_position >= copied.size())
         {
@@ -124,15 +134,59 @@ public:
 
     std::uint64_t size() const noexcept { return m_values->size(); }
 
-    /// Releases every property; positions start again at 0.
-    void clear() noexcept
+    /// Empties the store and hands its properties to the caller, who drops
+    /// them once its container is consistent again: releasing a Python
+    /// object may run code that reads or changes that container. Positions
+    /// start again at 0.
+    zub::SegmentedVector<P> release() noexcept
     {
         m_positions.clear();
-        m_values->clear();
+        return std::exchange(*m_values, Values {});
     }
 
 private:
     using Values = zub::SegmentedVector<P>;
+
+    /// Stored positions offered for comparison; a search rarely meets more
+    /// than a few.
+    using Candidates = boost::container::small_vector<std::uint32_t, 8>;
+
+    /// A search key that matches no entry and lists, in probe order, every
+    /// stored position that the search table offers for comparison.
+    struct CandidateProbe
+    {
+        std::uint64_t hash;
+        Candidates* candidates;
+    };
+
+    /// The position of a stored property equal to `property`, or `absent`.
+    /// A native equality is asked inside the table. A foreign one is asked
+    /// only after the table has offered its candidates, outside it: the
+    /// foreign code may change the table, which must then not be walked on,
+    /// and the guard stops the search at once.
+    std::uint32_t find(const P& property, const ModificationGuard& guard) const
+    {
+        if constexpr (HasNativeEquality<P>::value)
+        {
+            const auto it = m_positions.find(property);
+            return it == m_positions.end() ? absent : *it;
+        }
+        else
+        {
+            Candidates candidates;
+            m_positions.find(CandidateProbe { entry_hash(property), &candidates });
+            for (const auto candidate : candidates)
+            {
+                const bool equal = PropertyEqual<P> {}((*m_values)[candidate], property);
+                guard.check();
+                if (equal)
+                {
+                    return candidate;
+                }
+            }
+            return absent;
+        }
+    }
 
     /// The search table holds positions 0 to its size - 1; `append_distinct`
     /// leaves the later ones out until here.
@@ -167,6 +221,7 @@ private:
 
         std::uint64_t operator()(std::uint32_t position) const { return entry_hash((*values)[position]); }
         std::uint64_t operator()(const P& property) const { return entry_hash(property); }
+        std::uint64_t operator()(const CandidateProbe& probe) const noexcept { return probe.hash; }
     };
 
     /// Two positions are equal only when they are the same position: the
@@ -180,6 +235,14 @@ private:
         bool operator()(std::uint32_t lhs, std::uint32_t rhs) const noexcept { return lhs == rhs; }
         bool operator()(std::uint32_t stored, const P& property) const { return PropertyEqual<P> {}((*values)[stored], property); }
         bool operator()(const P& property, std::uint32_t stored) const { return PropertyEqual<P> {}((*values)[stored], property); }
+
+        bool operator()(const CandidateProbe& probe, std::uint32_t stored) const
+        {
+            probe.candidates->push_back(stored);
+            return false;
+        }
+
+        bool operator()(std::uint32_t stored, const CandidateProbe& probe) const { return (*this)(probe, stored); }
     };
 
     using Positions = boost::unordered_flat_set<std::uint32_t, PositionHash, PositionEqual>;

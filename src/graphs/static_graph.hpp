@@ -3,6 +3,7 @@
 #include "graphs/dense_graph_records.hpp"
 #include "graphs/endpoints.hpp"
 #include "graphs/errors.hpp"
+#include "graphs/modification_guard.hpp"
 #include "graphs/static_graph_builder.hpp"
 
 #include <cstdint>
@@ -23,8 +24,8 @@ inline constexpr SourceMajorFill source_major_fill {};
 
 /// The frozen form of a directed multigraph in compressed rows: edges grouped
 /// by source, the out-edges of v being the edge indices offsets[v] to
-/// offsets[v + 1] - 1. Never changes after construction; index arguments are
-/// checked (`std::out_of_range`).
+/// offsets[v + 1] - 1. Never changes after construction but by `clear`;
+/// index arguments are checked (`std::out_of_range`).
 template<typename V, typename E>
 class StaticGraph : public DenseGraphRecords<StaticGraph<V, E>, V, E>
 {
@@ -37,15 +38,19 @@ public:
     /// edges are renumbered source-major (per source in order of addition),
     /// and the properties are interned into this graph's own stores. The
     /// builder's stores already hold each property once, so every distinct
-    /// property is copied once and nothing is searched.
+    /// property is copied once and nothing is searched, unless comparing
+    /// properties runs Python code: that code may change the builder, which
+    /// then stops the construction with "The graph changed during an
+    /// operation on it." before the builder is read again.
     explicit StaticGraph(const StaticGraphBuilder<V, E>& builder)
     {
+        const ModificationGuard builder_guard(builder);
         const auto num_vertices = builder.get_num_vertices();
         this->reserve_records(num_vertices, builder.get_num_edges());
         std::vector<std::uint32_t> copied_vertex_properties;
         for (const auto& vertex : builder.get_vertex_records())
         {
-            this->append_vertex_copy(builder.get_vertex_properties(), vertex.property_index, copied_vertex_properties);
+            this->append_vertex_copy(builder.get_vertex_properties(), vertex.property_index, copied_vertex_properties, builder_guard);
         }
         m_out_edge_offsets.assign(num_vertices + 1, 0);
         const auto& builder_edges = builder.get_edge_records();
@@ -56,7 +61,7 @@ public:
             for (const auto builder_edge : builder.get_out_edge_indices(source))
             {
                 const auto& edge = builder_edges[builder_edge];
-                this->append_edge_copy(source, edge.target, builder.get_edge_properties(), edge.property_index, copied_edge_properties);
+                this->append_edge_copy(source, edge.target, builder.get_edge_properties(), edge.property_index, copied_edge_properties, builder_guard);
             }
         }
         m_out_edge_offsets[num_vertices] = static_cast<std::uint32_t>(this->get_num_edges());
@@ -125,6 +130,15 @@ public:
 
     /// Leaves `other` as an empty graph.
     StaticGraph(StaticGraph&& other) : Records(std::move(other)), m_out_edge_offsets(std::exchange(other.m_out_edge_offsets, { 0 })) {}
+
+    /// Empties the graph, as the cyclic garbage collector does to a graph
+    /// whose properties refer back to it; the properties are released last.
+    void clear() noexcept
+    {
+        m_out_edge_offsets.resize(1);
+        m_out_edge_offsets.front() = 0;
+        this->clear_records();
+    }
 
     const std::vector<std::uint32_t>& get_out_edge_offsets() const noexcept { return m_out_edge_offsets; }
 

@@ -43,21 +43,23 @@ public:
     }
 
     /// Adds lhs -> rhs, then rhs -> lhs, sharing one stored property; the two
-    /// indices are consecutive.
+    /// indices are consecutive. Adds both or, on failure, neither.
     std::pair<EdgeIndex, EdgeIndex> add_undirected_edge(VertexIndex lhs, VertexIndex rhs, E property)
     {
         check_vertex_index(lhs, this->get_num_vertices());
         check_vertex_index(rhs, this->get_num_vertices());
         require_fresh_indices(static_cast<std::uint32_t>(this->get_num_edges()), 0, 2, "Edge");
-        const auto forward = add_directed_edge(lhs, rhs, property);
-        const auto backward = add_directed_edge(rhs, lhs, std::move(property));
+        const auto property_index = this->intern_edge_property(std::move(property));
+        const auto forward = this->append_edge_at(lhs, rhs, property_index);
+        const auto backward = this->append_edge_at(rhs, lhs, property_index);
+        invalidate_edge_rows();
         return { forward, backward };
     }
 
-    void clear()
+    void clear() noexcept
     {
-        this->clear_records();
         invalidate_edge_rows();
+        this->clear_records();
     }
 
     std::span<const EdgeIndex> get_out_edge_indices(VertexIndex vertex) const

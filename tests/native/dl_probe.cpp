@@ -1,4 +1,4 @@
-// A test tool, never installed: makes the Base and Uns constructors that
+// A test tool, never installed: makes the Base, Ext and Uns constructors that
 // Python cannot make itself (the kr library is their only source) by reading
 // their texts or by interning Data objects exactly as given, odd ones
 // included, and shows the parts of them no Python class gives. Repositories
@@ -6,6 +6,7 @@
 // _vurevoz's own classes; this module links the kr library's reader, never
 // its factories and identity counters.
 #include "kr/dl/concept_or_role.hpp"
+#include "reader/declaration_scope.hpp"
 #include "reader/interner.hpp"
 #include "module/variant_view_caster.hpp"
 
@@ -129,23 +130,34 @@ void bind_record_probes(nb::module_& m)
 }
 
 /// The concept-or-role argument of the Nonempty or Count kind a category view names.
-template<typename C, typename K>
-ConceptOrRoleView<BaseFamilyTag> argument_of(const ConstructorView<Constructor<BaseFamilyTag, C>, BaseFamilyTag>& view)
+template<typename C, typename K, typename F = FamilyOf<K>>
+ConceptOrRoleView<F> argument_of(const ConstructorView<Constructor<F, C>, F>& view)
 {
     const auto& record = view.get_data();
     if (!record.variant.template holds<zub::Index<K>>())
         throw std::invalid_argument("the constructor has no concept-or-role argument");
-    return ConceptOrRoleView<BaseFamilyTag>(view.get_repository(), view.get_repository()[record.variant.template get<zub::Index<K>>()].arg);
+    return ConceptOrRoleView<F>(view.get_repository(), view.get_repository()[record.variant.template get<zub::Index<K>>()].arg);
+}
+
+/// Reads an Ext constructor whose declaration names resolve among every
+/// declaration the repository holds.
+CategoryView<ExtFamilyTag> parse_ext(const std::string& text, BasicConstructorRepository<ExtFamilyTag>& repository)
+{
+    return parse_constructor(text, repository, *repository.get_formalism_repository(), scope_of_repository(repository));
 }
 }
 
 NB_MODULE(_dl_probe, m)
 {
     m.def("parse_base", &parse<BaseFamilyTag>, nb::arg("text"), nb::arg("repository"), nb::keep_alive<0, 2>());
+    m.def("parse_ext", &parse_ext, nb::arg("text"), nb::arg("repository"), nb::keep_alive<0, 2>());
     m.def("parse_uns", &parse<UnsFamilyTag>, nb::arg("text"), nb::arg("repository"), nb::keep_alive<0, 2>());
     m.def("empty_category", &empty_category<BaseFamilyTag>, nb::arg("repository"), nb::arg("category"), nb::keep_alive<0, 1>());
+    m.def("empty_category", &empty_category<ExtFamilyTag>, nb::arg("repository"), nb::arg("category"), nb::keep_alive<0, 1>());
     m.def("empty_category", &empty_category<UnsFamilyTag>, nb::arg("repository"), nb::arg("category"), nb::keep_alive<0, 1>());
     m.def("get_arg", &argument_of<BooleanTag, Boolean<BaseFamilyTag, NonemptyTag>>, nb::arg("constructor"), nb::keep_alive<0, 1>());
     m.def("get_arg", &argument_of<NumericalTag, Numerical<BaseFamilyTag, CountTag>>, nb::arg("constructor"), nb::keep_alive<0, 1>());
+    m.def("get_arg", &argument_of<BooleanTag, Boolean<ExtFamilyTag, NonemptyTag>>, nb::arg("constructor"), nb::keep_alive<0, 1>());
+    m.def("get_arg", &argument_of<NumericalTag, Numerical<ExtFamilyTag, CountTag>>, nb::arg("constructor"), nb::keep_alive<0, 1>());
     bind_record_probes<BaseFamilyTag>(m);
 }

@@ -2,6 +2,9 @@
 
 #include "qel/formalism/operator_kinds.hpp"
 #include "qel/formalism/planning/planning_task.hpp"
+#include "qel/pddl_error.hpp"
+
+#include <cstring>
 
 #include <nanobind/stl/string.h>
 #include <nanobind/stl/string_view.h>
@@ -39,8 +42,33 @@ nb::class_<PlanningTask<T>> bind_planning_task(nb::module_& m, const char* name)
 }
 }
 
+namespace
+{
+/// A file the planning library cannot read raises the OSError of its error
+/// number (FileNotFoundError for a missing file) with the path.
+void translate_file_errors(const std::exception_ptr& error, void*)
+{
+    try
+    {
+        std::rethrow_exception(error);
+    }
+    catch (const qel::FileError& file_error)
+    {
+        const nb::object path = nb::steal(PyUnicode_DecodeFSDefaultAndSize(file_error.path().data(), static_cast<Py_ssize_t>(file_error.path().size())));
+        if (!path.is_valid())
+            return;
+        const nb::object exception =
+            nb::steal(PyObject_CallFunction(PyExc_OSError, "isO", file_error.error_number(), std::strerror(file_error.error_number()), path.ptr()));
+        if (exception.is_valid())
+            PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(exception.ptr())), exception.ptr());
+    }
+}
+}
+
 void bind_formalism(nb::module_& m, nb::module_& formalism)
 {
+    nb::register_exception_translator(&translate_file_errors);
+
     bind_kind<BooleanOperatorKind>(formalism, "BooleanOperatorKind",
                                    { { "EQUAL", BooleanOperatorKind::EQUAL },
                                      { "NOT_EQUAL", BooleanOperatorKind::NOT_EQUAL },
@@ -63,7 +91,7 @@ void bind_formalism(nb::module_& m, nb::module_& formalism)
                                      { { "MINIMIZE", OptimizationDirection::MINIMIZE }, { "MAXIMIZE", OptimizationDirection::MAXIMIZE } });
 
     nb::class_<PlanningDomain>(m, "PlanningDomain")
-        .def_static("from_file", &PlanningDomain::from_file, nb::arg("path"), "Reads a PDDL domain file; malformed input raises ValueError.")
+        .def_static("from_file", &PlanningDomain::from_file, nb::arg("path"), "Reads a PDDL domain file; malformed input raises ValueError, an unreadable file the OSError of its cause.")
         .def_static("from_text", &PlanningDomain::from_text, nb::arg("text"), nb::arg("source") = "<domain text>",
                     "Reads a PDDL domain from text; `source` names it in error messages.")
         .def_prop_ro("name", &PlanningDomain::get_name)

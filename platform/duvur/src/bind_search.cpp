@@ -32,15 +32,18 @@ std::shared_ptr<Component> make_component(Args&&... args)
 }
 
 /// Actions are borrowed views into the task's formalism layer: each Python
-/// action keeps the generator, and with it the task, alive.
+/// action keeps the generator, and with it the task, alive. The generator
+/// arrives converted, so that an uninitialised one raises TypeError as every
+/// other method does.
 template<typename T>
-nb::list applicable_actions(nb::handle generator, const StateView<T>& state)
+nb::list applicable_actions(const SuccessorGenerator<T>& generator, const StateView<T>& state)
 {
+    const nb::object owner = nb::find(&generator);
     nb::list result;
-    for (const auto& action : nb::cast<const SuccessorGenerator<T>&>(generator).get_applicable_actions(state))
+    for (const auto& action : generator.get_applicable_actions(state))
     {
         auto object = nb::cast(action);
-        nb::keep_alive_obj(object, generator);
+        nb::keep_alive_obj(object, owner);
         result.append(object);
     }
     return result;

@@ -80,18 +80,6 @@ struct FieldGetter
 };
 }
 
-/// Binds `Data<T>` as the class `name`: default construction, the own index
-/// and the comparisons over the fields; `bind_data_field` adds the fields.
-template<typename T>
-nb::class_<Data<T>> bind_data(nb::handle scope, const std::string& name)
-{
-    nb::class_<Data<T>> cls(scope, name.c_str());
-    cls.def(nb::init<>());
-    cls.def_rw("index", &Data<T>::index);
-    bind_comparisons(cls);
-    return cls;
-}
-
 /// A read-write property of a data class; index fields read as index objects
 /// that refer into the data object and keep it alive.
 template<typename T, typename Member>
@@ -100,17 +88,17 @@ void bind_data_field(nb::class_<Data<T>>& cls, const Field<Member>& field)
     cls.def_rw(field.name, field.member);
 }
 
-/// Binds `View<Index<T>, R>` as the class `name`: no constructor, the index,
-/// the text form, the comparisons and the hash.
-template<typename T, typename R>
-nb::class_<View<Index<T>, R>> bind_view(nb::handle scope, const std::string& name)
+/// Binds `Data<T>` as the class `name`: default construction, the own index,
+/// the properties of `fields` and the comparisons over the record's
+/// identifying fields; `bind_data_field` adds further fields after them.
+template<typename T, typename... Members>
+nb::class_<Data<T>> bind_data(nb::handle scope, const std::string& name, const Field<Members>&... fields)
 {
-    using Methods = detail::ViewMethods<T, R>;
-    nb::class_<View<Index<T>, R>> cls(scope, name.c_str());
-    cls.def("get_index", &Methods::get_index);
-    bind_text(cls);
+    nb::class_<Data<T>> cls(scope, name.c_str());
+    cls.def(nb::init<>());
+    cls.def_rw("index", &Data<T>::index);
+    (bind_data_field(cls, fields), ...);
     bind_comparisons(cls);
-    cls.def("__hash__", &Methods::hash);
     return cls;
 }
 
@@ -128,6 +116,22 @@ void bind_view_field(nb::class_<View<Index<T>, R>>& cls, const Field<Member>& fi
     {
         cls.def(getter.c_str(), Getter { field.member });
     }
+}
+
+/// Binds `View<Index<T>, R>` as the class `name`: no constructor, the index,
+/// the getters of `fields`, the text form, the comparisons and the hash;
+/// `bind_view_field` adds further getters after them.
+template<typename T, typename R, typename... Members>
+nb::class_<View<Index<T>, R>> bind_view(nb::handle scope, const std::string& name, const Field<Members>&... fields)
+{
+    using Methods = detail::ViewMethods<T, R>;
+    nb::class_<View<Index<T>, R>> cls(scope, name.c_str());
+    cls.def("get_index", &Methods::get_index);
+    (bind_view_field(cls, fields), ...);
+    bind_text(cls);
+    bind_comparisons(cls);
+    cls.def("__hash__", &Methods::hash);
+    return cls;
 }
 
 /// The three classes of an interned type T stored in repository R:

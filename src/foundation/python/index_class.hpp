@@ -15,32 +15,35 @@ namespace nb = nanobind;
 
 namespace detail
 {
-template<typename T>
+template<typename I>
 struct IndexMethods
 {
-    using Value = typename Index<T>::value_type;
-    static Value value(const Index<T>& index) { return index.value; }
-    static bool is_max(const Index<T>& index) { return index.is_max(); }
-    static Index<T> max() { return Index<T>::max(); }
-    static Value max_value() { return Index<T>::MAX; }
+    using Value = typename I::value_type;
+    static Value value(const I& index) { return index.value; }
+    static bool is_max(const I& index) { return index.is_max(); }
+    static I max() { return I::max(); }
+    static Value max_value() { return I::MAX; }
 };
 
 /// `repr` of an index: the class name with the value; keeps its own copy of the name.
-template<typename T>
+template<typename I>
 struct IndexRepr
 {
     std::string class_name;
-    std::string operator()(const Index<T>& index) const { return fmt::format("{}({})", class_name, index.value); }
+    std::string operator()(const I& index) const { return fmt::format("{}({})", class_name, index.value); }
 };
 }
 
-/// Binds `Index<T>` as the Python class `name` of `scope`.
-template<typename T>
-nb::class_<Index<T>> bind_index(nb::handle scope, const std::string& name)
+/// Binds the index-like type I (`Index<T>` or another 32-bit handle with
+/// `IndexMixin`) as the Python class `name` of `scope`. `__init__(index)`
+/// constructs I from the value, so a constructor that refuses values makes
+/// the class refuse them.
+template<typename I>
+nb::class_<I> bind_index_class(nb::handle scope, const std::string& name)
 {
-    using Methods = detail::IndexMethods<T>;
+    using Methods = detail::IndexMethods<I>;
     using Value = typename Methods::Value;
-    nb::class_<Index<T>> cls(scope, name.c_str());
+    nb::class_<I> cls(scope, name.c_str());
     cls.def(nb::init<>());
     cls.def(nb::init<Value>(), nb::arg("index"));
     cls.def("__int__", &Methods::value);
@@ -51,8 +54,15 @@ nb::class_<Index<T>> bind_index(nb::handle scope, const std::string& name)
     cls.def_static("MAX", &Methods::max_value);
     bind_comparisons(cls);
     cls.def("__hash__", &Methods::value);
-    cls.def("__repr__", detail::IndexRepr<T> { name });
+    cls.def("__repr__", detail::IndexRepr<I> { name });
     return cls;
+}
+
+/// Binds `Index<T>` as the Python class `name` of `scope`.
+template<typename T>
+nb::class_<Index<T>> bind_index(nb::handle scope, const std::string& name)
+{
+    return bind_index_class<Index<T>>(scope, name);
 }
 
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "graphs/bgl/modification_guard.hpp"
+#include "graphs/errors.hpp"
 #include "graphs/indices.hpp"
+#include "graphs/modification_guard.hpp"
 
 namespace talvo::graphs::bgl
 {
@@ -9,7 +10,9 @@ namespace talvo::graphs::bgl
 /// The breadth-first and depth-first visitor that Boost.Graph copies around:
 /// it passes each event on to one visitor object, which defines only the
 /// events it wants (events it lacks cost nothing), and after each event makes
-/// sure the visitor left the graph unchanged before the traversal goes on.
+/// sure the visitor left the graph unchanged before the traversal goes on:
+/// the traversal holds iterators into the graph's tables, which a change may
+/// have freed, so a change raises "The graph changed during traversal.".
 template<typename G, typename Visitor>
 class EventForwarder
 {
@@ -22,7 +25,7 @@ public:
         if constexpr (requires { m_visitor->event(index); }) \
         {                                                    \
             m_visitor->event(index);                         \
-            m_guard.check();                                 \
+            check_unchanged();                               \
         }                                                    \
     }
 
@@ -42,8 +45,16 @@ public:
 #undef TALVO_FORWARD_EVENT
 
 private:
+    void check_unchanged() const
+    {
+        if (m_guard.changed())
+        {
+            throw_graph_changed_during_traversal();
+        }
+    }
+
     Visitor* m_visitor;
-    ModificationGuard<G> m_guard;
+    ModificationGuard m_guard;
 };
 
 }

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "graphs/bgl/vertex_values.hpp"
+#include "graphs/errors.hpp"
 
 #include <boost/graph/dijkstra_shortest_paths.hpp>
 #include <boost/graph/floyd_warshall_shortest.hpp>
+#include <boost/property_map/property_map.hpp>
 
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <utility>
@@ -16,11 +19,46 @@ namespace talvo::graphs::bgl
 /// The distance of an unreachable vertex: the largest finite double.
 inline constexpr double unreachable_distance = std::numeric_limits<double>::max();
 
+/// Reads the weight of an edge, refusing a NaN (`std::invalid_argument`
+/// naming the edge): it compares false with every distance, so Dijkstra would
+/// leave the vertices behind it unreached and Floyd-Warshall would spread it
+/// over the whole matrix, the diagonal included.
+template<typename Weights>
+class NumberWeightMap
+{
+public:
+    using key_type = typename Weights::key_type;
+    using value_type = double;
+    using reference = double;
+    using category = boost::readable_property_map_tag;
+
+    explicit NumberWeightMap(Weights weights) noexcept : m_weights(weights) {}
+
+    friend double get(const NumberWeightMap& map, const key_type& edge)
+    {
+        const double weight = get(map.m_weights, edge);
+        if (std::isnan(weight))
+        {
+            throw_nan_weight(edge);
+        }
+        return weight;
+    }
+
+private:
+    Weights m_weights;
+};
+
+template<typename Values>
+auto number_weights(const Values& weights) noexcept
+{
+    return NumberWeightMap(property_map(weights));
+}
+
 /// (predecessors, distances) of shortest paths from the nearest of `sources`
 /// under one weight per edge index. A source is its own predecessor at
 /// distance 0; an unreached vertex is its own predecessor at
 /// `unreachable_distance`. An edge of negative weight met on the way raises
-/// `boost::negative_edge`.
+/// `boost::negative_edge`, one of NaN weight `std::invalid_argument`.
 template<typename G>
 auto dijkstra_shortest_paths(const G& graph, const IndexValues<G, double>& weights, const std::vector<VertexIndex>& sources)
 {
@@ -32,7 +70,7 @@ auto dijkstra_shortest_paths(const G& graph, const IndexValues<G, double>& weigh
                                    sources.end(),
                                    property_map(predecessors),
                                    property_map(distances),
-                                   property_map(weights),
+                                   number_weights(weights),
                                    vertex_index.property_map(),
                                    std::less<double>(),
                                    std::plus<double>(),
@@ -44,7 +82,8 @@ auto dijkstra_shortest_paths(const G& graph, const IndexValues<G, double>& weigh
 
 /// The distance matrix of all ordered vertex pairs, `unreachable_distance`
 /// where no path exists. Negative weights are allowed; a vertex on a negative
-/// cycle ends with a negative distance to itself.
+/// cycle ends with a negative distance to itself. A NaN weight raises
+/// `std::invalid_argument`.
 template<typename G>
 auto floyd_warshall_all_pairs_shortest_paths(const G& graph, const IndexValues<G, double>& weights)
 {
@@ -62,7 +101,7 @@ auto floyd_warshall_all_pairs_shortest_paths(const G& graph, const IndexValues<G
     }();
     boost::floyd_warshall_all_pairs_shortest_paths(graph,
                                                    matrix,
-                                                   property_map(weights),
+                                                   number_weights(weights),
                                                    std::less<double>(),
                                                    boost::closed_plus<double>(unreachable_distance),
                                                    unreachable_distance,

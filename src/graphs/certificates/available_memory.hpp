@@ -7,9 +7,7 @@
 #include <cstdint>
 #include <fstream>
 #include <limits>
-#include <new>
 #include <string>
-#include <utility>
 
 #if defined(__APPLE__)
 #include <sys/sysctl.h>
@@ -19,18 +17,6 @@
 
 namespace talvo::graphs
 {
-
-/// Raised before a computation allocates working memory that cannot be had.
-class WorkingMemoryError : public std::bad_alloc
-{
-public:
-    explicit WorkingMemoryError(std::string message) : m_message(std::move(message)) {}
-
-    const char* what() const noexcept override { return m_message.c_str(); }
-
-private:
-    std::string m_message;
-};
 
 namespace detail
 {
@@ -45,6 +31,8 @@ inline std::uint64_t system_memory_bytes()
 }
 
 inline std::uint64_t control_group_room_bytes() { return unlimited; }
+
+inline std::uint64_t address_space_used_bytes() { return 0; }
 #else
 /// MemAvailable counts the page cache that can be dropped; free pages alone
 /// would refuse far too early.
@@ -83,26 +71,38 @@ inline std::uint64_t control_group_room_bytes()
     const std::uint64_t used = read_number("/sys/fs/cgroup/memory.current");
     return used == unlimited || used >= limit ? 0 : limit - used;
 }
+
+/// The process's virtual size: the first number of /proc/self/statm, in pages.
+inline std::uint64_t address_space_used_bytes()
+{
+    const std::uint64_t pages = read_number("/proc/self/statm");
+    const long page_size = sysconf(_SC_PAGESIZE);
+    return pages == unlimited || page_size <= 0 ? 0 : pages * static_cast<std::uint64_t>(page_size);
+}
 #endif
 
-inline std::uint64_t address_space_limit_bytes()
+/// The room left under the address-space limit, which counts the whole
+/// virtual size of the process, not only what a computation adds to it.
+inline std::uint64_t address_space_room_bytes()
 {
     rlimit limit {};
     if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
     {
         return unlimited;
     }
-    return static_cast<std::uint64_t>(limit.rlim_cur);
+    const auto used = address_space_used_bytes();
+    const auto allowed = static_cast<std::uint64_t>(limit.rlim_cur);
+    return used >= allowed ? 0 : allowed - used;
 }
 }
 
 /// The number of bytes this process can still allocate without pushing the
 /// machine into swapping or past its memory limits, as far as the system
 /// tells: the smallest of the memory still available, the room left under a
-/// control-group limit and the address-space limit.
+/// control-group limit and the room left under the address-space limit.
 inline std::uint64_t available_memory_bytes()
 {
-    return std::min({ detail::system_memory_bytes(), detail::control_group_room_bytes(), detail::address_space_limit_bytes() });
+    return std::min({ detail::system_memory_bytes(), detail::control_group_room_bytes(), detail::address_space_room_bytes() });
 }
 
 }

@@ -4,6 +4,7 @@
 #include "graphs/certificates/graph_read_access.hpp"
 #include "graphs/certificates/positioned_graph.hpp"
 #include "graphs/certificates/round_scheme.hpp"
+#include "graphs/certificates/working_memory.hpp"
 
 #include <algorithm>
 #include <compare>
@@ -75,10 +76,21 @@ void sort_small(Iterator first, Iterator last)
 /// the sorted colours at the far ends of their out-edges until a round keeps
 /// every colour; every round, the last included, leaves its summary. The
 /// result depends on the vertex numbering and on the order in which the
-/// properties were first stored.
+/// properties were first stored. The round summaries, which a long path
+/// makes quadratic in its length, are counted before each round like the
+/// rest of the working memory; a run that cannot have it raises
+/// `WorkingMemoryError` (a `std::bad_alloc`).
 template<typename G>
 Certificate<typename GraphReadAccess<G>::VertexProperty> compute_certificate(const G& graph)
 {
+    using Neighbors = std::span<const Color>;
+
+    const std::uint64_t n = graph.get_num_vertices();
+    const std::uint64_t m = GraphReadAccess<G>::num_edges(graph);
+    WorkingMemory memory("colour refinement", n);
+    memory.take(saturating_add(saturating_add(positioned_graph_bytes(n, m), saturating_multiply(m, sizeof(Color))),
+                               saturating_add(saturating_multiply(n, sizeof(Color)),
+                                              std::max(refinement_buffer_bytes<Neighbors>(n), sorted_colors_bytes<std::uint32_t>(n)))));
     const PositionedGraph positioned = read_positioned_graph(graph);
 
     // One colour per out-edge, in the graph's compressed rows: each vertex's
@@ -86,7 +98,7 @@ Certificate<typename GraphReadAccess<G>::VertexProperty> compute_certificate(con
     std::vector<Color> neighbor_colors(positioned.far_ends.size());
     const auto neighbor_colors_of = [&](std::uint64_t position)
     {
-        return std::span<const Color>(neighbor_colors)
+        return Neighbors(neighbor_colors)
             .subspan(positioned.out_offsets[position], positioned.out_offsets[position + 1] - positioned.out_offsets[position]);
     };
 
@@ -106,7 +118,13 @@ Certificate<typename GraphReadAccess<G>::VertexProperty> compute_certificate(con
         {
             const auto neighbors = neighbor_colors_of(position);
             return VertexSignature(coloring[position], std::vector<Color>(neighbors.begin(), neighbors.end()));
-        });
+        },
+        [&](std::uint64_t position)
+        {
+            const auto degree = neighbor_colors_of(position).size();
+            return degree == 0 ? 0 : degree * sizeof(Color) + allocation_overhead_bytes;
+        },
+        memory);
 
     auto colors = sorted_colors<std::uint32_t>(coloring, [&](std::uint64_t position) { return positioned.vertices[position]; });
     return { std::move(round_summaries), std::move(colors) };

@@ -3,6 +3,7 @@
 #include "foundation/checked_lookup.hpp"
 #include "foundation/hash.hpp"
 #include "graphs/certificates/graph_read_access.hpp"
+#include "graphs/certificates/working_memory.hpp"
 
 #include <boost/unordered/unordered_flat_map.hpp>
 
@@ -82,6 +83,18 @@ private:
     std::vector<std::uint32_t> m_dense;
     boost::unordered_flat_map<std::uint32_t, std::uint32_t, zub::Hash<std::uint32_t>> m_sparse;
 };
+
+/// The bytes that `read_positioned_graph` holds at most for a graph of n
+/// vertices and m edges, its result included: per vertex its entry, the
+/// slots of the sort by index, its positions, property, row offset and
+/// cursor, and the position map; per edge its position pair and far end.
+constexpr std::uint64_t positioned_graph_bytes(std::uint64_t n, std::uint64_t m)
+{
+    constexpr std::uint64_t per_vertex = 2 * sizeof(VertexEntry) + 2 * sizeof(VertexEntry) + 4 * sizeof(std::uint32_t) + 4 * sizeof(std::uint32_t);
+    constexpr std::uint64_t per_edge = 2 * sizeof(std::uint32_t) + sizeof(std::uint32_t);
+    constexpr std::uint64_t fixed = 1025 * (sizeof(VertexEntry) + sizeof(std::uint32_t)) + 10 * allocation_overhead_bytes;
+    return saturating_add(saturating_add(saturating_multiply(n, per_vertex), saturating_multiply(m, per_edge)), fixed);
+}
 
 template<typename G>
 PositionedGraph read_positioned_graph(const G& graph)

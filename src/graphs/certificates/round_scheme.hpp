@@ -1,6 +1,7 @@
 #pragma once
 
 #include "graphs/certificates/color.hpp"
+#include "graphs/certificates/working_memory.hpp"
 
 #include <algorithm>
 #include <compare>
@@ -14,6 +15,41 @@ namespace talvo::graphs
 
 template<typename S>
 using RoundSummary = std::vector<std::pair<S, std::uint64_t>>;
+
+/// A sort record of the refinement: an element with its neighbour range kept
+/// beside it rather than looked up in every comparison.
+template<typename Neighbors>
+struct RefinementRecord
+{
+    Neighbors neighbors;
+    std::uint64_t element;
+};
+
+/// The bytes that `order_by_color` holds over N elements: the run ends
+/// (grown by doubling) and the count per colour (or the stable sort's buffer).
+constexpr std::uint64_t color_order_bytes(std::uint64_t num_elements)
+{
+    return saturating_add(saturating_multiply(num_elements, 4 * sizeof(std::uint64_t)), 1025 * sizeof(std::uint64_t) + 2 * allocation_overhead_bytes);
+}
+
+/// The bytes that `refine_until_stable` holds over N elements besides the
+/// colouring it is given and the round summaries it returns: the second
+/// colouring, the colour order, the sort records, the first element and
+/// count of each colour, and `order_by_color`'s buffers.
+template<typename Neighbors>
+constexpr std::uint64_t refinement_buffer_bytes(std::uint64_t num_elements)
+{
+    constexpr std::uint64_t per_element = sizeof(Color) + sizeof(std::uint64_t) + sizeof(RefinementRecord<Neighbors>) + 2 * sizeof(std::uint64_t);
+    return saturating_add(saturating_multiply(num_elements, per_element), saturating_add(color_order_bytes(num_elements), 5 * allocation_overhead_bytes));
+}
+
+/// The bytes that `sorted_colors` holds over N elements, its result included.
+template<typename I>
+constexpr std::uint64_t sorted_colors_bytes(std::uint64_t num_elements)
+{
+    constexpr std::uint64_t per_element = sizeof(std::uint64_t) + sizeof(std::pair<Color, I>);
+    return saturating_add(saturating_multiply(num_elements, per_element), saturating_add(color_order_bytes(num_elements), 2 * allocation_overhead_bytes));
+}
 
 /// Orders the elements 0 .. N-1 by colour, keeping ascending element order
 /// among equal colours, and returns where each run of one colour ends: a
@@ -72,20 +108,26 @@ inline std::vector<std::uint64_t> order_by_color(const std::vector<Color>& color
 /// The first colouring need not be dense; every later one is, and as a
 /// signature begins with the element's colour, a round that splits no class
 /// keeps every colour number.
-template<typename S, typename PrepareRound, typename NeighborsOf, typename MakeSignature>
-std::vector<RoundSummary<S>>
-refine_until_stable(std::vector<Color>& coloring, PrepareRound&& prepare_round, NeighborsOf&& neighbors_of, MakeSignature&& make_signature)
+///
+/// The caller has counted in `memory` the buffers of `refinement_buffer_bytes`;
+/// the round summaries, which the run keeps to the end, are counted before
+/// each is made: `signature_heap_bytes(element)` gives the heap bytes of the
+/// signature that `make_signature(element)` makes. A summary that would not
+/// fit raises `WorkingMemoryError` before it is allocated; as a round never
+/// merges classes and its elements of one class have neighbour ranges of one
+/// length, a round's summary takes at least the bytes of the one before, so
+/// a round for which those do not fit is refused before it starts.
+template<typename S, typename PrepareRound, typename NeighborsOf, typename MakeSignature, typename SignatureHeapBytes>
+std::vector<RoundSummary<S>> refine_until_stable(std::vector<Color>& coloring,
+                                                 PrepareRound&& prepare_round,
+                                                 NeighborsOf&& neighbors_of,
+                                                 MakeSignature&& make_signature,
+                                                 SignatureHeapBytes&& signature_heap_bytes,
+                                                 WorkingMemory& memory)
 {
     using Element = std::uint64_t;
-    using Neighbors = decltype(neighbors_of(Element { 0 }));
+    using Record = RefinementRecord<decltype(neighbors_of(Element { 0 }))>;
 
-    // The sort keeps each element's neighbour range beside it rather than
-    // looking it up in every comparison.
-    struct Record
-    {
-        Neighbors neighbors;
-        Element element;
-    };
     const auto compare_neighbors = [](const Record& lhs, const Record& rhs)
     { return std::lexicographical_compare_three_way(lhs.neighbors.begin(), lhs.neighbors.end(), rhs.neighbors.begin(), rhs.neighbors.end()); };
     const auto by_neighbors_then_element = [&](const Record& lhs, const Record& rhs)
@@ -100,11 +142,15 @@ refine_until_stable(std::vector<Color>& coloring, PrepareRound&& prepare_round, 
     records.reserve(coloring.size());
     std::vector<Color> next_coloring(coloring.size());
     std::vector<Element> first_elements;
+    first_elements.reserve(coloring.size());
     std::vector<std::uint64_t> counts;
+    counts.reserve(coloring.size());
 
+    std::uint64_t last_summary_bytes = 0;
     bool changed = true;
     while (changed)
     {
+        memory.require_room(last_summary_bytes, round_summaries.size() + 1);
         prepare_round();
 
         // Sorted by colour first, each run of one colour is then sorted by the
@@ -137,6 +183,17 @@ refine_until_stable(std::vector<Color>& coloring, PrepareRound&& prepare_round, 
             }
             run_begin = run_end;
         }
+
+        // The summary's entries, their signatures' heap blocks and the list
+        // of summaries, which grows by doubling and is copied when it grows.
+        std::uint64_t summary_bytes = saturating_add(saturating_multiply(first_elements.size(), sizeof(std::pair<S, std::uint64_t>)),
+                                                     3 * sizeof(RoundSummary<S>) + allocation_overhead_bytes);
+        for (const auto element : first_elements)
+        {
+            summary_bytes = saturating_add(summary_bytes, signature_heap_bytes(element));
+        }
+        memory.take_in_round(summary_bytes, round_summaries.size() + 1);
+        last_summary_bytes = summary_bytes;
 
         auto& summary = round_summaries.emplace_back();
         summary.reserve(first_elements.size());

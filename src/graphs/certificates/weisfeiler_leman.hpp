@@ -1,13 +1,13 @@
 #pragma once
 
 #include "foundation/hash.hpp"
-#include "graphs/certificates/available_memory.hpp"
 #include "graphs/certificates/color_table.hpp"
 #include "graphs/certificates/graph_read_access.hpp"
 #include "graphs/certificates/positioned_graph.hpp"
 #include "graphs/certificates/round_scheme.hpp"
 #include "graphs/certificates/value_hash.hpp"
 #include "graphs/certificates/weisfeiler_leman_certificate.hpp"
+#include "graphs/certificates/working_memory.hpp"
 
 #include <fmt/format.h>
 
@@ -52,56 +52,32 @@ constexpr std::uint64_t saturating_power(std::uint64_t n)
     return result;
 }
 
-constexpr std::uint64_t saturating_multiply(std::uint64_t lhs, std::uint64_t rhs)
-{
-    std::uint64_t result = 0;
-    return __builtin_mul_overflow(lhs, rhs, &result) ? UINT64_MAX : result;
-}
-
-constexpr std::uint64_t saturating_add(std::uint64_t lhs, std::uint64_t rhs)
-{
-    std::uint64_t result = 0;
-    return __builtin_add_overflow(lhs, rhs, &result) ? UINT64_MAX : result;
-}
-
-/// The bytes that a run over n vertices holds at its peak: per tuple its n
-/// neighbour colour arrays, its sort record and place in the colour order,
-/// two colours, its summary bookkeeping, an output pair and, for a round in
-/// which every tuple has a signature of its own, a summary entry with K*n
-/// arrays; and the adjacency matrix.
+/// The bytes that a run over n vertices holds besides its round summaries,
+/// at the largest of its three stages: the neighbour entries (n arrays per
+/// tuple) and the colouring live throughout, beside first the adjacency
+/// matrix and the atomic-type table (at most one type per tuple, in a table
+/// that grows by doubling and holds its old slots while it grows), then the
+/// refinement's buffers, then the sorted output.
 template<std::size_t K>
-constexpr std::uint64_t working_memory_bytes(std::uint64_t n)
+constexpr std::uint64_t fixed_working_memory_bytes(std::uint64_t n)
 {
-    constexpr std::uint64_t array_bytes = sizeof(std::array<Color, K>);
-    constexpr std::uint64_t fixed_bytes_per_tuple = sizeof(std::span<const std::array<Color, K>>) + 2 * sizeof(std::uint64_t) // sort record
-                                                    + sizeof(std::uint64_t)                                                    // colour order
-                                                    + 2 * sizeof(Color)                                                        // colourings
-                                                    + 2 * sizeof(std::uint64_t)                        // first tuple and count of a colour
-                                                    + sizeof(std::pair<Color, std::uint64_t>)          // output pair
-                                                    + sizeof(std::pair<Signature<K>, std::uint64_t>); // summary entry
-    const std::uint64_t neighbor_bytes = saturating_multiply(n, array_bytes);
-    const std::uint64_t summary_neighbor_bytes = saturating_multiply(K * n, array_bytes);
-    const std::uint64_t per_tuple = saturating_add(saturating_add(neighbor_bytes, summary_neighbor_bytes), fixed_bytes_per_tuple);
-    return saturating_add(saturating_multiply(saturating_power<K>(n), per_tuple), saturating_multiply(n, n));
+    using Entry = std::array<Color, K>;
+    using TableSlot = std::pair<AtomicType<K>, Color>;
+    const std::uint64_t num_tuples = saturating_power<K>(n);
+    const std::uint64_t throughout = saturating_add(saturating_multiply(saturating_multiply(num_tuples, n), sizeof(Entry)),
+                                                    saturating_multiply(num_tuples, sizeof(Color)) + 2 * allocation_overhead_bytes);
+    const std::uint64_t initial_stage = saturating_add(saturating_multiply(n, n), saturating_multiply(num_tuples, 4 * (sizeof(TableSlot) + 1)));
+    const std::uint64_t refinement_stage = refinement_buffer_bytes<std::span<const Entry>>(num_tuples);
+    const std::uint64_t output_stage = sorted_colors_bytes<std::uint64_t>(num_tuples);
+    return saturating_add(throughout, std::max({ initial_stage, refinement_stage, output_stage }));
 }
 
-/// Refuses, before anything is allocated, a run whose working memory exceeds
-/// what the system can still give: the process would otherwise be killed or
-/// the machine driven into swapping.
+/// The name of a K-dimensional run in working-memory messages.
 template<std::size_t K>
-void ensure_working_memory(std::uint64_t num_vertices)
+const std::string& refinement_name()
 {
-    const std::uint64_t needed = working_memory_bytes<K>(num_vertices);
-    const std::uint64_t available = available_memory_bytes();
-    if (needed > available)
-    {
-        throw WorkingMemoryError(fmt::format("{}-dimensional Weisfeiler-Leman refinement of {} vertices needs about {} bytes of working "
-                                             "memory, but only {} bytes are available",
-                                             K,
-                                             num_vertices,
-                                             needed,
-                                             available));
-    }
+    static const std::string name = fmt::format("{}-dimensional Weisfeiler-Leman refinement", K);
+    return name;
 }
 
 /// Visits every K-tuple of positions in ascending tuple index
@@ -169,16 +145,20 @@ std::vector<Color> compute_initial_coloring(const PositionedGraph& graph)
 /// positions, sorted; every array stands in it K times, once per pass over
 /// the vertices, so the list holds K*n arrays. The result
 /// depends on the vertex numbering and on the order in which the properties
-/// were first stored. Working memory grows with n^(K+1); a run that cannot
-/// have it raises `WorkingMemoryError` (a `std::bad_alloc`) before it starts.
+/// were first stored. Working memory grows with n^(K+1) and, through the
+/// round summaries (K*n arrays per distinct signature of every round), with
+/// the number of rounds: every part is counted before it is allocated, and a
+/// run that cannot have it raises `WorkingMemoryError` (a `std::bad_alloc`)
+/// before it starts or before the round that would not fit.
 template<std::size_t K, typename G>
 Certificate<K> compute_certificate(const G& graph)
 {
     using Entry = std::array<Color, K>;
 
+    const auto n = static_cast<std::uint32_t>(graph.get_num_vertices());
+    WorkingMemory memory(refinement_name<K>(), n);
+    memory.take(saturating_add(positioned_graph_bytes(n, GraphReadAccess<G>::num_edges(graph)), fixed_working_memory_bytes<K>(n)));
     const PositionedGraph positioned = read_positioned_graph(graph);
-    ensure_working_memory<K>(positioned.num_vertices());
-    const auto n = static_cast<std::uint32_t>(positioned.num_vertices());
 
     std::array<std::uint64_t, K> place_values {};
     for (std::size_t i = 0; i < K; ++i)
@@ -223,7 +203,9 @@ Certificate<K> compute_certificate(const G& graph)
                 signature.neighbor_colors.insert(signature.neighbor_colors.end(), K, entry);
             }
             return signature;
-        });
+        },
+        [&](std::uint64_t) { return K * n * sizeof(Entry) + allocation_overhead_bytes; },
+        memory);
 
     auto colors = sorted_colors<std::uint64_t>(coloring, [](std::uint64_t tuple) { return tuple; });
     return { std::move(round_summaries), std::move(colors) };

@@ -1,5 +1,6 @@
 #include "graphs/python/bindings.hpp"
 #include "graphs/python/container_binder.hpp"
+#include "graphs/python/graph_class.hpp"
 #include "graphs/python/py_object_graphs.hpp"
 
 namespace talvo::python
@@ -8,7 +9,7 @@ namespace talvo::python
 void bind_dynamic_graph(nb::module_& m)
 {
     using namespace talvo::graphs::python;
-    nb::class_<PyDynamicGraph> cls(m, "DynamicGraph");
+    auto cls = graph_class<PyDynamicGraph>(m, "DynamicGraph");
     bind_dynamic_graph_methods(cls);
 }
 

@@ -4,6 +4,7 @@
 #include "graphs/bidirectional_static_graph.hpp"
 #include "graphs/dynamic_graph.hpp"
 #include "graphs/python/container_binder.hpp"
+#include "graphs/python/graph_class.hpp"
 #include "graphs/static_graph.hpp"
 #include "graphs/static_graph_builder.hpp"
 
@@ -51,19 +52,19 @@ void bind_graph_family(nb::module_& m, const GraphFamilyNames& names)
     using Bidirectional = BidirectionalStaticGraph<V, E>;
     using Dynamic = DynamicGraph<V, E>;
 
-    nb::class_<Builder> builder(m, names.builder.c_str());
+    auto builder = graph_class<Builder>(m, names.builder.c_str());
     bind_builder_methods(builder);
 
-    nb::class_<Static> static_graph(m, names.static_graph.c_str());
+    auto static_graph = graph_class<Static>(m, names.static_graph.c_str());
     bind_static_graph_methods<Static, Builder>(static_graph);
 
     nb::class_<Backward> backward_view(m, names.backward_view.c_str());
     bind_backward_view_methods(backward_view);
 
-    nb::class_<Bidirectional> bidirectional(m, names.bidirectional_graph.c_str());
+    auto bidirectional = graph_class<Bidirectional>(m, names.bidirectional_graph.c_str());
     bind_bidirectional_graph_methods<Bidirectional, Builder>(bidirectional);
 
-    nb::class_<Dynamic> dynamic_graph(m, names.dynamic_graph.c_str());
+    auto dynamic_graph = graph_class<Dynamic>(m, names.dynamic_graph.c_str());
     bind_dynamic_graph_methods(dynamic_graph);
 }
 

@@ -3,6 +3,7 @@
 #include "graphs/backward_static_graph_view.hpp"
 #include "graphs/dynamic_graph.hpp"
 #include "graphs/errors.hpp"
+#include "graphs/modification_guard.hpp"
 #include "graphs/static_graph.hpp"
 #include "graphs/static_graph_builder.hpp"
 
@@ -34,12 +35,7 @@ public:
     using difference_type = std::ptrdiff_t;
     using reference = typename std::iterator_traits<Iterator>::reference;
 
-    GenerationCheckedIterator(Iterator position, const std::uint64_t& generation) :
-        m_position(position),
-        m_generation(&generation),
-        m_expected_generation(generation)
-    {
-    }
+    GenerationCheckedIterator(Iterator position, const std::uint64_t& generation) : m_position(position), m_guard(generation) {}
 
     reference operator*() const
     {
@@ -68,15 +64,14 @@ public:
 private:
     void check() const
     {
-        if (*m_generation != m_expected_generation)
+        if (m_guard.changed())
         {
             throw_graph_changed_during_iteration();
         }
     }
 
     Iterator m_position;
-    const std::uint64_t* m_generation;
-    std::uint64_t m_expected_generation;
+    ModificationGuard m_guard;
     mutable bool m_exhausted = false;
 };
 

@@ -18,12 +18,15 @@ inline constexpr bool label_keeps_graph_alive = false;
 /// required, and handed back as new copies (so that signatures name their
 /// class). `keeps_graph_alive` makes the
 /// property getters keep the graph's Python object alive as long as the
-/// returned label lives.
+/// returned label lives. `holds_python_objects` says whether a stored
+/// property refers to a Python object, which the cyclic garbage collector
+/// must then see (`python_object`).
 template<typename P>
 struct PropertyCrossing
 {
     using Argument = const P&;
     static constexpr bool keeps_graph_alive = label_keeps_graph_alive<P>;
+    static constexpr bool holds_python_objects = false;
 
     static const P& to_native(const P& property) { return property; }
     static P to_python(const P& property) { return property; }
@@ -38,7 +41,9 @@ struct PropertyCrossing<PyObjectProperty>
 {
     using Argument = nb::object;
     static constexpr bool keeps_graph_alive = false;
+    static constexpr bool holds_python_objects = true;
 
+    static PyObject* python_object(const PyObjectProperty& property) noexcept { return property.get_object().ptr(); }
     static PyObjectProperty to_native(nb::object property) { return PyObjectProperty(std::move(property)); }
     static nb::object to_python(const PyObjectProperty& property) { return property.get_object(); }
     static auto parameter() { return nb::arg("property") = nb::none(); }

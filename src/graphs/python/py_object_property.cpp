@@ -15,9 +15,13 @@ PyObjectProperty::PyObjectProperty(nb::object object) : m_object(std::move(objec
     m_hash = static_cast<std::uint64_t>(hash);
 }
 
+// The comparison and the repr hold their own references: the code they run
+// may clear the graph whose store holds the only other ones.
 bool PyObjectProperty::operator==(const PyObjectProperty& other) const
 {
-    const int equal = PyObject_RichCompareBool(m_object.ptr(), other.m_object.ptr(), Py_EQ);
+    const nb::object stored = m_object;
+    const nb::object given = other.m_object;
+    const int equal = PyObject_RichCompareBool(stored.ptr(), given.ptr(), Py_EQ);
     if (equal == -1)
     {
         throw nb::python_error();
@@ -27,7 +31,8 @@ bool PyObjectProperty::operator==(const PyObjectProperty& other) const
 
 std::string PyObjectProperty::repr() const
 {
-    const nb::str text = nb::repr(m_object);
+    const nb::object object = m_object;
+    const nb::str text = nb::repr(object);
     Py_ssize_t size = 0;
     const char* data = PyUnicode_AsUTF8AndSize(text.ptr(), &size);
     if (data == nullptr)

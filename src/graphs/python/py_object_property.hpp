@@ -54,7 +54,7 @@ struct PropertyEqual<PyObjectProperty>
 };
 
 template<>
-struct HasStableEquality<PyObjectProperty> : std::false_type
+struct HasNativeEquality<PyObjectProperty> : std::false_type
 {
 };
 

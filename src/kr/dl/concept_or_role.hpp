@@ -17,10 +17,10 @@ namespace talvo::kr::dl
 template<typename F>
 class BasicConstructorRepository;
 
-/// A concept or a role of family F: alternative 0 a concept handle, 1 a role
-/// handle; empty for neither.
+/// A concept or a role child of family F: alternative 0 a concept child, 1 a
+/// role child (`ChildOf`); empty for neither.
 template<typename F>
-using ConceptOrRole = zub::Variant<zub::Index<Constructor<F, ConceptTag>>, zub::Index<Constructor<F, RoleTag>>>;
+using ConceptOrRole = zub::Variant<zub::Index<ConceptChild<F>>, zub::Index<RoleChild<F>>>;
 
 /// The record of the kinds whose one field is a concept-or-role argument
 /// (`NonemptyTag`, `CountTag`): it compares by the argument, an empty one first.

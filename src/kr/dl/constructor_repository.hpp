@@ -76,12 +76,23 @@ public:
     /// The index of the stored record equal to `record`, or of a new copy of
     /// it (second: true), written into `record.index` as well. Child indices
     /// are taken as given: callers intern children first. A throw leaves the
-    /// repository as it was.
+    /// repository and `record` as they were.
     template<typename T>
         requires stores<T>
     std::pair<zub::Index<T>, bool> get_or_create(zub::Data<T>& record)
     {
-        return std::get<zub::IndexedHashSet<T>>(m_tables).insert(record);
+        // The table writes the new index into `record` before it stores the
+        // copy; a record that could not be stored gets its own index back.
+        const zub::Index<T> previous = record.index;
+        try
+        {
+            return std::get<zub::IndexedHashSet<T>>(m_tables).insert(record);
+        }
+        catch (...)
+        {
+            record.index = previous;
+            throw;
+        }
     }
 
     /// Empties every table in table order, keeping its storage; indices are

@@ -56,6 +56,20 @@ using BooleanHandle = Constructor<F, BooleanTag>;
 template<typename F>
 using NumericalHandle = Constructor<F, NumericalTag>;
 
+/// What a child of category C is in the kinds of family F: the category
+/// handle, unless the family names another type (the feature grammars, whose
+/// children are constructors or non-terminals).
+template<typename F, typename C>
+struct ChildOf
+{
+    using type = Constructor<F, C>;
+};
+
+template<typename F>
+using ConceptChild = typename ChildOf<F, ConceptTag>::type;
+template<typename F>
+using RoleChild = typename ChildOf<F, RoleTag>::type;
+
 /// The family and category of a kind type.
 template<typename Kind>
 struct KindCategory;

@@ -72,6 +72,11 @@ using CategoryKinds = typename detail::CategoryKindsOf<F, C>::type;
 template<typename F>
 using ConstructorTables = typename detail::ConstructorTablesOf<F>::type;
 
+/// Whether T is one of family F's declarations (the records its reference
+/// kinds name, interned beside its constructors).
+template<typename T, typename F>
+inline constexpr bool is_declaration_v = zub::type_list_position_v<T, typename FamilyKinds<F>::declarations> < FamilyKinds<F>::declarations::size;
+
 /// `zub::Variant` over the indices of the types of a list.
 template<typename L>
 struct IndexVariantOf;

@@ -112,6 +112,17 @@ struct DistanceTag
 {
 };
 
+// References to declarations (Ext): a register slot of a concept or role, and
+// a call argument of category C (`ConceptTag`, `RoleTag`, `BooleanTag`,
+// `NumericalTag`).
+struct RegisterTag
+{
+};
+template<typename C>
+struct ArgumentTag
+{
+};
+
 // Booleans of the Uns family: comparisons of two booleans, comparisons of two
 // numericals, a constant and the connectives.
 struct BooleanEqTag

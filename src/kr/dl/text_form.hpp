@@ -57,16 +57,22 @@ void append_sexpr_argument(std::string& text, const Argument& argument)
 }
 }
 
-/// The text builder of every kind of every family: "(" + keyword, then " " +
-/// fmt "{}" of each argument, then ")". Without arguments there is no blank.
+/// The body of a kind's text, without parentheses: the keyword, then " " +
+/// fmt "{}" of each argument. Without arguments there is no blank.
+template<typename... Arguments>
+std::string format_sexpr_body(std::string_view keyword, const Arguments&... arguments)
+{
+    std::string text(keyword);
+    (detail::append_sexpr_argument(text, arguments), ...);
+    return text;
+}
+
+/// The text builder of every kind of every family: "(" + the body of
+/// `format_sexpr_body` + ")".
 template<typename... Arguments>
 std::string format_sexpr(std::string_view keyword, const Arguments&... arguments)
 {
-    std::string text = "(";
-    text += keyword;
-    (detail::append_sexpr_argument(text, arguments), ...);
-    text += ')';
-    return text;
+    return fmt::format("({})", format_sexpr_body(keyword, arguments...));
 }
 
 /// The stored name of a planning symbol, found from the repository's
@@ -126,6 +132,14 @@ struct FieldText<zub::Index<Constructor<F, C>>, F>
     }
 };
 
+/// A declaration: its view, which prints the declaration's name as stored.
+template<typename D, typename F>
+    requires is_declaration_v<D, F>
+struct FieldText<zub::Index<D>, F>
+{
+    static auto argument(const BasicConstructorRepository<F>& repository, zub::Index<D> declaration) { return view_of(repository, declaration); }
+};
+
 template<typename F>
 struct FieldText<ConceptOrRole<F>, F>
 {
@@ -168,26 +182,33 @@ auto printed_fields(const zub::Data<K>& record)
     }
 }
 
-/// The text of a kind view. A kind without fields prints its keyword alone
-/// without reading the record; any other reads it through the view's
-/// repository (`std::out_of_range` "Symbol index not found in local
-/// repository." when the index has none) and renders its fields.
+/// The text of a kind view without its parentheses. A kind without fields is
+/// its keyword alone, read without the record; any other reads the record
+/// through the view's repository (`std::out_of_range` "Symbol index not found
+/// in local repository." when the index has none) and renders its fields.
 template<ConstructorKind K, typename F>
-std::string to_string(const ConstructorView<K, F>& view)
+std::string kind_text(const ConstructorView<K, F>& view)
 {
     constexpr auto keyword = keyword_v<K>;
     using Fields = decltype(std::declval<const zub::Data<K>&>().identifying_members());
     if constexpr (std::tuple_size_v<Fields> == 0)
     {
-        return format_sexpr(keyword);
+        return format_sexpr_body(keyword);
     }
     else
     {
         const auto& repository = view.get_repository();
         return std::apply([&](const auto&... fields)
-                          { return format_sexpr(keyword, FieldText<std::remove_cvref_t<decltype(fields)>, F>::argument(repository, fields)...); },
+                          { return format_sexpr_body(keyword, FieldText<std::remove_cvref_t<decltype(fields)>, F>::argument(repository, fields)...); },
                           printed_fields(view.get_data()));
     }
+}
+
+/// The text of a kind view: "(" + its kind text + ")".
+template<ConstructorKind K, typename F>
+std::string to_string(const ConstructorView<K, F>& view)
+{
+    return fmt::format("({})", kind_text(view));
 }
 
 /// The text of a category handle: "<invalid>" when its record holds no kind,

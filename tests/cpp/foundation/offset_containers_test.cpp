@@ -2,6 +2,7 @@
 #include "foundation/data.hpp"
 #include "foundation/index.hpp"
 #include "foundation/offset_string.hpp"
+#include "foundation/offset_string_format.hpp"
 #include "foundation/offset_variant.hpp"
 #include "foundation/offset_vector.hpp"
 #include "foundation/record_image.hpp"
@@ -80,6 +81,12 @@ TEST(String, ShortTextWithNulKeepsEveryByte)
     EXPECT_NE(zub::Hash<zub::String> {}(with_nul), zub::Hash<zub::String> {}(plain));
     zub::String copy = with_nul;
     EXPECT_EQ(copy, with_nul);
+}
+
+TEST(String, FormatsAsItsCharactersWithAStringSpecification)
+{
+    EXPECT_EQ(fmt::format("[{}]", zub::String(std::string_view("a\0b", 3))), std::string("[a\0b]", 5));
+    EXPECT_EQ(fmt::format("[{:>5}|{:<17}]", zub::String("ab"), zub::String("sixteen bytes ok")), "[   ab|sixteen bytes ok ]");
 }
 
 TEST(Vector, CopiesOwnTheirElementsAndCompareLexicographically)

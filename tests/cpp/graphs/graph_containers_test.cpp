@@ -24,6 +24,10 @@ using Static = StaticGraph<std::string, std::string>;
 using Dynamic = DynamicGraph<std::string, std::string>;
 using Bidirectional = BidirectionalStaticGraph<std::string, std::string>;
 
+/// Stands for a container that nothing changes while its store searches.
+const std::uint64_t fixed_generation = 0;
+const ModificationGuard unchanged(fixed_generation);
+
 Builder make_builder()
 {
     Builder builder;
@@ -54,48 +58,49 @@ TEST(GraphIndices, CountersStopBeforeTheSentinel)
     EXPECT_NO_THROW(require_fresh_indices(0xFFFFFFFF, 2, 2, "Edge"));
 }
 
-TEST(PropertyStore, InternsEachDistinctPropertyOnceAndRestartsAfterClear)
+TEST(PropertyStore, InternsEachDistinctPropertyOnceAndRestartsAfterRelease)
 {
     PropertyStore<std::string> store;
-    EXPECT_EQ(store.intern("a"), std::pair(0u, true));
-    EXPECT_EQ(store.intern("b"), std::pair(1u, true));
-    EXPECT_EQ(store.intern("a"), std::pair(0u, false));
+    EXPECT_EQ(store.intern("a", unchanged), std::pair(0u, true));
+    EXPECT_EQ(store.intern("b", unchanged), std::pair(1u, true));
+    EXPECT_EQ(store.intern("a", unchanged), std::pair(0u, false));
     for (int i = 0; i < 1000; ++i)
     {
-        store.intern(std::to_string(i));
+        store.intern(std::to_string(i), unchanged);
     }
-    EXPECT_EQ(store.intern("999").first, 1001u);
+    EXPECT_EQ(store.intern("999", unchanged).first, 1001u);
     EXPECT_EQ(store[1], "b");
 
     PropertyStore<std::string> moved(std::move(store));
-    EXPECT_EQ(moved.intern("b"), std::pair(1u, false));
+    EXPECT_EQ(moved.intern("b", unchanged), std::pair(1u, false));
     EXPECT_EQ(store.size(), 0u);
-    EXPECT_EQ(store.intern("b"), std::pair(0u, true));
+    EXPECT_EQ(store.intern("b", unchanged), std::pair(0u, true));
 
-    moved.clear();
+    const auto released = moved.release();
+    EXPECT_EQ(released.size(), 1002u);
     EXPECT_EQ(moved.size(), 0u);
-    EXPECT_EQ(moved.intern("b"), std::pair(0u, true));
+    EXPECT_EQ(moved.intern("b", unchanged), std::pair(0u, true));
 }
 
 TEST(PropertyStore, PropertiesAppendedWithoutASearchAreFoundByLaterSearches)
 {
     PropertyStore<std::string> store;
-    EXPECT_EQ(store.intern("a"), std::pair(0u, true));
+    EXPECT_EQ(store.intern("a", unchanged), std::pair(0u, true));
     for (int i = 0; i < 100; ++i)
     {
         EXPECT_EQ(store.append_distinct(std::to_string(i)), static_cast<std::uint32_t>(i + 1));
     }
-    EXPECT_EQ(store.intern("57"), std::pair(58u, false));
+    EXPECT_EQ(store.intern("57", unchanged), std::pair(58u, false));
     EXPECT_EQ(store.append_distinct("z"), 101u);
-    EXPECT_EQ(store.intern("z"), std::pair(101u, false));
-    EXPECT_EQ(store.intern("a"), std::pair(0u, false));
-    EXPECT_EQ(store.intern("new"), std::pair(102u, true));
+    EXPECT_EQ(store.intern("z", unchanged), std::pair(101u, false));
+    EXPECT_EQ(store.intern("a", unchanged), std::pair(0u, false));
+    EXPECT_EQ(store.intern("new", unchanged), std::pair(102u, true));
 
     PropertyStore<std::string> copy;
     std::vector<std::uint32_t> copied;
     copy.append_distinct("57");
-    EXPECT_EQ(copy.copy_from(store, 0, copied), 1u);
-    EXPECT_EQ(copy.intern("57"), std::pair(0u, false));
+    EXPECT_EQ(copy.copy_from(store, 0, copied, unchanged), 1u);
+    EXPECT_EQ(copy.intern("57", unchanged), std::pair(0u, false));
 }
 
 TEST(BackwardStaticGraphView, IndexesInEdgesByTarget)

@@ -91,6 +91,29 @@ def test_equivalence_labels_are_hashable_and_usable_as_keys():
     assert table[vertex(0, 1)] == "a" and table[annotated(-NAN)] == "b"
 
 
+@pytest.mark.parametrize(
+    "container", [datasets.EquivalenceGraphBuilder, datasets.DynamicEquivalenceGraph], ids=lambda cls: cls.__name__
+)
+def test_label_stores_compare_natively_so_a_subclass_cannot_change_the_graph(container):
+    graph = container()
+
+    class Hostile(datasets.EquivalenceVertexLabel):
+        def __eq__(self, other):
+            graph.clear()
+            return True
+
+        def __hash__(self):
+            graph.clear()
+            return 0
+
+    graph.add_vertex(vertex(0, 1))
+    assert graph.add_vertex(vertex(0, 2, Hostile)) == 1
+    assert graph.add_vertex(vertex(0, 1, Hostile)) == 2
+    assert graph.get_num_vertices() == 3
+    assert graph.get_vertex_property(2) == vertex(0, 1)
+    assert type(graph.get_vertex_property(2)) is datasets.EquivalenceVertexLabel
+
+
 @pytest.fixture(scope="module", params=["ground", "lifted"])
 def states(request):
     """Two distinct states of one repository and the initial state of another repository."""

@@ -1,6 +1,7 @@
 """Strong components, topological sort and shortest paths on the three graph
 types, and the overloads of the algorithm functions."""
 
+import math
 import re
 
 import pytest
@@ -132,6 +133,20 @@ def test_dijkstra_refuses_a_negative_edge_only_when_it_is_reached(kind):
     assert per_vertex(distances) == [UNREACHABLE, UNREACHABLE, 0.0]
     matrix = graphs.floyd_warshall_all_pairs_shortest_paths(graph, weights)
     assert per_vertex(per_vertex(matrix)[0]) == [0.0, 2.0, -1.0]
+
+
+@pytest.mark.parametrize("kind", MAKERS)
+def test_a_nan_weight_that_is_read_raises_naming_its_edge(kind):
+    graph = MAKERS[kind](3, TRIANGLE)
+    weights = weights_for(kind, [2.0, 10.0, math.nan])
+    nan_edge = re.escape("The weight of edge 2 is NaN.")
+    with pytest.raises(ValueError, match=f"^{nan_edge}$"):
+        graphs.dijkstra_shortest_paths(graph, weights, [0])
+    with pytest.raises(ValueError, match=f"^{nan_edge}$"):
+        graphs.floyd_warshall_all_pairs_shortest_paths(graph, weights)
+    # Dijkstra reads only the out-edges of the vertices it reaches.
+    _, distances = graphs.dijkstra_shortest_paths(graph, weights, [2])
+    assert per_vertex(distances) == [UNREACHABLE, UNREACHABLE, 0.0]
 
 
 @pytest.mark.parametrize("kind", MAKERS)

@@ -5,6 +5,7 @@ import gc
 import duvur
 import pytest
 from planning_helpers import load
+from redozurarov.diagnostics import Diagnostic
 
 from vurevoz._vurevoz import kr
 
@@ -35,6 +36,66 @@ KINDS_PROBLEM = """
   (:goal (finished)))
 """
 
+# (text, category, syntactic complexity): every Base kind, each printed exactly
+# as its text, in every family that has the Base kinds.
+BASE_TEXTS = [
+    ("(c_bot)", "Concept", 1),
+    ("(c_top)", "Concept", 1),
+    ('(c_atomic_state "cell")', "Concept", 1),
+    ('(c_atomic_state "visited")', "Concept", 1),
+    ('(c_atomic_state "reachable")', "Concept", 1),
+    ('(c_atomic_goal "cell" true)', "Concept", 1),
+    ('(c_atomic_goal "visited" false)', "Concept", 1),
+    ('(c_atomic_goal "reachable" true)', "Concept", 1),
+    ("(c_and (c_top) (c_at_least 2 (r_universal)))", "Concept", 4),
+    ("(c_and (c_top) (c_not (c_bot)))", "Concept", 4),
+    ("(c_and (c_top) (c_top))", "Concept", 3),
+    ("(c_or (c_bot) (c_top))", "Concept", 3),
+    ("(c_not (c_top))", "Concept", 2),
+    ("(c_all (r_universal) (c_top))", "Concept", 3),
+    ('(c_some (r_atomic_state "link") (c_atomic_state "cell"))', "Concept", 3),
+    ("(c_at_least 0 (r_universal))", "Concept", 2),
+    ("(c_at_most 3 (r_inverse (r_universal)))", "Concept", 3),
+    ("(c_exactly 4294967295 (r_universal))", "Concept", 2),
+    ("(c_at_least 1 (r_universal) (c_top))", "Concept", 3),
+    ("(c_at_most 2 (r_universal) (c_bot))", "Concept", 3),
+    ("(c_exactly 3 (r_universal) (c_not (c_bot)))", "Concept", 4),
+    ('(c_subset (r_universal) (r_atomic_state "path"))', "Concept", 3),
+    ("(c_same_as (r_universal) (r_universal))", "Concept", 3),
+    ('(c_fillers (r_universal) "a" "home" "a")', "Concept", 2),
+    ("(c_fillers (r_universal))", "Concept", 2),
+    ('(c_one_of "b" "a")', "Concept", 1),
+    ("(c_one_of)", "Concept", 1),
+    ('(c_nominal "home")', "Concept", 1),
+    ("(r_universal)", "Role", 1),
+    ('(r_atomic_state "link")', "Role", 1),
+    ('(r_atomic_state "path")', "Role", 1),
+    ('(r_atomic_state "near")', "Role", 1),
+    ('(r_atomic_goal "link" true)', "Role", 1),
+    ('(r_atomic_goal "path" false)', "Role", 1),
+    ('(r_atomic_goal "near" true)', "Role", 1),
+    ("(r_and (r_universal) (r_universal))", "Role", 3),
+    ('(r_or (r_atomic_state "link") (r_universal))', "Role", 3),
+    ("(r_complement (r_universal))", "Role", 2),
+    ("(r_inverse (r_universal))", "Role", 2),
+    ("(r_composition (r_universal) (r_inverse (r_universal)))", "Role", 4),
+    ('(r_transitive_closure (r_atomic_state "link"))', "Role", 2),
+    ("(r_reflexive_transitive_closure (r_universal))", "Role", 2),
+    ("(r_restriction (r_universal) (c_top))", "Role", 3),
+    ("(r_identity (c_bot))", "Role", 2),
+    ('(b_atomic_state "sunny" true)', "Boolean", 1),
+    ('(b_atomic_state "done" false)', "Boolean", 1),
+    ('(b_atomic_state "finished" true)', "Boolean", 1),
+    ('(b_atomic_goal "sunny" false)', "Boolean", 1),
+    ('(b_atomic_goal "done" true)', "Boolean", 1),
+    ('(b_atomic_goal "finished" false)', "Boolean", 1),
+    ('(b_nonempty (c_atomic_state "cell"))', "Boolean", 2),
+    ("(b_nonempty (r_inverse (r_universal)))", "Boolean", 3),
+    ("(n_count (c_top))", "Numerical", 2),
+    ("(n_count (r_universal))", "Numerical", 2),
+    ("(n_distance (c_top) (r_inverse (r_universal)) (c_bot))", "Numerical", 5),
+]
+
 
 def kinds_domain():
     """The domain read alone: its layer holds the constants only."""
@@ -50,6 +111,31 @@ def base_repository(planning_domain=None):
     if planning_domain is None:
         planning_domain = kinds_task().domain
     return kr.dl.base.semantics.ConstructorRepositoryFactory().create(planning_domain)
+
+
+def ext_repository(planning_domain=None):
+    """A new Ext constructor repository over the task's layer (or `planning_domain`)."""
+    if planning_domain is None:
+        planning_domain = kinds_task().domain
+    return kr.dl.ext.ConstructorRepositoryFactory().create(planning_domain)
+
+
+def declare(repository, declaration, name, identifier=0):
+    """Interns the declaration `declaration` ("ConceptRegister", "BooleanArgument", ...) of `kr.dl.ext`."""
+    data = getattr(kr.dl.ext, f"{declaration}Data")()
+    data.name = name
+    data.identifier = getattr(kr.dl.ext, f"{declaration}Identifier")(identifier)
+    return repository.get_or_create(data)
+
+
+def assert_located_error(error, parse, text, repository):
+    """`parse(text, repository)` raises `error`, a `kr.SemanticError` whose diagnostic has its message and a location."""
+    with pytest.raises(error) as caught:
+        parse(text, repository)
+    assert isinstance(caught.value, kr.SemanticError)
+    diagnostic = caught.value.diagnostic
+    assert isinstance(diagnostic, Diagnostic) and diagnostic.message == str(caught.value)
+    assert diagnostic.location is not None
 
 
 def view_hash(index, identity):
@@ -84,6 +170,15 @@ def check_text_and_complexity(view, text, complexity, semantics):
     assert semantics.syntactic_complexity(constructor=view) == complexity
 
 
+def check_empty_category(view, semantics):
+    """`view` names an interned category record that holds no kind: it prints
+    "<invalid>" and has no complexity, by its method or the module function of `semantics`."""
+    assert str(view) == repr(view) == "<invalid>"
+    for measure in (view.syntactic_complexity, lambda: semantics.syntactic_complexity(view)):
+        with pytest.raises(RuntimeError, match="^variant::apply: no value$"):
+            measure()
+
+
 def check_category_data_class(data_class, index_class, other_index_class):
     """A category Data class: a record with a MAX index and an empty value that
     equals every other empty one whatever its index, unhashable, whose `index`
@@ -106,3 +201,10 @@ def check_category_data_class(data_class, index_class, other_index_class):
     del first
     gc.collect()
     assert index.value() == 7
+
+
+def grammar_repository(planning_domain=None):
+    """A new grammar repository over the task's layer (or `planning_domain`), and the domain view to parse grammars for it with."""
+    if planning_domain is None:
+        planning_domain = kinds_task().domain
+    return kr.dl.base.grammar.ConstructorRepositoryFactory().create(planning_domain), planning_domain.get_domain()

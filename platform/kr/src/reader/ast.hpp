@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,13 +29,16 @@ enum class Category : std::uint8_t
 /// "a concept", "a role", "a boolean", "a numerical".
 std::string_view describe(Category category) noexcept;
 
+/// "concept", "role", "boolean", "numerical".
+std::string_view noun(Category category) noexcept;
+
 namespace ast
 {
 struct Constructor;
 
 /// One argument after a keyword: a child constructor, a name (predicate,
-/// object or declaration, quoted or bare in the text), a number or a truth
-/// value.
+/// object or declaration, quoted or bare in the text), a number, a truth
+/// value, or, in grammars, a non-terminal where a child goes.
 struct Argument
 {
     enum class Kind : std::uint8_t
@@ -43,15 +47,17 @@ struct Argument
         Name,
         Number,
         Truth,
+        NonTerminal,
     };
 
     Kind kind;
     SourceLocation location;
     std::unique_ptr<Constructor> constructor;  ///< Constructor
-    std::string name;                          ///< Name
+    std::string name;                          ///< Name, NonTerminal
     std::uint32_t number = 0;                  ///< Number
     bool truth = false;                        ///< Truth
     bool quoted = false;                       ///< Name: written as a quoted name
+    std::optional<Category> category {};       ///< NonTerminal: its category, once known
 };
 
 /// A keyword, the category its form gives the constructor, and the arguments
@@ -62,6 +68,21 @@ struct Constructor
     Category category;
     SourceLocation location;
     std::vector<Argument> arguments;
+};
+
+/// A grammar rule: its non-terminal and its alternatives in text order, each
+/// a constructor or a non-terminal (arguments of those two kinds).
+struct Rule
+{
+    std::string non_terminal;
+    SourceLocation location;
+    std::vector<Argument> alternatives;
+};
+
+/// A grammar: its rules in text order.
+struct Grammar
+{
+    std::vector<Rule> rules;
 };
 }
 

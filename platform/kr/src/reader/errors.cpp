@@ -115,6 +115,21 @@ void throw_wrong_text_category(std::string_view expected, std::string_view found
     raise<InvalidExpressionError>(fmt::format("Expected {}, found {} '{}'.", expected, found, keyword), location, Trail {});
 }
 
+void throw_category_conflict(std::string_view non_terminal, std::string_view first, std::string_view second, SourceLocation location, const Trail& trail)
+{
+    raise<InvalidExpressionError>(fmt::format("Non-terminal '{}' is used as {} and as {}.", non_terminal, first, second), location, trail);
+}
+
+void throw_unknown_category(std::string_view non_terminal, SourceLocation location, const Trail& trail)
+{
+    raise<InvalidExpressionError>(fmt::format("The category of non-terminal '{}' cannot be inferred.", non_terminal), location, trail);
+}
+
+void throw_duplicate_rule(std::string_view non_terminal, SourceLocation location, const Trail& trail)
+{
+    raise<DuplicateDefinitionError>(fmt::format("Non-terminal '{}' has a second rule.", non_terminal), location, trail);
+}
+
 void throw_undefined_predicate(std::string_view name, SourceLocation location, const Trail& trail)
 {
     raise<UndefinedSymbolError>(fmt::format("Undefined predicate '{}'.", name), location, trail);
@@ -123,6 +138,16 @@ void throw_undefined_predicate(std::string_view name, SourceLocation location, c
 void throw_undefined_object(std::string_view name, SourceLocation location, const Trail& trail)
 {
     raise<UndefinedSymbolError>(fmt::format("Undefined object '{}'.", name), location, trail);
+}
+
+void throw_undefined_declaration(std::string_view declaration, std::string_view name, SourceLocation location, const Trail& trail)
+{
+    raise<UndefinedSymbolError>(fmt::format("Undefined {} '{}'.", declaration, name), location, trail);
+}
+
+void throw_ambiguous_declaration(std::string_view declaration, std::string_view name, SourceLocation location, const Trail& trail)
+{
+    raise<DuplicateDefinitionError>(fmt::format("Ambiguous {} '{}': declared more than once.", declaration, name), location, trail);
 }
 
 }

@@ -78,9 +78,23 @@ private:
 [[noreturn]] void throw_wrong_category(std::string_view keyword, std::string_view expected, std::string_view found, SourceLocation location, const Trail& trail);
 [[noreturn]] void throw_foreign_layer();
 [[noreturn]] void throw_wrong_text_category(std::string_view expected, std::string_view found, std::string_view keyword, SourceLocation location);
+// ... and in grammars a non-terminal of two categories, or of none that the grammar tells.
+[[noreturn]] void
+throw_category_conflict(std::string_view non_terminal, std::string_view first, std::string_view second, SourceLocation location, const Trail& trail);
+[[noreturn]] void throw_unknown_category(std::string_view non_terminal, SourceLocation location, const Trail& trail);
+
+// DuplicateDefinitionError: a symbol defined twice in one scope.
+[[noreturn]] void throw_duplicate_rule(std::string_view non_terminal, SourceLocation location, const Trail& trail);
 
 // UndefinedSymbolError: a name the domain does not have.
 [[noreturn]] void throw_undefined_predicate(std::string_view name, SourceLocation location, const Trail& trail);
 [[noreturn]] void throw_undefined_object(std::string_view name, SourceLocation location, const Trail& trail);
+
+// Declarations (registers, arguments) that a reference names: `declaration`
+// says which kind, as "concept register".
+// UndefinedSymbolError: no declaration of that kind has the name.
+[[noreturn]] void throw_undefined_declaration(std::string_view declaration, std::string_view name, SourceLocation location, const Trail& trail);
+// DuplicateDefinitionError: two declarations of that kind have the name.
+[[noreturn]] void throw_ambiguous_declaration(std::string_view declaration, std::string_view name, SourceLocation location, const Trail& trail);
 
 }

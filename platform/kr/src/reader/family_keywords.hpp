@@ -66,6 +66,13 @@ struct FieldSlot<bool, F>
 {
     static constexpr reader::Slot slot = reader::Slot::Truth;
 };
+/// A declaration (register or argument) is named.
+template<typename D, typename F>
+    requires is_declaration_v<D, F>
+struct FieldSlot<zub::Index<D>, F>
+{
+    static constexpr reader::Slot slot = reader::Slot::Name;
+};
 
 /// The form of kind K: one slot per content field; a polarity the text hides
 /// may be left out.

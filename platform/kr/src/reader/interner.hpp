@@ -5,12 +5,15 @@
 // Predicate and object names resolve against a formalism layer: the
 // repository's own or one of its parents. Predicate kinds (static, fluent,
 // derived) are not written in the text: a name is looked up among all three.
+// Declaration names (registers, arguments) resolve through the declaration
+// scope the caller hands in.
 
 #include "kr/dl/concept_or_role.hpp"
 #include "kr/dl/constructor_repository.hpp"
 #include "kr/dl/constructors.hpp"
 #include "qel/formalism/repository.hpp"
 #include "reader/ast.hpp"
+#include "reader/declaration_scope.hpp"
 #include "reader/errors.hpp"
 
 #include <cstdint>
@@ -56,6 +59,9 @@ public:
     /// Throws `InvalidExpressionError` when `layer` is neither the
     /// repository's formalism layer nor one of its parents.
     ConstructorInterner(BasicConstructorRepository<F>& repository, const qel::formalism::Repository& layer);
+    /// The same, resolving declaration names through `scope`, which must
+    /// outlive the interner.
+    ConstructorInterner(BasicConstructorRepository<F>& repository, const qel::formalism::Repository& layer, const DeclarationScope<F>& scope);
 
     /// The view of the interned constructor, of the category its keyword gives.
     CategoryView<F> intern(const reader::ast::Constructor& constructor);
@@ -69,8 +75,26 @@ public:
     ResolvedPredicate find_predicate(std::string_view name, reader::SourceLocation location) const;
     /// The object named `name` in the layer or a parent; `UndefinedSymbolError` when none is.
     ObjectIndex find_object(std::string_view name, reader::SourceLocation location) const;
+    /// The declaration of type D named `name` in the scope; `UndefinedSymbolError`
+    /// when none is, `DuplicateDefinitionError` when several are.
+    template<typename D>
+    zub::Index<D> find_declaration(std::string_view name, reader::SourceLocation location) const;
 
     const reader::Trail& get_trail() const noexcept { return m_trail; }
+    /// The trail that errors name their enclosing constructs from; callers
+    /// that intern larger forms enter theirs.
+    reader::Trail& get_trail() noexcept { return m_trail; }
+
+    BasicConstructorRepository<F>& get_repository() noexcept { return m_repository; }
+
+    /// Runs `intern` (which interns through this interner) with nothing
+    /// stored: names resolve and errors throw as they would, but every index
+    /// comes back empty. Lets a caller check a whole text before interning
+    /// any of it.
+    template<typename Intern>
+    void dry_run(Intern&& intern);
+    /// Whether nothing is stored now; field readers of other records check it.
+    bool is_dry_run() const noexcept { return m_dry_run; }
 
 private:
     template<typename K>
@@ -80,18 +104,31 @@ private:
 
     BasicConstructorRepository<F>& m_repository;
     const qel::formalism::Repository& m_layer;
+    /// None: no declaration can be named.
+    const DeclarationScope<F>* m_scope = nullptr;
     reader::Trail m_trail;
     /// Resolves every name but stores nothing: the first of two passes.
     bool m_dry_run = false;
 };
 
+/// Throws `InvalidExpressionError` when `layer` is neither `repository`'s
+/// formalism layer nor one of its parents.
+template<typename F>
+void check_formalism_layer(const BasicConstructorRepository<F>& repository, const qel::formalism::Repository& layer);
+
 /// Reads one constructor of family F from `text` and interns it; names
-/// resolve against `layer`. Reader errors throw the `talvo::kr` exceptions.
+/// resolve against `layer`, and no declaration can be named. Reader errors
+/// throw the `talvo::kr` exceptions.
 template<typename F>
 CategoryView<F> parse_constructor(std::string_view text, BasicConstructorRepository<F>& repository, const qel::formalism::Repository& layer);
 
 /// The same, resolving names against the repository's own formalism layer.
 template<typename F>
 CategoryView<F> parse_constructor(std::string_view text, BasicConstructorRepository<F>& repository);
+
+/// The same, resolving predicate and object names against `layer` and
+/// declaration names through `scope`.
+template<typename F>
+CategoryView<F> parse_constructor(std::string_view text, BasicConstructorRepository<F>& repository, const qel::formalism::Repository& layer, const DeclarationScope<F>& scope);
 
 }

@@ -45,6 +45,24 @@ struct PredicateTagOf<std::tuple<zub::Index<qel::formalism::Predicate<S>>&, Rest
 template<typename K>
 using predicate_tag_t = typename PredicateTagOf<decltype(std::declval<zub::Data<K>&>().identifying_members())>::type;
 
+/// Calls `f.template operator()<C>()` with the category tag C of `category`.
+template<typename Function>
+decltype(auto) with_category(reader::Category category, Function&& f)
+{
+    switch (category)
+    {
+        case reader::Category::Concept:
+            return f.template operator()<ConceptTag>();
+        case reader::Category::Role:
+            return f.template operator()<RoleTag>();
+        case reader::Category::Boolean:
+            return f.template operator()<BooleanTag>();
+        case reader::Category::Numerical:
+            break;
+    }
+    return f.template operator()<NumericalTag>();
+}
+
 /// Sets a flag for its lifetime.
 class DryRun
 {
@@ -121,6 +139,17 @@ struct FieldReader<ObjectList, F>
     }
 };
 
+template<typename D, typename F>
+    requires is_declaration_v<D, F>
+struct FieldReader<zub::Index<D>, F>
+{
+    static void read(ConstructorInterner<F>& interner, zub::Index<D>& field, const reader::ast::Constructor& node, std::size_t& position)
+    {
+        const reader::ast::Argument& argument = node.arguments[position++];
+        field = interner.template find_declaration<D>(argument.name, argument.location);
+    }
+};
+
 template<typename F>
 struct FieldReader<std::uint32_t, F>
 {
@@ -138,9 +167,7 @@ struct FieldReader<bool, F>
 };
 
 template<typename F>
-ConstructorInterner<F>::ConstructorInterner(BasicConstructorRepository<F>& repository, const qel::formalism::Repository& layer) :
-    m_repository(repository),
-    m_layer(layer)
+void check_formalism_layer(const BasicConstructorRepository<F>& repository, const qel::formalism::Repository& layer)
 {
     for (const auto* own = repository.get_formalism_repository().get(); own != nullptr; own = own->get_parent())
     {
@@ -153,28 +180,37 @@ ConstructorInterner<F>::ConstructorInterner(BasicConstructorRepository<F>& repos
 }
 
 template<typename F>
+ConstructorInterner<F>::ConstructorInterner(BasicConstructorRepository<F>& repository, const qel::formalism::Repository& layer) :
+    m_repository(repository),
+    m_layer(layer)
+{
+    check_formalism_layer(repository, layer);
+}
+
+template<typename F>
+ConstructorInterner<F>::ConstructorInterner(BasicConstructorRepository<F>& repository, const qel::formalism::Repository& layer, const DeclarationScope<F>& scope) :
+    ConstructorInterner(repository, layer)
+{
+    m_scope = &scope;
+}
+
+template<typename F>
+template<typename Intern>
+void ConstructorInterner<F>::dry_run(Intern&& intern)
+{
+    const interning::DryRun dry_run(m_dry_run);
+    intern();
+}
+
+template<typename F>
 CategoryView<F> ConstructorInterner<F>::intern(const reader::ast::Constructor& constructor)
 {
     const auto intern_as = [&]<typename C>() -> CategoryView<F>
     {
-        {
-            const interning::DryRun dry_run(m_dry_run);
-            intern_category<C>(constructor);
-        }
+        dry_run([&] { intern_category<C>(constructor); });
         return view_of(m_repository, intern_category<C>(constructor));
     };
-    switch (constructor.category)
-    {
-        case reader::Category::Concept:
-            return intern_as.template operator()<ConceptTag>();
-        case reader::Category::Role:
-            return intern_as.template operator()<RoleTag>();
-        case reader::Category::Boolean:
-            return intern_as.template operator()<BooleanTag>();
-        case reader::Category::Numerical:
-            break;
-    }
-    return intern_as.template operator()<NumericalTag>();
+    return interning::with_category(constructor.category, intern_as);
 }
 
 template<typename F>
@@ -283,16 +319,33 @@ ObjectIndex ConstructorInterner<F>::find_object(std::string_view name, reader::S
 }
 
 template<typename F>
+template<typename D>
+zub::Index<D> ConstructorInterner<F>::find_declaration(std::string_view name, reader::SourceLocation location) const
+{
+    if (m_scope == nullptr)
+    {
+        return DeclarationScope<F> {}.template find<D>(name, location, m_trail);
+    }
+    return m_scope->template find<D>(name, location, m_trail);
+}
+
+template<typename F>
 CategoryView<F> parse_constructor(std::string_view text, BasicConstructorRepository<F>& repository, const qel::formalism::Repository& layer)
 {
-    ConstructorInterner<F> interner(repository, layer);
-    return interner.intern(reader::read_constructor(text, make_keyword_table<F>()));
+    return parse_constructor(text, repository, layer, DeclarationScope<F> {});
 }
 
 template<typename F>
 CategoryView<F> parse_constructor(std::string_view text, BasicConstructorRepository<F>& repository)
 {
     return parse_constructor(text, repository, *repository.get_formalism_repository());
+}
+
+template<typename F>
+CategoryView<F> parse_constructor(std::string_view text, BasicConstructorRepository<F>& repository, const qel::formalism::Repository& layer, const DeclarationScope<F>& scope)
+{
+    ConstructorInterner<F> interner(repository, layer, scope);
+    return interner.intern(reader::read_constructor(text, make_keyword_table<F>()));
 }
 
 }

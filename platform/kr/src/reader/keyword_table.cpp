@@ -24,6 +24,11 @@ std::string_view describe(Category category) noexcept
     return "a constructor";
 }
 
+std::string_view noun(Category category) noexcept
+{
+    return describe(category).substr(2);
+}
+
 bool Form::accepts(std::size_t count) const noexcept
 {
     if (!slots.empty() && slots.back() == Slot::Names)

@@ -1,5 +1,7 @@
 #include "reader/lexer.hpp"
 
+#include <fmt/format.h>
+
 #include <cctype>
 
 namespace talvo::kr::reader
@@ -37,6 +39,26 @@ void append_utf8(std::string& text, std::uint32_t code_point)
         text += static_cast<char>(0x80 | (code_point & 0x3F));
     }
 }
+}
+
+std::string describe(const Token& token)
+{
+    switch (token.kind)
+    {
+        case TokenKind::LeftParenthesis:
+            return "'('";
+        case TokenKind::RightParenthesis:
+            return "')'";
+        case TokenKind::Keyword:
+            return fmt::format("':{}'", token.text);
+        case TokenKind::Word:
+            return fmt::format("'{}'", token.text);
+        case TokenKind::Quoted:
+            return fmt::format("{:?}", token.text);
+        case TokenKind::End:
+            break;
+    }
+    return "the end of the text";
 }
 
 Token Lexer::next()

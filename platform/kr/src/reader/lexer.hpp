@@ -28,6 +28,10 @@ struct Token
     SourceLocation location;
 };
 
+/// How a token is named in messages: "'('", "'word'", a quoted name in
+/// double quotes, "the end of the text".
+std::string describe(const Token& token);
+
 /// Splits a text into tokens, layout-free: whitespace only separates, and ";"
 /// starts a comment that runs to the end of its line. A bare word is a run of
 /// characters other than whitespace, parentheses, '"' and ';'. A quoted name

@@ -13,27 +13,6 @@ namespace talvo::kr::reader
 
 namespace
 {
-/// How a token is named in a message.
-std::string describe(const Token& token)
-{
-    switch (token.kind)
-    {
-        case TokenKind::LeftParenthesis:
-            return "'('";
-        case TokenKind::RightParenthesis:
-            return "')'";
-        case TokenKind::Keyword:
-            return fmt::format("':{}'", token.text);
-        case TokenKind::Word:
-            return fmt::format("'{}'", token.text);
-        case TokenKind::Quoted:
-            return fmt::format("{:?}", token.text);
-        case TokenKind::End:
-            break;
-    }
-    return "the end of the text";
-}
-
 std::optional<Category> child_category(Slot slot) noexcept
 {
     switch (slot)
@@ -77,19 +56,7 @@ std::string_view describe(Slot slot) noexcept
 
 ast::Constructor ConstructorReader::read(std::uint32_t depth)
 {
-    const Token open = m_lexer.next();
-    if (open.kind != TokenKind::LeftParenthesis)
-    {
-        if (open.kind == TokenKind::End)
-        {
-            throw_unexpected_end("a constructor", open.location, m_trail);
-        }
-        if (open.kind == TokenKind::RightParenthesis)
-        {
-            throw_unopened_parenthesis(open.location, m_trail);
-        }
-        throw_unexpected_token("a constructor", describe(open), open.location, m_trail);
-    }
+    const Token open = read_open(m_lexer, m_trail, "a constructor");
     if (depth > depth_cap)
     {
         throw_too_deep(depth_cap, open.location, m_trail);
@@ -104,24 +71,30 @@ ast::Constructor ConstructorReader::read(std::uint32_t depth)
     {
         throw_unexpected_token("a keyword", describe(keyword), keyword.location, m_trail);
     }
+    ast::Constructor constructor = read_body(std::move(keyword), open.location, open.location, depth);
+    m_lexer.next();
+    return constructor;
+}
+
+ast::Constructor ConstructorReader::read_body(Token keyword, SourceLocation start, SourceLocation open, std::uint32_t depth, std::string_view stop_word)
+{
     if (m_table.forms(keyword.text).empty())
     {
         throw_unknown_keyword(keyword.text, keyword.location, m_trail);
     }
-    const TrailGuard guard(m_trail, "constructor", keyword.text, open.location);
+    const TrailGuard guard(m_trail, "constructor", keyword.text, start);
 
-    ast::Constructor constructor { std::move(keyword.text), Category::Concept, open.location, {} };
+    ast::Constructor constructor { std::move(keyword.text), Category::Concept, start, {} };
     while (true)
     {
         const Token& next = m_lexer.peek();
-        if (next.kind == TokenKind::RightParenthesis)
+        if (next.kind == TokenKind::RightParenthesis || (!stop_word.empty() && next.kind == TokenKind::Word && next.text == stop_word))
         {
-            m_lexer.next();
             break;
         }
         if (next.kind == TokenKind::End)
         {
-            throw_unclosed_parenthesis(open.location, m_trail);
+            throw_unclosed_parenthesis(open, m_trail);
         }
         constructor.arguments.push_back(read_raw_argument(depth));
     }
@@ -129,7 +102,7 @@ ast::Constructor ConstructorReader::read(std::uint32_t depth)
     const Form* form = m_table.find(constructor.keyword, constructor.arguments.size());
     if (form == nullptr)
     {
-        throw_argument_count(constructor.keyword, m_table.describe_counts(constructor.keyword), constructor.arguments.size(), open.location, m_trail);
+        throw_argument_count(constructor.keyword, m_table.describe_counts(constructor.keyword), constructor.arguments.size(), constructor.location, m_trail);
     }
     constructor.category = form->category;
     for (std::size_t i = 0; i < constructor.arguments.size(); ++i)
@@ -138,6 +111,8 @@ ast::Constructor ConstructorReader::read(std::uint32_t depth)
     }
     return constructor;
 }
+
+bool ConstructorReader::names_non_terminal(std::string_view word) const { return word != alternative_separator && m_table.forms(word).empty(); }
 
 ast::Argument ConstructorReader::read_raw_argument(std::uint32_t depth)
 {
@@ -169,6 +144,14 @@ void ConstructorReader::check_slot(const ast::Constructor& parent, ast::Argument
 
     if (const auto category = child_category(slot); category || slot == Slot::ConceptOrRole)
     {
+        if (m_child_names == ChildNames::NonTerminals && argument.kind == ast::Argument::Kind::Name && !quoted && names_non_terminal(argument.name))
+        {
+            // The category of a non-terminal in a concept-or-role place is
+            // known only from the rest of the grammar.
+            argument.kind = ast::Argument::Kind::NonTerminal;
+            argument.category = category;
+            return;
+        }
         if (argument.kind != ast::Argument::Kind::Constructor)
         {
             refuse();
@@ -225,6 +208,30 @@ ast::Constructor read_constructor(std::string_view text, const KeywordTable& tab
     Lexer lexer(text, trail);
     ConstructorReader reader(table, lexer, trail);
     ast::Constructor constructor = reader.read();
+    read_end(lexer, trail);
+    return constructor;
+}
+
+Token read_open(Lexer& lexer, const Trail& trail, std::string_view expected)
+{
+    Token open = lexer.next();
+    if (open.kind == TokenKind::LeftParenthesis)
+    {
+        return open;
+    }
+    if (open.kind == TokenKind::End)
+    {
+        throw_unexpected_end(expected, open.location, trail);
+    }
+    if (open.kind == TokenKind::RightParenthesis)
+    {
+        throw_unopened_parenthesis(open.location, trail);
+    }
+    throw_unexpected_token(expected, describe(open), open.location, trail);
+}
+
+void read_end(Lexer& lexer, const Trail& trail)
+{
     const Token& rest = lexer.peek();
     if (rest.kind == TokenKind::RightParenthesis)
     {
@@ -234,7 +241,6 @@ ast::Constructor read_constructor(std::string_view text, const KeywordTable& tab
     {
         throw_trailing_text(describe(rest), rest.location, trail);
     }
-    return constructor;
 }
 
 }

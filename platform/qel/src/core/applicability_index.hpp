@@ -4,16 +4,20 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <vector>
 
 namespace qel::core
 {
-/// Finds the actions whose precondition may hold in a state without testing
-/// them all: each action watches one positive fluent atom of its precondition
-/// (the one the fewest actions need) and is only a candidate when that atom is
-/// true. Actions without such an atom are candidates always. Actions are named
-/// by their positions in the list the index was built from.
+/// Finds the actions whose positive fluent precondition atoms hold in a state
+/// without testing every action: a decision tree over those atoms. Each
+/// action's atoms are taken rarest first (needed by the fewest actions); a
+/// node holds the actions whose atoms are all consumed there and switches,
+/// one per atom that the remaining actions need next, each leading to the
+/// subtree of the actions that need it. A state visits a switch's subtree only when the
+/// atom is true, so the actions it reaches hold every positive atom. Actions
+/// are named by their positions in the list the index was built from.
 class ApplicabilityIndex
 {
 public:
@@ -21,40 +25,78 @@ public:
     /// The positive fluent precondition atoms of each action, by position.
     explicit ApplicabilityIndex(std::span<const std::span<const std::uint32_t>> positive_atoms);
 
-    /// Replaces `positions` by the positions of the candidates in the state
-    /// with these fluent words that `accept` takes, ascending.
+    /// Replaces `positions` by the positions of the actions whose positive
+    /// atoms are true in the state with these fluent words (atoms beyond
+    /// them false) and that `accept` takes, ascending.
     template<typename Accept>
     void select(std::span<const std::uint64_t> words, Accept&& accept, std::vector<std::uint32_t>& positions) const
     {
         positions.clear();
-        // Every action has at most one watched atom: candidates are distinct.
-        for (const auto position : m_unwatched)
-            if (accept(position))
-                positions.push_back(position);
-        const auto num_watched_atoms = m_watcher_offsets.size() - 1;
-        const auto num_watched_words = std::min<std::size_t>(words.size(), (num_watched_atoms + 63) / 64);
-        for (std::size_t word_index = 0; word_index < num_watched_words; ++word_index)
+        if (m_nodes.empty())
+            return;
+        thread_local std::vector<std::uint32_t> stack;
+        stack.assign(1, 0);
+        while (!stack.empty())
         {
-            for (auto word = words[word_index]; word != 0; word &= word - 1)
+            const auto& node = m_nodes[stack.back()];
+            stack.pop_back();
+            for (auto i = node.first_action; i != node.end_action; ++i)
+                if (accept(m_actions[i]))
+                    positions.push_back(m_actions[i]);
+            const auto first = m_switches.begin() + node.first_switch;
+            const auto last = m_switches.begin() + node.end_switch;
+            if (first == last)
+                continue;
+            // Few switches are tested one by one; many are looked up from
+            // the true atoms in their range, when those are fewer.
+            const auto first_word = first->atom / 64;
+            const auto end_word = std::min<std::size_t>(words.size(), (last - 1)->atom / 64 + 1);
+            std::size_t num_true = 0;
+            for (auto word = first_word; word < end_word; ++word)
+                num_true += static_cast<std::size_t>(std::popcount(words[word]));
+            const auto num_switches = static_cast<std::size_t>(last - first);
+            if (num_switches <= 8 || num_switches <= (end_word - first_word) + num_true * static_cast<std::size_t>(std::bit_width(num_switches)))
             {
-                const auto atom = word_index * 64 + static_cast<std::size_t>(std::countr_zero(word));
-                if (atom >= num_watched_atoms)
-                    break;
-                for (auto watcher = m_watcher_offsets[atom]; watcher != m_watcher_offsets[atom + 1]; ++watcher)
-                    if (accept(m_watchers[watcher]))
-                        positions.push_back(m_watchers[watcher]);
+                for (auto it = first; it != last; ++it)
+                    if (it->atom / 64 < words.size() && ((words[it->atom / 64] >> (it->atom % 64)) & 1U))
+                        stack.push_back(it->child);
+                continue;
             }
+            auto it = first;
+            for (auto word_index = first_word; word_index < end_word && it != last; ++word_index)
+                for (auto word = words[word_index]; word != 0 && it != last; word &= word - 1)
+                {
+                    const auto atom = static_cast<std::uint32_t>(word_index * 64 + static_cast<std::size_t>(std::countr_zero(word)));
+                    it = std::lower_bound(it, last, atom, [](const Switch& entry, std::uint32_t value) { return entry.atom < value; });
+                    if (it != last && it->atom == atom)
+                        stack.push_back((it++)->child);
+                }
         }
         sort_ascending(positions);
     }
 
 private:
+    /// The actions complete at this node and its switches, by ascending atom.
+    struct Node
+    {
+        std::uint32_t first_action = 0;
+        std::uint32_t end_action = 0;
+        std::uint32_t first_switch = 0;
+        std::uint32_t end_switch = 0;
+    };
+
+    /// Leads to `child` where `atom` is true.
+    struct Switch
+    {
+        std::uint32_t atom;
+        std::uint32_t child;
+    };
+
     /// Mostly few actions are applicable at once, where insertion sort beats a general sort.
     static void sort_ascending(std::vector<std::uint32_t>& positions);
 
-    /// Positions by watched atom, in compressed rows.
-    std::vector<std::uint32_t> m_watcher_offsets { 0 };
-    std::vector<std::uint32_t> m_watchers;
-    std::vector<std::uint32_t> m_unwatched;
+    std::vector<Node> m_nodes;
+    std::vector<Switch> m_switches;        ///< grouped by the node they belong to
+    std::vector<std::uint32_t> m_actions;  ///< positions, grouped by the node they complete at
 };
 }

@@ -2,6 +2,7 @@
 
 #include "core/arithmetic.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -18,6 +19,21 @@ constexpr double undefined = std::numeric_limits<double>::quiet_NaN();
 
 double fluent_value(const planning::StateData& state, std::uint32_t term) { return term < state.fluent_values.size() ? state.fluent_values[term] : undefined; }
 
+}
+
+bool reads_no_state(const GroundCondition& condition)
+{
+    constexpr int fluent = static_cast<int>(PredicateKind::FLUENT);
+    constexpr int derived = static_cast<int>(PredicateKind::DERIVED);
+    return condition.positive[fluent].empty() && condition.negative[fluent].empty() && condition.positive[derived].empty()
+           && condition.negative[derived].empty() && condition.numeric_constraints.empty();
+}
+
+bool is_constant(const GroundExpression& expression)
+{
+    if (expression.kind == Expression::Kind::FUNCTION_TERM)
+        return expression.function_kind == FunctionKind::STATIC;
+    return std::ranges::all_of(expression.args, is_constant);
 }
 
 double evaluate(const TaskLayer& layer, const GroundExpression& expression, const planning::StateData& state)
@@ -53,8 +69,8 @@ bool constraint_holds(const TaskLayer& layer, const GroundConstraint& constraint
 
 bool condition_holds(const TaskLayer& layer, const GroundCondition& condition, const planning::StateData& state, bool check_static)
 {
-    const std::array<const planning::Bitset*, 3> truth { &layer.static_atoms(), &state.fluent_atoms, &state.derived_atoms };
-    for (int kind = check_static ? 0 : 1; kind < 3; ++kind)
+    const std::array<const planning::Bitset*, num_predicate_kinds> truth { &layer.static_atoms(), &state.fluent_atoms, &state.derived_atoms };
+    for (std::size_t kind = check_static ? 0 : 1; kind < num_predicate_kinds; ++kind)
     {
         for (const auto atom : condition.positive[kind])
             if (!truth[kind]->test(atom))
@@ -142,7 +158,7 @@ bool apply_into(const TaskLayer& layer, const GroundAction& action, const planni
             if (!layer.has_unit_cost())
             {
                 if (increase < 0)
-                    throw std::domain_error("an action has a negative cost");
+                    layer.fail_negative_cost(action, effect.auxiliary_effect->value, increase);
                 successor.cost += increase;
             }
         }

@@ -6,6 +6,13 @@
 
 namespace qel::core
 {
+/// Whether the condition reads nothing the state decides (static atoms hold
+/// by construction and are not tested at run time).
+bool reads_no_state(const GroundCondition& condition);
+
+/// Whether the expression reads static function terms only.
+bool is_constant(const GroundExpression& expression);
+
 /// NaN where a function term has no value.
 double evaluate(const TaskLayer& layer, const GroundExpression& expression, const planning::StateData& state);
 

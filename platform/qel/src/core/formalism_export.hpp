@@ -45,8 +45,8 @@ private:
     std::shared_ptr<formalism::Repository> m_repository;
     zub::Index<formalism::planning::Task<LiftedTag>> m_lifted_task;
     std::optional<zub::Index<formalism::planning::Task<GroundTag>>> m_ground_task;
-    std::array<std::uint32_t, 3> m_num_atoms {};
-    std::array<std::uint32_t, 3> m_num_function_terms {};
+    std::array<std::uint32_t, num_predicate_kinds> m_num_atoms {};
+    std::array<std::uint32_t, num_function_kinds> m_num_function_terms {};
     std::uint32_t m_num_actions = 0;
     std::uint32_t m_num_axioms = 0;
     std::vector<ActionBinding> m_action_bindings;

@@ -32,8 +32,8 @@ struct GroundConstraint
 /// condition comes from a binding the matcher accepted.
 struct GroundCondition
 {
-    std::array<std::vector<std::uint32_t>, 3> positive;
-    std::array<std::vector<std::uint32_t>, 3> negative;
+    std::array<std::vector<std::uint32_t>, num_predicate_kinds> positive;
+    std::array<std::vector<std::uint32_t>, num_predicate_kinds> negative;
     std::vector<GroundConstraint> numeric_constraints;
 };
 

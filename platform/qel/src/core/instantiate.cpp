@@ -1,6 +1,7 @@
 #include "core/instantiate.hpp"
 
-#include "core/matching.hpp"
+#include "core/evaluate.hpp"
+#include "core/join.hpp"
 
 #include <algorithm>
 
@@ -58,14 +59,15 @@ GroundNumericEffect ground_numeric_effect(TaskLayer& layer, const NumericEffectS
                                  ground_expression(layer, effect.value, binding) };
 }
 
-/// Static literals only, for choosing the instances of a conditional effect.
-std::vector<LiteralSchema> static_literals(const ConditionSchema& condition)
+/// The static literals of an effect's condition, which choose its instances.
+JoinQuery static_query(const TaskLayer& layer, const ConditionSchema& condition, std::uint32_t num_variables, std::vector<JoinLiteral>& positives, std::vector<JoinLiteral>& negatives)
 {
-    std::vector<LiteralSchema> result;
+    positives.clear();
+    negatives.clear();
     for (const auto& literal : condition.literals)
         if (literal.atom.predicate.kind == PredicateKind::STATIC)
-            result.push_back(literal);
-    return result;
+            (literal.positive ? positives : negatives).push_back(JoinLiteral { &layer.static_relation(literal.atom.predicate.index), literal.atom.terms });
+    return JoinQuery { positives, negatives, num_variables, layer.num_objects(), std::nullopt };
 }
 }
 
@@ -81,11 +83,13 @@ std::uint32_t instantiate_action(TaskLayer& layer, std::uint32_t schema_index, s
     action.objects = binding;
     action.precondition = ground_condition(layer, schema.precondition, binding);
 
-    Truth statics;
-    statics.atoms = { &layer.static_atoms(), &layer.static_atoms(), &layer.static_atoms() };
+    // Effects are instantiated after any join that could call this function:
+    // one joiner per thread serves them all.
+    thread_local Joiner joiner;
+    thread_local std::vector<JoinLiteral> positives;
+    thread_local std::vector<JoinLiteral> negatives;
     for (const auto& effect : schema.effects)
     {
-        const auto filter = static_literals(effect.condition);
         // Variables of sibling effects are not this effect's: pin them so that
         // they do not multiply its instances.
         const auto num_variables = effect.variables.empty() ? schema.arity : effect.variables.back() + 1;
@@ -93,11 +97,8 @@ std::uint32_t instantiate_action(TaskLayer& layer, std::uint32_t schema_index, s
         start.resize(num_variables, 0);
         for (const auto variable : effect.variables)
             start[variable] = unbound;
-        for_each_binding(layer,
-                         num_variables,
-                         filter,
-                         start,
-                         statics,
+        joiner.run(static_query(layer, effect.condition, num_variables, positives, negatives),
+                   start,
                          [&](const std::vector<std::uint32_t>& full)
                          {
                              GroundConditionalEffect ground;
@@ -114,7 +115,14 @@ std::uint32_t instantiate_action(TaskLayer& layer, std::uint32_t schema_index, s
                              action.effects.push_back(std::move(ground));
                          });
     }
-    layer.actions().push_back(std::move(action));
+    // A cost known from the objects alone is checked here; one that depends
+    // on the state is checked when the action is applied.
+    const auto& added = layer.actions().emplace_back(std::move(action));
+    if (!layer.has_unit_cost())
+        for (const auto& effect : added.effects)
+            if (effect.auxiliary_effect && reads_no_state(effect.condition) && is_constant(effect.auxiliary_effect->value))
+                if (const auto cost = evaluate(layer, effect.auxiliary_effect->value, planning::StateData {}); cost < 0)
+                    layer.fail_negative_cost(added, effect.auxiliary_effect->value, cost);
     return index;
 }
 

@@ -31,6 +31,10 @@ enum class FunctionKind : std::uint8_t
     AUXILIARY = 2,
 };
 
+/// Tables by predicate kind and by function kind have one entry per kind.
+inline constexpr std::size_t num_predicate_kinds = 3;
+inline constexpr std::size_t num_function_kinds = 3;
+
 /// An object number, or the number of a variable of the enclosing schema.
 struct TermRef
 {
@@ -123,9 +127,17 @@ struct ConditionalEffectSchema
     std::optional<NumericEffectSchema> auxiliary_effect;
 };
 
+/// Where a definition starts in its source text.
+struct Location
+{
+    std::uint32_t line = 0;
+    std::uint32_t column = 0;
+};
+
 struct ActionSchema
 {
     std::string name;
+    Location location;  ///< of "(:action", in the domain's source
     std::uint32_t arity = 0;                  ///< parameters are variables 0..arity-1
     std::vector<std::string> variable_names;  ///< parameters, then forall variables
     ConditionSchema precondition;
@@ -157,6 +169,7 @@ struct TypeInfo
     std::string name;
     std::vector<std::uint32_t> ancestors;  ///< proper supertypes, "object" excluded
     std::optional<std::uint32_t> predicate;  ///< static type predicate, none for "object"
+    std::vector<std::uint32_t> members;      ///< for "(either ...)": the types it unites; empty otherwise
 };
 
 /// The domain's layer of the formalism repository and its records.
@@ -174,13 +187,17 @@ struct Domain
     std::string source;
     std::vector<std::string> requirements;
     std::vector<TypeInfo> types;  ///< type 0 is "object"
-    std::array<std::vector<PredicateInfo>, 3> predicates;
-    std::array<std::vector<FunctionInfo>, 3> functions;
+    std::array<std::vector<PredicateInfo>, num_predicate_kinds> predicates;
+    std::array<std::vector<FunctionInfo>, num_function_kinds> functions;
     std::uint32_t equality_predicate = 0;  ///< static "="
     std::vector<std::string> constants;
     std::vector<std::uint32_t> constant_types;
     std::vector<ActionSchema> actions;
     std::vector<AxiomSchema> axioms;
+    /// Axioms of reader-made static predicates (conditions over static
+    /// predicates only), evaluated once per task; each predicate's axioms
+    /// read only predicates before it.
+    std::vector<AxiomSchema> static_axioms;
 
     std::unordered_map<std::string, std::uint32_t> type_by_name;
     std::unordered_map<std::string, PredicateRef> predicate_by_name;
@@ -203,6 +220,7 @@ struct InitialValue
     FunctionRef function;
     std::vector<std::uint32_t> objects;
     double value = 0.0;
+    Location location;  ///< in the problem's source
 };
 
 struct Metric

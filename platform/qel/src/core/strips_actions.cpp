@@ -14,21 +14,6 @@ namespace
 constexpr int fluent = static_cast<int>(PredicateKind::FLUENT);
 constexpr int derived = static_cast<int>(PredicateKind::DERIVED);
 
-/// Whether the condition reads nothing the state decides (static atoms hold
-/// by construction and are not tested at run time).
-bool reads_no_state(const GroundCondition& condition)
-{
-    return condition.positive[fluent].empty() && condition.negative[fluent].empty() && condition.positive[derived].empty()
-           && condition.negative[derived].empty() && condition.numeric_constraints.empty();
-}
-
-bool is_constant(const GroundExpression& expression)
-{
-    if (expression.kind == Expression::Kind::FUNCTION_TERM)
-        return expression.function_kind == FunctionKind::STATIC;
-    return std::ranges::all_of(expression.args, is_constant);
-}
-
 /// The action's cost when it is the same in every state and the action is
 /// applicable wherever its precondition holds; nothing otherwise (the
 /// general evaluation then decides, and reports a negative cost).

@@ -2,9 +2,14 @@
 
 #include "core/formalism_export.hpp"
 #include "core/instantiate.hpp"
+#include "core/join.hpp"
+#include "core/lifted_matching.hpp"
 #include "core/strata.hpp"
 
+#include "qel/pddl_error.hpp"
+
 #include <atomic>
+#include <fmt/format.h>
 #include <limits>
 #include <stdexcept>
 
@@ -44,7 +49,7 @@ TaskLayer::TaskLayer(std::shared_ptr<const Problem> problem) :
     m_atoms[0].reserve_symbols(static_cast<std::uint32_t>(domain.predicates[0].size()));
     m_atoms[1].reserve_symbols(static_cast<std::uint32_t>(domain.predicates[1].size()));
     m_atoms[2].reserve_symbols(num_derived);
-    for (int kind = 0; kind < 3; ++kind)
+    for (std::size_t kind = 0; kind < num_function_kinds; ++kind)
         m_function_terms[kind].reserve_symbols(static_cast<std::uint32_t>(domain.functions[kind].size()));
     m_action_bindings.reserve_symbols(static_cast<std::uint32_t>(domain.actions.size()));
     m_axiom_bindings.reserve_symbols(static_cast<std::uint32_t>(m_axioms.size()));
@@ -61,8 +66,12 @@ TaskLayer::TaskLayer(std::shared_ptr<const Problem> problem) :
         {
             case FunctionKind::STATIC:
                 if (index >= m_static_values.size())
+                {
                     m_static_values.resize(index + 1, undefined);
+                    m_static_value_origins.resize(index + 1, nullptr);
+                }
                 m_static_values[index] = value.value;
+                m_static_value_origins[index] = &value;
                 break;
             case FunctionKind::FLUENT:
                 if (index >= m_initial.fluent_values.size())
@@ -72,6 +81,15 @@ TaskLayer::TaskLayer(std::shared_ptr<const Problem> problem) :
             case FunctionKind::AUXILIARY: m_initial_auxiliary = value.value; break;
         }
     }
+    const auto& static_atoms = atoms(PredicateKind::STATIC);
+    for (const auto& predicate : domain.predicates[static_cast<int>(PredicateKind::STATIC)])
+        m_static_relations.emplace_back(predicate.arity);
+    for (auto atom = m_static_atoms.find_first(); atom != planning::Bitset::npos; atom = m_static_atoms.find_next(atom))
+    {
+        const auto& row = static_atoms.row(static_cast<std::uint32_t>(atom));
+        m_static_relations[row.symbol].add(row.objects);
+    }
+    evaluate_static_axioms();
     m_goal = ground_condition(*this, m_problem->goal, {});
     m_unit_cost = !(m_problem->metric && !domain.functions[static_cast<int>(FunctionKind::AUXILIARY)].empty());
     m_records = std::make_unique<TaskRecords>(*this);
@@ -79,7 +97,49 @@ TaskLayer::TaskLayer(std::shared_ptr<const Problem> problem) :
 
 TaskLayer::~TaskLayer() = default;
 
+void TaskLayer::evaluate_static_axioms()
+{
+    Joiner joiner;
+    std::vector<JoinLiteral> positives;
+    std::vector<JoinLiteral> negatives;
+    std::vector<std::uint32_t> binding;
+    std::vector<std::uint32_t> heads;
+    for (const auto& axiom : domain().static_axioms)
+    {
+        positives.clear();
+        negatives.clear();
+        for (const auto& literal : axiom.body.literals)
+            (literal.positive ? positives : negatives).push_back(JoinLiteral { &m_static_relations[literal.atom.predicate.index], literal.atom.terms });
+        heads.clear();
+        binding.clear();
+        std::uint32_t num_heads = 0;
+        joiner.run(JoinQuery { positives, negatives, static_cast<std::uint32_t>(axiom.variable_names.size()), num_objects(), std::nullopt }, binding,
+                   [&](const std::vector<std::uint32_t>& full)
+                   {
+                       for (const auto& term : axiom.head_terms)
+                           heads.push_back(term.is_variable ? full[term.value] : term.value);
+                       ++num_heads;
+                   });
+        auto& relation = m_static_relations[axiom.head];
+        for (std::uint32_t h = 0; h < num_heads; ++h)
+        {
+            const auto objects = std::span(heads).subspan(std::size_t { h } * relation.arity(), relation.arity());
+            if (relation.contains(objects))
+                continue;
+            relation.add(objects);
+            m_static_atoms.set(atoms(PredicateKind::STATIC).intern(axiom.head, objects).first);
+        }
+    }
+}
+
 void TaskLayer::publish() { m_records->publish(*this); }
+
+LiftedMatcher& TaskLayer::lifted_matcher()
+{
+    if (!m_lifted_matcher)
+        m_lifted_matcher = std::make_unique<LiftedMatcher>(*this);
+    return *m_lifted_matcher;
+}
 
 const PredicateInfo& TaskLayer::predicate(PredicateRef ref) const
 {
@@ -89,7 +149,34 @@ const PredicateInfo& TaskLayer::predicate(PredicateRef ref) const
     return m_problem->derived_predicates.at(ref.index - list.size());
 }
 
+std::uint32_t TaskLayer::num_predicates(PredicateKind kind) const
+{
+    const auto num_declared = static_cast<std::uint32_t>(domain().predicates[static_cast<int>(kind)].size());
+    return kind == PredicateKind::DERIVED ? num_declared + static_cast<std::uint32_t>(m_problem->derived_predicates.size()) : num_declared;
+}
+
 const FunctionInfo& TaskLayer::function(FunctionRef ref) const { return domain().functions[static_cast<int>(ref.kind)].at(ref.index); }
+
+std::string TaskLayer::action_text(const GroundAction& action) const
+{
+    auto text = "(" + domain().actions[action.schema].name;
+    for (const auto object : action.objects)
+        text += " " + m_problem->objects[object];
+    return text + ")";
+}
+
+void TaskLayer::fail_negative_cost(const GroundAction& action, const GroundExpression& expression, double cost) const
+{
+    const auto message = fmt::format("action {} has a negative cost ({})", action_text(action), cost);
+    if (expression.kind == Expression::Kind::FUNCTION_TERM && expression.function_kind == FunctionKind::STATIC
+        && expression.function_term < m_static_value_origins.size() && m_static_value_origins[expression.function_term])
+    {
+        const auto& origin = *m_static_value_origins[expression.function_term];
+        throw PddlError(m_problem->source, origin.location.line, origin.location.column, message);
+    }
+    const auto& location = domain().actions[action.schema].location;
+    throw PddlError(domain().source, location.line, location.column, message);
+}
 
 double TaskLayer::static_value(std::uint32_t term) const { return term < m_static_values.size() ? m_static_values[term] : undefined; }
 }

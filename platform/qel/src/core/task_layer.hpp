@@ -4,6 +4,7 @@
 #include "core/ground_model.hpp"
 #include "core/ground_table.hpp"
 #include "core/model.hpp"
+#include "core/relation.hpp"
 #include "core/strips_actions.hpp"
 #include "qel/planning/state_data.hpp"
 
@@ -22,7 +23,7 @@ struct Grounding
     std::vector<std::uint32_t> actions;
     std::vector<std::vector<std::uint32_t>> axioms_by_stratum;
     std::vector<std::uint32_t> axioms;
-    std::array<std::uint32_t, 3> num_atoms {};  ///< atoms known when grounding ended
+    std::array<std::uint32_t, num_predicate_kinds> num_atoms {};  ///< atoms known when grounding ended
     std::optional<StripsActions> strips;        ///< `actions` in word-mask form, where they allow it
     ApplicabilityIndex applicability;           ///< over `actions`, where `strips` is absent
 };
@@ -31,6 +32,8 @@ struct Grounding
 /// terms, actions and axioms only ever grow; the ground and the lifted task of
 /// the problem share them, so both number atoms and FDR variables alike.
 class TaskRecords;
+
+class LiftedMatcher;
 
 class TaskLayer
 {
@@ -52,6 +55,8 @@ public:
     std::uint64_t identity() const { return m_identity; }
     std::uint32_t num_objects() const { return static_cast<std::uint32_t>(m_problem->objects.size()); }
     const PredicateInfo& predicate(PredicateRef ref) const;
+    /// The domain's predicates of a kind; derived ones include the problem's own.
+    std::uint32_t num_predicates(PredicateKind kind) const;
     const FunctionInfo& function(FunctionRef ref) const;
 
     const std::vector<const AxiomSchema*>& axioms() const { return m_axioms; }
@@ -64,6 +69,8 @@ public:
     const GroundTable& function_terms(FunctionKind kind) const { return m_function_terms[static_cast<int>(kind)]; }
 
     const planning::Bitset& static_atoms() const { return m_static_atoms; }
+    /// The true static atoms of a static predicate, as a relation for joins.
+    const Relation& static_relation(std::uint32_t predicate) const { return m_static_relations[predicate]; }
     double static_value(std::uint32_t term) const;
     const planning::StateData& initial_state() const { return m_initial; }
     double initial_auxiliary_value() const { return m_initial_auxiliary; }
@@ -74,25 +81,40 @@ public:
     GroundTable& action_bindings() { return m_action_bindings; }
     std::deque<GroundAction>& actions() { return m_actions; }
     const GroundAction& action(std::uint32_t index) const { return m_actions[index]; }
+    /// "(name object ...)" of a ground action.
+    std::string action_text(const GroundAction& action) const;
+    /// Refuses an action whose cost `cost` (the value of `expression`) is
+    /// negative, by a PddlError that names the action and points at the
+    /// problem's initial value where the cost is one, else at the action's
+    /// definition in the domain.
+    [[noreturn]] void fail_negative_cost(const GroundAction& action, const GroundExpression& expression, double cost) const;
     GroundTable& axiom_bindings() { return m_axiom_bindings; }
     std::deque<GroundAxiom>& ground_axioms() { return m_ground_axioms; }
     const GroundAxiom& ground_axiom(std::uint32_t index) const { return m_ground_axioms[index]; }
     std::uint32_t num_actions() const { return static_cast<std::uint32_t>(m_actions.size()); }
     std::uint32_t num_ground_axioms() const { return static_cast<std::uint32_t>(m_ground_axioms.size()); }
 
+    /// The matcher of lifted searches, made on first use.
+    LiftedMatcher& lifted_matcher();
+
     const std::optional<Grounding>& grounding() const { return m_grounding; }
     void set_grounding(Grounding grounding) { m_grounding = std::move(grounding); }
 
 private:
+    /// Adds the atoms of the reader's static predicates to the static atoms.
+    void evaluate_static_axioms();
+
     std::shared_ptr<const Problem> m_problem;
     std::uint64_t m_identity;
     std::vector<const AxiomSchema*> m_axioms;
     std::vector<std::vector<std::uint32_t>> m_axiom_strata;
     std::vector<std::uint32_t> m_stratum_of_axiom;
-    std::array<GroundTable, 3> m_atoms;
-    std::array<GroundTable, 3> m_function_terms;
+    std::array<GroundTable, num_predicate_kinds> m_atoms;
+    std::array<GroundTable, num_function_kinds> m_function_terms;
     planning::Bitset m_static_atoms;
+    std::vector<Relation> m_static_relations;
     std::vector<double> m_static_values;
+    std::vector<const InitialValue*> m_static_value_origins;  ///< by static function term
     planning::StateData m_initial;
     double m_initial_auxiliary;
     GroundCondition m_goal;
@@ -103,6 +125,7 @@ private:
     std::deque<GroundAxiom> m_ground_axioms;
     std::optional<Grounding> m_grounding;
     std::unique_ptr<TaskRecords> m_records;
+    std::unique_ptr<LiftedMatcher> m_lifted_matcher;
 };
 
 /// A fresh process-wide number for each formalism layer (domain and task layers alike).

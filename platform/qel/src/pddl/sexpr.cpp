@@ -1,12 +1,60 @@
 #include "pddl/sexpr.hpp"
 
+#include "pddl/parser.hpp"
+
+#include <array>
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fmt/format.h>
+#include <memory>
 
 namespace qel
 {
+namespace
+{
+/// The length of the UTF-8 character at the start of `text`, or 0 where the
+/// bytes there are no UTF-8 character.
+std::size_t utf8_length(std::string_view text)
+{
+    const auto lead = static_cast<unsigned char>(text.front());
+    const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    if (length == 0 || length > text.size())
+        return 0;
+    for (std::size_t i = 1; i < length; ++i)
+        if ((static_cast<unsigned char>(text[i]) >> 6) != 0x2)
+            return 0;
+    return length;
+}
+}
+
+std::string valid_utf8(std::string_view text)
+{
+    std::string result;
+    result.reserve(text.size());
+    while (!text.empty())
+    {
+        const auto length = utf8_length(text);
+        if (length == 0)
+        {
+            result += fmt::format("\\x{:02x}", static_cast<unsigned char>(text.front()));
+            text.remove_prefix(1);
+            continue;
+        }
+        result.append(text.substr(0, length));
+        text.remove_prefix(length);
+    }
+    return result;
+}
+
 PddlError::PddlError(const std::string& source, std::uint32_t line, std::uint32_t column, const std::string& message) :
-    std::invalid_argument(fmt::format("{}:{}:{}: {}", source, line, column, message))
+    std::invalid_argument(valid_utf8(fmt::format("{}:{}:{}: {}", source, line, column, message)))
+{
+}
+
+FileError::FileError(std::string path, int error_number) :
+    std::runtime_error(fmt::format("{}: '{}'", std::strerror(error_number), valid_utf8(path))), m_path(std::move(path)), m_error_number(error_number)
 {
 }
 }
@@ -28,11 +76,14 @@ public:
 
     SExpr read_document()
     {
+        // A UTF-8 byte-order mark before the text is no part of it.
+        if (m_text.starts_with("\xEF\xBB\xBF"))
+            m_position = 3;
         skip_blanks();
         if (at_end())
             m_source.fail(m_line, m_column, "expected '(' but the text is empty");
         if (peek() != '(')
-            m_source.fail(m_line, m_column, fmt::format("expected '(' but found '{}'", peek()));
+            m_source.fail(m_line, m_column, fmt::format("expected '(' but found '{}'", character()));
         auto document = read();
         skip_blanks();
         if (!at_end() && peek() == ')')
@@ -45,6 +96,14 @@ public:
 private:
     bool at_end() const { return m_position >= m_text.size(); }
     char peek() const { return m_text[m_position]; }
+
+    /// The whole character at the position, for messages.
+    std::string character() const
+    {
+        const auto rest = m_text.substr(m_position);
+        const auto length = std::max<std::size_t>(1, utf8_length(rest));
+        return std::string(rest.substr(0, length));
+    }
 
     void advance()
     {
@@ -110,7 +169,13 @@ private:
             }
             else
             {
-                while (!at_end() && !std::isspace(static_cast<unsigned char>(peek())) && peek() != '(' && peek() != ')' && peek() != ';')
+                // Names start with an ASCII character; past the first, any
+                // character but blanks, parentheses and ';' belongs to them.
+                if (static_cast<unsigned char>(c) >= 0x80)
+                    m_source.fail(m_line, m_column, fmt::format("unexpected character '{}'", character()));
+                // '?' starts a variable even right after a name: "(at?x)" is "(at ?x)".
+                while (!at_end() && !std::isspace(static_cast<unsigned char>(peek())) && peek() != '(' && peek() != ')' && peek() != ';'
+                       && !(peek() == '?' && !node.symbol.empty()))
                 {
                     node.symbol.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(peek()))));
                     advance();
@@ -131,4 +196,25 @@ private:
 }
 
 SExpr read_sexpr(std::string_view text, const Source& source) { return Reader(text, source).read_document(); }
+
+std::string read_file(const std::string& path)
+{
+    if (path.find('\0') != std::string::npos)
+    {
+        std::string shown;
+        for (const auto c : path)
+            shown += c == '\0' ? std::string("\\x00") : std::string(1, c);
+        throw std::invalid_argument(fmt::format("the path '{}' holds a NUL character", valid_utf8(shown)));
+    }
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file)
+        throw FileError(path, errno);
+    std::string content;
+    std::array<char, 65536> buffer;
+    while (const auto count = std::fread(buffer.data(), 1, buffer.size(), file.get()))
+        content.append(buffer.data(), count);
+    if (std::ferror(file.get()))
+        throw FileError(path, errno);
+    return content;
+}
 }

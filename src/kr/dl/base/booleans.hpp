@@ -1,8 +1,8 @@
 #pragma once
 
 // The Base boolean kinds, shared by every family that has them: record
-// layout and keyword of each (`KindTraits`). Children are category handles of
-// the same family.
+// layout and keyword of each (`KindTraits`). Children are of the family's
+// child types (`ChildOf`): its category handles, for the plain families.
 
 #include "kr/dl/concept_or_role.hpp"
 #include "kr/dl/constructors.hpp"

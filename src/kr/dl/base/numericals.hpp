@@ -1,8 +1,8 @@
 #pragma once
 
 // The Base numerical kinds, shared by every family that has them: record
-// layout and keyword of each (`KindTraits`). Children are category handles of
-// the same family.
+// layout and keyword of each (`KindTraits`). Children are of the family's
+// child types (`ChildOf`): its category handles, for the plain families.
 
 #include "kr/dl/concept_or_role.hpp"
 #include "kr/dl/constructors.hpp"
@@ -22,7 +22,7 @@ struct KindTraits<Numerical<F, CountTag>>
 template<typename F>
 struct KindTraits<Numerical<F, DistanceTag>>
 {
-    using Layout = semantics::TernaryData<Numerical<F, DistanceTag>, ConceptHandle<F>, RoleHandle<F>, ConceptHandle<F>>;
+    using Layout = semantics::TernaryData<Numerical<F, DistanceTag>, ConceptChild<F>, RoleChild<F>, ConceptChild<F>>;
     static constexpr std::string_view keyword = "n_distance";
 };
 

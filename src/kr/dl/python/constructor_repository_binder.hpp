@@ -4,6 +4,8 @@
 // of a family, written once for every family.
 
 #include "kr/dl/constructor_repository.hpp"
+#include "qel/formalism/planning/planning_domain.hpp"
+#include "qel/planning/task.hpp"
 
 #include <nanobind/nanobind.h>
 #include <nanobind/stl/shared_ptr.h>
@@ -22,12 +24,29 @@ void bind_constructor_repository_methods(nb::class_<BasicConstructorRepository<F
     cls.def("get_index", &BasicConstructorRepository<F>::get_index);
 }
 
-/// The class `ConstructorRepositoryFactory` with `__init__`; the family adds
-/// its `create` overloads.
+/// `create(planning_domain)`: a repository over the domain's formalism layer
+/// (the task's layer for a domain taken from a task).
 template<typename F>
-nb::class_<BasicConstructorRepositoryFactory<F>> bind_constructor_repository_factory(nb::module_& m)
+std::shared_ptr<BasicConstructorRepository<F>> create_for_domain(BasicConstructorRepositoryFactory<F>& factory,
+                                                                 const qel::formalism::planning::PlanningDomain& planning_domain)
 {
-    nb::class_<BasicConstructorRepositoryFactory<F>> cls(m, "ConstructorRepositoryFactory");
+    return factory.create(planning_domain.get_repository());
+}
+
+/// `create(ground_task | lifted_task)`: a repository over the task's formalism
+/// layer.
+template<typename F, typename T>
+std::shared_ptr<BasicConstructorRepository<F>> create_for_task(BasicConstructorRepositoryFactory<F>& factory, const qel::planning::Task<T>& task)
+{
+    return factory.create(task.get_repository());
+}
+
+/// The class `ConstructorRepositoryFactory` with `__init__`; the family adds
+/// its `create` overloads. The grammars name their own factory type.
+template<typename F, typename Factory = BasicConstructorRepositoryFactory<F>>
+nb::class_<Factory> bind_constructor_repository_factory(nb::module_& m)
+{
+    nb::class_<Factory> cls(m, "ConstructorRepositoryFactory");
     cls.def(nb::init<>());
     return cls;
 }

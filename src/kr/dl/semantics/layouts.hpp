@@ -143,6 +143,18 @@ struct ObjectData : zub::comparison::Mixin<ObjectData<Self>>
     auto identifying_members() noexcept { return std::tie(object); }
 };
 
+/// A reference to a declaration D (a register or an argument) stored in the
+/// same repository.
+template<typename Self, typename D>
+struct ReferenceData : zub::comparison::Mixin<ReferenceData<Self, D>>
+{
+    zub::Index<Self> index;
+    zub::Index<D> reference;
+
+    auto identifying_members() const noexcept { return std::tie(reference); }
+    auto identifying_members() noexcept { return std::tie(reference); }
+};
+
 /// One value of type T, the constructor's own (a truth value, an unsigned
 /// number): the constants.
 template<typename Self, typename T>

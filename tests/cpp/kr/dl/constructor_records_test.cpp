@@ -33,7 +33,7 @@ TEST(ConstructorRecords, KindNumbersFollowTheKindOrder)
     static_assert(kind_number_v<Role<B, UniversalTag>> == 0 && kind_number_v<Role<B, IdentityTag>> == 15);
     static_assert(kind_number_v<Boolean<B, AtomicGoalTag<StaticTag>>> == 3 && kind_number_v<Boolean<B, NonemptyTag>> == 6);
     static_assert(kind_number_v<Numerical<B, CountTag>> == 0 && kind_number_v<Numerical<B, DistanceTag>> == 1);
-    static_assert(ConstructorTables<B>::size == 53 && ConstructorTables<ExtFamilyTag>::size == 0);
+    static_assert(ConstructorTables<B>::size == 53);
     static_assert(zub::type_list_position_v<Role<B, UniversalTag>, ConstructorTables<B>> == 24);
     static_assert(zub::type_list_position_v<ConceptHandle<B>, ConstructorTables<B>> == 49);
 

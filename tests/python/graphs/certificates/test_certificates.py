@@ -1,3 +1,6 @@
+import subprocess
+import sys
+
 import pytest
 
 from vurevoz import graphs
@@ -241,6 +244,50 @@ def test_working_memory_that_cannot_be_had_raises_memory_error(function, num_ver
         builder.add_vertex()
     with pytest.raises(MemoryError, match="Weisfeiler-Leman refinement of .* vertices needs about .* bytes"):
         function(graphs.StaticGraph(builder))
+
+
+GUARDED_RUN = """
+import resource
+from vurevoz import graphs
+
+builder = graphs.StaticGraphBuilder()
+for _ in range({num_vertices}):
+    builder.add_vertex()
+for vertex in range({num_vertices} - 1):
+    builder.add_directed_edge(vertex, vertex + 1)
+path = graphs.StaticGraph(builder)
+used = int(open("/proc/self/statm").read().split()[0]) * resource.getpagesize()
+resource.setrlimit(resource.RLIMIT_AS, (used + {room}, resource.RLIM_INFINITY))
+try:
+    graphs.weisfeiler_leman_{k}_certificate(path)
+except MemoryError as error:
+    print("MemoryError:", error)
+"""
+
+
+@pytest.mark.skipif(not sys.platform.startswith("linux"), reason="reads /proc")
+@pytest.mark.parametrize(
+    "k, num_vertices, room, refused",
+    [
+        # The fixed buffers do not fit.
+        (3, 100, 2**30, "working memory, but"),
+        # The fixed buffers fit, the round summaries kept for the certificate
+        # outgrow the room after a few rounds.
+        (3, 100, 6 * 2**30, "working memory by round"),
+        (3, 40, 2**28, "working memory by round"),
+        (2, 300, 2**29, "working memory by round"),
+    ],
+)
+def test_a_run_beyond_the_address_space_limit_raises_memory_error_before_taking_it(k, num_vertices, room, refused):
+    # In a child process: a guard that lets the run through would only meet
+    # the child's own limit. The rounds before the refusal take a while.
+    script = GUARDED_RUN.format(k=k, num_vertices=num_vertices, room=room)
+    done = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=900)
+    assert done.returncode == 0, done.stderr
+    assert done.stdout.startswith(
+        f"MemoryError: {k}-dimensional Weisfeiler-Leman refinement of {num_vertices} vertices needs about "
+    ), done.stdout
+    assert refused in done.stdout
 
 
 def test_far_apart_vertex_and_property_indices():

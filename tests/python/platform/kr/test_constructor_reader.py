@@ -3,7 +3,7 @@
 import _dl_probe as probe
 import pytest
 
-from dl_helpers import base_repository, kinds_domain
+from dl_helpers import assert_located_error, base_repository, kinds_domain
 from redozurarov.diagnostics import Diagnostic
 from vurevoz._vurevoz import kr
 
@@ -83,12 +83,7 @@ MALFORMED = [
 
 @pytest.mark.parametrize(("text", "error"), MALFORMED, ids=[text[:40] for text, _ in MALFORMED])
 def test_malformed_texts_raise_their_class_with_a_located_diagnostic(repository, text, error):
-    with pytest.raises(error) as caught:
-        probe.parse_base(text, repository)
-    assert isinstance(caught.value, kr.SemanticError)
-    diagnostic = caught.value.diagnostic
-    assert isinstance(diagnostic, Diagnostic) and diagnostic.message == str(caught.value)
-    assert diagnostic.location is not None
+    assert_located_error(error, probe.parse_base, text, repository)
 
 
 def test_diagnostic_names_the_offending_token_and_the_enclosing_constructors(repository):

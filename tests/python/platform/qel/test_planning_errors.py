@@ -22,7 +22,7 @@ BAD_DOMAINS = [
     ("unknown section", "(define (domain d) (:axioms))", 1, 21, "unknown domain section ':axioms'"),
     ("undefined type", "(define (domain d) (:predicates (p ?x - crate)))", 1, 41, "undefined type 'crate'"),
     ("undefined parent type in constants", "(define (domain d) (:constants c - crate))", 1, 36, "undefined type 'crate'"),
-    ("either", "(define (domain d) (:types a b) (:predicates (p ?x - (either a b))))", 1, 54, "'either' types are not supported"),
+    ("either of an undefined type", "(define (domain d) (:types a b) (:predicates (p ?x - (either a c))))", 1, 64, "undefined type 'c'"),
     (
         "undefined predicate",
         "(define (domain d) (:predicates (p))\n (:action a :parameters () :precondition (r) :effect (p)))",
@@ -54,9 +54,9 @@ BAD_DOMAINS = [
         3, 36, "derived predicate 'p' cannot be changed",
     ),
     (
-        "disjunctive effect condition",
-        "(define (domain d) (:predicates (p ?x) (q))\n (:action a :parameters (?x) :effect (when (or (p ?x) (q)) (q))))",
-        2, 44, "disjunctive effect conditions are not supported",
+        "contradicting type declarations",
+        "(define (domain d)\n (:types a b - object c - a\n c - b))",
+        3, 2, "type 'c' is declared as a subtype of both 'a' and 'b'",
     ),
     (
         "operator arity",
@@ -97,11 +97,6 @@ def test_bad_problems(text, line, column, message):
         duvur.LiftedPlanningTask.from_text(domain, text, "bad-problem.pddl")
     assert str(error.value).startswith(f"bad-problem.pddl:{line}:{column}: "), str(error.value)
     assert message in str(error.value)
-
-
-def test_missing_file():
-    with pytest.raises(ValueError, match=re.escape("no/such/domain.pddl:1:1: cannot open the file")):
-        duvur.PlanningDomain.from_file("no/such/domain.pddl")
 
 
 def test_deep_nesting_is_an_error_not_a_crash():

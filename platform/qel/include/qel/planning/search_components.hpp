@@ -13,6 +13,23 @@
 
 namespace qel::planning
 {
+// Concurrency. The ground and the lifted task of one problem share the
+// problem's tables of ground atoms, function terms, actions and axioms. The
+// lifted components match schemas against each state and instantiate what
+// matches into those tables on first sight, so their `const` methods
+// (`AxiomEvaluator<LiftedTag>::evaluate`, `SuccessorGenerator<LiftedTag>::
+// get_applicable_actions` and `get_labeled_successor_nodes`, and the first
+// read of a lifted state in its repository) grow the problem's tables: such a
+// call must not overlap with any other call on the same problem, ground or
+// lifted. Once a problem is grounded, calls of its ground components only
+// read those tables and may overlap with each other (each thread keeps its
+// own buffers); registering states in one repository may not.
+//
+// Construction. `index` and `counter` are the component's number and the
+// counter that its caller's component set made for it. The planning library
+// runs every component on the calling thread and numbers nothing per
+// component, so it takes both for the callers' signature and uses neither.
+
 /// Completes the derived atoms of a state from the task's axioms.
 template<typename T>
 class QEL_API AxiomEvaluator

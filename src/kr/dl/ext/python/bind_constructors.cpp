@@ -4,12 +4,6 @@
 namespace talvo::python
 {
 
-void bind_ext_arguments(nb::module_&, nb::handle) {}
-
-void bind_ext_registers(nb::module_&, nb::handle) {}
-
-void bind_ext_constructor_indices(nb::module_&) {}
-
 void bind_ext_concepts(nb::module_&) {}
 
 void bind_ext_roles(nb::module_&) {}

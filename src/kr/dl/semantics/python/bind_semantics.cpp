@@ -6,7 +6,6 @@
 #include "kr/dl/semantics/denotation_views.hpp"
 #include "kr/dl/semantics/evaluation_context.hpp"
 #include "kr/dl/semantics/python/bindings.hpp"
-#include "qel/formalism/planning/planning_domain.hpp"
 
 #include <nanobind/make_iterator.h>
 #include <nanobind/stl/shared_ptr.h>
@@ -100,16 +99,23 @@ void bind_base_repositories(nb::module_& m)
 
     nb::class_<kr::dl::BasicConstructorRepository<BaseFamilyTag>> repository(m, "ConstructorRepository");
     kr::dl::python::bind_constructor_repository_methods(repository);
-    kr::dl::python::bind_constructor_repository_factory<BaseFamilyTag>(m).def(
-        "create",
-        [](kr::dl::BasicConstructorRepositoryFactory<BaseFamilyTag>& factory, const qel::formalism::planning::PlanningDomain& planning_domain)
-        { return factory.create(planning_domain.get_repository()); },
-        nb::arg("planning_domain"));
+    kr::dl::python::bind_constructor_repository_factory<BaseFamilyTag>(m).def("create", &kr::dl::python::create_for_domain<BaseFamilyTag>,
+                                                                              nb::arg("planning_domain"));
 }
 
-void bind_ext_repository(nb::module_&, nb::handle) {}
-
-void bind_ext_categories(nb::module_&) {}
+// `clear` and `get_index` of the Ext `ConstructorRepository`, then
+// `ConstructorRepositoryFactory` with `create` from a planning domain, a ground
+// task or a lifted task, tried in that order.
+void bind_ext_repository(nb::module_& m, nb::handle repository_class)
+{
+    using kr::ExtFamilyTag;
+    auto repository = nb::borrow<nb::class_<kr::dl::BasicConstructorRepository<ExtFamilyTag>>>(repository_class);
+    kr::dl::python::bind_constructor_repository_methods(repository);
+    kr::dl::python::bind_constructor_repository_factory<ExtFamilyTag>(m)
+        .def("create", &kr::dl::python::create_for_domain<ExtFamilyTag>, nb::arg("planning_domain"))
+        .def("create", &kr::dl::python::create_for_task<ExtFamilyTag, qel::GroundTag>, nb::arg("ground_task"))
+        .def("create", &kr::dl::python::create_for_task<ExtFamilyTag, qel::LiftedTag>, nb::arg("lifted_task"));
+}
 
 void bind_ext_evaluation_contexts(nb::module_&) {}
 

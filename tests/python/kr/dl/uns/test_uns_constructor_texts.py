@@ -3,7 +3,7 @@
 import _dl_probe as probe
 import pytest
 
-from dl_helpers import blocks_task, check_text_and_complexity, kinds_task, uns_repository
+from dl_helpers import blocks_task, check_empty_category, check_text_and_complexity, kinds_task, uns_repository
 from vurevoz._vurevoz import kr
 
 US = kr.dl.uns.semantics
@@ -150,11 +150,7 @@ def test_comparisons_of_numericals_are_booleans(repository):
 def test_empty_category_record_prints_invalid_but_has_no_complexity(repository, category):
     view = probe.empty_category(repository, category)
     assert type(view) is getattr(US, category.capitalize())
-    assert str(view) == repr(view) == "<invalid>"
-    with pytest.raises(RuntimeError, match="^variant::apply: no value$"):
-        view.syntactic_complexity()
-    with pytest.raises(RuntimeError, match="^variant::apply: no value$"):
-        US.syntactic_complexity(view)
+    check_empty_category(view, US)
 
 
 def test_a_child_counts_once_per_occurrence(repository):

@@ -1,0 +1,203 @@
+"""Runs the planning library on a folder of competition domains and prints, per
+task, the times of reading, grounding and ground and lifted state-space
+generation with states per second, beside Fast Downward's translator and its
+blind search on the same files.
+
+The folder holds one folder per domain (as ../shared/pddl-samples or a full
+benchmark collection does); a domain folder holds problem files and either
+one "domain.pddl" or a domain file per problem ("domain-p01.pddl",
+"p01-domain.pddl" or "domain_p01.pddl"). The smallest problems of each
+folder are taken (--problems).
+
+Fast Downward comes from PyPI's `up-fast-downward` (`pip install
+up-fast-downward`), found in this interpreter or named by --fast-downward; it
+is not a test dependency. Without it the Fast Downward columns stay empty.
+
+Every task runs in a process of its own under --time-limit, so that a task
+that runs out of time or memory costs one row only. Generation stops at
+--max-states states; "same" says whether the lifted and the ground graph
+have the same numbers of states and transitions. Timings are wall-clock: run
+the whole script on fixed cores (for example `taskset -c 2 python ...`) on a
+machine that others share. Run:
+    python bench/planning_collection.py FOLDER [--problems K] [--max-states N] [--time-limit S]
+"""
+
+import argparse
+import datetime
+import importlib.util
+import json
+import os
+import pathlib
+import re
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+COLUMNS = [
+    ("task", "{}"),
+    ("read s", "{:.3f}"),
+    ("ground s", "{:.3f}"),
+    ("FD translate s", "{:.3f}"),
+    ("ground states", "{}"),
+    ("ground gen s", "{:.3f}"),
+    ("ground st/s", "{:,.0f}"),
+    ("lifted states", "{}"),
+    ("lifted gen s", "{:.3f}"),
+    ("lifted st/s", "{:,.0f}"),
+    ("lifted/ground", "{:.1f}x"),
+    ("same", "{}"),
+    ("FD blind expanded", "{}"),
+    ("FD blind s", "{:.3f}"),
+]
+
+
+def domain_file_of(problem):
+    folder = problem.parent
+    for name in ("domain.pddl", f"domain-{problem.name}", f"{problem.stem}-domain.pddl", f"domain_{problem.name}"):
+        if (folder / name).is_file():
+            return folder / name
+    return None
+
+
+def tasks_of(collection, num_problems):
+    for folder in sorted(path for path in collection.iterdir() if path.is_dir()):
+        problems = [path for path in folder.glob("*.pddl") if "domain" not in path.name and domain_file_of(path)]
+        for problem in sorted(problems, key=lambda path: (path.stat().st_size, path.name))[:num_problems]:
+            yield domain_file_of(problem), problem
+
+
+def measure_library(domain_file, problem_file, max_states):
+    """Runs in the task's own process; prints one JSON line of results."""
+    import duvur
+    from vurevoz._vurevoz import datasets
+
+    result = {}
+    start = time.perf_counter()
+    domain = duvur.PlanningDomain.from_file(str(domain_file))
+    lifted = duvur.LiftedPlanningTask.from_file(domain, str(problem_file))
+    result["read s"] = time.perf_counter() - start
+    start = time.perf_counter()
+    ground = duvur.ground(lifted)
+    result["ground s"] = time.perf_counter() - start
+    print(json.dumps(result), flush=True)
+
+    options = datasets.StateGraphGenerationOptions()
+    options.max_num_states = max_states
+    shapes = {}
+    for kind, task, make_context, generate in (
+        ("ground", duvur.GroundSearchTask(ground), datasets.GroundTaskSearchContext, datasets.generate_ground_state_graph),
+        ("lifted", duvur.LiftedSearchTask(lifted), datasets.LiftedTaskSearchContext, datasets.generate_lifted_state_graph),
+    ):
+        context = make_context(task, duvur.ExecutionContext())
+        start = time.perf_counter()
+        graph = generate(context, options).get_forward_graph()
+        seconds = time.perf_counter() - start
+        shapes[kind] = (graph.get_num_vertices(), graph.get_num_edges())
+        result[f"{kind} states"] = graph.get_num_vertices()
+        result[f"{kind} gen s"] = seconds
+        result[f"{kind} st/s"] = graph.get_num_vertices() / max(seconds, 1e-9)
+        print(json.dumps(result), flush=True)
+    result["lifted/ground"] = result["lifted gen s"] / max(result["ground gen s"], 1e-9)
+    result["same"] = "yes" if shapes["ground"] == shapes["lifted"] else "NO"
+    print(json.dumps(result), flush=True)
+
+
+def run_limited(command, time_limit, cwd=None):
+    """The command's exit code, output and error text; None for the code when
+    it ran out of time, and then its whole process group is ended."""
+    with subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, cwd=cwd, start_new_session=True) as process:
+        try:
+            output, errors = process.communicate(timeout=time_limit)
+            return process.returncode, output, errors
+        except subprocess.TimeoutExpired:
+            os.killpg(process.pid, signal.SIGKILL)
+            output, errors = process.communicate()
+            return None, output, errors
+
+
+def run_library(domain_file, problem_file, max_states, time_limit):
+    command = [sys.executable, __file__, "--one", str(domain_file), str(problem_file), "--max-states", str(max_states)]
+    code, output, errors = run_limited(command, time_limit)
+    failure = f"over {time_limit} s" if code is None else ((errors.strip().splitlines() or [""])[-1] if code else "")
+    lines = [line for line in output.splitlines() if line.startswith("{")]
+    return (json.loads(lines[-1]) if lines else {}), failure
+
+
+def fast_downward_script(given):
+    if given:
+        return pathlib.Path(given)
+    package = importlib.util.find_spec("up_fast_downward")
+    if package is None or not package.submodule_search_locations:
+        return None
+    script = pathlib.Path(next(iter(package.submodule_search_locations))) / "downward" / "fast-downward.py"
+    return script if script.is_file() else None
+
+
+def run_fast_downward(script, domain_file, problem_file, time_limit):
+    """Translator wall-clock seconds (as it reports them); blind search's
+    expanded states and seconds on the translator's output."""
+    result = {}
+    with tempfile.TemporaryDirectory() as folder:
+        code, translate_output, _ = run_limited([sys.executable, str(script), "--translate", str(domain_file), str(problem_file)], time_limit, folder)
+        if code is None:
+            return result
+        done = re.search(r"Done! \[[\d.]+s CPU, ([\d.]+)s wall-clock\]", translate_output)
+        if not done or not (pathlib.Path(folder) / "output.sas").is_file():
+            return result
+        result["FD translate s"] = float(done.group(1))
+        code, search_output, _ = run_limited([sys.executable, str(script), "--search-time-limit", f"{int(time_limit)}s", "output.sas", "--search", "astar(blind())"],
+                                             2 * time_limit, folder)
+        expanded = re.findall(r"Expanded (\d+) state\(s\)\.", search_output)
+        seconds = re.search(r"Search time: ([\d.]+)s", search_output)
+        if expanded:
+            result["FD blind expanded"] = int(expanded[-1])
+        if seconds:
+            result["FD blind s"] = float(seconds.group(1))
+    return result
+
+
+def print_table(rows):
+    header = [name for name, _ in COLUMNS]
+    cells = [[fmt.format(row[name]) if name in row else "-" for name, fmt in COLUMNS] for row in rows]
+    widths = [max(len(text) for text in column) for column in zip(header, *cells)]
+    print("| " + " | ".join(name.ljust(width) for name, width in zip(header, widths)) + " |")
+    print("|" + "|".join("-" * (width + 2) for width in widths) + "|")
+    for row, line in zip(rows, cells):
+        print("| " + " | ".join(text.ljust(width) for text, width in zip(line, widths)) + " |")
+        if row.get("failure"):
+            print(f"|   {row['task']}: {row['failure']}")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("collection", nargs="?", type=pathlib.Path)
+    parser.add_argument("--problems", type=int, default=3, help="problems per domain folder, smallest first")
+    parser.add_argument("--max-states", type=int, default=300_000)
+    parser.add_argument("--time-limit", type=float, default=600.0, help="seconds per task and tool")
+    parser.add_argument("--fast-downward", help="path of fast-downward.py")
+    parser.add_argument("--one", nargs=2, type=pathlib.Path, help=argparse.SUPPRESS)
+    args = parser.parse_args()
+    if args.one:
+        measure_library(*args.one, args.max_states)
+        return
+    if args.collection is None:
+        parser.error("the collection folder is missing")
+    script = fast_downward_script(args.fast_downward)
+    if script is None:
+        print("Fast Downward not found: install up-fast-downward or pass --fast-downward", file=sys.stderr)
+    rows = []
+    for domain_file, problem_file in tasks_of(args.collection, args.problems):
+        row, failure = run_library(domain_file, problem_file, args.max_states, args.time_limit)
+        row["task"] = f"{problem_file.parent.name}/{problem_file.stem}"
+        row["failure"] = failure
+        if script:
+            row.update(run_fast_downward(script, domain_file, problem_file, args.time_limit))
+        rows.append(row)
+        print(f"{row['task']}: done at {datetime.datetime.now():%H:%M:%S}", file=sys.stderr, flush=True)
+    print_table(rows)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,206 @@
+#pragma once
+
+#include "core/model.hpp"
+#include "core/relation.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace qel::core
+{
+inline constexpr std::uint32_t unbound = 0xFFFFFFFF;
+
+/// A literal of a conjunctive query: its terms over a relation. A positive
+/// literal matches the tuples with ids in [begin, end); a negative one holds
+/// when no tuple of the relation matches.
+struct JoinLiteral
+{
+    const Relation* relation = nullptr;
+    std::span<const TermRef> terms;
+    std::uint32_t begin = 0;
+    std::uint32_t end = Relation::none;  ///< `none`: up to the relation's size when the join starts
+};
+
+/// A conjunctive query: the assignments of objects to `num_variables`
+/// variables under which every positive literal matches a tuple and no
+/// negative one does. Variables that no positive literal binds range over
+/// objects 0 .. `num_objects` - 1.
+struct JoinQuery
+{
+    std::span<const JoinLiteral> positives;
+    std::span<const JoinLiteral> negatives;
+    std::uint32_t num_variables = 0;
+    std::uint32_t num_objects = 0;
+    /// The positive literal to start from (semi-naive evaluation starts from
+    /// the new tuples); otherwise the order is the estimated cheapest.
+    std::optional<std::uint32_t> first;
+};
+
+class Joiner;
+
+/// The order in which a join binds the variables of a query: made for the
+/// query's literals and the variables bound before it starts, valid for any
+/// contents of the relations.
+class JoinPlan
+{
+    friend class Joiner;
+
+    enum class StepKind : std::uint8_t
+    {
+        MATCH,    ///< bind the variables of a positive literal from a matching tuple
+        OBJECT,   ///< bind a variable to each object in turn
+        EXCLUDE,  ///< test that a negative literal's tuple is absent
+    };
+
+    struct Step
+    {
+        StepKind kind;
+        std::uint32_t item;            ///< literal number, or variable for OBJECT
+        std::uint64_t mask = 0;        ///< MATCH: the positions bound before the step
+        std::uint32_t key_offset = 0;  ///< MATCH: where the step's key goes in the joiner's keys
+    };
+
+    std::vector<Step> m_steps;
+    std::uint32_t m_key_size = 0;
+    std::uint32_t m_tuple_size = 0;
+};
+
+/// Evaluates conjunctive queries by nested look-ups in the relations' hash
+/// indexes. The order of the literals is chosen greedily from the sizes of
+/// the relations and the objects they hold: a literal whose variables are
+/// all bound is a test and comes as early as it can; negative literals are
+/// tested as soon as their variables are bound. The buffers are reused by
+/// every run: one joiner serves one thread, and `visit` never runs the same
+/// joiner again.
+class Joiner
+{
+public:
+    /// Calls `visit(binding)` once per assignment that extends `binding`
+    /// (entries `unbound` where free; resized to the query's variables) and
+    /// satisfies the query, in an order planned for the relations' present
+    /// sizes. `binding` is restored before `run` returns. The relations must
+    /// not change during the run.
+    template<typename Visit>
+    void run(const JoinQuery& query, std::vector<std::uint32_t>& binding, Visit&& visit)
+    {
+        binding.resize(query.num_variables, unbound);
+        plan(query, binding, m_plan);
+        run(query, m_plan, binding, visit);
+    }
+
+    /// The same in the order of `plan`, made for this query and for the
+    /// variables that `binding` binds.
+    template<typename Visit>
+    void run(const JoinQuery& query, const JoinPlan& plan, std::vector<std::uint32_t>& binding, Visit&& visit)
+    {
+        binding.resize(query.num_variables, unbound);
+        m_keys.resize(plan.m_key_size);
+        m_tuple.resize(plan.m_tuple_size);
+        m_query = &query;
+        m_steps = &plan.m_steps;
+        descend(0, binding, visit);
+    }
+
+    /// Orders the query's literals for the relations' present sizes, the
+    /// variables that `binding` binds taken as bound.
+    void plan(const JoinQuery& query, const std::vector<std::uint32_t>& binding, JoinPlan& plan);
+
+private:
+    using StepKind = JoinPlan::StepKind;
+
+    static std::uint32_t object_of(const TermRef& term, const std::vector<std::uint32_t>& binding) { return term.is_variable ? binding[term.value] : term.value; }
+
+    template<typename Visit>
+    void descend(std::size_t depth, std::vector<std::uint32_t>& binding, Visit& visit)
+    {
+        if (depth == m_steps->size())
+        {
+            visit(static_cast<const std::vector<std::uint32_t>&>(binding));
+            return;
+        }
+        const auto& step = (*m_steps)[depth];
+        switch (step.kind)
+        {
+            case StepKind::OBJECT:
+                for (std::uint32_t object = 0; object < m_query->num_objects; ++object)
+                {
+                    binding[step.item] = object;
+                    descend(depth + 1, binding, visit);
+                }
+                binding[step.item] = unbound;
+                return;
+            case StepKind::EXCLUDE:
+            {
+                const auto& literal = m_query->negatives[step.item];
+                auto* objects = m_tuple.data();
+                for (std::size_t i = 0; i < literal.terms.size(); ++i)
+                    objects[i] = object_of(literal.terms[i], binding);
+                if (!literal.relation->contains(std::span(objects, literal.terms.size())))
+                    descend(depth + 1, binding, visit);
+                return;
+            }
+            case StepKind::MATCH:
+            {
+                const auto& literal = m_query->positives[step.item];
+                auto* key = m_keys.data() + step.key_offset;
+                std::size_t key_size = 0;
+                for (auto bits = step.mask; bits != 0; bits &= bits - 1)
+                    key[key_size++] = object_of(literal.terms[static_cast<std::size_t>(std::countr_zero(bits))], binding);
+                const auto size = literal.relation->size();
+                const auto end = literal.end == Relation::none ? size : std::min(literal.end, size);
+                literal.relation->for_each_candidate(step.mask, std::span(key, key_size), std::min(literal.begin, end), end,
+                                                     [&](std::uint32_t id)
+                                                     {
+                                                         const auto mark = m_trail.size();
+                                                         if (unify(literal, literal.relation->tuple(id), binding))
+                                                             descend(depth + 1, binding, visit);
+                                                         for (auto entry = mark; entry < m_trail.size(); ++entry)
+                                                             binding[m_trail[entry]] = unbound;
+                                                         m_trail.resize(mark);
+                                                     });
+                return;
+            }
+        }
+    }
+
+    /// Binds the literal's unbound variables to the tuple's objects, pushing
+    /// them on the trail; false where a bound term differs.
+    bool unify(const JoinLiteral& literal, std::span<const std::uint32_t> objects, std::vector<std::uint32_t>& binding)
+    {
+        for (std::size_t i = 0; i < objects.size(); ++i)
+        {
+            const auto& term = literal.terms[i];
+            if (!term.is_variable)
+            {
+                if (term.value != objects[i])
+                    return false;
+                continue;
+            }
+            auto& slot = binding[term.value];
+            if (slot == unbound)
+            {
+                slot = objects[i];
+                m_trail.push_back(term.value);
+            }
+            else if (slot != objects[i])
+            {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    const JoinQuery* m_query = nullptr;
+    const std::vector<JoinPlan::Step>* m_steps = nullptr;
+    JoinPlan m_plan;
+    std::vector<std::uint32_t> m_keys;
+    std::vector<std::uint32_t> m_tuple;
+    std::vector<std::uint32_t> m_trail;
+    std::vector<bool> m_bound;
+    std::vector<bool> m_placed;
+    std::vector<bool> m_excluded;
+};
+}

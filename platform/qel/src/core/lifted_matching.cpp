@@ -1,0 +1,175 @@
+#include "core/lifted_matching.hpp"
+
+#include "core/evaluate.hpp"
+#include "core/instantiate.hpp"
+#include "core/task_layer.hpp"
+
+#include <algorithm>
+#include <numeric>
+
+namespace qel::core
+{
+LiftedMatcher::LiftedMatcher(const TaskLayer& layer)
+{
+    for (std::uint32_t p = 0; p < layer.num_predicates(PredicateKind::FLUENT); ++p)
+        m_fluent.emplace_back(layer.predicate(PredicateRef { PredicateKind::FLUENT, p }).arity);
+    for (std::uint32_t p = 0; p < layer.num_predicates(PredicateKind::DERIVED); ++p)
+        m_derived.emplace_back(layer.predicate(PredicateRef { PredicateKind::DERIVED, p }).arity);
+    for (auto& relation : m_derived)
+        m_derived_pointers.push_back(&relation);
+
+    const auto add_literals = [&](const ConditionSchema& condition, std::vector<JoinLiteral>& positives, std::vector<JoinLiteral>& negatives)
+    {
+        for (const auto& literal : condition.literals)
+            (literal.positive ? positives : negatives).push_back(JoinLiteral { relation_of(layer, literal.atom.predicate), literal.atom.terms });
+    };
+    for (const auto& schema : layer.domain().actions)
+    {
+        auto& query = m_actions.emplace_back();
+        query.num_variables = schema.arity;
+        add_literals(schema.precondition, query.positives, query.negatives);
+    }
+
+    m_strata.resize(layer.axiom_strata().size());
+    for (std::uint32_t s = 0; s < m_strata.size(); ++s)
+    {
+        for (const auto a : layer.axiom_strata()[s])
+        {
+            const auto& axiom = *layer.axioms()[a];
+            auto& rule = m_strata[s].rules.emplace_back();
+            rule.num_variables = static_cast<std::uint32_t>(axiom.variable_names.size());
+            rule.start.assign(rule.num_variables, unbound);
+            add_literals(axiom.body, rule.positives, rule.negatives);
+            // Derived atoms of lower strata are complete; those of this stratum grow.
+            for (const auto& literal : axiom.body.literals)
+            {
+                if (!literal.positive)
+                    continue;
+                const auto& predicate = literal.atom.predicate;
+                const bool grows = predicate.kind == PredicateKind::DERIVED
+                                   && std::ranges::any_of(layer.axiom_strata()[s], [&](std::uint32_t other) { return layer.axioms()[other]->head == predicate.index; });
+                rule.grown.push_back(grows ? std::optional(predicate.index) : std::nullopt);
+            }
+            m_strata[s].axioms.push_back(a);
+        }
+    }
+}
+
+const Relation* LiftedMatcher::relation_of(const TaskLayer& layer, PredicateRef predicate) const
+{
+    switch (predicate.kind)
+    {
+        case PredicateKind::STATIC: return &layer.static_relation(predicate.index);
+        case PredicateKind::FLUENT: return &m_fluent[predicate.index];
+        case PredicateKind::DERIVED: return &m_derived[predicate.index];
+    }
+    return nullptr;
+}
+
+bool LiftedMatcher::needs_plan(const Query& query)
+{
+    if (!query.has_plan)
+        return true;
+    for (std::size_t i = 0; i < query.positives.size(); ++i)
+    {
+        const auto now = query.positives[i].relation->size();
+        const auto then = query.planned_sizes[i];
+        if (now > 2 * then + 1 || then > 2 * now + 1)
+            return true;
+    }
+    return false;
+}
+
+void LiftedMatcher::load(const TaskLayer& layer, const planning::StateData& state, bool with_derived)
+{
+    const auto fill = [&](std::vector<Relation>& relations, PredicateKind kind, const planning::Bitset& atoms)
+    {
+        for (auto& relation : relations)
+            relation.clear();
+        const auto& table = layer.atoms(kind);
+        for (auto atom = atoms.find_first(); atom != planning::Bitset::npos && atom < table.size(); atom = atoms.find_next(atom))
+        {
+            const auto& row = table.row(static_cast<std::uint32_t>(atom));
+            relations[row.symbol].add(row.objects);
+        }
+    };
+    fill(m_fluent, PredicateKind::FLUENT, state.fluent_atoms);
+    if (with_derived)
+        fill(m_derived, PredicateKind::DERIVED, state.derived_atoms);
+    else
+        for (auto& relation : m_derived)
+            relation.clear();
+}
+
+void LiftedMatcher::evaluate_axioms(TaskLayer& layer, planning::StateData& state)
+{
+    load(layer, state, false);
+    for (std::uint32_t s = 0; s < m_strata.size(); ++s)
+    {
+        auto& stratum = m_strata[s];
+        m_semi_naive.run(stratum.rules, m_derived_pointers, layer.num_objects(),
+                         [&](std::uint32_t rule, const std::vector<std::uint32_t>& binding, NewTuples& new_tuples)
+                         {
+                             const auto& axiom = *layer.axioms()[stratum.axioms[rule]];
+                             for (const auto& constraint : axiom.body.numeric_constraints)
+                                 if (!constraint_holds(layer,
+                                                       GroundConstraint { constraint.op, ground_expression(layer, constraint.lhs, binding), ground_expression(layer, constraint.rhs, binding) },
+                                                       state))
+                                     return;
+                             new_tuples.add(axiom.head, axiom.head_terms, binding);
+                         });
+    }
+    state.derived_atoms.clear();
+    auto& table = layer.atoms(PredicateKind::DERIVED);
+    for (std::uint32_t p = 0; p < m_derived.size(); ++p)
+        for (std::uint32_t id = 0; id < m_derived[p].size(); ++id)
+            state.derived_atoms.set(table.intern(p, m_derived[p].tuple(id)).first);
+}
+
+std::vector<std::uint32_t> LiftedMatcher::applicable_actions(TaskLayer& layer, const planning::StateData& state)
+{
+    load(layer, state, true);
+    std::vector<std::uint32_t> result;
+    for (std::uint32_t s = 0; s < m_actions.size(); ++s)
+    {
+        auto& query = m_actions[s];
+        // Bindings first, back to back: instantiating may add atoms to the
+        // tables the relations were loaded from.
+        if (std::ranges::any_of(query.positives, [](const JoinLiteral& literal) { return literal.relation->size() == 0; }))
+            continue;
+        m_bindings.clear();
+        m_binding.assign(query.num_variables, unbound);
+        std::uint32_t num_bindings = 0;
+        const JoinQuery join { query.positives, query.negatives, query.num_variables, layer.num_objects(), std::nullopt };
+        // Plans are made again only where the state's relations have grown
+        // or shrunk much since: planning costs as much as a small join.
+        if (needs_plan(query))
+        {
+            m_joiner.plan(join, m_binding, query.plan);
+            query.has_plan = true;
+            query.planned_sizes.clear();
+            for (const auto& literal : query.positives)
+                query.planned_sizes.push_back(literal.relation->size());
+        }
+        m_joiner.run(join, query.plan, m_binding,
+                     [&](const std::vector<std::uint32_t>& binding)
+                     {
+                         m_bindings.insert(m_bindings.end(), binding.begin(), binding.end());
+                         ++num_bindings;
+                     });
+        const auto arity = query.num_variables;
+        m_order.resize(num_bindings);
+        std::iota(m_order.begin(), m_order.end(), 0);
+        const std::span<const std::uint32_t> values(m_bindings);
+        std::ranges::sort(m_order, [&](std::uint32_t lhs, std::uint32_t rhs)
+                          { return std::ranges::lexicographical_compare(values.subspan(std::size_t { lhs } * arity, arity), values.subspan(std::size_t { rhs } * arity, arity)); });
+        for (const auto b : m_order)
+        {
+            const auto index = instantiate_action(layer, s, values.subspan(std::size_t { b } * arity, arity));
+            if (is_applicable(layer, layer.action(index), state))
+                result.push_back(index);
+        }
+    }
+    return result;
+}
+}

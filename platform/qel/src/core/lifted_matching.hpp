@@ -1,0 +1,77 @@
+#pragma once
+
+#include "core/join.hpp"
+#include "core/model.hpp"
+#include "core/relation.hpp"
+#include "core/semi_naive.hpp"
+#include "qel/planning/state_data.hpp"
+
+#include <cstdint>
+#include <vector>
+
+namespace qel::core
+{
+class TaskLayer;
+
+/// Matches the action schemas and axioms of a task against one state at a
+/// time, without grounding the task: the state's fluent and derived atoms are
+/// loaded into relations and joined with the task's static relations.
+/// Instantiating what matched grows the task's ground tables, so one matcher
+/// serves one task and is never used from two threads at once.
+class LiftedMatcher
+{
+public:
+    explicit LiftedMatcher(const TaskLayer& layer);
+
+    /// Sets `state.derived_atoms` to the atoms the axioms derive from the
+    /// state's fluent part, stratum by stratum, each to its fixpoint.
+    void evaluate_axioms(TaskLayer& layer, planning::StateData& state);
+
+    /// The actions applicable in the state (derived atoms evaluated), made on
+    /// first sight: by schema, and within a schema by their objects, as the
+    /// ground task orders them.
+    std::vector<std::uint32_t> applicable_actions(TaskLayer& layer, const planning::StateData& state);
+
+private:
+    /// A schema's precondition as a query, with the plan made when the sizes
+    /// of its positive literals' relations were `planned_sizes`.
+    struct Query
+    {
+        std::uint32_t num_variables = 0;
+        std::vector<JoinLiteral> positives;
+        std::vector<JoinLiteral> negatives;
+        JoinPlan plan;
+        bool has_plan = false;
+        std::vector<std::uint32_t> planned_sizes;
+    };
+
+    /// Whether the query's plan is missing or was made for relation sizes
+    /// that differ from the present ones by more than half.
+    static bool needs_plan(const Query& query);
+
+    /// One stratum of the axioms: its rules, each an axiom of the stratum.
+    struct Stratum
+    {
+        std::vector<SemiNaiveRule> rules;
+        std::vector<std::uint32_t> axioms;
+    };
+
+    /// The relation a literal of a condition reads.
+    const Relation* relation_of(const TaskLayer& layer, PredicateRef predicate) const;
+
+    /// Fills the fluent relations with the state's fluent atoms and the
+    /// derived ones with its derived atoms.
+    void load(const TaskLayer& layer, const planning::StateData& state, bool with_derived);
+
+    std::vector<Relation> m_fluent;
+    std::vector<Relation> m_derived;
+    std::vector<Relation*> m_derived_pointers;
+    std::vector<Query> m_actions;
+    std::vector<Stratum> m_strata;
+    Joiner m_joiner;
+    SemiNaive m_semi_naive;
+    std::vector<std::uint32_t> m_binding;
+    std::vector<std::uint32_t> m_bindings;
+    std::vector<std::uint32_t> m_order;
+};
+}

@@ -1,0 +1,142 @@
+#include "pddl/schema_reader.hpp"
+
+#include <charconv>
+
+namespace qel::pddl
+{
+std::optional<double> parse_number(const SExpr& node)
+{
+    // A decimal literal: an optional minus, digits and an optional fraction.
+    // Words that the C library also reads, such as "nan" and "inf", and
+    // values beyond the range of a double are no numbers.
+    if (!node.is_symbol())
+        return std::nullopt;
+    const auto& text = node.symbol;
+    const auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
+    std::size_t position = text.starts_with('-') ? 1 : 0;
+    std::size_t num_digits = 0;
+    for (; position < text.size() && is_digit(text[position]); ++position)
+        ++num_digits;
+    if (position < text.size() && text[position] == '.')
+        for (++position; position < text.size() && is_digit(text[position]); ++position)
+            ++num_digits;
+    if (num_digits == 0 || position != text.size())
+        return std::nullopt;
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+BooleanOperatorKind negated(BooleanOperatorKind op)
+{
+    switch (op)
+    {
+        case BooleanOperatorKind::EQUAL: return BooleanOperatorKind::NOT_EQUAL;
+        case BooleanOperatorKind::NOT_EQUAL: return BooleanOperatorKind::EQUAL;
+        case BooleanOperatorKind::LESS_EQUAL: return BooleanOperatorKind::GREATER;
+        case BooleanOperatorKind::LESS: return BooleanOperatorKind::GREATER_EQUAL;
+        case BooleanOperatorKind::GREATER_EQUAL: return BooleanOperatorKind::LESS;
+        case BooleanOperatorKind::GREATER: return BooleanOperatorKind::LESS_EQUAL;
+    }
+    return op;
+}
+
+Disjuncts conjoin(const Disjuncts& left, const Disjuncts& right)
+{
+    Disjuncts result;
+    for (const auto& a : left)
+        for (const auto& b : right)
+        {
+            auto both = a;
+            both.literals.insert(both.literals.end(), b.literals.begin(), b.literals.end());
+            both.numeric_constraints.insert(both.numeric_constraints.end(), b.numeric_constraints.begin(), b.numeric_constraints.end());
+            result.push_back(std::move(both));
+        }
+    return result;
+}
+
+std::vector<TypedName> parse_typed_list(const Source& source, const std::vector<SExpr>& items, std::size_t first)
+{
+    std::vector<TypedName> result;
+    std::size_t untyped_from = 0;
+    for (std::size_t i = first; i < items.size(); ++i)
+    {
+        if (items[i].is_symbol("-"))
+        {
+            if (i + 1 >= items.size())
+                source.fail(items[i], "expected a type after '-'");
+            const auto& type = items[i + 1];
+            if (!type.is_symbol() && !type.is_form("either"))
+                source.fail(type, "expected a type name or '(either TYPE ...)'");
+            if (untyped_from == result.size())
+                source.fail(items[i], "'-' must follow at least one name");
+            for (auto j = untyped_from; j < result.size(); ++j)
+                result[j].type = &type;
+            untyped_from = result.size();
+            ++i;
+            continue;
+        }
+        result.push_back(TypedName { &items[i], nullptr });
+    }
+    return result;
+}
+
+namespace
+{
+template<typename F>
+void for_each_variable(core::Expression& expression, const F& f)
+{
+    for (auto& term : expression.function_term.terms)
+        if (term.is_variable)
+            f(term);
+    for (auto& arg : expression.args)
+        for_each_variable(arg, f);
+}
+
+template<typename F>
+void for_each_variable(AxiomSchema& axiom, const F& f)
+{
+    for (auto& term : axiom.head_terms)
+        if (term.is_variable)
+            f(term);
+    for (auto& literal : axiom.body.literals)
+        for (auto& term : literal.atom.terms)
+            if (term.is_variable)
+                f(term);
+    for (auto& constraint : axiom.body.numeric_constraints)
+    {
+        for_each_variable(constraint.lhs, f);
+        for_each_variable(constraint.rhs, f);
+    }
+}
+}
+
+void drop_unused_variables(AxiomSchema& axiom)
+{
+    std::vector<bool> used(axiom.variable_names.size(), false);
+    for_each_variable(axiom, [&](const TermRef& term) { used[term.value] = true; });
+    std::vector<std::uint32_t> renumbered(used.size());
+    std::vector<std::string> names;
+    for (std::uint32_t variable = 0; variable < used.size(); ++variable)
+    {
+        renumbered[variable] = static_cast<std::uint32_t>(names.size());
+        if (used[variable])
+            names.push_back(axiom.variable_names[variable]);
+    }
+    for_each_variable(axiom, [&](TermRef& term) { term.value = renumbered[term.value]; });
+    axiom.variable_names = std::move(names);
+}
+
+std::vector<const SExpr*> conjuncts(const SExpr& condition)
+{
+    if (!condition.is_form("and"))
+        return { &condition };
+    std::vector<const SExpr*> result;
+    for (std::size_t i = 1; i < condition.items.size(); ++i)
+        for (const auto* conjunct : conjuncts(condition.items[i]))
+            result.push_back(conjunct);
+    return result;
+}
+}

@@ -1,0 +1,48 @@
+#include "foundation/python/class_triple.hpp"
+#include "kr/dl/grammar/factory.hpp"
+#include "kr/dl/grammar/parse.hpp"
+#include "kr/dl/grammar/python/bindings.hpp"
+#include "kr/dl/grammar/text_form.hpp"
+
+#include <nanobind/stl/string.h>
+
+namespace talvo::python
+{
+
+namespace
+{
+using kr::BaseFamilyTag;
+using namespace kr::dl::grammar;
+using Repository = BasicConstructorRepository<BaseFamilyTag>;
+}
+
+// The result keeps the repository (argument 3) alive.
+void bind_parse_grammar(nb::module_& m)
+{
+    m.def("parse_grammar", &parse_grammar, nb::arg("description"), nb::arg("domain"), nb::arg("repository"), nb::keep_alive<0, 3>());
+}
+
+// `GrammarIndex`, then the view `Grammar`, whose text is the grammar's.
+void bind_grammar_view(nb::module_& m)
+{
+    zub::python::bind_index<GrammarTag<BaseFamilyTag>>(m, "GrammarIndex");
+    zub::python::bind_view<GrammarTag<BaseFamilyTag>, Repository>(m, "Grammar");
+}
+
+// `GrammarSpecification`, then `GrammarFactory` with its static functions;
+// the grammars they make keep their repository alive.
+void bind_grammar_factory(nb::module_& m)
+{
+    nb::enum_<GrammarSpecification>(m, "GrammarSpecification").value("FEROLT_ET_AL_AAAI2021", GrammarSpecification::FEROLT_ET_AL_AAAI2021);
+    nb::class_<GrammarFactory>(m, "GrammarFactory")
+        .def_static("create", &GrammarFactory::create, nb::arg("specification"), nb::arg("domain"), nb::arg("repository"), nb::keep_alive<0, 3>())
+        .def_static("create_description", &GrammarFactory::create_description, nb::arg("specification"), nb::arg("domain"))
+        .def_static("create_ferolt_et_al_aaai2021",
+                    &GrammarFactory::create_ferolt_et_al_aaai2021,
+                    nb::arg("domain"),
+                    nb::arg("repository"),
+                    nb::keep_alive<0, 2>())
+        .def_static("create_ferolt_et_al_aaai2021_description", &GrammarFactory::create_ferolt_et_al_aaai2021_description, nb::arg("domain"));
+}
+
+}
