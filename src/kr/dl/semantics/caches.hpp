@@ -1,12 +1,15 @@
 #pragma once
 
+#include "foundation/errors.hpp"
 #include "foundation/hash.hpp"
 #include "kr/dl/constructor_repository.hpp"
 #include "kr/dl/semantics/denotation_repository.hpp"
 
 #include <boost/unordered/unordered_flat_map.hpp>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace talvo::kr::dl::semantics
 {
@@ -39,13 +42,31 @@ public:
     }
 
     /// Drops every entry (concepts, roles, booleans, numericals), keeping the
-    /// maps' tables.
+    /// maps' tables, and forgets the object count.
     void clear() noexcept
     {
         m_concepts.clear();
         m_roles.clear();
         m_booleans.clear();
         m_numericals.clear();
+        m_object_count.reset();
+    }
+
+    /// Remembers the object count of the first state the caches serve (after
+    /// construction or `clear`). Entries of one size must never reach kinds
+    /// that loop over another, so a later call with another count throws
+    /// std::invalid_argument "BitsetSpan operands must have the same size."
+    /// and changes nothing.
+    void claim_object_count(std::uint32_t object_count)
+    {
+        if (!m_object_count)
+        {
+            m_object_count = object_count;
+        }
+        else if (*m_object_count != object_count)
+        {
+            zub::throw_bitset_size_mismatch();
+        }
     }
 
 private:
@@ -53,6 +74,7 @@ private:
     Map<RoleTag> m_roles;
     Map<BooleanTag> m_booleans;
     Map<NumericalTag> m_numericals;
+    std::optional<std::uint32_t> m_object_count;
 };
 
 }

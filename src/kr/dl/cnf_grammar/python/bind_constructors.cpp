@@ -16,6 +16,4 @@ void bind_cnf_categories(nb::module_&) {}
 
 void bind_cnf_nonterminals(nb::module_&) {}
 
-void bind_cnf_generation(nb::module_&) {}
-
 }
