@@ -32,14 +32,6 @@ using Clock = std::chrono::steady_clock;
 /// over at most this many.
 constexpr std::uint64_t max_children = 3;
 
-/// The Base kind of a normal-form kind: the same kind tag.
-template<typename Kind>
-struct BaseKindOf;
-template<template<typename, typename> typename Category, typename K>
-struct BaseKindOf<Category<NormalForm, K>>
-{
-    using type = Category<B, K>;
-};
 
 template<typename C>
 using Feature = zub::Index<dl::Constructor<B, C>>;
@@ -196,7 +188,7 @@ private:
     void derive_kind(Symbol<C> lhs, zub::Index<Kind> kind, std::uint64_t complexity)
     {
         const auto& source = m_grammar_repository[kind];
-        zub::Data<typename BaseKindOf<Kind>::type> target;
+        zub::Data<KindInFamily<Kind, B>> target;
         fill<0>(target,
                 source,
                 complexity - 1,
