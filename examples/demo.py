@@ -57,3 +57,43 @@ try:
     kr.dl.base.parse_grammar("((concept (c_and concept (c_atomic_state \"nosuch\"))))", domain.get_domain(), repository)
 except kr.SemanticError as error:
     print(f"{type(error).__name__}: {error.diagnostic!r}")
+
+# 6. Features: the reference grammar in normal form, features generated over
+#    every state of the state space (each kept feature tells some states apart
+#    that the earlier ones do not), and the values of one numerical feature
+#    along a shortest path to a goal.
+cnf_grammar, semantics = kr.dl.base.cnf_grammar, kr.dl.base.semantics
+normal_form = cnf_grammar.translate(reference, cnf_grammar.ConstructorRepositoryFactory().create(domain))
+labels = [forward.get_vertex_property(v) for v in range(forward.get_num_vertices())]
+options = cnf_grammar.GenerateOptions()
+options.max_syntactic_complexity = 4
+features = cnf_grammar.generate_ground(
+    normal_form,
+    [label.state for label in labels],
+    semantics.ConstructorRepositoryFactory().create(domain),
+    semantics.DenotationRepositoryFactory().create(domain),
+    options,
+)
+statistics = features.statistics
+print(
+    f"features up to complexity 4: {statistics.num_kept} kept of {statistics.num_generated} candidates "
+    f"({len(features.concepts)} concepts, {len(features.roles)} roles, "
+    f"{len(features.booleans)} booleans, {len(features.numericals)} numericals)"
+)
+for feature in features.concepts[-2:] + features.numericals[-2:]:
+    print(f"  complexity {feature.syntactic_complexity()}: {feature}")
+
+path, vertex = [], 0
+while True:
+    path.append(vertex)
+    if labels[vertex].is_goal:
+        break
+    targets = [forward.get_target(e) for e in forward.get_out_edge_indices(vertex)]
+    vertex = next(t for t in targets if labels[t].goal_distance == labels[vertex].goal_distance - 1)
+builder, denotations = semantics.Builder(), semantics.DenotationRepositoryFactory().create(domain)
+contexts = [semantics.GroundEvaluationContext(labels[v].state, builder, denotations) for v in path]
+for numerical in features.numericals:
+    values = [numerical.evaluate(context).get() for context in contexts]
+    if len(set(values)) > 1:
+        break
+print(f"{numerical} along a shortest path to a goal: {values}")

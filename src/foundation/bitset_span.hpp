@@ -2,6 +2,7 @@
 
 #include "foundation/errors.hpp"
 
+#include <bit>
 #include <cstdint>
 #include <type_traits>
 
@@ -18,6 +19,9 @@ class BasicBitsetSpan
     static_assert(std::is_same_v<std::remove_const_t<Word>, std::uint32_t>);
 
 public:
+    /// What `find_first` and `find_next` return when no bit is left.
+    static constexpr std::uint64_t npos = ~std::uint64_t { 0 };
+
     BasicBitsetSpan(Word* data, std::uint64_t size) noexcept : m_data(data), m_size(size) {}
     template<typename Other>
         requires(std::is_const_v<Word> && !std::is_const_v<Other>)
@@ -29,6 +33,16 @@ public:
     std::uint64_t size() const noexcept { return m_size; }
     std::uint64_t word_count() const noexcept { return (m_size + 31) / 32; }
     bool test(std::uint64_t bit) const noexcept { return (m_data[bit / 32] >> (bit % 32)) & 1U; }
+
+    /// The least set bit below the size, or `npos`.
+    std::uint64_t find_first() const noexcept { return find_from(0); }
+
+    /// The least set bit after `position` and below the size, or `npos` (also
+    /// when `position` + 1 reaches the size, `npos` included).
+    std::uint64_t find_next(std::uint64_t position) const noexcept
+    {
+        return position >= m_size || position + 1 >= m_size ? npos : find_from(position + 1);
+    }
 
     void flip() noexcept
         requires(!std::is_const_v<Word>)
@@ -119,6 +133,25 @@ public:
     }
 
 private:
+    std::uint64_t find_from(std::uint64_t position) const noexcept
+    {
+        const auto words = word_count();
+        for (auto word_index = position / 32; word_index < words; ++word_index)
+        {
+            auto word = m_data[word_index];
+            if (word_index == position / 32)
+            {
+                word &= 0xFFFFFFFFU << (position % 32);
+            }
+            if (word != 0)
+            {
+                const auto bit = word_index * 32 + static_cast<std::uint64_t>(std::countr_zero(word));
+                return bit < m_size ? bit : npos;
+            }
+        }
+        return npos;
+    }
+
     template<typename Other>
     void check_same_size(BasicBitsetSpan<Other> other) const
     {

@@ -106,6 +106,18 @@ using FamilyOf = typename KindCategory<Kind>::family;
 template<typename Kind>
 using CategoryHandleOf = Constructor<FamilyOf<Kind>, typename KindCategory<Kind>::category>;
 
+/// The kind of family G with the category and kind tag of `Kind` (a feature
+/// grammar's kind, its normal form's and the Base kind share one tag).
+template<typename Kind, typename G>
+struct KindInFamilyOf;
+template<template<typename, typename> typename Category, typename F, typename K, typename G>
+struct KindInFamilyOf<Category<F, K>, G>
+{
+    using type = Category<G, K>;
+};
+template<typename Kind, typename G>
+using KindInFamily = typename KindInFamilyOf<Kind, G>::type;
+
 /// What makes a kind, specialised per kind in the families' category files:
 /// - `Layout`: the record's layout, instanced with the kind itself;
 /// - `keyword`: the keyword of its text form;

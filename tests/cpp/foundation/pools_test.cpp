@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,24 @@ TEST(BitsetSpan, SetOperationsAndTests)
     std::uint32_t none = 0;
     EXPECT_TRUE(zub::ConstBitsetSpan(&none, 0).is_subset_of(zub::ConstBitsetSpan(&none, 0)));
     EXPECT_FALSE(zub::ConstBitsetSpan(&none, 0).intersects(zub::ConstBitsetSpan(&none, 0)));
+}
+
+TEST(BitsetSpan, FindNextStopsAtTheSize)
+{
+    // Bits 0, 31, 32 and 40; the size 40 leaves bit 40 out.
+    std::array<std::uint32_t, 2> words { 0x80000001u, 0x101u };
+    const zub::ConstBitsetSpan bits(words.data(), 40);
+    constexpr auto npos = zub::ConstBitsetSpan::npos;
+    std::vector<std::uint64_t> members;
+    for (auto bit = bits.find_first(); bit != npos; bit = bits.find_next(bit))
+    {
+        members.push_back(bit);
+    }
+    EXPECT_EQ(members, (std::vector<std::uint64_t> { 0, 31, 32 }));
+    EXPECT_EQ(bits.find_next(39), npos);
+    EXPECT_EQ(bits.find_next(npos), npos);
+    EXPECT_EQ(zub::ConstBitsetSpan(words.data(), 0).find_first(), npos);
+    EXPECT_EQ(zub::ConstBitsetSpan(words.data(), 0).find_next(0), npos);
 }
 
 TEST(BitsetSpan, DifferentSizesAreRefusedWithoutChange)
@@ -149,4 +168,28 @@ TEST(RecordPool, ReleasedRecordsAreReusedFirst)
     pool.release(first);
     EXPECT_EQ(pool.acquire(), first);
     EXPECT_NE(pool.acquire(), second);
+}
+
+TEST(RecordPool, PooledRecordsGoBackOnEveryPath)
+{
+    zub::RecordPool<std::vector<std::uint32_t>> pool;
+    std::vector<std::uint32_t>* kept = nullptr;
+    try
+    {
+        zub::PooledRecord<std::vector<std::uint32_t>> record(pool);
+        record->assign(100, 7);
+        kept = &*record;
+        zub::PooledRecord<std::vector<std::uint32_t>> moved(std::move(record));
+        throw std::runtime_error("leaving");
+    }
+    catch (const std::runtime_error&)
+    {
+    }
+    EXPECT_EQ(pool.owned_count(), 1u);
+    EXPECT_EQ(pool.free_count(), 1u);
+    // Last in, first out, as its last user left it.
+    zub::PooledRecord<std::vector<std::uint32_t>> again(pool);
+    EXPECT_EQ(&*again, kept);
+    EXPECT_EQ(again->size(), 100u);
+    EXPECT_EQ(pool.free_count(), 0u);
 }

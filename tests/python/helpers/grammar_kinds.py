@@ -46,6 +46,9 @@ def expected_registration(module):
     if module is G:
         names += triple_names([f"{category}ConstructorOrNonTerminal" for category in CATEGORIES])
     names += ["ConstructorRepository", "ConstructorRepositoryFactory", "GrammarIndex", "Grammar"]
-    names += ["GrammarSpecification", "GrammarFactory"] if module is G else ["translate"]
+    if module is G:
+        names += ["GrammarSpecification", "GrammarFactory"]
+    else:
+        names += ["translate", "GenerateStatistics", "GenerateOptions", "GenerateStatus", "GenerateResults", "generate_ground", "generate_lifted"]
     return names
 

@@ -110,6 +110,11 @@ void throw_foreign_layer()
     raise<InvalidExpressionError>("The formalism layer is neither the constructor repository's nor one of its parents.", {}, Trail {});
 }
 
+void throw_foreign_states()
+{
+    raise<InvalidExpressionError>("A state's task is not over the formalism layer of the grammar and of the output repository.", {}, Trail {});
+}
+
 void throw_wrong_text_category(std::string_view expected, std::string_view found, std::string_view keyword, SourceLocation location)
 {
     raise<InvalidExpressionError>(fmt::format("Expected {}, found {} '{}'.", expected, found, keyword), location, Trail {});

@@ -77,6 +77,7 @@ private:
 // layer of another repository.
 [[noreturn]] void throw_wrong_category(std::string_view keyword, std::string_view expected, std::string_view found, SourceLocation location, const Trail& trail);
 [[noreturn]] void throw_foreign_layer();
+[[noreturn]] void throw_foreign_states();
 [[noreturn]] void throw_wrong_text_category(std::string_view expected, std::string_view found, std::string_view keyword, SourceLocation location);
 // ... and in grammars a non-terminal of two categories, or of none that the grammar tells.
 [[noreturn]] void

@@ -1,17 +1,140 @@
 #pragma once
 
+#include "foundation/record_pool.hpp"
+#include "kr/dl/semantics/denotation_words.hpp"
+#include "kr/dl/semantics/denotations.hpp"
+
+#include <cstdint>
+#include <tuple>
+#include <type_traits>
+#include <vector>
+
 namespace talvo::kr::dl::semantics
 {
 
-/// The pools of working records and keys that evaluation borrows, so that it
-/// allocates nothing once they have grown (the pools come with the
-/// evaluation). Neither copied nor moved.
+/// A denotation under construction: `index` stays MAX until it is interned.
+template<typename C>
+struct WorkingDenotation;
+
+/// A concept or role under construction: the object count and the words
+/// (ceil(n/32) for a concept, n rows of that for a role). The words keep
+/// their capacity when the record goes back to its pool.
+template<typename C>
+struct WorkingBitsets
+{
+    zub::Index<Denotation<C>> index;
+    std::uint32_t size = 0;
+    std::vector<std::uint32_t> words;
+};
+
+template<>
+struct WorkingDenotation<ConceptTag> : WorkingBitsets<ConceptTag>
+{
+    zub::BitsetSpan bits() noexcept { return { words.data(), size }; }
+    zub::ConstBitsetSpan bits() const noexcept { return { words.data(), size }; }
+};
+
+template<>
+struct WorkingDenotation<RoleTag> : WorkingBitsets<RoleTag>
+{
+    RoleRows rows() noexcept { return { words.data(), size }; }
+    ConstRoleRows rows() const noexcept { return { words.data(), size }; }
+};
+
+template<>
+struct WorkingDenotation<BooleanTag>
+{
+    zub::Index<Denotation<BooleanTag>> index;
+    bool value = false;
+};
+
+template<>
+struct WorkingDenotation<NumericalTag>
+{
+    zub::Index<Denotation<NumericalTag>> index;
+    std::uint32_t value = 0;
+};
+
+/// A working denotation taken from a builder, given back when the handle goes.
+template<typename C>
+using PooledDenotation = zub::PooledRecord<WorkingDenotation<C>>;
+
+/// The record in which a denotation is looked up in (or added to) the
+/// denotation repository.
+template<typename C>
+using DenotationKey = zub::Data<Denotation<C>>;
+
+/// The words of a working concept, and the rows of a working role.
+inline zub::ConstBitsetSpan concept_bits(const PooledDenotation<ConceptTag>& denotation) noexcept { return denotation->bits(); }
+inline ConstRoleRows role_rows(const PooledDenotation<RoleTag>& denotation) noexcept { return denotation->rows(); }
+
+/// The pools of working values and keys that evaluation borrows, so that it
+/// allocates nothing once they have grown to what a constructor needs. Pools
+/// serve last in, first out and only grow; everything goes with the builder.
+/// One evaluation at a time may use a builder; nothing locks. Neither copied
+/// nor moved.
 class Builder
 {
 public:
     Builder() = default;
     Builder(const Builder&) = delete;
     Builder& operator=(const Builder&) = delete;
+
+    /// The pool of records R: `WorkingDenotation<C>` (working values) or
+    /// `DenotationKey<C>` (keys).
+    template<typename R>
+    zub::RecordPool<R>& pool() noexcept
+    {
+        return std::get<zub::RecordPool<R>>(m_pools);
+    }
+    template<typename R>
+    const zub::RecordPool<R>& pool() const noexcept
+    {
+        return std::get<zub::RecordPool<R>>(m_pools);
+    }
+
+    /// A working denotation of category C over `object_count` objects: index
+    /// MAX, and for a concept or role that size with every bit clear (earlier
+    /// words are dropped, their capacity kept); booleans and numericals get
+    /// the value 0. If clearing throws, the record is back in its pool.
+    template<typename C>
+    PooledDenotation<C> acquire_denotation(std::uint32_t object_count)
+    {
+        PooledDenotation<C> denotation(pool<WorkingDenotation<C>>());
+        denotation->index = {};
+        if constexpr (std::is_same_v<C, ConceptTag> || std::is_same_v<C, RoleTag>)
+        {
+            const auto row_words = words_per_row(object_count);
+            denotation->size = object_count;
+            denotation->words.assign(std::is_same_v<C, RoleTag> ? object_count * row_words : row_words, 0);
+        }
+        else
+        {
+            denotation->value = {};
+        }
+        return denotation;
+    }
+
+    /// A key of category C with index MAX and every field 0.
+    template<typename C>
+    zub::PooledRecord<DenotationKey<C>> acquire_key()
+    {
+        zub::PooledRecord<DenotationKey<C>> key(pool<DenotationKey<C>>());
+        *key = DenotationKey<C> {};
+        return key;
+    }
+
+private:
+    /// The working values of the four categories, then their keys.
+    std::tuple<zub::RecordPool<WorkingDenotation<BooleanTag>>,
+               zub::RecordPool<WorkingDenotation<NumericalTag>>,
+               zub::RecordPool<WorkingDenotation<ConceptTag>>,
+               zub::RecordPool<WorkingDenotation<RoleTag>>,
+               zub::RecordPool<DenotationKey<BooleanTag>>,
+               zub::RecordPool<DenotationKey<NumericalTag>>,
+               zub::RecordPool<DenotationKey<ConceptTag>>,
+               zub::RecordPool<DenotationKey<RoleTag>>>
+        m_pools;
 };
 
 }

@@ -1,32 +1,105 @@
 #pragma once
 
+#include "foundation/indexed_hash_set.hpp"
+#include "foundation/layer_links.hpp"
+#include "foundation/raw_vector_pool.hpp"
 #include "foundation/repository_identity.hpp"
+#include "kr/dl/semantics/denotations.hpp"
+#include "qel/formalism/planning/planning_domain.hpp"
 #include "qel/formalism/repository.hpp"
 
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <type_traits>
+#include <utility>
 
 namespace talvo::kr::dl::semantics
 {
 
-/// Interns the denotations that evaluation produces, one record set per
-/// category (added with the evaluation). Its identity index is what views of
-/// its denotations compare and hash by; the planning repository resolves the
-/// objects of concept and role denotations. Lives on the heap behind shared
-/// pointers; never copied or moved.
-class DenotationRepository : public zub::RepositoryIdentity<std::uint64_t>
+/// Interns the denotations that evaluation produces: one record set per
+/// category and one pool of word vectors shared by concepts and roles, so
+/// that equal denotations share one record and compare by index. Records are
+/// only ever added and never move. Its identity index is what views of its
+/// denotations compare and hash by; the planning repository resolves the
+/// objects of concept and role denotations. Over a parent, each record set
+/// continues the parent's numbering. Lives on the heap behind shared
+/// pointers; never copied or moved. One evaluation at a time may write to it;
+/// nothing locks.
+class DenotationRepository : public zub::RepositoryIdentity<std::uint64_t>, public zub::LayerLinks<DenotationRepository>
 {
 public:
-    DenotationRepository(std::shared_ptr<const qel::formalism::Repository> planning_repository, std::uint64_t index) :
+    DenotationRepository(std::shared_ptr<const qel::formalism::Repository> planning_repository, std::uint64_t index, const DenotationRepository* parent = nullptr) :
         RepositoryIdentity(index),
+        LayerLinks(parent),
+        m_booleans(parent == nullptr ? nullptr : &parent->m_booleans),
+        m_numericals(parent == nullptr ? nullptr : &parent->m_numericals),
+        m_concepts(parent == nullptr ? nullptr : &parent->m_concepts),
+        m_roles(parent == nullptr ? nullptr : &parent->m_roles),
         m_planning_repository(std::move(planning_repository))
     {
     }
 
     const std::shared_ptr<const qel::formalism::Repository>& get_planning_repository() const noexcept { return m_planning_repository; }
 
+    template<typename C>
+    const zub::IndexedHashSet<Denotation<C>>& get_set() const noexcept
+    {
+        return by_category<C>(m_booleans, m_numericals, m_concepts, m_roles);
+    }
+
+    /// The record of `index`; std::out_of_range "Symbol index not found in
+    /// local repository." for an index outside this repository's own range.
+    template<typename C>
+    const zub::Data<Denotation<C>>& operator[](zub::Index<Denotation<C>> index) const
+    {
+        return get_set<C>()[index];
+    }
+
+    /// The stored words of a word-pool handle (none for an empty vector).
+    std::span<const std::uint32_t> get_words(std::uint32_t handle) const noexcept { return m_word_pool.words(handle); }
+
+    /// The handle of the stored vector equal to the `count` words at `words`,
+    /// storing a copy when there is none.
+    std::uint32_t insert_words(const std::uint32_t* words, std::uint64_t count) { return m_word_pool.insert(words, count); }
+
+    /// The index of the stored record equal to `key` (second: false), or of a
+    /// new copy of it (true). A throw leaves the set as it was.
+    template<typename C>
+    std::pair<zub::Index<Denotation<C>>, bool> get_or_create(zub::Data<Denotation<C>>& key)
+    {
+        return mutable_set<C>().insert(key);
+    }
+
 private:
+    template<typename C>
+    zub::IndexedHashSet<Denotation<C>>& mutable_set() noexcept
+    {
+        return by_category<C>(m_booleans, m_numericals, m_concepts, m_roles);
+    }
+
+    zub::IndexedHashSet<Denotation<BooleanTag>> m_booleans;
+    zub::IndexedHashSet<Denotation<NumericalTag>> m_numericals;
+    zub::IndexedHashSet<Denotation<ConceptTag>> m_concepts;
+    zub::IndexedHashSet<Denotation<RoleTag>> m_roles;
+    zub::RawVectorPool m_word_pool;
     std::shared_ptr<const qel::formalism::Repository> m_planning_repository;
+};
+
+/// Makes denotation repositories numbered 0, 1, 2, ... per factory, so the
+/// first repository of every factory has identity 0.
+struct DenotationRepositoryFactory
+{
+    std::uint64_t next_index = 0;
+
+    /// A new, empty repository over the planning domain's formalism layer
+    /// (a domain taken from a task resolves the task's objects as well).
+    /// `next_index` advances also when making the repository throws.
+    std::shared_ptr<DenotationRepository> create(qel::formalism::planning::PlanningDomain planning_domain)
+    {
+        std::shared_ptr<const qel::formalism::Repository> planning_repository = planning_domain.get_repository();
+        return std::make_shared<DenotationRepository>(std::move(planning_repository), next_index++);
+    }
 };
 
 }

@@ -32,14 +32,7 @@ using Rules = zub::concat_t<PerCategory<DerivationRule, B>, PerCategory<Substitu
 
 /// The normal-form kind of a feature-grammar kind: the same kind tag.
 template<typename Kind>
-struct NormalFormKindOf;
-template<template<typename, typename> typename Category, typename K>
-struct NormalFormKindOf<Category<SourceFamily, K>>
-{
-    using type = Category<TargetFamily, K>;
-};
-template<typename Kind>
-using NormalFormKind = typename NormalFormKindOf<Kind>::type;
+using NormalFormKind = KindInFamily<Kind, TargetFamily>;
 
 /// The rules of one list in the order met, each once.
 template<typename Rule>

@@ -19,7 +19,7 @@ def test_registration_order():
     overloads = S.syntactic_complexity.__doc__.splitlines()
     assert [line.split(": ")[1].split(")")[0].rsplit(".", 1)[1] for line in overloads if line] == CATEGORIES
     members = [name for name in vars(S.Concept) if not name.startswith("__") or name in {"__str__", "__repr__", "__eq__", "__lt__", "__le__", "__gt__", "__ge__", "__hash__"}]
-    assert members == ["get_index", "__str__", "__repr__", "__hash__", "__eq__", "__lt__", "__le__", "__gt__", "__ge__", "syntactic_complexity"]
+    assert members == ["get_index", "__str__", "__repr__", "__hash__", "__eq__", "__lt__", "__le__", "__gt__", "__ge__", "evaluate", "syntactic_complexity"]
 
 
 @pytest.mark.parametrize("category", CATEGORIES)

@@ -1,0 +1,9 @@
+// The Base family's cached evaluation entries on ground states, compiled once.
+#include "kr/dl/semantics/cached_engine.hpp"
+
+namespace talvo::kr::dl::semantics
+{
+
+TALVO_CACHED_EVALUATIONS(, qel::GroundTag)
+
+}

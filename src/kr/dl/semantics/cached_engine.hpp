@@ -1,0 +1,69 @@
+#pragma once
+
+// The cached road of the evaluation engine: the frame whose children come
+// from the caches, the look-up, evaluate, intern and remember step, and the
+// entry. The kind functions are those of the plain road. Included by the
+// translation units that compile the entries.
+
+#include "kr/dl/semantics/cached_evaluation.hpp"
+#include "kr/dl/semantics/engine.hpp"
+
+namespace talvo::kr::dl::semantics
+{
+
+/// The denotation of constructor `index` of category C from the frame's
+/// caches, or on a miss evaluated (its children through this same step),
+/// interned into the frame's denotation repository and remembered. A
+/// constructor that throws gets no entry.
+template<typename F, typename C, typename Frame>
+DenotationView<C> get_or_evaluate(const BasicConstructorRepository<F>& repository, zub::Index<Constructor<F, C>> index, const Frame& frame);
+
+/// The frame of the cached road: children are interned denotations, read
+/// from the caches or evaluated into them.
+template<typename Context, typename Caches>
+class CachedFrame : public EvaluationFrame<Context>
+{
+public:
+    CachedFrame(const Context& context, DistanceBuffers& buffers, Caches& caches) : EvaluationFrame<Context>(context, buffers), m_caches(&caches) {}
+
+    Caches& caches() const noexcept { return *m_caches; }
+
+    template<typename F, typename C>
+    DenotationView<C> child(const BasicConstructorRepository<F>& repository, zub::Index<Constructor<F, C>> index) const
+    {
+        return get_or_evaluate(repository, index, *this);
+    }
+
+private:
+    Caches* m_caches;
+};
+
+template<typename F, typename C, typename Frame>
+DenotationView<C> get_or_evaluate(const BasicConstructorRepository<F>& repository, zub::Index<Constructor<F, C>> index, const Frame& frame)
+{
+    auto& map = frame.caches().template get_map<C>();
+    const typename DenotationCaches<F>::template Key<C> key(repository, index);
+    if (const auto found = map.find(key); found != map.end())
+    {
+        return found->second;
+    }
+    auto working = compute_denotation(repository, index, frame);
+    const auto& context = frame.context();
+    const auto view = intern_denotation(*working, context.builder, context.denotation_repository).first;
+    // Children evaluated above may have grown the map: look the key up anew.
+    return map.try_emplace(key, view).first->second;
+}
+
+template<typename C, typename F, typename T>
+DenotationView<C> evaluate(const BasicConstructorRepository<F>& repository,
+                           zub::Index<Constructor<F, C>> index,
+                           const EvaluationContext<F, T>& context,
+                           DenotationCaches<F>& caches,
+                           DistanceBuffers& buffers)
+{
+    const CachedFrame<EvaluationContext<F, T>, DenotationCaches<F>> frame(context, buffers, caches);
+    caches.claim_object_count(frame.object_count());
+    return get_or_evaluate(repository, index, frame);
+}
+
+}

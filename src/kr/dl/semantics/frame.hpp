@@ -1,0 +1,194 @@
+#pragma once
+
+// The frame of one top-level evaluation, which every kind function receives:
+// the context, the distance buffers of the call and the object count n, a
+// working denotation of any category on request, and each child's
+// denotation. Kind functions are written once against it; a frame type
+// decides how children are obtained (the plain frame computes them as
+// working values, given back when the caller drops them).
+
+#include "kr/dl/constructor_repository.hpp"
+#include "kr/dl/semantics/builder.hpp"
+#include "kr/dl/semantics/denotation_views.hpp"
+#include "kr/dl/semantics/evaluate.hpp"
+#include "kr/dl/semantics/planning_state.hpp"
+
+#include <cstdint>
+#include <span>
+
+namespace talvo::kr::dl::semantics
+{
+
+/// The working denotation of the constructor `index` names: its category
+/// record looked up, its kind's function run. Nothing is interned. An empty
+/// category record raises std::runtime_error "variant::apply: no value"; a
+/// missing one std::out_of_range. On a throw every working denotation taken
+/// so far is back in its pool.
+template<typename F, typename C, typename Frame>
+PooledDenotation<C> compute_denotation(const BasicConstructorRepository<F>& repository, zub::Index<Constructor<F, C>> index, const Frame& frame);
+
+/// What every frame holds. The object count is read once, when the frame is
+/// made, since it is the same for every constructor of one evaluation.
+template<typename Context>
+class EvaluationFrame
+{
+public:
+    EvaluationFrame(const Context& context, DistanceBuffers& buffers) :
+        m_context(&context),
+        m_buffers(&buffers),
+        m_object_count(semantics::object_count(context.get_state()))
+    {
+    }
+
+    const Context& context() const noexcept { return *m_context; }
+    const auto& state() const noexcept { return m_context->get_state(); }
+    DistanceBuffers& buffers() const noexcept { return *m_buffers; }
+    std::uint32_t object_count() const noexcept { return m_object_count; }
+
+    /// A working denotation of category C over the n objects, all bits clear.
+    template<typename C>
+    PooledDenotation<C> acquire() const
+    {
+        return m_context->builder.template acquire_denotation<C>(m_object_count);
+    }
+
+private:
+    const Context* m_context;
+    DistanceBuffers* m_buffers;
+    std::uint32_t m_object_count;
+};
+
+/// The frame of the plain road: children are working denotations.
+template<typename Context>
+class PlainFrame : public EvaluationFrame<Context>
+{
+public:
+    using EvaluationFrame<Context>::EvaluationFrame;
+
+    template<typename F, typename C>
+    PooledDenotation<C> child(const BasicConstructorRepository<F>& repository, zub::Index<Constructor<F, C>> index) const
+    {
+        return compute_denotation(repository, index, *this);
+    }
+};
+
+/// Every word of a concept or role denotation (working or interned).
+template<typename Denotation>
+std::span<const std::uint32_t> all_words(const Denotation& denotation)
+{
+    if constexpr (requires { concept_bits(denotation); })
+    {
+        return words_of(concept_bits(denotation));
+    }
+    else
+    {
+        return words_of(role_rows(denotation));
+    }
+}
+
+/// What the atomic kind tags read: `AtomicStateTag<S>` the atoms of
+/// predicate kind S that hold in the state, complemented for a false
+/// polarity; `AtomicGoalTag<S>` the atoms the goal names with the record's
+/// polarity, never complemented.
+template<typename K>
+struct AtomicKind;
+
+template<typename S>
+struct AtomicKind<AtomicStateTag<S>>
+{
+    using Predicate = S;
+    static constexpr bool complements = true;
+
+    template<typename T, typename Visit>
+    static void for_each_atom(const StateView<T>& state, bool, Visit&& visit)
+    {
+        for_each_state_atom<S>(state, visit);
+    }
+};
+
+template<typename S>
+struct AtomicKind<AtomicGoalTag<S>>
+{
+    using Predicate = S;
+    static constexpr bool complements = false;
+
+    template<typename T, typename Visit>
+    static void for_each_atom(const StateView<T>& state, bool polarity, Visit&& visit)
+    {
+        for_each_goal_atom<S>(state, polarity, visit);
+    }
+};
+
+template<typename K>
+concept AtomicKindTag = requires { AtomicKind<K>::complements; };
+
+/// The word-wise operation of the intersection and union kinds of concepts
+/// and roles: and, or.
+template<typename K>
+struct SetOperation;
+template<>
+struct SetOperation<IntersectionTag>
+{
+    template<typename Source>
+    static void apply(zub::BitsetSpan target, Source source)
+    {
+        target &= source;
+    }
+};
+template<>
+struct SetOperation<UnionTag>
+{
+    template<typename Source>
+    static void apply(zub::BitsetSpan target, Source source)
+    {
+        target |= source;
+    }
+};
+
+template<typename K>
+concept SetOperationTag = requires { SetOperation<K> {}; };
+
+/// Adds argument 0 of an atom of the predicate `predicate`. Atoms of other
+/// predicates, atoms without arguments and objects at or above the size add
+/// nothing.
+template<typename S>
+void add_first_argument(zub::BitsetSpan bits, const GroundAtomReference<S>& atom, zub::Index<qel::formalism::Predicate<S>> predicate)
+{
+    if (atom.predicate() != predicate.value)
+    {
+        return;
+    }
+    const auto objects = atom.objects();
+    if (!objects.empty())
+    {
+        set_if_below_size(bits, objects[0]);
+    }
+}
+
+/// Adds the pair (argument 0, argument 1) of an atom of the predicate
+/// `predicate`. Atoms of other predicates, atoms with fewer than two
+/// arguments and pairs with an object at or above n add nothing.
+template<typename S>
+void add_first_pair(RoleRows rows, const GroundAtomReference<S>& atom, zub::Index<qel::formalism::Predicate<S>> predicate)
+{
+    if (atom.predicate() != predicate.value)
+    {
+        return;
+    }
+    const auto objects = atom.objects();
+    if (objects.size() >= 2 && objects[0] < rows.size())
+    {
+        set_if_below_size(rows.row(objects[0]), objects[1]);
+    }
+}
+
+/// The object of index `object` in the planning repository whose objects the
+/// constructors of `repository` name; std::out_of_range "Symbol index not
+/// found in any repository layer." when no layer holds it.
+template<typename F>
+void require_object(const BasicConstructorRepository<F>& repository, ObjectIndex object)
+{
+    resolve_object(repository.get_formalism_repository().get(), object.value);
+}
+
+}

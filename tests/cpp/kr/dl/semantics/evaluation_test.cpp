@@ -1,0 +1,178 @@
+// The evaluation engine where Python cannot look: the words of interned
+// denotations and the builder's pools after successful and failed
+// evaluations.
+
+#include "error_text.hpp"
+#include "kr/dl/semantics/denotation_views.hpp"
+#include "kr/dl/semantics/evaluate.hpp"
+#include "qel/formalism/planning/planning_task.hpp"
+#include "qel/planning/state_repository.hpp"
+#include "qel/planning/task.hpp"
+#include "reader/interner.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <ranges>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace
+{
+using namespace talvo::kr;
+using namespace talvo::kr::dl;
+using namespace talvo::kr::dl::semantics;
+using B = BaseFamilyTag;
+using qel::GroundTag;
+namespace fp = qel::formalism::planning;
+
+/// The initial state of a problem of the `evaluation` fixtures, ground, with
+/// a builder, a denotation repository and a constructor repository over the
+/// task's layer.
+struct Evaluation
+{
+    std::shared_ptr<qel::planning::Task<GroundTag>> task;
+    std::shared_ptr<qel::planning::StateRepository<GroundTag>> states;
+    Builder builder;
+    std::shared_ptr<DenotationRepository> denotations;
+    std::shared_ptr<BasicConstructorRepository<B>> constructors;
+    std::unique_ptr<EvaluationContext<B, GroundTag>> context;
+
+    explicit Evaluation(const std::string& problem)
+    {
+        const std::string folder = std::string(PLANNING_FIXTURES) + "/evaluation/";
+        const auto domain = fp::PlanningDomain::from_file(folder + "domain.pddl");
+        task = std::make_shared<qel::planning::Task<GroundTag>>(fp::ground(fp::parse_task_file(domain, folder + problem)));
+        states = std::make_shared<qel::planning::StateRepository<GroundTag>>(0, task, false, std::make_shared<std::atomic<unsigned>>(1));
+        denotations = DenotationRepositoryFactory().create(task->get_planning_domain());
+        constructors = std::make_shared<BasicConstructorRepository<B>>(task->get_repository(), 0);
+        context = std::make_unique<EvaluationContext<B, GroundTag>>(states->get_or_create_initial_state(), builder, *denotations);
+    }
+
+    template<typename C>
+    ConstructorView<Constructor<B, C>, B> parse(const std::string& text)
+    {
+        return std::get<ConstructorView<Constructor<B, C>, B>>(parse_constructor(text, *constructors));
+    }
+
+    /// The owned and free counts of the eight pools, results then keys.
+    std::vector<std::uint64_t> pool_counts() const
+    {
+        std::vector<std::uint64_t> counts;
+        const auto add = [&](const auto& pool)
+        {
+            counts.push_back(pool.owned_count());
+            counts.push_back(pool.free_count());
+        };
+        add(builder.pool<WorkingDenotation<BooleanTag>>());
+        add(builder.pool<WorkingDenotation<NumericalTag>>());
+        add(builder.pool<WorkingDenotation<ConceptTag>>());
+        add(builder.pool<WorkingDenotation<RoleTag>>());
+        add(builder.pool<DenotationKey<BooleanTag>>());
+        add(builder.pool<DenotationKey<NumericalTag>>());
+        add(builder.pool<DenotationKey<ConceptTag>>());
+        add(builder.pool<DenotationKey<RoleTag>>());
+        return counts;
+    }
+
+    /// The record counts of the four sets and the stored word vectors.
+    std::vector<std::uint64_t> repository_counts() const
+    {
+        return { denotations->get_set<BooleanTag>().size(), denotations->get_set<NumericalTag>().size(),
+                 denotations->get_set<ConceptTag>().size(), denotations->get_set<RoleTag>().size() };
+    }
+};
+
+std::vector<std::uint32_t> words_of(const DenotationView<ConceptTag>& view)
+{
+    const auto words = view.get_repository().get_words(view.get_data().words);
+    return { words.begin(), words.end() };
+}
+}
+
+TEST(Evaluation, ThirtyThreeObjectsUseTwoWordsAndMaskTheSecond)
+{
+    Evaluation evaluation("objects33.pddl");
+    const auto top = evaluate(evaluation.parse<ConceptTag>("(c_top)"), *evaluation.context);
+    EXPECT_EQ(top.get_data().size, 33u);
+    EXPECT_EQ(words_of(top), (std::vector<std::uint32_t> { 0xFFFFFFFF, 0x00000001 }));
+    const auto complement = evaluate(evaluation.parse<ConceptTag>("(c_not (c_atomic_state \"clear\"))"), *evaluation.context);
+    EXPECT_EQ(words_of(complement), (std::vector<std::uint32_t> { 0xFFFFFFFF, 0 }));
+
+    const auto universal = evaluate(evaluation.parse<RoleTag>("(r_complement (r_atomic_state \"on\"))"), *evaluation.context);
+    const auto rows = role_rows(universal);
+    ASSERT_EQ(rows.size(), 33u);
+    EXPECT_EQ(rows.row_words(), 2u);
+    for (std::uint64_t a = 0; a < rows.size(); ++a)
+    {
+        EXPECT_EQ(rows.row(a).data()[0], 0xFFFFFFFF);
+        EXPECT_EQ(rows.row(a).data()[1], a == 0 ? 0u : 1u);
+    }
+}
+
+TEST(Evaluation, ASecondEvaluationAllocatesNoWorkingValue)
+{
+    Evaluation evaluation("chain.pddl");
+    const std::vector<std::string> texts { "(n_distance (c_nominal \"a\") (r_transitive_closure (r_atomic_state \"on\")) (c_nominal \"d\"))",
+                                           "(b_nonempty (c_some (r_composition (r_atomic_state \"on\") (r_inverse (r_universal))) (c_top)))",
+                                           "(c_and (c_fillers (r_atomic_state \"on\") \"b\") (c_not (c_one_of \"a\")))" };
+    const auto evaluate_all = [&]
+    {
+        std::vector<std::uint32_t> indices;
+        for (const auto& text : texts)
+        {
+            std::visit([&](const auto& view) { indices.push_back(evaluate(view, *evaluation.context).get_index().value); },
+                       parse_constructor(text, *evaluation.constructors));
+        }
+        return indices;
+    };
+    const auto first = evaluate_all();
+    const auto counts = evaluation.pool_counts();
+    const auto records = evaluation.repository_counts();
+    for (std::size_t pool = 0; pool < counts.size(); pool += 2)
+    {
+        EXPECT_EQ(counts[pool], counts[pool + 1]) << "pool " << pool / 2 << " holds every record it made";
+    }
+    EXPECT_EQ(evaluate_all(), first);
+    EXPECT_EQ(evaluation.pool_counts(), counts);
+    EXPECT_EQ(evaluation.repository_counts(), records);
+}
+
+TEST(Evaluation, AnEmptyVariantLeavesPoolsAndRepositoryAsTheyWere)
+{
+    Evaluation evaluation("chain.pddl");
+    evaluate(evaluation.parse<ConceptTag>("(c_and (c_top) (c_some (r_universal) (c_top)))"), *evaluation.context);
+    const auto counts = evaluation.pool_counts();
+    const auto records = evaluation.repository_counts();
+
+    zub::Data<Constructor<B, ConceptTag>> empty;
+    const auto empty_index = evaluation.constructors->get_or_create(empty).first;
+    zub::Data<Concept<B, IntersectionTag>> intersection;
+    intersection.lhs = evaluation.parse<ConceptTag>("(c_top)").get_index();
+    intersection.rhs = empty_index;
+    zub::Data<Constructor<B, ConceptTag>> nested;
+    nested.variant = evaluation.constructors->get_or_create(intersection).first;
+    const auto nested_index = evaluation.constructors->get_or_create(nested).first;
+
+    for (const auto index : { empty_index, nested_index })
+    {
+        EXPECT_EQ(message_of<std::runtime_error>([&] { evaluate(*evaluation.constructors, index, *evaluation.context); }), "variant::apply: no value");
+        EXPECT_EQ(evaluation.pool_counts(), counts);
+        EXPECT_EQ(evaluation.repository_counts(), records);
+    }
+    EXPECT_EQ(message_of<std::out_of_range>([&] { evaluate(*evaluation.constructors, zub::Index<Constructor<B, RoleTag>>(7), *evaluation.context); }),
+              "Symbol index not found in local repository.");
+}
+
+TEST(Evaluation, CountsStopAtTheInfiniteValue)
+{
+    // A role over 65,536 objects that holds every pair: 2^32 pairs in 2^27 words.
+    const auto full_words = [](std::uint64_t count) { return std::views::iota(std::uint64_t { 0 }, count) | std::views::transform([](std::uint64_t) { return 0xFFFFFFFFu; }); };
+    EXPECT_EQ(saturating_count(full_words(std::uint64_t { 1 } << 27)), 0xFFFFFFFFu);
+    EXPECT_EQ(saturating_count(full_words((std::uint64_t { 1 } << 27) - 1)), 0xFFFFFFFFu - 31);
+    EXPECT_EQ(saturating_count(std::vector<std::uint32_t> { 0x80000001u, 0, 7 }), 5u);
+}

@@ -1,0 +1,57 @@
+"""Evaluation of Base constructors on the initial state of a task of the `evaluation` fixtures."""
+
+import duvur
+import _dl_probe as probe
+
+from planning_helpers import load
+from vurevoz._vurevoz import kr
+
+S = kr.dl.base.semantics
+
+KINDS = {
+    "ground": (duvur.ground, duvur.GroundSearchTask, duvur.GroundStateRepository, S.GroundEvaluationContext),
+    "lifted": (lambda task: task, duvur.LiftedSearchTask, duvur.LiftedStateRepository, S.LiftedEvaluationContext),
+}
+
+
+class Evaluation:
+    """The initial state of a problem of the `evaluation` domain, ground or lifted, with a
+    context over a new builder and denotation repository, and a constructor repository.
+    Both repositories are made from the domain of the task, which resolves its objects."""
+
+    def __init__(self, problem, kind="ground"):
+        prepare, make_task, make_states, make_context = KINDS[kind]
+        self.task = make_task(prepare(load("evaluation", problem)))
+        self.state = make_states(self.task).get_initial_state()
+        domain = self.task.get_planning_domain()
+        self.constructors = S.ConstructorRepositoryFactory().create(domain)
+        self.builder = S.Builder()
+        self.denotations = S.DenotationRepositoryFactory().create(domain)
+        self.context = make_context(self.state, self.builder, self.denotations)
+
+    def parse(self, text):
+        return probe.parse_base(text, self.constructors)
+
+    def evaluate(self, text):
+        return self.parse(text).evaluate(self.context)
+
+    def text(self, constructor_text):
+        return str(self.evaluate(constructor_text))
+
+
+def atomic(evaluation, kind_class, name, polarity):
+    """The category view of the atomic kind `kind_class` (such as "ConceptAtomicStateStatic") over
+    the predicate `name` of any arity, interned as given: the reader refuses predicates of the
+    wrong arity."""
+    data = getattr(S, f"{kind_class}Data")()
+    index_class = getattr(duvur.formalism, kind_class.split("Atomic")[1].replace("State", "").replace("Goal", "") + "PredicateIndex")
+    data.polarity = polarity
+    for index in range(64):
+        data.predicate = index_class(index)
+        view = probe.intern(evaluation.constructors, data)
+        try:
+            if view.get_predicate().get_name() == name:
+                return probe.wrap(view)
+        except IndexError:
+            break
+    raise LookupError(name)

@@ -1,0 +1,10 @@
+; The chain of four blocks after a was picked up: b, c and d in a chain, a held.
+(define (problem chain-moved)
+  (:domain evaluation)
+  (:objects a b c d)
+  (:init (block a) (block b) (block c) (block d)
+         (link a b) (link b a) (edge a b) (edge c a) (between a b c) (between d c b) (sunny)
+         (on b c) (on c d) (clear b) (held a))
+  (:goal (and (on d a) (not (on a b)) (held c) (not (clear b))
+              (free d) (not (above c d)) (not (ready))
+              (block a) (not (link c d)))))
