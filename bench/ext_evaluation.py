@@ -14,7 +14,7 @@ restriction, at-least, inverse, composition, transitive closure, `n_count`, `n_d
 
 Needs the test extension `_dl_probe` (built by `bash scripts/test.sh`, on PYTHONPATH as in the
 tests); it is not a test. Run:
-    PYTHONPATH=build/package/tests python bench/ext_evaluation.py [--samples DIR] [--states N] [--repeat R]
+    PYTHONPATH=build/package/tests python bench/ext_evaluation.py [../shared/pddl-samples] [--repeat R]
 The native benchmark beside it (engine against a plain word loop):
     build/package/bench/ext_evaluation_bench
 """
@@ -27,6 +27,7 @@ import time
 import _dl_probe as probe
 import duvur
 
+from generated_tasks import blocks_problem, gripper_problem
 from vurevoz._vurevoz import datasets, kr
 
 FIXTURES = pathlib.Path(__file__).resolve().parent.parent / "tests" / "python" / "pddl"
@@ -54,31 +55,6 @@ REFERENCES = [
     ("argument-and", '(c_and (c_argument c0) (c_atomic_state "{C2}"))'),
     ("register", '(c_some (r_register y) (c_top))'),
 ]
-
-
-def gripper_problem(num_balls):
-    balls = " ".join(f"ball{i}" for i in range(1, num_balls + 1))
-    at = " ".join(f"(at ball{i} rooma)" for i in range(1, num_balls + 1))
-    goal = " ".join(f"(at ball{i} roomb)" for i in range(1, num_balls + 1))
-    return (
-        f"(define (problem gripper-{num_balls}) (:domain gripper)\n"
-        f"  (:objects rooma roomb - room {balls} - ball)\n"
-        f"  (:init (at-robby rooma) (free left) (free right) {at})\n"
-        f"  (:goal (and {goal})))\n"
-    )
-
-
-def blocks_problem(num_blocks):
-    """One tower b1 on b2 on ... on bn; the goal is the reversed tower."""
-    names = [f"b{i}" for i in range(1, num_blocks + 1)]
-    tower = " ".join(f"(on {upper} {lower})" for upper, lower in zip(names, names[1:]))
-    goal = " ".join(f"(on {lower} {upper})" for upper, lower in zip(names, names[1:]))
-    return (
-        f"(define (problem blocks-{num_blocks}) (:domain blocks4ops)\n"
-        f"  (:objects {' '.join(names)} - block)\n"
-        f"  (:init (handempty) (clear {names[0]}) (ontable {names[-1]}) {tower})\n"
-        f"  (:goal (and {goal})))\n"
-    )
 
 
 def tasks(samples):
@@ -109,19 +85,28 @@ def ground_states(domain_file, problem, limit):
     return task, [forward.get_vertex_property(v).state for v in range(forward.get_num_vertices())]
 
 
-def best_seconds(run, repeat):
-    best = float("inf")
+def best_seconds(runs, repeat, minimum=0.05):
+    """Seconds per call of each of `runs`: the best of `repeat` rounds in which every run is
+    timed in turn (interleaved, so that a slower phase of a shared machine favours none), each
+    timing calling it until `minimum` seconds have passed."""
+    best = [float("inf")] * len(runs)
     for _ in range(repeat):
-        start = time.perf_counter()
-        run()
-        best = min(best, time.perf_counter() - start)
+        for position, run in enumerate(runs):
+            calls, start = 0, time.perf_counter()
+            while True:
+                run()
+                calls += 1
+                elapsed = time.perf_counter() - start
+                if elapsed >= minimum:
+                    break
+            best[position] = min(best[position], elapsed / calls)
     return best
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--samples", type=pathlib.Path, default=SAMPLES)
-    parser.add_argument("--repeat", type=int, default=3)
+    parser.add_argument("samples", type=pathlib.Path, nargs="?", default=SAMPLES, help="the pddl-samples folder")
+    parser.add_argument("--repeat", type=int, default=7)
     arguments = parser.parse_args()
 
     header = f"{'task':<12} {'feature':<17} {'states':>6} {'base/s':>10} {'ext/s':>10} {'base ns':>9} {'ext ns':>9} {'ext/base':>8}"
@@ -146,8 +131,9 @@ def main():
             base, ext = probe.parse_base(text, base_repository), probe.parse_ext(text, ext_repository)
             for base_context, ext_context in zip(base_contexts, ext_contexts):
                 assert str(base.evaluate(base_context)) == str(ext.evaluate(ext_context)), (name, feature)
-            base_seconds = best_seconds(lambda: [base.evaluate(context) for context in base_contexts], arguments.repeat)
-            ext_seconds = best_seconds(lambda: [ext.evaluate(context) for context in ext_contexts], arguments.repeat)
+            base_seconds, ext_seconds = best_seconds(
+                [lambda: [base.evaluate(context) for context in base_contexts], lambda: [ext.evaluate(context) for context in ext_contexts]], arguments.repeat
+            )
             totals[0] += base_seconds
             totals[1] += ext_seconds
             count = len(states)
@@ -164,7 +150,7 @@ def main():
             run = lambda: [
                 probe.ext_evaluate(ext, state, builder, denotations, concepts=[value], role_registers=[(0, 1)]) for state, value in zip(states, argument_values)
             ]
-            seconds = best_seconds(run, arguments.repeat)
+            (seconds,) = best_seconds([run], arguments.repeat)
             print(f"{name:<12} {feature:<17} {len(states):>6} {'':>10} {len(states) / seconds:>10.0f} {'':>9} {seconds / len(states) * 1e9:>9.0f} {'':>8}")
         print()
 

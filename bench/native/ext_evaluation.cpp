@@ -71,24 +71,35 @@ std::string problem_text(std::uint32_t count, bool with_roles)
     return fmt::format("(define (problem bench-{}) (:domain bench) (:objects{}) (:init{}) (:goal (done)))", count, objects, init);
 }
 
-/// Seconds per call of `run`, the best of five measurements of at least
-/// `budget` seconds each.
-double seconds_per_call(const std::function<void()>& run, double budget)
+/// Seconds per call of `run` over one measurement of at least `budget`
+/// seconds.
+double measure(const std::function<void()>& run, double budget)
 {
     using Clock = std::chrono::steady_clock;
-    double best = 1e30;
-    for (int measurement = 0; measurement < 5; ++measurement)
+    std::uint64_t calls = 0;
+    const auto start = Clock::now();
+    double elapsed = 0;
+    do
     {
-        std::uint64_t calls = 0;
-        const auto start = Clock::now();
-        double elapsed = 0;
-        do
+        run();
+        ++calls;
+        elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    } while (elapsed < budget);
+    return elapsed / static_cast<double>(calls);
+}
+
+/// Seconds per call of each of `runs`, the best of five rounds in which
+/// every run is measured in turn for a fifth of `budget` (interleaved, so
+/// that a slower phase of a shared machine does not favour one of them).
+std::vector<double> seconds_per_call(const std::vector<std::function<void()>>& runs, double budget)
+{
+    std::vector<double> best(runs.size(), 1e30);
+    for (int round = 0; round < 5; ++round)
+    {
+        for (std::size_t i = 0; i < runs.size(); ++i)
         {
-            run();
-            ++calls;
-            elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-        } while (elapsed < budget / 5);
-        best = std::min(best, elapsed / static_cast<double>(calls));
+            best[i] = std::min(best[i], measure(runs[i], budget / 5));
+        }
     }
     return best;
 }
@@ -241,18 +252,19 @@ void run(std::uint32_t count, double budget)
         std::string base_ns = "-", ext_ns = "-", ratio = "-";
         if (entry.shared_text != nullptr)
         {
-            const auto time_shared = [&](auto& repository, const auto& context)
+            const auto shared_run = [&](auto& repository, const auto& context) -> std::function<void()>
             {
                 if (entry.is_role)
                 {
-                    const auto view = bench.parse<RoleTag>(repository, entry.shared_text);
-                    return seconds_per_call([&] { evaluate(repository, view.get_index(), context, buffers); }, budget);
+                    const auto index = bench.parse<RoleTag>(repository, entry.shared_text).get_index();
+                    return [&repository, &context, &buffers, index] { evaluate(repository, index, context, buffers); };
                 }
-                const auto view = bench.parse<ConceptTag>(repository, entry.shared_text);
-                return seconds_per_call([&] { evaluate(repository, view.get_index(), context, buffers); }, budget);
+                const auto index = bench.parse<ConceptTag>(repository, entry.shared_text).get_index();
+                return [&repository, &context, &buffers, index] { evaluate(repository, index, context, buffers); };
             };
-            const double base_seconds = time_shared(*bench.base, base_context);
-            const double ext_seconds = time_shared(*bench.ext, ext_context);
+            const auto seconds = seconds_per_call({ shared_run(*bench.base, base_context), shared_run(*bench.ext, ext_context) }, budget);
+            const double base_seconds = seconds[0];
+            const double ext_seconds = seconds[1];
             base_ns = fmt::format("{:.0f}", base_seconds * 1e9);
             ext_ns = fmt::format("{:.0f}", ext_seconds * 1e9);
             ratio = fmt::format("{:.2f}", ext_seconds / base_seconds);
@@ -261,21 +273,27 @@ void run(std::uint32_t count, double budget)
         const PlainFrame<EvaluationContext<ExtFamilyTag, GroundTag>> frame(ext_context, buffers);
         double engine_seconds = 0;
         double evaluate_seconds = 0;
+        double plain_seconds = 0;
         std::vector<std::uint32_t> engine_words;
+        std::vector<std::uint32_t> plain_words;
         const auto time_arguments = [&]<typename C>()
         {
-            const auto view = bench.parse<C>(*bench.ext, entry.argument_text);
-            engine_seconds = seconds_per_call([&] { static_cast<void>(compute_denotation(*bench.ext, view.get_index(), frame)); }, budget);
-            evaluate_seconds = seconds_per_call([&] { evaluate(*bench.ext, view.get_index(), ext_context, buffers); }, budget);
-            engine_words = stored_words(evaluate(*bench.ext, view.get_index(), ext_context, buffers));
+            const auto index = bench.parse<C>(*bench.ext, entry.argument_text).get_index();
+            engine_words = stored_words(evaluate(*bench.ext, index, ext_context, buffers));
+            plain_words.assign(engine_words.size(), 0);
+            const auto seconds = seconds_per_call({ [&] { static_cast<void>(compute_denotation(*bench.ext, index, frame)); },
+                                                    [&] { evaluate(*bench.ext, index, ext_context, buffers); },
+                                                    [&] { entry.plain(plain_words, c0, c1, r0, count); } },
+                                                  budget);
+            engine_seconds = seconds[0];
+            evaluate_seconds = seconds[1];
+            plain_seconds = seconds[2];
         };
         if (entry.is_role)
             time_arguments.template operator()<RoleTag>();
         else
             time_arguments.template operator()<ConceptTag>();
 
-        std::vector<std::uint32_t> plain_words(engine_words.size());
-        const double plain_seconds = seconds_per_call([&] { entry.plain(plain_words, c0, c1, r0, count); }, budget);
         if (plain_words != engine_words)
         {
             fmt::print(stderr, "{} over {} objects: the plain loop and the engine disagree\n", entry.name, count);

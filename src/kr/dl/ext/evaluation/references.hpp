@@ -11,6 +11,7 @@
 #include "kr/dl/semantics/frame.hpp"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 namespace talvo::kr::dl::semantics
@@ -80,9 +81,11 @@ PooledDenotation<C> copy_argument(const BasicConstructorRepository<F>& repositor
     {
         zub::throw_bitset_size_mismatch();
     }
-    auto result = frame.template acquire<C>();
+    auto result = frame.context().builder.template acquire_denotation_for_overwrite<C>(frame.object_count());
     const auto words = argument.get_repository().get_words(record.words);
-    std::copy_n(words.begin(), std::min(words.size(), result->words.size()), result->words.begin());
+    const auto copied = std::min(words.size(), result->words.size());
+    std::copy_n(words.begin(), copied, result->words.begin());
+    std::fill(result->words.begin() + static_cast<std::ptrdiff_t>(copied), result->words.end(), 0);
     return result;
 }
 
