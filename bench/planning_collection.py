@@ -188,7 +188,8 @@ def main():
     if script is None:
         print("Fast Downward not found: install up-fast-downward or pass --fast-downward", file=sys.stderr)
     rows = []
-    for domain_file, problem_file in tasks_of(args.collection, args.problems):
+    # Fast Downward runs in a folder of its own, so the task files are named absolutely.
+    for domain_file, problem_file in tasks_of(args.collection.resolve(), args.problems):
         row, failure = run_library(domain_file, problem_file, args.max_states, args.time_limit)
         row["task"] = f"{problem_file.parent.name}/{problem_file.stem}"
         row["failure"] = failure
