@@ -1,4 +1,4 @@
-"""Evaluation of Base constructors on the initial state of a task of the `evaluation` fixtures."""
+"""Evaluation of Base (or Ext) constructors on the initial state of a task of the `evaluation` fixtures."""
 
 import duvur
 import _dl_probe as probe
@@ -7,6 +7,7 @@ from planning_helpers import load
 from vurevoz._vurevoz import kr
 
 S = kr.dl.base.semantics
+E = kr.dl.ext.semantics
 
 KINDS = {
     "ground": (duvur.ground, duvur.GroundSearchTask, duvur.GroundStateRepository, S.GroundEvaluationContext),
@@ -19,18 +20,23 @@ class Evaluation:
     context over a new builder and denotation repository, and a constructor repository.
     Both repositories are made from the domain of the task, which resolves its objects."""
 
-    def __init__(self, problem, kind="ground"):
+    def __init__(self, problem, kind="ground", family="base"):
         prepare, make_task, make_states, make_context = KINDS[kind]
         self.task = make_task(prepare(load("evaluation", problem)))
         self.state = make_states(self.task).get_initial_state()
         domain = self.task.get_planning_domain()
-        self.constructors = S.ConstructorRepositoryFactory().create(domain)
+        self.family = family
+        if family == "ext":
+            self.constructors = kr.dl.ext.ConstructorRepositoryFactory().create(domain)
+            make_context = getattr(E, make_context.__name__)
+        else:
+            self.constructors = S.ConstructorRepositoryFactory().create(domain)
         self.builder = S.Builder()
         self.denotations = S.DenotationRepositoryFactory().create(domain)
         self.context = make_context(self.state, self.builder, self.denotations)
 
     def parse(self, text):
-        return probe.parse_base(text, self.constructors)
+        return (probe.parse_ext if self.family == "ext" else probe.parse_base)(text, self.constructors)
 
     def evaluate(self, text):
         return self.parse(text).evaluate(self.context)

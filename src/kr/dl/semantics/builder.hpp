@@ -115,6 +115,21 @@ public:
         return denotation;
     }
 
+    /// A working concept or role over `object_count` objects whose words
+    /// hold unspecified values, for a caller that writes every word before
+    /// reading any (copies). If sizing throws, the record is back in its pool.
+    template<typename C>
+        requires(std::is_same_v<C, ConceptTag> || std::is_same_v<C, RoleTag>)
+    PooledDenotation<C> acquire_denotation_for_overwrite(std::uint32_t object_count)
+    {
+        PooledDenotation<C> denotation(pool<WorkingDenotation<C>>());
+        denotation->index = {};
+        denotation->size = object_count;
+        const auto row_words = words_per_row(object_count);
+        denotation->words.resize(std::is_same_v<C, RoleTag> ? object_count * row_words : row_words);
+        return denotation;
+    }
+
     /// A key of category C with index MAX and every field 0.
     template<typename C>
     zub::PooledRecord<DenotationKey<C>> acquire_key()

@@ -152,7 +152,7 @@ concept SetOperationTag = requires { SetOperation<K> {}; };
 /// predicates, atoms without arguments and objects at or above the size add
 /// nothing.
 template<typename S>
-void add_first_argument(zub::BitsetSpan bits, const GroundAtomReference<S>& atom, zub::Index<qel::formalism::Predicate<S>> predicate)
+[[gnu::always_inline]] inline void add_first_argument(zub::BitsetSpan bits, const GroundAtomReference<S>& atom, zub::Index<qel::formalism::Predicate<S>> predicate)
 {
     if (atom.predicate() != predicate.value)
     {
@@ -169,7 +169,7 @@ void add_first_argument(zub::BitsetSpan bits, const GroundAtomReference<S>& atom
 /// `predicate`. Atoms of other predicates, atoms with fewer than two
 /// arguments and pairs with an object at or above n add nothing.
 template<typename S>
-void add_first_pair(RoleRows rows, const GroundAtomReference<S>& atom, zub::Index<qel::formalism::Predicate<S>> predicate)
+[[gnu::always_inline]] inline void add_first_pair(RoleRows rows, const GroundAtomReference<S>& atom, zub::Index<qel::formalism::Predicate<S>> predicate)
 {
     if (atom.predicate() != predicate.value)
     {

@@ -1,4 +1,5 @@
 #include "foundation/python/class_triple.hpp"
+#include "kr/dl/ext/evaluation/context.hpp"
 #include "kr/dl/python/constructor_repository_binder.hpp"
 #include "kr/dl/semantics/builder.hpp"
 #include "kr/dl/semantics/caches.hpp"
@@ -117,6 +118,11 @@ void bind_ext_repository(nb::module_& m, nb::handle repository_class)
         .def("create", &kr::dl::python::create_for_task<ExtFamilyTag, qel::LiftedTag>, nb::arg("lifted_task"));
 }
 
-void bind_ext_evaluation_contexts(nb::module_&) {}
+// The Ext contexts made in Python: every register slot and argument span empty.
+void bind_ext_evaluation_contexts(nb::module_& m)
+{
+    bind_evaluation_context<kr::ExtFamilyTag, qel::GroundTag>(m, "GroundEvaluationContext");
+    bind_evaluation_context<kr::ExtFamilyTag, qel::LiftedTag>(m, "LiftedEvaluationContext");
+}
 
 }

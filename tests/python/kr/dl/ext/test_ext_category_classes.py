@@ -23,15 +23,20 @@ def test_registration_order():
         "Role",
         "Boolean",
         "Numerical",
+        "GroundEvaluationContext",
+        "LiftedEvaluationContext",
     ]
     overloads = [line for line in S.syntactic_complexity.__doc__.splitlines() if line]
     assert [line.split(": ")[1].split(")")[0] for line in overloads] == [f"vurevoz._vurevoz.kr.dl.ext.semantics.{c}" for c in CATEGORIES]
-    members = [
-        name
-        for name in vars(S.Numerical)
-        if not name.startswith("__") or name in {"__str__", "__repr__", "__eq__", "__lt__", "__le__", "__gt__", "__ge__", "__hash__"}
-    ]
-    assert members == ["get_index", "__str__", "__repr__", "__hash__", "__eq__", "__lt__", "__le__", "__gt__", "__ge__", "syntactic_complexity"]
+    for category in CATEGORIES:
+        members = [
+            name
+            for name in vars(getattr(S, category))
+            if not name.startswith("__") or name in {"__str__", "__repr__", "__eq__", "__lt__", "__le__", "__gt__", "__ge__", "__hash__"}
+        ]
+        assert members == ["get_index", "__str__", "__repr__", "__hash__", "__eq__", "__lt__", "__le__", "__gt__", "__ge__", "evaluate", "syntactic_complexity"]
+    overloads = [line for line in S.Concept.evaluate.__doc__.splitlines() if line.startswith("evaluate(")]
+    assert [line.split("context: ")[1].split(")")[0].rsplit(".", 1)[1] for line in overloads] == ["GroundEvaluationContext", "LiftedEvaluationContext"]
 
 
 @pytest.mark.parametrize("category", CATEGORIES)

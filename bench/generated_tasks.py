@@ -1,0 +1,26 @@
+"""Problem texts of the gripper and blocks-world (arm) fixture domains, of any size, for the benchmarks."""
+
+
+def gripper_problem(num_balls):
+    balls = " ".join(f"ball{i}" for i in range(1, num_balls + 1))
+    at = " ".join(f"(at ball{i} rooma)" for i in range(1, num_balls + 1))
+    goal = " ".join(f"(at ball{i} roomb)" for i in range(1, num_balls + 1))
+    return (
+        f"(define (problem gripper-{num_balls}) (:domain gripper)\n"
+        f"  (:objects rooma roomb - room {balls} - ball)\n"
+        f"  (:init (at-robby rooma) (free left) (free right) {at})\n"
+        f"  (:goal (and {goal})))\n"
+    )
+
+
+def blocks_problem(num_blocks):
+    """One tower b1 on b2 on ... on bn; the goal is the reversed tower."""
+    names = [f"b{i}" for i in range(1, num_blocks + 1)]
+    tower = " ".join(f"(on {upper} {lower})" for upper, lower in zip(names, names[1:]))
+    goal = " ".join(f"(on {lower} {upper})" for upper, lower in zip(names, names[1:]))
+    return (
+        f"(define (problem blocks-{num_blocks}) (:domain blocks4ops)\n"
+        f"  (:objects {' '.join(names)} - block)\n"
+        f"  (:init (handempty) (clear {names[0]}) (ontable {names[-1]}) {tower})\n"
+        f"  (:goal (and {goal})))\n"
+    )
