@@ -1,10 +1,10 @@
 """The Python classes of the two grammar families: the feature grammar (`kr.dl.base.grammar`)
 and its normal form (`kr.dl.base.cnf_grammar`), which share the Base kinds and their fields
-(base_kinds.py) but differ in what their children are."""
+(dl_kinds.py) but differ in what their children are."""
 
 import pytest
 
-from base_kinds import FAMILIES
+from dl_kinds import BASE
 from vurevoz._vurevoz import kr
 
 G = kr.dl.base.grammar
@@ -39,8 +39,8 @@ def registered_names(module):
 def expected_registration(module):
     """The names of `module` in the order its definition registers them."""
     names = []
-    for family in FAMILIES:
-        names += triple_names([name for name, _ in family])
+    for category in BASE.categories:
+        names += triple_names([name for name, _ in category])
     names += triple_names(CATEGORIES)
     names += triple_names([f"{category}NonTerminal" for category in CATEGORIES])
     if module is G:

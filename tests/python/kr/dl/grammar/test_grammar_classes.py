@@ -7,8 +7,8 @@ import gc
 import duvur
 import pytest
 
-from base_kinds import FIELDS, NAMES
 from dl_helpers import check_category_data_class
+from dl_kinds import BASE
 from grammar_kinds import CATEGORIES, MODULES, G, N, child_index_class, expected_registration, over_modules, registered_names
 from vurevoz._vurevoz import kr
 
@@ -156,13 +156,13 @@ def kind_record(module, name, **fields):
 
 
 @over_modules
-@pytest.mark.parametrize("name", NAMES)
+@pytest.mark.parametrize("name", BASE.names)
 def test_kind_record_defaults_and_children(module, name):
     record = kind_record(module, name)
     assert type(record.index) is getattr(module, f"{name}Index") and record.index.is_max()
     with pytest.raises(TypeError):
         hash(record)
-    for field, kind in FIELDS[name]:
+    for field, kind in BASE.fields[name]:
         value = getattr(record, field)
         if kind in ("concept", "role"):
             own, other = child_index_class(module, kind), child_index_class(module, "role" if kind == "concept" else "concept")

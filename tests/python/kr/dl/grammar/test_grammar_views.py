@@ -7,8 +7,8 @@ import _grammar_probe as probe
 import duvur
 import pytest
 
-from base_kinds import FIELDS, NAMES, PREDICATE
 from dl_helpers import grammar_repository, kinds_task, view_hash
+from dl_kinds import BASE, PREDICATE
 from grammar_kinds import CATEGORIES, G, N, child_suffix, over_modules
 from vurevoz._vurevoz import kr
 
@@ -69,7 +69,7 @@ def setting():
 @over_modules
 def test_every_kind_view_is_reached_with_its_text(module, setting):
     views = setting.kind_views(module)
-    assert sorted(views) == sorted(NAMES)
+    assert sorted(views) == sorted(BASE.names)
     for name, view in views.items():
         assert type(view) is getattr(module, name) and type(view.get_index()) is getattr(module, f"{name}Index")
         assert str(view) == repr(view) and str(view).startswith("(")
@@ -84,7 +84,7 @@ def test_every_kind_view_is_reached_with_its_text(module, setting):
 def test_child_getters_give_the_family_children_and_keep_their_parent_alive(module, setting):
     child_classes = {kind: getattr(module, kind.capitalize() + child_suffix(module)) for kind in ("concept", "role")}
     for name, view in setting.kind_views(module).items():
-        for field, kind in FIELDS[name]:
+        for field, kind in BASE.fields[name]:
             value = getattr(view, f"get_{field}")()
             if kind in child_classes:
                 assert type(value) is child_classes[kind]
@@ -141,7 +141,7 @@ def test_normal_form_rules_and_their_views(setting):
     # `get_variant` picks the view class by the kind's position in its category.
     kinds = {type(rhs.get_variant()).__name__ for shape, _, _, rhs in rules if shape == "derivation"}
     for name, position in (("RoleIntersection", 7), ("RoleIdentity", 15), ("BooleanNonempty", 6), ("ConceptNominal", 23)):
-        assert name in kinds and [kind for kind in NAMES if kind.startswith(name[:4])].index(name) == position
+        assert name in kinds and [kind for kind in BASE.names if kind.startswith(name[:4])].index(name) == position
 
 
 def test_an_empty_normal_form_category_record():
