@@ -19,14 +19,17 @@ def qualified(cls):
 
 
 @pytest.mark.parametrize("family", FAMILIES, ids=str)
-def test_each_category_registers_its_index_then_data_then_view_classes_first_in_the_module(family):
+def test_each_category_registers_its_index_then_data_then_view_classes_in_one_block(family):
     expected = [
         f"{name}{suffix}" for category in family.categories for suffix in ("Index", "Data", "") for name, _ in category
     ]
     registered = [name for name in vars(family.semantics) if not name.startswith("__")]
     assert len(expected) == 3 * len(family.names) == KIND_CLASS_COUNTS[family.name]
-    assert registered[: len(expected)] == expected
-    assert registered[len(expected)] in {"ConceptIndex", "ConceptData"}
+    # Only the Base module registers something before them: its denotation classes.
+    start = registered.index(expected[0])
+    assert all(name.endswith(("Denotation", "DenotationIndex")) for name in registered[:start])
+    assert registered[start : start + len(expected)] == expected
+    assert registered[start + len(expected)] in {"ConceptIndex", "ConceptData"}
 
 
 @pytest.mark.parametrize(("family", "name"), kinds())
