@@ -12,6 +12,4 @@ void bind_uns_booleans(nb::module_&) {}
 
 void bind_uns_numericals(nb::module_&) {}
 
-void bind_uns_evaluation_contexts(nb::module_&) {}
-
 }

@@ -26,9 +26,9 @@ def test_module_names_and_order():
     ]
     assert US.__doc__ is None
     classes = [n for n in vars(US) if isinstance(getattr(US, n), type)]
-    assert classes == [*(f"{c}Data" for c in CATEGORIES), *CATEGORIES]
+    assert classes == [*(f"{c}Data" for c in CATEGORIES), *CATEGORIES, "GroundEvaluationContext", "LiftedEvaluationContext"]
     members = [n for n in vars(US.Boolean) if not n.startswith("__") or n in {"__str__", "__repr__", "__hash__"}]
-    assert members == ["get_index", "__str__", "__repr__", "__hash__", "syntactic_complexity"]
+    assert members == ["get_index", "__str__", "__repr__", "__hash__", "evaluate", "syntactic_complexity"]
     assert [n for n in vars(U.ConstructorRepository) if not n.startswith("_")] == ["clear", "get_index"]
 
 

@@ -1,0 +1,67 @@
+#pragma once
+
+// The Python side of plain evaluation, written once for every family: the
+// evaluation context classes and the `evaluate` overloads of the category
+// views.
+
+#include "kr/dl/semantics/evaluate.hpp"
+
+#include <nanobind/nanobind.h>
+
+namespace talvo::kr::dl::python
+{
+namespace nb = nanobind;
+
+inline constexpr const char* evaluation_doc =
+    "The denotation of this constructor on the context's state, interned in the context's denotation repository "
+    "(equal denotations share one record); it keeps the context alive. Objects are the domain's constants and the "
+    "task's objects; an object that a constructor or an atom names beyond them is no object of the state's task: it "
+    "is in no denotation, so a role-fillers concept that lists it is empty. An object that no layer of the planning "
+    "repository holds raises IndexError. One evaluation at a time per builder and per denotation repository; "
+    "nothing locks.";
+
+/// `evaluate(context)` of a category view of family F on a context of state
+/// tag T: the interned denotation, which keeps the context (and through it
+/// the builder and the denotation repository) alive.
+template<typename F, typename T, typename Class>
+void bind_plain_evaluation(Class& cls)
+{
+    cls.def(
+        "evaluate",
+        [](const typename Class::Type& constructor, const semantics::EvaluationContext<F, T>& context) { return semantics::evaluate(constructor, context); },
+        nb::arg("context"),
+        nb::keep_alive<0, 2>(),
+        evaluation_doc);
+}
+
+/// The view steps of `bind_category_views` that add the evaluation overloads
+/// of family F, in the order ground, lifted.
+template<typename F>
+struct EvaluationSteps
+{
+    template<typename C, typename Class>
+    void operator()(Class& cls) const
+    {
+        bind_plain_evaluation<F, qel::GroundTag>(cls);
+        bind_plain_evaluation<F, qel::LiftedTag>(cls);
+    }
+};
+
+/// The class of family F's evaluation context on states of tag T: made from a
+/// state (copied), a builder and a denotation repository, which it keeps
+/// alive; `get_state` returns a copy of the state that keeps the context alive.
+template<typename F, typename T>
+void bind_evaluation_context(nb::module_& m, const char* name)
+{
+    using Context = semantics::EvaluationContext<F, T>;
+    nb::class_<Context>(m, name)
+        .def(nb::init<const semantics::StateView<T>&, semantics::Builder&, semantics::DenotationRepository&>(),
+             nb::arg("state"),
+             nb::arg("builder"),
+             nb::arg("denotation_repository"),
+             nb::keep_alive<1, 3>(),
+             nb::keep_alive<1, 4>())
+        .def("get_state", [](const Context& context) { return context.get_state(); }, nb::keep_alive<0, 1>());
+}
+
+}
