@@ -21,6 +21,7 @@ each kind), so that any task serves. Run from the repository root after a build:
 import argparse
 import itertools
 import pathlib
+import re
 import tempfile
 import time
 
@@ -31,7 +32,8 @@ from vurevoz._vurevoz import datasets, kr
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 BLOCKS_DOMAIN = ROOT / "tests" / "python" / "pddl" / "blocks4ops" / "domain.pddl"
-SAMPLES = ROOT.parent / "shared" / "pddl-samples"
+# ../shared/pddl-samples beside the repository, or beside the folder of work trees.
+SAMPLES = next((p / "shared" / "pddl-samples" for p in ROOT.parents if (p / "shared" / "pddl-samples").is_dir()), None)
 S, US = kr.dl.base.semantics, kr.dl.uns.semantics
 
 
@@ -59,22 +61,34 @@ def state_space(domain_file, problem_file, max_states):
     return task, [graph.get_vertex_property(v).state for v in range(graph.get_num_vertices())]
 
 
-def predicates(domain, kind, arity):
-    return [p.get_name() for p in getattr(domain, f"get_{kind}_predicates")() if p.get_arity() == arity]
+def predicates(domain_file):
+    """{arity: [names]} of the predicates that the domain file declares, in order."""
+    text = re.sub(r";[^\n]*", "", pathlib.Path(domain_file).read_text()).lower()
+    start = text.index("(:predicates")
+    depth, end = 0, start
+    for end in range(start, len(text)):
+        depth += {"(": 1, ")": -1}.get(text[end], 0)
+        if depth == 0:
+            break
+    by_arity = {}
+    for declaration in re.findall(r"\(([^()]*)\)", text[start + len("(:predicates") : end]):
+        name, *rest = declaration.split()
+        by_arity.setdefault(sum(1 for token in rest if token.startswith("?")), []).append(name)
+    return by_arity
 
 
-def shared_constructors(domain):
+def shared_constructors(domain_file):
     """About twenty texts that both families read, over the domain's own predicates."""
-    unary = [(kind, name) for kind in ("fluent", "static", "derived") for name in predicates(domain, kind, 1)]
-    binary = [(kind, name) for kind in ("fluent", "static", "derived") for name in predicates(domain, kind, 2)]
-    concept = f'(c_atomic_state "{unary[0][1]}")' if unary else "(c_top)"
-    other = f'(c_atomic_state "{unary[1][1]}")' if len(unary) > 1 else "(c_bot)"
-    role = f'(r_atomic_state "{binary[0][1]}")' if binary else "(r_universal)"
-    goal_role = f'(r_atomic_goal "{binary[0][1]}" true)' if binary else "(r_universal)"
-    goal_concept = f'(c_atomic_goal "{unary[0][1]}" true)' if unary else "(c_top)"
+    by_arity = predicates(domain_file)
+    unary, binary = by_arity.get(1, []), by_arity.get(2, [])
+    concept = f'(c_atomic_state "{unary[0]}")' if unary else "(c_top)"
+    other = f'(c_atomic_state "{unary[1]}")' if len(unary) > 1 else "(c_bot)"
+    role = f'(r_atomic_state "{binary[0]}")' if binary else "(r_universal)"
+    goal_role = f'(r_atomic_goal "{binary[0]}" true)' if binary else "(r_universal)"
+    goal_concept = f'(c_atomic_goal "{unary[0]}" true)' if unary else "(c_top)"
     return [
         concept,
-        f'(c_atomic_state "{unary[0][1]}" false)' if unary else "(c_bot)",
+        f'(c_atomic_state "{unary[0]}" false)' if unary else "(c_bot)",
         goal_concept,
         role,
         goal_role,
@@ -97,9 +111,9 @@ def shared_constructors(domain):
     ]
 
 
-def classifier_booleans(domain):
+def classifier_booleans(domain_file):
     """A classifier-sized set of Uns booleans over counts and distances."""
-    texts = shared_constructors(domain)
+    texts = shared_constructors(domain_file)
     concepts = [t for t in texts if t.startswith("(c_")]
     roles = [t for t in texts if t.startswith("(r_")]
     counts = [f"(n_count {c})" for c in concepts[:4]] + [f"(n_count {r})" for r in roles[:3]]
@@ -128,7 +142,7 @@ def rate(constructors, contexts, repeat):
     return len(constructors) * len(contexts) / best
 
 
-def measure(name, task, states, repeat):
+def measure(name, domain_file, task, states, repeat):
     domain = task.get_planning_domain()
     builder = S.Builder()
     denotations = S.DenotationRepositoryFactory().create(domain)
@@ -136,15 +150,19 @@ def measure(name, task, states, repeat):
     uns_contexts = [US.GroundEvaluationContext(state, builder, denotations) for state in states]
     base_repository = S.ConstructorRepositoryFactory().create(domain)
     uns_repository = kr.dl.uns.ConstructorRepositoryFactory().create(domain)
-    texts = shared_constructors(domain)
+    texts = shared_constructors(domain_file)
     base = [probe.parse_base(text, base_repository) for text in texts]
     uns = [probe.parse_uns(text, uns_repository) for text in texts]
-    booleans = [probe.parse_uns(text, uns_repository) for text in classifier_booleans(domain)]
+    booleans = [probe.parse_uns(text, uns_repository) for text in classifier_booleans(domain_file)]
     # Both families agree on every state before anything is timed.
     for base_context, uns_context in zip(base_contexts, uns_contexts):
         for b, u in zip(base, uns):
             assert str(b.evaluate(base_context)) == str(u.evaluate(uns_context))
-    base_rate, uns_rate = rate(base, base_contexts, repeat), rate(uns, uns_contexts, repeat)
+    # Alternate the families so that neither profits from going second.
+    base_rate = uns_rate = 0.0
+    for _ in range(repeat):
+        base_rate = max(base_rate, rate(base, base_contexts, 1))
+        uns_rate = max(uns_rate, rate(uns, uns_contexts, 1))
     boolean_rate = rate(booleans, uns_contexts, repeat)
     print(
         f"{name:<34}{len(states):>8}{len(texts):>6}{base_rate:>14,.0f}{uns_rate:>14,.0f}{base_rate / uns_rate:>10.2f}"
@@ -164,7 +182,7 @@ def main():
         problem = pathlib.Path(folder) / "blocks.pddl"
         problem.write_text(blocks_problem(arguments.blocks))
         task, states = state_space(BLOCKS_DOMAIN, problem, 10**7)
-        measure(f"blocks4ops-{arguments.blocks}", task, states, arguments.repeat)
+        measure(f"blocks4ops-{arguments.blocks}", BLOCKS_DOMAIN, task, states, arguments.repeat)
     if arguments.samples:
         for folder in sorted(p for p in SAMPLES.iterdir() if p.is_dir()):
             problems = sorted(p for p in folder.glob("*.pddl") if not p.name.startswith("domain"))
@@ -174,7 +192,7 @@ def main():
             except Exception as error:  # grounding limits of the planning stand-in
                 print(f"{folder.name:<34}skipped: {error}")
                 continue
-            measure(f"{folder.name}/{problems[0].stem}", task, states, arguments.repeat)
+            measure(f"{folder.name}/{problems[0].stem}", domains[0], task, states, arguments.repeat)
 
 
 if __name__ == "__main__":

@@ -4,7 +4,9 @@
 // same values from the same data, on the initial state of a lifted task with
 // n objects (n = 64, 1024, 10000): a line o0 -> o1 -> ... of `on` pairs and
 // every second object `clear`. The plain loops get the pairs and objects as
-// ready vectors; the engine reads them from the state. Also counts heap
+// ready vectors; the engine reads them from the state. Kinds over constants
+// show what a node of the engine costs (pool, record look-up, dispatch and
+// the interning of the root) against the bare operation. Also counts heap
 // allocations per evaluation once the builder's pools are warm (a global
 // operator new counter). Build with -DVUREVOZ_BUILD_BENCHMARKS=ON and run
 //     build/<tree>/bench/native/uns_evaluation_bench
@@ -46,8 +48,12 @@ void* operator new(std::size_t size)
     }
     throw std::bad_alloc();
 }
+// The replaced operator new allocates with malloc, so free is its match.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* memory) noexcept { std::free(memory); }
 void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+#pragma GCC diagnostic pop
 
 namespace
 {
@@ -180,7 +186,7 @@ struct PlainLine
     {
         const auto row = words_per_row(n);
         role.assign(n * row, 0);
-        for (const auto [a, b] : on)
+        for (const auto& [a, b] : on)
         {
             role[a * row + b / 32] |= 1u << (b % 32);
         }
@@ -325,7 +331,23 @@ int main()
         compare("Distance", n, [&] { return task.evaluate_value(distance); }, [&] { return std::uint64_t { plain.distance() }; });
         const auto arithmetic = task.parse<NumericalTag>("(n_min (n_add (n_mul (n_count (c_atomic_state \"clear\")) (n_const 3)) (n_const 4294967290)) "
                                                          "(n_sub (n_div (n_count (c_atomic_state \"clear\")) (n_const 0)) (n_const 7)))");
-        compare("Saturating arithmetic",
+        const auto constants = task.parse<NumericalTag>("(n_min (n_add (n_mul (n_const 2000000000) (n_const 3)) (n_const 4294967290)) "
+                                                        "(n_sub (n_div (n_const 9) (n_const 0)) (n_const 7)))");
+        std::uint32_t nine = 9;
+        compare("Arithmetic of constants",
+                n,
+                [&] { return task.evaluate_value(constants); },
+                [&]
+                {
+                    const auto nine_read = *static_cast<volatile std::uint32_t*>(&nine);
+                    return std::uint64_t { std::min(saturating_add(saturating_mul(2000000000u, 3), 4294967290u), saturating_sub(saturating_div(nine_read, 0), 7)) };
+                });
+        const auto constant_comparison = task.parse<BooleanTag>("(n_lt (n_const 5) (n_const 4294967295))");
+        compare("Comparison of constants",
+                n,
+                [&] { return task.evaluate_value(constant_comparison); },
+                [&] { return std::uint64_t { *static_cast<volatile std::uint32_t*>(&nine) < infinite_value }; });
+        compare("Arithmetic over counts",
                 n,
                 [&] { return task.evaluate_value(arithmetic); },
                 [&]
@@ -335,7 +357,7 @@ int main()
                     return std::uint64_t { std::min(saturating_add(saturating_mul(clear, 3), 4294967290u), saturating_sub(saturating_div(again, 0), 7)) };
                 });
         const auto comparison = task.parse<BooleanTag>("(n_lt (n_count (c_atomic_state \"clear\")) (n_count (r_atomic_state \"on\")))");
-        compare("Numerical comparison", n, [&] { return task.evaluate_value(comparison); }, [&] { return std::uint64_t { plain.clear_count() < plain.role_count() }; });
+        compare("Comparison of counts", n, [&] { return task.evaluate_value(comparison); }, [&] { return std::uint64_t { plain.clear_count() < plain.role_count() }; });
 
         std::vector<zub::Index<Constructor<U, BooleanTag>>> booleans;
         for (const auto& text : classifier_booleans(n))
