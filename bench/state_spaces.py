@@ -22,6 +22,7 @@ import duvur
 from pyperplan import grounding as pyperplan_grounding
 from pyperplan.pddl.parser import Parser
 
+from problems import blocks_problem
 from vurevoz._vurevoz import datasets
 
 FIXTURES = pathlib.Path(__file__).resolve().parent.parent / "tests" / "python" / "pddl"
@@ -35,19 +36,6 @@ def gripper_problem(num_balls):
         f"(define (problem gripper-{num_balls}) (:domain gripper)\n"
         f"  (:objects rooma roomb - room {balls} - ball)\n"
         f"  (:init (at-robby rooma) (free left) (free right) {at})\n"
-        f"  (:goal (and {goal})))\n"
-    )
-
-
-def blocks_problem(num_blocks):
-    """One tower b1 on b2 on ... on bn; the goal is the reversed tower."""
-    names = [f"b{i}" for i in range(1, num_blocks + 1)]
-    tower = " ".join(f"(on {upper} {lower})" for upper, lower in zip(names, names[1:]))
-    goal = " ".join(f"(on {lower} {upper})" for upper, lower in zip(names, names[1:]))
-    return (
-        f"(define (problem blocks-{num_blocks}) (:domain blocks4ops)\n"
-        f"  (:objects {' '.join(names)} - block)\n"
-        f"  (:init (handempty) (clear {names[0]}) (ontable {names[-1]}) {tower})\n"
         f"  (:goal (and {goal})))\n"
     )
 

@@ -12,10 +12,11 @@ library, then makes one evaluation context per state and evaluates on every stat
   (b) a classifier-sized set of Uns booleans: comparisons, constants, connectives and
       saturating arithmetic over counts and distances.
 
-Constructors are written from the domain's own predicates (the first unary and binary ones of
-each kind), so that any task serves. Run from the repository root after a build:
+Constructors are written from the domain's own predicates (the first unary and binary ones it
+declares), so that any task serves. Texts are read into constructors by `_dl_probe`, the
+extension that `scripts/test.sh` builds beside the tests. Run from the repository root after it:
 
-    .venv/bin/python bench/uns_evaluation.py [--blocks 7] [--repeat 3] [--samples]
+    PYTHONPATH=build/package/tests .venv/bin/python bench/uns_evaluation.py [--blocks 7] [--repeat 3] [--samples]
 """
 
 import argparse
@@ -28,6 +29,7 @@ import time
 import duvur
 import _dl_probe as probe
 
+from problems import blocks_problem
 from vurevoz._vurevoz import datasets, kr
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -35,19 +37,6 @@ BLOCKS_DOMAIN = ROOT / "tests" / "python" / "pddl" / "blocks4ops" / "domain.pddl
 # ../shared/pddl-samples beside the repository, or beside the folder of work trees.
 SAMPLES = next((p / "shared" / "pddl-samples" for p in ROOT.parents if (p / "shared" / "pddl-samples").is_dir()), None)
 S, US = kr.dl.base.semantics, kr.dl.uns.semantics
-
-
-def blocks_problem(num_blocks):
-    """One tower b1 on b2 on ... on bn; the goal is the reversed tower."""
-    names = [f"b{i}" for i in range(1, num_blocks + 1)]
-    tower = " ".join(f"(on {upper} {lower})" for upper, lower in zip(names, names[1:]))
-    goal = " ".join(f"(on {lower} {upper})" for upper, lower in zip(names, names[1:]))
-    return (
-        f"(define (problem blocks-{num_blocks}) (:domain blocks4ops)\n"
-        f"  (:objects {' '.join(names)} - block)\n"
-        f"  (:init (handempty) (clear {names[0]}) (ontable {names[-1]}) {tower})\n"
-        f"  (:goal (and {goal})))\n"
-    )
 
 
 def state_space(domain_file, problem_file, max_states):

@@ -11,6 +11,8 @@
 #include "qel/planning/task.hpp"
 #include "reader/interner.hpp"
 
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -48,6 +50,35 @@ struct EvaluationFixture
     View<C> parse(const std::string& text)
     {
         return std::get<View<C>>(talvo::kr::dl::parse_constructor(text, *constructors));
+    }
+
+    /// The denotation indices of the constructors `texts`, parsed and evaluated in order.
+    std::vector<std::uint32_t> evaluate_texts(const std::vector<std::string>& texts)
+    {
+        std::vector<std::uint32_t> indices;
+        for (const auto& text : texts)
+        {
+            std::visit([&](const auto& view) { indices.push_back(talvo::kr::dl::semantics::evaluate(view, *context).get_index().value); },
+                       talvo::kr::dl::parse_constructor(text, *constructors));
+        }
+        return indices;
+    }
+
+    /// Evaluates `texts` twice: after the first pass every pool holds every
+    /// record it made; the second gives the same indices, takes no new record
+    /// from a pool and adds nothing to the denotation repository.
+    void expect_a_second_evaluation_takes_nothing_new(const std::vector<std::string>& texts)
+    {
+        const auto first = evaluate_texts(texts);
+        const auto counts = pool_counts();
+        const auto records = repository_counts();
+        for (std::size_t pool = 0; pool < counts.size(); pool += 2)
+        {
+            EXPECT_EQ(counts[pool], counts[pool + 1]) << "pool " << pool / 2 << " holds every record it made";
+        }
+        EXPECT_EQ(evaluate_texts(texts), first);
+        EXPECT_EQ(pool_counts(), counts);
+        EXPECT_EQ(repository_counts(), records);
     }
 
     /// The owned and free counts of the eight pools, results then keys.

@@ -59,27 +59,8 @@ TEST(UnsEvaluation, ASecondEvaluationTakesNothingNewFromThePools)
         "(c_and (c_fillers (r_transitive_closure (r_atomic_goal \"on\" true)) \"a\") (c_not (c_one_of \"b\")))",
         "(r_composition (r_atomic_goal \"on\" true) (r_inverse (r_universal)))",
     };
-    const auto evaluate_all = [&]
-    {
-        std::vector<std::uint32_t> indices;
-        for (const auto& text : texts)
-        {
-            std::visit([&](const auto& view) { indices.push_back(evaluate(view, *evaluation.context).get_index().value); },
-                       parse_constructor(text, *evaluation.constructors));
-        }
-        return indices;
-    };
-    const auto first = evaluate_all();
-    const auto counts = evaluation.pool_counts();
-    const auto records = evaluation.repository_counts();
-    for (std::size_t pool = 0; pool < counts.size(); pool += 2)
-    {
-        EXPECT_EQ(counts[pool], counts[pool + 1]) << "pool " << pool / 2 << " holds every record it made";
-    }
-    EXPECT_EQ(records, (std::vector<std::uint64_t> { 1, 1, 1, 1 }));
-    EXPECT_EQ(evaluate_all(), first);
-    EXPECT_EQ(evaluation.pool_counts(), counts);
-    EXPECT_EQ(evaluation.repository_counts(), records);
+    evaluation.expect_a_second_evaluation_takes_nothing_new(texts);
+    EXPECT_EQ(evaluation.repository_counts(), (std::vector<std::uint64_t> { 1, 1, 1, 1 }));
 }
 
 TEST(UnsEvaluation, EmptyRecordsRaiseAndLeavePoolsAndRepositoryAsTheyWere)

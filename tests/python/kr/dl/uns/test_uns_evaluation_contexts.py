@@ -2,12 +2,11 @@
 views and the lifetimes around them."""
 
 import gc
-import sys
 
 import _dl_probe as probe
 import pytest
 
-from evaluation_helpers import Evaluation
+from evaluation_helpers import Evaluation, check_get_state
 from uns_evaluation_helpers import S, US, blocks
 
 CATEGORY_SAMPLES = {"Concept": "(c_top)", "Role": "(r_universal)", "Boolean": "(b_const true)", "Numerical": "(n_const 3)"}
@@ -60,14 +59,7 @@ def test_families_do_not_share_contexts():
 
 def test_get_state_returns_a_new_copy_that_keeps_the_context_alive():
     evaluation = blocks()
-    context = evaluation.context
-    references = sys.getrefcount(context)
-    first, second = context.get_state(), context.get_state()
-    assert first is not second and first == second == evaluation.state
-    assert sys.getrefcount(context) == references + 2
-    del first, second
-    gc.collect()
-    assert sys.getrefcount(context) == references
+    check_get_state(evaluation.context, evaluation.state)
 
 
 def test_the_context_keeps_its_builder_and_denotation_repository_alive():
