@@ -72,6 +72,11 @@ using CategoryKinds = typename detail::CategoryKindsOf<F, C>::type;
 template<typename F>
 using ConstructorTables = typename detail::ConstructorTablesOf<F>::type;
 
+/// One record type per category, `Record<F, C>` for C concept, role, boolean,
+/// numerical: the per-category declarations of the grammar families.
+template<template<typename, typename> typename Record, typename F>
+using PerCategory = zub::TypeList<Record<F, ConceptTag>, Record<F, RoleTag>, Record<F, BooleanTag>, Record<F, NumericalTag>>;
+
 /// Whether T is one of family F's declarations (the records its reference
 /// kinds name, interned beside its constructors).
 template<typename T, typename F>

@@ -13,10 +13,12 @@
 #include "kr/dl/concept_or_role.hpp"
 #include "kr/dl/constructor_repository.hpp"
 #include "kr/dl/constructors.hpp"
+#include "kr/dl/non_terminal.hpp"
 #include "qel/formalism/repository.hpp"
 
 #include <fmt/format.h>
 
+#include <concepts>
 #include <cstdint>
 #include <iterator>
 #include <string>
@@ -122,22 +124,13 @@ struct FieldText
     }
 };
 
-/// A child: the text of the constructor that its category handle names.
-template<typename F, typename C>
-struct FieldText<zub::Index<Constructor<F, C>>, F>
+/// A child or a declaration: the text of the record it names in the same
+/// repository (the category handle of a constructor, a grammar's handle or
+/// non-terminal, or a declaration, which prints its name as stored).
+template<typename T, typename F>
+struct FieldText<zub::Index<T>, F>
 {
-    static auto argument(const BasicConstructorRepository<F>& repository, zub::Index<Constructor<F, C>> child)
-    {
-        return view_of(repository, child);
-    }
-};
-
-/// A declaration: its view, which prints the declaration's name as stored.
-template<typename D, typename F>
-    requires is_declaration_v<D, F>
-struct FieldText<zub::Index<D>, F>
-{
-    static auto argument(const BasicConstructorRepository<F>& repository, zub::Index<D> declaration) { return view_of(repository, declaration); }
+    static auto argument(const BasicConstructorRepository<F>& repository, zub::Index<T> record) { return view_of(repository, record); }
 };
 
 template<typename F>
@@ -166,6 +159,18 @@ struct FieldText<ObjectList, F>
 {
     static auto argument(const BasicConstructorRepository<F>& repository, const ObjectList& objects) { return ObjectNames<F> { &repository, &objects }; }
 };
+
+/// The objects of a list as one argument, for the grammar families: their
+/// quoted names joined by single blanks, empty for an empty list (whose
+/// blank then stays: "(c_one_of )").
+template<typename F>
+std::string joined_object_names(const BasicConstructorRepository<F>& repository, const ObjectList& objects)
+{
+    std::string text;
+    ObjectNames<F> { &repository, &objects }.for_each([&text](const QuotedName& name)
+                                                      { fmt::format_to(std::back_inserter(text), "{}{}", text.empty() ? "" : " ", name); });
+    return text;
+}
 
 /// The fields of a record that its text shows, in order: every content field,
 /// but the polarity where the kind hides it.
@@ -223,6 +228,24 @@ std::string to_string(const ConstructorView<Constructor<F, C>, F>& view)
         return "<invalid>";
     }
     return variant.apply([&view](const auto& kind) { return to_string(view_of(view.get_repository(), kind)); });
+}
+
+/// The kind text of the kind record that a category handle names, without
+/// parentheses; `std::runtime_error` "variant::apply: no value" when it names
+/// none.
+template<typename F, typename C>
+std::string kind_text(const ConstructorView<Constructor<F, C>, F>& view)
+{
+    return view.get_data().variant.apply([&view](const auto kind) { return kind_text(view_of(view.get_repository(), kind)); });
+}
+
+/// The text of a grammar's non-terminal: its name, byte for byte, without
+/// quotes.
+template<typename T, typename F>
+    requires std::derived_from<zub::Data<T>, NonTerminalData<T>>
+std::string to_string(const ConstructorView<T, F>& view)
+{
+    return std::string(view.get_data().name.view());
 }
 
 /// The text of a concept-or-role argument: "<invalid>" when it holds nothing,

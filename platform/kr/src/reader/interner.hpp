@@ -114,7 +114,17 @@ private:
 /// Throws `InvalidExpressionError` when `layer` is neither `repository`'s
 /// formalism layer nor one of its parents.
 template<typename F>
-void check_formalism_layer(const BasicConstructorRepository<F>& repository, const qel::formalism::Repository& layer);
+void check_formalism_layer(const BasicConstructorRepository<F>& repository, const qel::formalism::Repository& layer)
+{
+    for (const auto* own = repository.get_formalism_repository().get(); own != nullptr; own = own->get_parent())
+    {
+        if (own == &layer)
+        {
+            return;
+        }
+    }
+    reader::throw_foreign_layer();
+}
 
 /// Reads one constructor of family F from `text` and interns it; names
 /// resolve against `layer`, and no declaration can be named. Reader errors

@@ -167,19 +167,6 @@ struct FieldReader<bool, F>
 };
 
 template<typename F>
-void check_formalism_layer(const BasicConstructorRepository<F>& repository, const qel::formalism::Repository& layer)
-{
-    for (const auto* own = repository.get_formalism_repository().get(); own != nullptr; own = own->get_parent())
-    {
-        if (own == &layer)
-        {
-            return;
-        }
-    }
-    reader::throw_foreign_layer();
-}
-
-template<typename F>
 ConstructorInterner<F>::ConstructorInterner(BasicConstructorRepository<F>& repository, const qel::formalism::Repository& layer) :
     m_repository(repository),
     m_layer(layer)

@@ -81,14 +81,24 @@ template<typename F>
 using Numericals = zub::TypeList<Numerical<F, CountTag>, Numerical<F, DistanceTag>>;
 }
 
-template<>
-struct FamilyKinds<BaseFamilyTag>
+namespace base_kinds
 {
-    using concepts = base_kinds::Concepts<BaseFamilyTag>;
-    using roles = base_kinds::Roles<BaseFamilyTag>;
-    using booleans = base_kinds::Booleans<BaseFamilyTag>;
-    using numericals = base_kinds::Numericals<BaseFamilyTag>;
-    using declarations = zub::TypeList<>;
+/// The kinds of a family that has exactly the Base kinds (Base itself and its
+/// two grammars), in their order, and its further tables `Declarations`.
+template<typename F, typename Declarations>
+struct Lists
+{
+    using concepts = Concepts<F>;
+    using roles = Roles<F>;
+    using booleans = Booleans<F>;
+    using numericals = Numericals<F>;
+    using declarations = Declarations;
+};
+}
+
+template<>
+struct FamilyKinds<BaseFamilyTag> : base_kinds::Lists<BaseFamilyTag, zub::TypeList<>>
+{
 };
 
 }

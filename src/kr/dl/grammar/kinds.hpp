@@ -75,22 +75,12 @@ struct ChildOf<grammar::FamilyTag<F>, C>
 /// concept, role, boolean, numerical, then the grammars.
 template<>
 struct FamilyKinds<grammar::FamilyTag<BaseFamilyTag>>
+    : base_kinds::Lists<grammar::FamilyTag<BaseFamilyTag>,
+                        zub::concat_t<PerCategory<grammar::ConstructorOrNonTerminal, BaseFamilyTag>,
+                                      PerCategory<grammar::NonTerminal, BaseFamilyTag>,
+                                      PerCategory<grammar::DerivationRule, BaseFamilyTag>,
+                                      zub::TypeList<grammar::GrammarTag<BaseFamilyTag>>>>
 {
-    using Family = grammar::FamilyTag<BaseFamilyTag>;
-    template<template<typename, typename> typename Record>
-    using PerCategory = zub::TypeList<Record<BaseFamilyTag, ConceptTag>,
-                                      Record<BaseFamilyTag, RoleTag>,
-                                      Record<BaseFamilyTag, BooleanTag>,
-                                      Record<BaseFamilyTag, NumericalTag>>;
-
-    using concepts = base_kinds::Concepts<Family>;
-    using roles = base_kinds::Roles<Family>;
-    using booleans = base_kinds::Booleans<Family>;
-    using numericals = base_kinds::Numericals<Family>;
-    using declarations = zub::concat_t<PerCategory<grammar::ConstructorOrNonTerminal>,
-                                       PerCategory<grammar::NonTerminal>,
-                                       PerCategory<grammar::DerivationRule>,
-                                       zub::TypeList<grammar::GrammarTag<BaseFamilyTag>>>;
 };
 
 }

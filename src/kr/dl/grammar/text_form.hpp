@@ -32,16 +32,6 @@
 namespace talvo::kr::dl
 {
 
-/// A child of a grammar constructor: the text of its handle.
-template<typename F, typename C>
-struct FieldText<zub::Index<grammar::ConstructorOrNonTerminal<F, C>>, grammar::FamilyTag<F>>
-{
-    static auto argument(const BasicConstructorRepository<grammar::FamilyTag<F>>& repository, zub::Index<grammar::ConstructorOrNonTerminal<F, C>> child)
-    {
-        return view_of(repository, child);
-    }
-};
-
 /// The objects of a grammar constructor: one argument, their quoted names
 /// joined by single blanks (empty for an empty list).
 template<typename F>
@@ -49,10 +39,7 @@ struct FieldText<ObjectList, grammar::FamilyTag<F>>
 {
     static std::string argument(const BasicConstructorRepository<grammar::FamilyTag<F>>& repository, const ObjectList& objects)
     {
-        std::string text;
-        ObjectNames<grammar::FamilyTag<F>> { &repository, &objects }.for_each(
-            [&text](const QuotedName& name) { fmt::format_to(std::back_inserter(text), "{}{}", text.empty() ? "" : " ", name); });
-        return text;
+        return joined_object_names(repository, objects);
     }
 };
 
@@ -61,27 +48,12 @@ struct FieldText<ObjectList, grammar::FamilyTag<F>>
 namespace talvo::kr::dl::grammar
 {
 
-/// The kind text of the constructor that a category handle names, without
-/// parentheses; `std::runtime_error` "variant::apply: no value" when it names
-/// none.
-template<typename F, typename C>
-std::string kind_text(const GrammarRecordView<Constructor<F, C>, F>& view)
-{
-    return view.get_data().variant.apply([&view](const auto kind) { return kind_text(view_of(view.get_repository(), kind)); });
-}
-
-/// The text of a category handle: "(" + its kind text + ")".
+/// The text of a category handle: "(" + its kind text + ")";
+/// `std::runtime_error` "variant::apply: no value" when it names no kind.
 template<typename F, typename C>
 std::string to_string(const GrammarRecordView<Constructor<F, C>, F>& view)
 {
     return fmt::format("({})", kind_text(view));
-}
-
-/// The text of a non-terminal: its name, byte for byte, without quotes.
-template<typename F, typename C>
-std::string to_string(const GrammarRecordView<NonTerminal<F, C>, F>& view)
-{
-    return std::string(view.get_data().name.view());
 }
 
 /// The text of a constructor-or-non-terminal handle: "<invalid>" when it

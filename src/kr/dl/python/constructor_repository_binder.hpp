@@ -26,9 +26,8 @@ void bind_constructor_repository_methods(nb::class_<BasicConstructorRepository<F
 
 /// `create(planning_domain)`: a repository over the domain's formalism layer
 /// (the task's layer for a domain taken from a task).
-template<typename F>
-std::shared_ptr<BasicConstructorRepository<F>> create_for_domain(BasicConstructorRepositoryFactory<F>& factory,
-                                                                 const qel::formalism::planning::PlanningDomain& planning_domain)
+template<typename F, typename Factory = BasicConstructorRepositoryFactory<F>>
+auto create_for_domain(Factory& factory, const qel::formalism::planning::PlanningDomain& planning_domain)
 {
     return factory.create(planning_domain.get_repository());
 }
@@ -49,6 +48,17 @@ nb::class_<Factory> bind_constructor_repository_factory(nb::module_& m)
     nb::class_<Factory> cls(m, "ConstructorRepositoryFactory");
     cls.def(nb::init<>());
     return cls;
+}
+
+/// The two classes of a grammar family F, whose repositories are made for a
+/// planning domain: `ConstructorRepository`, then `ConstructorRepositoryFactory`
+/// with `create(planning_domain)` over the domain's formalism repository.
+template<typename F, typename Factory>
+void bind_planning_domain_repository_classes(nb::module_& m)
+{
+    nb::class_<BasicConstructorRepository<F>> repository(m, "ConstructorRepository");
+    bind_constructor_repository_methods(repository);
+    bind_constructor_repository_factory<F, Factory>(m).def("create", &create_for_domain<F, Factory>, nb::arg("planning_domain"));
 }
 
 }

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "kr/dl/cnf_grammar/repository.hpp"
+#include "kr/dl/grammar/repository.hpp"
+#include "kr/families.hpp"
+
+namespace talvo::kr::dl::cnf_grammar
+{
+
+/// Made by the kr library. Rewrites the feature grammar `grammar` into normal
+/// form inside `repository` and returns the grammar made there:
+/// - an alternative that is a non-terminal gives a substitution rule;
+/// - an alternative that is a constructor gives a derivation rule to the same
+///   constructor, whose children that are constructors become non-terminals
+///   of their own, each named by the child's printed text ("(c_top)") and
+///   derived into it by a rule of its own. A user's names hold no
+///   parentheses, so these never meet one; equal children share one
+///   non-terminal and one rule.
+/// The rules of the feature grammar come first, in their order, then those of
+/// the new non-terminals in the order they are met; a rule is listed once.
+/// Translating one feature grammar again into the same repository gives the
+/// same grammar.
+/// Throws `InvalidExpressionError` when the feature grammar's formalism layer
+/// is neither the repository's nor one of its parents. A failed call interns
+/// nothing.
+GrammarView<BaseFamilyTag> translate(const grammar::GrammarView<BaseFamilyTag>& grammar, BasicConstructorRepository<BaseFamilyTag>& repository);
+
+}
