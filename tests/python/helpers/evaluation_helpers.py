@@ -1,5 +1,8 @@
 """Evaluation of Base (or Ext) constructors on the initial state of a task of the `evaluation` fixtures."""
 
+import gc
+import sys
+
 import duvur
 import _dl_probe as probe
 
@@ -61,3 +64,14 @@ def atomic(evaluation, kind_class, name, polarity):
         except IndexError:
             break
     raise LookupError(name)
+
+
+def check_get_state(context, state):
+    """`context.get_state()` gives a new copy of `state` on every call, each keeping the context alive."""
+    references = sys.getrefcount(context)
+    first, second = context.get_state(), context.get_state()
+    assert first is not second and first == second == state
+    assert sys.getrefcount(context) == references + 2
+    del first, second
+    gc.collect()
+    assert sys.getrefcount(context) == references

@@ -33,7 +33,8 @@ struct DistanceBuffers
 /// hold or a planning symbol no layer holds. On a throw every working value
 /// is back in the builder and nothing is interned. Objects at or above the
 /// state's object count (named by a constructor or an atom) are no objects of
-/// the state's task and are ignored. One evaluation at a time per builder and
+/// the state's task: they set no bit and lie in no row, so a role-fillers
+/// concept that lists one is empty. One evaluation at a time per builder and
 /// per denotation repository; nothing locks.
 ///
 /// Native callers that evaluate in a loop pass their own `buffers`, so that a

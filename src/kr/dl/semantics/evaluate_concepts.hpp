@@ -217,8 +217,9 @@ PooledDenotation<ConceptTag> evaluate_kind(const BasicConstructorRepository<F>& 
 }
 
 /// {a : (a, o) is in R for every object o of the list}: all objects for an
-/// empty list. Every object must be one of the planning repository's; objects
-/// at or above n are no objects of the state's task and are ignored.
+/// empty list. Every object must be one of the planning repository's; an
+/// object at or above n is no object of the state's task, lies in no row and
+/// so makes the result empty.
 template<typename F, typename Frame>
 PooledDenotation<ConceptTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Concept<F, RoleFillersTag>> index, const Frame& frame)
 {
@@ -230,10 +231,16 @@ PooledDenotation<ConceptTag> evaluate_kind(const BasicConstructorRepository<F>& 
         return result;
     }
     auto fillers = frame.template acquire<ConceptTag>();
+    bool every_filler_is_an_object = true;
     for (const auto object : record.objects)
     {
         require_object(repository, object);
+        every_filler_is_an_object = every_filler_is_an_object && object.value < frame.object_count();
         set_if_below_size(fillers->bits(), object.value);
+    }
+    if (!every_filler_is_an_object)
+    {
+        return result;
     }
     const auto rows = role_rows(role);
     const auto required = fillers->bits();

@@ -10,12 +10,6 @@ namespace
 {
 using kr::BaseFamilyTag;
 
-constexpr const char* evaluation_doc =
-    "The denotation of this constructor on the context's state, interned in the context's denotation repository "
-    "(equal denotations share one record); it keeps the context alive. Objects are the domain's constants and the "
-    "task's objects; an object that a constructor or an atom names beyond them is no object of the state's task and "
-    "is ignored. One evaluation at a time per builder and per denotation repository.";
-
 constexpr const char* cached_evaluation_doc =
     "The denotation of this constructor as the caches hold it; on a miss it is evaluated on the context's state (each "
     "child, at any depth, taken from the caches the same way), interned in the context's denotation repository and "
@@ -52,7 +46,7 @@ struct BaseEvaluationSteps
     template<typename C, typename Class>
     void operator()(Class& cls) const
     {
-        EvaluationSteps<BaseFamilyTag> { evaluation_doc }.template operator()<C>(cls);
+        EvaluationSteps<BaseFamilyTag> {}.template operator()<C>(cls);
         bind_cached_evaluation<qel::GroundTag>(cls);
         bind_cached_evaluation<qel::LiftedTag>(cls);
     }

@@ -5,8 +5,8 @@
 #include "kr/dl/semantics/caches.hpp"
 #include "kr/dl/semantics/denotation_repository.hpp"
 #include "kr/dl/semantics/denotation_views.hpp"
-#include "kr/dl/semantics/evaluation_context.hpp"
 #include "kr/dl/semantics/python/bindings.hpp"
+#include "kr/dl/semantics/python/evaluation_binder.hpp"
 
 #include <nanobind/make_iterator.h>
 #include <nanobind/stl/shared_ptr.h>
@@ -19,8 +19,6 @@ using kr::dl::semantics::Denotation;
 using kr::dl::semantics::DenotationCaches;
 using kr::dl::semantics::DenotationRepository;
 using kr::dl::semantics::DenotationRepositoryFactory;
-using kr::dl::semantics::EvaluationContext;
-using kr::dl::semantics::StateView;
 
 namespace
 {
@@ -44,23 +42,6 @@ void bind_denotation_iteration(nb::class_<View<C>>& cls, nb::handle scope, const
         "__iter__",
         [scope, iterator_name](const View<C>& view) { return nb::make_iterator<nb::rv_policy::move>(scope, iterator_name, begin(view), end(view)); },
         nb::keep_alive<0, 1>());
-}
-
-/// The class of family F's evaluation context on states of tag T: made from a
-/// state (copied), a builder and a denotation repository, which it keeps
-/// alive; `get_state` returns a copy of the state that keeps the context alive.
-template<typename F, typename T>
-void bind_evaluation_context(nb::module_& m, const char* name)
-{
-    using Context = EvaluationContext<F, T>;
-    nb::class_<Context>(m, name)
-        .def(nb::init<const StateView<T>&, Builder&, DenotationRepository&>(),
-             nb::arg("state"),
-             nb::arg("builder"),
-             nb::arg("denotation_repository"),
-             nb::keep_alive<1, 3>(),
-             nb::keep_alive<1, 4>())
-        .def("get_state", [](const Context& context) { return context.get_state(); }, nb::keep_alive<0, 1>());
 }
 }
 

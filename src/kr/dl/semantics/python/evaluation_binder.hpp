@@ -1,5 +1,9 @@
 #pragma once
 
+// The Python side of plain evaluation, written once for every family: the
+// evaluation context classes and the `evaluate` overloads of the category
+// views.
+
 #include "kr/dl/semantics/evaluate.hpp"
 
 #include <nanobind/nanobind.h>
@@ -7,6 +11,16 @@
 namespace talvo::python
 {
 namespace nb = nanobind;
+
+/// The docstring of `evaluate(context)` for families whose contexts hold a
+/// state only (Base, Uns).
+inline constexpr const char* plain_evaluation_doc =
+    "The denotation of this constructor on the context's state, interned in the context's denotation repository "
+    "(equal denotations share one record); it keeps the context alive. Objects are the domain's constants and the "
+    "task's objects; an object that a constructor or an atom names beyond them is no object of the state's task: it "
+    "is in no denotation, so a role-fillers concept that lists it is empty. An object that no layer of the planning "
+    "repository holds raises IndexError. One evaluation at a time per builder and per denotation repository; "
+    "nothing locks.";
 
 /// `evaluate(context)` of a category view of family F on a context of state
 /// tag T: the interned denotation, which keeps the context (and through it
@@ -28,7 +42,7 @@ void bind_plain_evaluation(Class& cls, const char* doc)
 template<typename F>
 struct EvaluationSteps
 {
-    const char* doc;
+    const char* doc = plain_evaluation_doc;
 
     template<typename C, typename Class>
     void operator()(Class& cls) const
@@ -37,5 +51,22 @@ struct EvaluationSteps
         bind_plain_evaluation<F, qel::LiftedTag>(cls, doc);
     }
 };
+
+/// The class of family F's evaluation context on states of tag T: made from a
+/// state (copied), a builder and a denotation repository, which it keeps
+/// alive; `get_state` returns a copy of the state that keeps the context alive.
+template<typename F, typename T>
+void bind_evaluation_context(nb::module_& m, const char* name)
+{
+    using Context = kr::dl::semantics::EvaluationContext<F, T>;
+    nb::class_<Context>(m, name)
+        .def(nb::init<const kr::dl::semantics::StateView<T>&, kr::dl::semantics::Builder&, kr::dl::semantics::DenotationRepository&>(),
+             nb::arg("state"),
+             nb::arg("builder"),
+             nb::arg("denotation_repository"),
+             nb::keep_alive<1, 3>(),
+             nb::keep_alive<1, 4>())
+        .def("get_state", [](const Context& context) { return context.get_state(); }, nb::keep_alive<0, 1>());
+}
 
 }

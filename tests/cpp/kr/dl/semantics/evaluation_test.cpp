@@ -3,18 +3,13 @@
 // evaluations.
 
 #include "error_text.hpp"
+#include "evaluation_fixture.hpp"
 #include "kr/dl/semantics/denotation_views.hpp"
 #include "kr/dl/semantics/evaluate.hpp"
-#include "qel/formalism/planning/planning_task.hpp"
-#include "qel/planning/state_repository.hpp"
-#include "qel/planning/task.hpp"
-#include "reader/interner.hpp"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdint>
-#include <memory>
 #include <ranges>
 #include <stdexcept>
 #include <string>
@@ -28,64 +23,8 @@ using namespace talvo::kr::dl;
 using namespace talvo::kr::dl::semantics;
 using B = BaseFamilyTag;
 using qel::GroundTag;
-namespace fp = qel::formalism::planning;
 
-/// The initial state of a problem of the `evaluation` fixtures, ground, with
-/// a builder, a denotation repository and a constructor repository over the
-/// task's layer.
-struct Evaluation
-{
-    std::shared_ptr<qel::planning::Task<GroundTag>> task;
-    std::shared_ptr<qel::planning::StateRepository<GroundTag>> states;
-    Builder builder;
-    std::shared_ptr<DenotationRepository> denotations;
-    std::shared_ptr<BasicConstructorRepository<B>> constructors;
-    std::unique_ptr<EvaluationContext<B, GroundTag>> context;
-
-    explicit Evaluation(const std::string& problem)
-    {
-        const std::string folder = std::string(PLANNING_FIXTURES) + "/evaluation/";
-        const auto domain = fp::PlanningDomain::from_file(folder + "domain.pddl");
-        task = std::make_shared<qel::planning::Task<GroundTag>>(fp::ground(fp::parse_task_file(domain, folder + problem)));
-        states = std::make_shared<qel::planning::StateRepository<GroundTag>>(0, task, false, std::make_shared<std::atomic<unsigned>>(1));
-        denotations = DenotationRepositoryFactory().create(task->get_planning_domain());
-        constructors = std::make_shared<BasicConstructorRepository<B>>(task->get_repository(), 0);
-        context = std::make_unique<EvaluationContext<B, GroundTag>>(states->get_or_create_initial_state(), builder, *denotations);
-    }
-
-    template<typename C>
-    ConstructorView<Constructor<B, C>, B> parse(const std::string& text)
-    {
-        return std::get<ConstructorView<Constructor<B, C>, B>>(parse_constructor(text, *constructors));
-    }
-
-    /// The owned and free counts of the eight pools, results then keys.
-    std::vector<std::uint64_t> pool_counts() const
-    {
-        std::vector<std::uint64_t> counts;
-        const auto add = [&](const auto& pool)
-        {
-            counts.push_back(pool.owned_count());
-            counts.push_back(pool.free_count());
-        };
-        add(builder.pool<WorkingDenotation<BooleanTag>>());
-        add(builder.pool<WorkingDenotation<NumericalTag>>());
-        add(builder.pool<WorkingDenotation<ConceptTag>>());
-        add(builder.pool<WorkingDenotation<RoleTag>>());
-        add(builder.pool<DenotationKey<BooleanTag>>());
-        add(builder.pool<DenotationKey<NumericalTag>>());
-        add(builder.pool<DenotationKey<ConceptTag>>());
-        add(builder.pool<DenotationKey<RoleTag>>());
-        return counts;
-    }
-
-    /// The record counts of the four sets and the stored word vectors.
-    std::vector<std::uint64_t> repository_counts() const
-    {
-        return { denotations->get_set<BooleanTag>().size(), denotations->get_set<NumericalTag>().size(),
-                 denotations->get_set<ConceptTag>().size(), denotations->get_set<RoleTag>().size() };
-    }
-};
+using Evaluation = EvaluationFixture<B>;
 
 std::vector<std::uint32_t> words_of(const DenotationView<ConceptTag>& view)
 {
@@ -120,26 +59,7 @@ TEST(Evaluation, ASecondEvaluationAllocatesNoWorkingValue)
     const std::vector<std::string> texts { "(n_distance (c_nominal \"a\") (r_transitive_closure (r_atomic_state \"on\")) (c_nominal \"d\"))",
                                            "(b_nonempty (c_some (r_composition (r_atomic_state \"on\") (r_inverse (r_universal))) (c_top)))",
                                            "(c_and (c_fillers (r_atomic_state \"on\") \"b\") (c_not (c_one_of \"a\")))" };
-    const auto evaluate_all = [&]
-    {
-        std::vector<std::uint32_t> indices;
-        for (const auto& text : texts)
-        {
-            std::visit([&](const auto& view) { indices.push_back(evaluate(view, *evaluation.context).get_index().value); },
-                       parse_constructor(text, *evaluation.constructors));
-        }
-        return indices;
-    };
-    const auto first = evaluate_all();
-    const auto counts = evaluation.pool_counts();
-    const auto records = evaluation.repository_counts();
-    for (std::size_t pool = 0; pool < counts.size(); pool += 2)
-    {
-        EXPECT_EQ(counts[pool], counts[pool + 1]) << "pool " << pool / 2 << " holds every record it made";
-    }
-    EXPECT_EQ(evaluate_all(), first);
-    EXPECT_EQ(evaluation.pool_counts(), counts);
-    EXPECT_EQ(evaluation.repository_counts(), records);
+    evaluation.expect_a_second_evaluation_takes_nothing_new(texts);
 }
 
 TEST(Evaluation, AnEmptyVariantLeavesPoolsAndRepositoryAsTheyWere)

@@ -1,13 +1,12 @@
 """The evaluation contexts of `kr.dl.base.semantics` and the lifetimes around `evaluate`."""
 
 import gc
-import sys
 
 import _dl_probe as probe
 import duvur
 import pytest
 
-from evaluation_helpers import Evaluation, S
+from evaluation_helpers import Evaluation, S, check_get_state
 from planning_helpers import load
 from vurevoz._vurevoz import datasets, kr
 
@@ -29,14 +28,7 @@ def test_contexts_take_a_state_of_their_own_kind(kind):
 
 def test_get_state_returns_a_new_copy_that_keeps_the_context_alive():
     evaluation = Evaluation("chain.pddl")
-    context = evaluation.context
-    references = sys.getrefcount(context)
-    first, second = context.get_state(), context.get_state()
-    assert first is not second and first == second == evaluation.state
-    assert sys.getrefcount(context) == references + 2
-    del first, second
-    gc.collect()
-    assert sys.getrefcount(context) == references
+    check_get_state(evaluation.context, evaluation.state)
 
 
 def test_the_context_keeps_its_builder_and_denotation_repository_alive():

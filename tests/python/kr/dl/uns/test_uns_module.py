@@ -30,12 +30,13 @@ def test_module_names_and_order():
     assert US.__doc__ is None
     # The kind classes come first (their order is checked with every family's).
     classes = [n for n in vars(US) if isinstance(getattr(US, n), type)]
-    assert classes[-8:] == [*(f"{c}Data" for c in CATEGORIES), *CATEGORIES] and len(classes) == 8 + 3 * len(UNS.names)
+    contexts = ["GroundEvaluationContext", "LiftedEvaluationContext"]
+    assert classes[-10:] == [*(f"{c}Data" for c in CATEGORIES), *CATEGORIES, *contexts] and len(classes) == 10 + 3 * len(UNS.names)
     # The comparisons say `Neq` where their tags say `Ne`.
     assert {f"{category}Neq{suffix}" for category in ("Boolean", "Numerical") for suffix in ("", "Data", "Index")} <= set(classes)
     assert not [n for n in vars(US) if re.fullmatch("(Boolean|Numerical)Ne(Index|Data)?", n)]
     members = [n for n in vars(US.Boolean) if not n.startswith("__") or n in {"__str__", "__repr__", "__hash__"}]
-    assert members == ["get_index", "__str__", "__repr__", "__hash__", "syntactic_complexity"]
+    assert members == ["get_index", "__str__", "__repr__", "__hash__", "evaluate", "syntactic_complexity"]
     assert [n for n in vars(U.ConstructorRepository) if not n.startswith("_")] == ["clear", "get_index"]
 
 
