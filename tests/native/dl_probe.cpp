@@ -5,11 +5,11 @@
 // always come from _vurevoz's factories and domain contexts, and results are
 // _vurevoz's own classes; this module links the kr library's reader, never
 // its factories and identity counters.
+#include "foundation/python/variant_view_caster.hpp"
 #include "kr/dl/concept_or_role.hpp"
 #include "kr/dl/ext/evaluation/evaluate.hpp"
 #include "reader/declaration_scope.hpp"
 #include "reader/interner.hpp"
-#include "module/variant_view_caster.hpp"
 
 #include <nanobind/nanobind.h>
 #include <nanobind/stl/optional.h>

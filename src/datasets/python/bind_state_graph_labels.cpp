@@ -1,7 +1,7 @@
 #include "datasets/python/bindings.hpp"
 #include "datasets/python/label_binder.hpp"
+#include "datasets/python/tag_names.hpp"
 #include "datasets/state_graph_labels.hpp"
-#include "module/tag_names.hpp"
 
 namespace talvo::python
 {

@@ -12,6 +12,11 @@
 #include "foundation/offset_variant.hpp"
 #include "foundation/offset_vector.hpp"
 #include "foundation/python/class_triple.hpp"
+#include "foundation/python/object_list_caster.hpp"
+#include "foundation/python/variant_caster.hpp"
+#include "foundation/python/variant_reference_caster.hpp"
+#include "foundation/python/variant_view_caster.hpp"
+#include "foundation/python/vector_caster.hpp"
 #include "foundation/type_list.hpp"
 #include "foundation/variant_view.hpp"
 #include "foundation/view.hpp"
@@ -20,11 +25,6 @@
 #include "kr/dl/python/kind_names.hpp"
 #include "kr/dl/python/record_fields.hpp"
 #include "kr/dl/text_form.hpp"
-#include "module/object_list_caster.hpp"
-#include "module/variant_caster.hpp"
-#include "module/variant_reference_caster.hpp"
-#include "module/variant_view_caster.hpp"
-#include "module/vector_caster.hpp"
 #include "qel/formalism/declarations.hpp"
 
 #include <nanobind/nanobind.h>
