@@ -37,6 +37,18 @@ struct QuotedName
     std::string_view name;
 };
 
+}
+
+template<>
+struct fmt::formatter<talvo::kr::dl::QuotedName>
+{
+    constexpr auto parse(format_parse_context& context) { return context.begin(); }
+    auto format(const talvo::kr::dl::QuotedName& name, format_context& context) const { return fmt::format_to(context.out(), "{:?}", name.name); }
+};
+
+namespace talvo::kr::dl
+{
+
 /// An argument that stands for one argument per element (object lists); an
 /// empty one adds nothing, not even the blank.
 template<typename T>
@@ -286,11 +298,4 @@ struct fmt::formatter<talvo::kr::dl::ConceptOrRoleView<F>> : fmt::formatter<std:
     {
         return fmt::formatter<std::string_view>::format(to_string(view), context);
     }
-};
-
-template<>
-struct fmt::formatter<talvo::kr::dl::QuotedName>
-{
-    constexpr auto parse(format_parse_context& context) { return context.begin(); }
-    auto format(const talvo::kr::dl::QuotedName& name, format_context& context) const { return fmt::format_to(context.out(), "{:?}", name.name); }
 };
