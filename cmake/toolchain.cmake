@@ -1,7 +1,8 @@
 # Compiler cache, dependencies and nanobind, shared by the package build and
 # the native test build.
+# A launcher given at configure time takes precedence.
 find_program(CCACHE_PROGRAM ccache)
-if(CCACHE_PROGRAM)
+if(CCACHE_PROGRAM AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
 endif()
 
