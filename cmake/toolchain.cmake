@@ -1,9 +1,11 @@
 # Compiler cache, dependencies and nanobind, shared by the package build and
 # the native test build.
-# A launcher given at configure time takes precedence.
+# A launcher given at configure time takes precedence. ccache may reuse
+# results of units that include a precompiled header only when told to
+# ignore the header's time macros.
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros ${CCACHE_PROGRAM})
 endif()
 
 find_package(Python 3.11 REQUIRED COMPONENTS Interpreter Development.Module
