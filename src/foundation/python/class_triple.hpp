@@ -202,20 +202,28 @@ void bind_view_field(nb::class_<View<Index<T>, R>>& cls, const Field<Member>& fi
 }
 
 /// Binds `View<Index<T>, R>` as the class `name`: no constructor, the index,
-/// the getters of `fields`, the text form, the comparisons and the hash;
-/// `bind_view_field` adds further getters after them.
-template<typename T, typename R, typename... Members>
-nb::class_<View<Index<T>, R>> bind_view(nb::handle scope, const std::string& name, const Field<Members>&... fields)
+/// what `steps(cls)` adds, the text form, the comparisons and the hash.
+template<typename T, typename R, typename Steps>
+nb::class_<View<Index<T>, R>> bind_view_with(nb::handle scope, const std::string& name, Steps&& steps)
 {
     using V = View<Index<T>, R>;
     static_assert(std::is_standard_layout_v<V>);
     const ViewClass view { &typeid(V), &typeid(Index<T>), offsetof(V, repository), offsetof(V, index), &detail::identity_of_repository<R> };
     nb::class_<V> cls(scope, name.c_str());
     bind_view_index(cls, view);
-    (bind_view_field(cls, fields), ...);
+    steps(cls);
     bind_text(cls);
     bind_view_identity(cls, view);
     return cls;
+}
+
+/// Binds `View<Index<T>, R>` as the class `name`: no constructor, the index,
+/// the getters of `fields`, the text form, the comparisons and the hash;
+/// `bind_view_field` adds further getters after them.
+template<typename T, typename R, typename... Members>
+nb::class_<View<Index<T>, R>> bind_view(nb::handle scope, const std::string& name, const Field<Members>&... fields)
+{
+    return bind_view_with<T, R>(scope, name, [&](nb::class_<View<Index<T>, R>>& cls) { (bind_view_field(cls, fields), ...); });
 }
 
 /// The three classes of an interned type T stored in repository R:

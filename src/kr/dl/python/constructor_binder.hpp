@@ -13,8 +13,7 @@
 #include "foundation/offset_vector.hpp"
 #include "foundation/python/class_triple.hpp"
 #include "foundation/python/object_list_caster.hpp"
-#include "foundation/python/variant_caster.hpp"
-#include "foundation/python/variant_reference_caster.hpp"
+#include "foundation/python/variant_field.hpp"
 #include "foundation/python/variant_view_caster.hpp"
 #include "foundation/python/vector_caster.hpp"
 #include "foundation/type_list.hpp"
@@ -92,51 +91,6 @@ struct KindLayoutOf
 template<typename Kind>
 using KindLayout = typename KindLayoutOf<Kind>::type;
 
-namespace detail
-{
-template<typename T>
-inline constexpr bool is_variant_v = false;
-template<typename... Ts>
-inline constexpr bool is_variant_v<zub::Variant<Ts...>> = true;
-
-/// A variant read as its held alternative by reference (`None` while it
-/// holds none).
-template<typename Value>
-PyObject* read_variant(const void* value, nb::rv_policy policy, nb::detail::cleanup_list* cleanup)
-{
-    using Reference = zub::python::VariantReference<Value>;
-    return nb::detail::make_caster<Reference>::from_cpp(Reference { static_cast<const Value*>(value) }, policy, cleanup).ptr();
-}
-
-template<typename Value>
-const zub::python::FieldCrossing& variant_crossing()
-{
-    static const zub::python::FieldCrossing crossing { &zub::python::erased_type_of<zub::python::VariantReference<Value>>(),
-                                                       &zub::python::erased_type_of<Value>(),
-                                                       &read_variant<Value>,
-                                                       &zub::python::detail::write_value<Value> };
-    return crossing;
-}
-}
-
-/// A read-write property of a kind's Data class. A variant field reads as its
-/// held alternative by reference, keeping the Data object alive (`None` while
-/// it holds none), and takes the first alternative that the value converts
-/// to; `None` converts to none, so it cannot be emptied again. Every other
-/// field is the recipe's property.
-template<typename Kind, typename Value, typename Layout>
-void bind_kind_data_field(nb::class_<zub::Data<Kind>>& cls, const zub::python::Field<Value Layout::*>& field)
-{
-    if constexpr (detail::is_variant_v<Value>)
-    {
-        zub::python::bind_field_property(cls, field.name, typeid(zub::Data<Kind>), zub::python::detail::member_offset<zub::Data<Kind>>(field.member), detail::variant_crossing<Value>());
-    }
-    else
-    {
-        zub::python::bind_data_field(cls, field);
-    }
-}
-
 /// Adds nothing to the View classes.
 struct NoKindViewSteps
 {
@@ -172,7 +126,7 @@ void bind_constructor_kinds(nb::module_& m, ViewSteps view_steps = {})
                        [&]<typename Kind>()
                        {
                            auto cls = zub::python::bind_data<Kind>(m, kind_class_name<Kind>() + "Data");
-                           std::apply([&](const auto&... fields) { (bind_kind_data_field(cls, fields), ...); }, RecordFields<KindLayout<Kind>>::get());
+                           std::apply([&](const auto&... fields) { (zub::python::bind_data_field_or_variant(cls, fields), ...); }, RecordFields<KindLayout<Kind>>::get());
                        });
     zub::for_each_type(Kinds {},
                        [&]<typename Kind>()

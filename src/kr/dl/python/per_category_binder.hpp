@@ -59,7 +59,7 @@ void bind_per_category_classes(nb::module_& m, std::string_view suffix)
                        [&]<typename C>()
                        {
                            auto cls = zub::python::bind_data<Record<B, C>>(m, category_class_name<C>(suffix) + "Data");
-                           zub::for_each_type(DataFields {}, [&]<typename Field>() { bind_kind_data_field(cls, Field::template of<Record<B, C>>()); });
+                           zub::for_each_type(DataFields {}, [&]<typename Field>() { zub::python::bind_data_field_or_variant(cls, Field::template of<Record<B, C>>()); });
                        });
     zub::for_each_type(CategoryTags {},
                        [&]<typename C>()
