@@ -78,24 +78,31 @@ struct Module;
 struct ModuleProgram;
 }
 
+/// The concrete condition kinds of family F, in the order of their variant's
+/// alternatives and of the repository's tables.
+template<typename F, typename D>
+using ConditionKinds = zub::TypeList<ConcreteCondition<F, D, dl::BooleanFeature, dl::Positive>,
+                                     ConcreteCondition<F, D, dl::BooleanFeature, dl::Negative>,
+                                     ConcreteCondition<F, D, dl::NumericalFeature, dl::EqualZero>,
+                                     ConcreteCondition<F, D, dl::NumericalFeature, dl::GreaterZero>>;
+
+/// The concrete effect kinds of family F, likewise.
+template<typename F, typename D>
+using EffectKinds = zub::TypeList<ConcreteEffect<F, D, dl::BooleanFeature, dl::Positive>,
+                                  ConcreteEffect<F, D, dl::BooleanFeature, dl::Negative>,
+                                  ConcreteEffect<F, D, dl::BooleanFeature, dl::Unchanged>,
+                                  ConcreteEffect<F, D, dl::NumericalFeature, dl::Increases>,
+                                  ConcreteEffect<F, D, dl::NumericalFeature, dl::Decreases>,
+                                  ConcreteEffect<F, D, dl::NumericalFeature, dl::Unchanged>>;
+
 namespace detail
 {
 /// The conditions and effects of family F, in table order.
 template<typename F>
-using ConditionEffectTypes = zub::TypeList<ConditionVariant<F>,
-                                           ConcreteConditionVariant<F, DlTag>,
-                                           ConcreteCondition<F, DlTag, dl::BooleanFeature, dl::Positive>,
-                                           ConcreteCondition<F, DlTag, dl::BooleanFeature, dl::Negative>,
-                                           ConcreteCondition<F, DlTag, dl::NumericalFeature, dl::EqualZero>,
-                                           ConcreteCondition<F, DlTag, dl::NumericalFeature, dl::GreaterZero>,
-                                           EffectVariant<F>,
-                                           ConcreteEffectVariant<F, DlTag>,
-                                           ConcreteEffect<F, DlTag, dl::BooleanFeature, dl::Positive>,
-                                           ConcreteEffect<F, DlTag, dl::BooleanFeature, dl::Negative>,
-                                           ConcreteEffect<F, DlTag, dl::BooleanFeature, dl::Unchanged>,
-                                           ConcreteEffect<F, DlTag, dl::NumericalFeature, dl::Increases>,
-                                           ConcreteEffect<F, DlTag, dl::NumericalFeature, dl::Decreases>,
-                                           ConcreteEffect<F, DlTag, dl::NumericalFeature, dl::Unchanged>>;
+using ConditionEffectTypes = zub::concat_t<zub::TypeList<ConditionVariant<F>, ConcreteConditionVariant<F, DlTag>>,
+                                           ConditionKinds<F, DlTag>,
+                                           zub::TypeList<EffectVariant<F>, ConcreteEffectVariant<F, DlTag>>,
+                                           EffectKinds<F, DlTag>>;
 
 using BasePolicyTypes = zub::concat_t<zub::TypeList<Feature<BaseFamilyTag, dl::BooleanFeature>,
                                                     Feature<BaseFamilyTag, dl::NumericalFeature>,
@@ -158,6 +165,24 @@ struct PolicyTypesOf<UnsFamilyTag>
 {
     using type = detail::UnsPolicyTypes;
     static_assert(type::size == 5);
+};
+
+/// The types that family F's policy repository has tables for, in the order
+/// of `PolicyTypesOf<F>`: the types whose records are defined. A family's
+/// tables arrive with its records.
+template<typename F>
+struct TableTypesOf
+{
+    using type = zub::TypeList<>;
+};
+
+template<>
+struct TableTypesOf<BaseFamilyTag>
+{
+    using type = zub::TypeList<Feature<BaseFamilyTag, dl::BooleanFeature>,
+                               Feature<BaseFamilyTag, dl::NumericalFeature>,
+                               ConcreteFeature<BaseFamilyTag, DlTag, dl::BooleanFeature>,
+                               ConcreteFeature<BaseFamilyTag, DlTag, dl::NumericalFeature>>;
 };
 
 }

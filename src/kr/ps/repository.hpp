@@ -1,42 +1,186 @@
 #pragma once
 
+#include "foundation/errors.hpp"
+#include "foundation/indexed_hash_set.hpp"
 #include "foundation/layer_links.hpp"
 #include "foundation/repository_identity.hpp"
+#include "foundation/type_list.hpp"
+#include "foundation/view.hpp"
 #include "kr/dl/constructor_repository.hpp"
+#include "kr/ps/features.hpp"
 #include "kr/ps/policy_types.hpp"
 
 #include <cstdint>
 #include <memory>
+#include <type_traits>
+#include <utility>
 
 namespace talvo::kr::ps
 {
 
-/// The policy repository of family F: one table per type of L (added with the
-/// policy types), layered over an optional parent, and the constructor
-/// repository C its features' constructors live in. Its identity index is what
-/// views of its records compare and hash by.
+namespace detail
+{
+/// One interning table per type of the list, declared in list order, so that
+/// they are built first to last and destroyed last to first. A table over a
+/// parent continues the parent table of its type.
+template<typename L>
+struct Tables;
+
+template<>
+struct Tables<zub::TypeList<>>
+{
+    explicit Tables(const Tables*) noexcept {}
+    void clear() noexcept {}
+};
+
+template<typename T, typename... Ts>
+struct Tables<zub::TypeList<T, Ts...>>
+{
+    explicit Tables(const Tables* parent) : head(parent ? &parent->head : nullptr), tail(parent ? &parent->tail : nullptr) {}
+
+    template<typename U>
+    auto& get() noexcept
+    {
+        if constexpr (std::is_same_v<U, T>)
+            return head;
+        else
+            return tail.template get<U>();
+    }
+    template<typename U>
+    const auto& get() const noexcept
+    {
+        if constexpr (std::is_same_v<U, T>)
+            return head;
+        else
+            return tail.template get<U>();
+    }
+
+    /// In list order.
+    void clear() noexcept
+    {
+        head.clear();
+        tail.clear();
+    }
+
+    zub::IndexedHashSet<T> head;
+    Tables<zub::TypeList<Ts...>> tail;
+};
+}
+
+/// The policy repository of family F: one interning table per type of
+/// `TableTypesOf<F>` (in the order of L, the family's full list of policy
+/// types), layered over an optional parent, and the constructor repository C
+/// that its features' constructors live in. Its identity index is what views
+/// of its records compare and hash by. Owned by shared pointers and never
+/// copied or moved; a parent must outlive the repositories over it.
+/// Destruction releases the constructor repository first, then the tables
+/// from the last to the first.
 template<typename F, typename L, typename C>
 class BasicRepository : public zub::RepositoryIdentity<std::uint64_t>, public zub::LayerLinks<BasicRepository<F, L, C>>
 {
 public:
+    using Family = F;
+    using TableTypes = typename TableTypesOf<F>::type;
+
     BasicRepository(C dl_repository, std::uint64_t index, const BasicRepository* parent = nullptr) :
         RepositoryIdentity(index),
         zub::LayerLinks<BasicRepository>(parent),
+        m_tables(parent ? &parent->m_tables : nullptr),
         m_dl_repository(std::move(dl_repository))
     {
     }
 
     const C& get_dl_repository() const noexcept { return m_dl_repository; }
 
-    /// Empties every table, keeping its storage; the identity stays.
-    void clear() {}
+    template<typename T>
+    static constexpr bool stores = zub::type_list_position_v<T, TableTypes> < TableTypes::size;
+
+    template<typename T>
+        requires stores<T>
+    const zub::IndexedHashSet<T>& get_table() const noexcept
+    {
+        return m_tables.template get<T>();
+    }
+
+    /// The stored record of `index` in the table of T; throws `std::out_of_range`
+    /// "Symbol index not found in local repository." for an index outside the
+    /// table's own range.
+    template<typename T>
+        requires stores<T>
+    const zub::Data<T>& operator[](zub::Index<T> index) const
+    {
+        return get_table<T>()[index];
+    }
+
+    /// The index of the stored record equal to `data`, or of a new copy of it
+    /// (second: true), which is also written into `data.index`. Index lists
+    /// that the record keeps as sets are put in canonical order in `data`
+    /// first. A record whose variant is empty is refused with
+    /// `std::runtime_error` "variant::apply: no value". On any failure nothing
+    /// is stored and `data.index` holds the index the record would have
+    /// received; callers must not use it.
+    template<typename T>
+        requires stores<T>
+    std::pair<zub::Index<T>, bool> get_or_create(zub::Data<T>& data)
+    {
+        if constexpr (requires { data.canonicalize(); })
+        {
+            data.canonicalize();
+        }
+        auto& table = m_tables.template get<T>();
+        if constexpr (requires { data.variant.has_value(); })
+        {
+            if (!data.variant.has_value())
+            {
+                data.index = zub::Index<T>(static_cast<std::uint32_t>(table.base() + table.size()));
+                zub::throw_variant_empty();
+            }
+        }
+        return table.insert(data);
+    }
+
+    /// Empties every table in table order, keeping its storage, and recomputes
+    /// its base from the parent's table; indices are handed out from there
+    /// again. The identity and the constructor repository stay. A view made
+    /// before names whatever record later takes its index, or none.
+    void clear() noexcept { m_tables.clear(); }
 
 private:
+    detail::Tables<TableTypes> m_tables;
     C m_dl_repository;
 };
 
 /// The policy repository of family F.
 template<typename F>
 using Repository = BasicRepository<F, typename PolicyTypesOf<F>::type, std::shared_ptr<kr::dl::BasicConstructorRepository<F>>>;
+
+/// Makes policy repositories of one type, numbered 0, 1, 2, ... in creation
+/// order, each factory on its own.
+template<typename F, typename L, typename C>
+class BasicRepositoryFactory
+{
+public:
+    using Repository = BasicRepository<F, L, C>;
+
+    /// A new, empty repository without parent over `dl_repository`.
+    std::shared_ptr<Repository> create(C dl_repository)
+    {
+        const std::uint64_t index = m_next_index++;
+        auto repository = std::make_shared<Repository>(std::move(dl_repository), index);
+        repository->clear();
+        return repository;
+    }
+
+private:
+    std::uint64_t m_next_index = 0;
+};
+
+/// The factory of family F's policy repositories.
+template<typename F>
+using RepositoryFactory = BasicRepositoryFactory<F, typename PolicyTypesOf<F>::type, std::shared_ptr<kr::dl::BasicConstructorRepository<F>>>;
+
+/// The view of a record of T stored in a policy repository R.
+template<typename T, typename R>
+using PolicyView = zub::View<zub::Index<T>, R>;
 
 }

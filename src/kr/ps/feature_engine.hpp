@@ -1,0 +1,58 @@
+#pragma once
+
+// The definitions of the feature operations of operations.hpp, for the units
+// that compile them once per family.
+
+#include "kr/dl/complexity.hpp"
+#include "kr/dl/semantics/evaluate.hpp"
+#include "kr/dl/text_form.hpp"
+#include "kr/ps/operations.hpp"
+#include "kr/ps/text_form.hpp"
+
+#include <fmt/format.h>
+#include <fmt/ostream.h>
+
+#include <sstream>
+
+namespace talvo::kr::ps
+{
+
+template<typename T, typename R, typename F, typename X>
+FeatureValue<X> feature_value(const R& repository, ConcreteFeatureIndex<F, X> feature, const kr::dl::semantics::EvaluationContext<F, T>& context)
+{
+    const auto& constructors = *repository.get_dl_repository();
+    const auto denotation = kr::dl::semantics::evaluate(constructors, repository[feature].feature, context);
+    return denotation.get_data().value;
+}
+
+template<typename R, typename F, typename X>
+void print_feature(std::ostream& out, const R& repository, ConcreteFeatureIndex<F, X> feature)
+{
+    const auto& record = repository[feature];
+    out << "(:" << feature_keyword_v<X> << '\n';
+    {
+        IndentScope scope(out);
+        write_indentation(out);
+        out << "(:symbol " << record.symbol.view() << ")\n";
+        write_indentation(out);
+        out << "(:expression " << fmt::format("{}", kr::dl::view_of(*repository.get_dl_repository(), record.feature)) << ")\n";
+    }
+    write_indentation(out);
+    out << ')';
+}
+
+template<typename R, typename F, typename X>
+std::uint64_t feature_complexity(const R& repository, ConcreteFeatureIndex<F, X> feature)
+{
+    return kr::dl::syntactic_complexity(kr::dl::view_of(*repository.get_dl_repository(), repository[feature].feature));
+}
+
+template<typename R, typename F, typename X>
+std::string feature_text(const R& repository, ConcreteFeatureIndex<F, X> feature)
+{
+    std::ostringstream out;
+    print_feature(out, repository, feature);
+    return std::move(out).str();
+}
+
+}
