@@ -1,8 +1,13 @@
 #pragma once
 
+#include "foundation/python/binary_method.hpp"
+#include "foundation/python/class_triple.hpp"
+#include "foundation/python/variant_view_caster.hpp"
+#include "foundation/variant_view.hpp"
 #include "kr/ps/repository.hpp"
 
 #include <nanobind/nanobind.h>
+#include <nanobind/stl/shared_ptr.h>
 
 namespace talvo::kr::ps::python
 {
@@ -29,6 +34,44 @@ void bind_repository_methods(nb::class_<Repository<F>>& cls)
         "get_dl_repository",
         [](const Repository<F>& self) -> kr::dl::BasicConstructorRepository<F>& { return *self.get_dl_repository(); },
         nb::rv_policy::reference_internal);
+}
+
+/// The class `RepositoryFactory` of family F: `__init__` (numbering from 0)
+/// and `create(dl_repository)`, a new empty repository over the constructor
+/// repository, whose Python object it keeps alive.
+template<typename F>
+void bind_repository_factory(nb::module_& m)
+{
+    nb::class_<RepositoryFactory<F>>(m, "RepositoryFactory").def(nb::init<>()).def("create", &RepositoryFactory<F>::create, nb::arg("dl_repository"));
+}
+
+/// The overload of `get_or_create(data)` of the repository class R for the
+/// records of T: interns `data` (changed in place: its new index, its
+/// canonical lists) and returns the record's view, which keeps the
+/// repository alive.
+template<typename T, typename R>
+void bind_get_or_create(nb::class_<R>& repository)
+{
+    zub::python::bind_method_with_argument<R, zub::Data<T>>(
+        repository, "get_or_create", "data", [](R& self, zub::Data<T>& data) { return PolicyView<T, R>(self, self.get_or_create(data).first); }, true);
+}
+
+/// `get_variant()` of the view of a record of T holding a variant: the view
+/// of the held record in the same repository, keeping this view alive, or
+/// `None` for an empty variant.
+template<typename T, typename R>
+void bind_variant_getter(nb::class_<PolicyView<T, R>>& cls)
+{
+    using V = PolicyView<T, R>;
+    zub::python::bind_method_of<V>(
+        cls,
+        "get_variant",
+        [](const V& view)
+        {
+            using Variant = std::remove_cvref_t<decltype(view.get_data().variant)>;
+            return zub::View<Variant, R>(view.get_repository(), view.get_data().variant);
+        },
+        true);
 }
 
 }

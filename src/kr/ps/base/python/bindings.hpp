@@ -1,12 +1,20 @@
 #pragma once
 
+#include "kr/ps/repository.hpp"
+
 #include <nanobind/nanobind.h>
 
-// The composer of `kr.ps.base`.
+// The composer of `kr.ps.base` and `kr.ps.base.dl`, and its steps, each given
+// the module it fills and the class `Repository`, to which its data classes
+// add their `get_or_create` overloads.
 namespace talvo::python
 {
 namespace nb = nanobind;
 
+using BasePolicyRepositoryClass = nb::class_<kr::ps::Repository<kr::BaseFamilyTag>>;
+
 void define_kr_ps_base_module(nb::module_& m);
+
+void bind_base_features(nb::module_& m, BasePolicyRepositoryClass& repository);
 
 }

@@ -4,13 +4,33 @@
 namespace talvo::python
 {
 
-// The condition, effect, rule and sketch families, the repository factory,
-// the sketch search and the `dl` submodule are added in their places as the
-// subsystem is built.
+namespace
+{
+/// The body of `kr.ps.base.dl`.
+void define_dl_module(nb::module_& m, BasePolicyRepositoryClass& repository)
+{
+    bind_base_features(m, repository);
+    // Then the concrete conditions, the concrete effects, the two transition
+    // contexts, `parse_sketch` with `SketchSpecification` and `SketchFactory`,
+    // and the structural termination bindings.
+}
+}
+
+/// The order is part of the interface: classes, overloads and functions
+/// become visible in this order, and `Repository.get_or_create` lists its
+/// overloads in it.
 void define_kr_ps_base_module(nb::module_& m)
 {
-    auto repository = kr::ps::python::bind_repository_class<kr::BaseFamilyTag>(m);
+    using kr::BaseFamilyTag;
+    auto repository = kr::ps::python::bind_repository_class<BaseFamilyTag>(m);
+    // The condition variants, the effect variants, the rules and the
+    // sketches come here.
     kr::ps::python::bind_repository_methods(repository);
+    kr::ps::python::bind_repository_factory<BaseFamilyTag>(m);
+    // The sketch search classes and functions, then the module function
+    // `syntactic_complexity`, come here.
+    nb::module_ dl = m.def_submodule("dl");
+    define_dl_module(dl, repository);
 }
 
 }
