@@ -106,6 +106,8 @@ struct fmt::formatter<zub::View<zub::Index<T>, talvo::kr::ps::BasicRepository<F,
 {
     auto format(const zub::View<zub::Index<T>, talvo::kr::ps::BasicRepository<F, L, C>>& view, fmt::format_context& context) const
     {
-        return fmt::formatter<std::string_view>::format(talvo::kr::ps::text_of(view.get_repository(), view.get_index()), context);
+        // Found by argument-dependent look-up, among the overloads of every
+        // policy record.
+        return fmt::formatter<std::string_view>::format(text_of(view.get_repository(), view.get_index()), context);
     }
 };

@@ -179,10 +179,11 @@ struct TableTypesOf
 template<>
 struct TableTypesOf<BaseFamilyTag>
 {
-    using type = zub::TypeList<Feature<BaseFamilyTag, dl::BooleanFeature>,
-                               Feature<BaseFamilyTag, dl::NumericalFeature>,
-                               ConcreteFeature<BaseFamilyTag, DlTag, dl::BooleanFeature>,
-                               ConcreteFeature<BaseFamilyTag, DlTag, dl::NumericalFeature>>;
+    using type = zub::concat_t<zub::TypeList<Feature<BaseFamilyTag, dl::BooleanFeature>,
+                                             Feature<BaseFamilyTag, dl::NumericalFeature>,
+                                             ConcreteFeature<BaseFamilyTag, DlTag, dl::BooleanFeature>,
+                                             ConcreteFeature<BaseFamilyTag, DlTag, dl::NumericalFeature>>,
+                               detail::ConditionEffectTypes<BaseFamilyTag>>;
 };
 
 }

@@ -7,6 +7,7 @@
 #include "foundation/type_list.hpp"
 #include "foundation/view.hpp"
 #include "kr/dl/constructor_repository.hpp"
+#include "kr/ps/conditions.hpp"
 #include "kr/ps/features.hpp"
 #include "kr/ps/policy_types.hpp"
 

@@ -1,4 +1,5 @@
-// The Base family's feature texts and complexities, compiled once.
+// The Base family's policy texts and complexities, compiled once.
+#include "kr/ps/compatibility.hpp"
 #include "kr/ps/feature_engine.hpp"
 
 namespace talvo::kr::ps
@@ -10,5 +11,7 @@ template std::uint64_t feature_complexity(const base::Repository&, base::Concret
 template std::uint64_t feature_complexity(const base::Repository&, base::ConcreteFeatureIndex<dl::NumericalFeature>);
 template std::string feature_text(const base::Repository&, base::ConcreteFeatureIndex<dl::BooleanFeature>);
 template std::string feature_text(const base::Repository&, base::ConcreteFeatureIndex<dl::NumericalFeature>);
+template std::string condition_atom<BaseFamilyTag>(const base::Repository&, std::size_t, std::uint32_t);
+template std::string effect_atom<BaseFamilyTag>(const base::Repository&, std::size_t, std::uint32_t);
 
 }
