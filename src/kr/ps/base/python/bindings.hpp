@@ -15,6 +15,11 @@ using BasePolicyRepositoryClass = nb::class_<kr::ps::Repository<kr::BaseFamilyTa
 
 void define_kr_ps_base_module(nb::module_& m);
 
+void bind_base_condition_variants(nb::module_& m, BasePolicyRepositoryClass& repository);
+void bind_base_effect_variants(nb::module_& m, BasePolicyRepositoryClass& repository);
 void bind_base_features(nb::module_& m, BasePolicyRepositoryClass& repository);
+void bind_base_conditions(nb::module_& m, BasePolicyRepositoryClass& repository);
+void bind_base_effects(nb::module_& m, BasePolicyRepositoryClass& repository);
+void bind_base_transition_contexts(nb::module_& m);
 
 }

@@ -10,9 +10,11 @@ namespace
 void define_dl_module(nb::module_& m, BasePolicyRepositoryClass& repository)
 {
     bind_base_features(m, repository);
-    // Then the concrete conditions, the concrete effects, the two transition
-    // contexts, `parse_sketch` with `SketchSpecification` and `SketchFactory`,
-    // and the structural termination bindings.
+    bind_base_conditions(m, repository);
+    bind_base_effects(m, repository);
+    bind_base_transition_contexts(m);
+    // Then `parse_sketch` with `SketchSpecification` and `SketchFactory`, and
+    // the structural termination bindings.
 }
 }
 
@@ -23,8 +25,9 @@ void define_kr_ps_base_module(nb::module_& m)
 {
     using kr::BaseFamilyTag;
     auto repository = kr::ps::python::bind_repository_class<BaseFamilyTag>(m);
-    // The condition variants, the effect variants, the rules and the
-    // sketches come here.
+    bind_base_condition_variants(m, repository);
+    bind_base_effect_variants(m, repository);
+    // The rules and the sketches come here.
     kr::ps::python::bind_repository_methods(repository);
     kr::ps::python::bind_repository_factory<BaseFamilyTag>(m);
     // The sketch search classes and functions, then the module function
