@@ -179,11 +179,7 @@ struct TableTypesOf
 template<>
 struct TableTypesOf<BaseFamilyTag>
 {
-    using type = zub::concat_t<zub::TypeList<Feature<BaseFamilyTag, dl::BooleanFeature>,
-                                             Feature<BaseFamilyTag, dl::NumericalFeature>,
-                                             ConcreteFeature<BaseFamilyTag, DlTag, dl::BooleanFeature>,
-                                             ConcreteFeature<BaseFamilyTag, DlTag, dl::NumericalFeature>>,
-                               detail::ConditionEffectTypes<BaseFamilyTag>>;
+    using type = detail::BasePolicyTypes;
 };
 
 }

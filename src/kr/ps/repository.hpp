@@ -7,9 +7,11 @@
 #include "foundation/type_list.hpp"
 #include "foundation/view.hpp"
 #include "kr/dl/constructor_repository.hpp"
+#include "kr/ps/base/sketch.hpp"
 #include "kr/ps/conditions.hpp"
 #include "kr/ps/features.hpp"
 #include "kr/ps/policy_types.hpp"
+#include "kr/ps/rule.hpp"
 
 #include <cstdint>
 #include <memory>

@@ -13,6 +13,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ostream>
+#include <sstream>
 #include <string>
 
 namespace talvo::kr::ps
@@ -20,6 +22,12 @@ namespace talvo::kr::ps
 
 template<typename F, typename T>
 using TransitionContext = dl::EvaluationContext<F, T>;
+
+namespace base
+{
+template<typename T>
+using TransitionContext = ps::TransitionContext<BaseFamilyTag, T>;
+}
 
 /// Whether the condition of the kind at `position` of `ConditionKinds<F,
 /// DlTag>` stored at `index` holds in the context's source state. It
@@ -135,10 +143,62 @@ std::string text_of(const R& repository, zub::Index<EffectVariant<F>> index)
     return text_of(repository, repository[index].variant.apply([](auto concrete) { return concrete; }));
 }
 
-namespace base
+
+/// Whether the rule holds on the transition: each condition in stored order,
+/// then each effect, up to the first that fails. A rule without conditions
+/// and effects holds on every transition.
+template<typename T, typename R, typename F>
+bool rule_holds(const R& repository, zub::Index<Rule<F>> rule, const TransitionContext<F, T>& context);
+
+/// Whether some rule of the sketch, in stored order, holds on the
+/// transition; false for a sketch without rules.
+template<typename T, typename R>
+bool sketch_holds(const R& repository, zub::Index<base::Sketch> sketch, const base::TransitionContext<T>& context);
+
+template<typename T, typename R, typename F>
+bool is_compatible_with(const R& repository, zub::Index<Rule<F>> rule, const TransitionContext<F, T>& context)
 {
-template<typename T>
-using TransitionContext = ps::TransitionContext<BaseFamilyTag, T>;
+    return rule_holds(repository, rule, context);
+}
+
+template<typename T, typename R>
+bool is_compatible_with(const R& repository, zub::Index<base::Sketch> sketch, const base::TransitionContext<T>& context)
+{
+    return sketch_holds(repository, sketch, context);
+}
+
+/// The rule form at the stream's level: "(:rule" indented, its symbol and
+/// expression one level deeper, the condition and effect lists two levels
+/// deeper, the closing ")" indented, without a newline.
+template<typename R, typename F>
+void print_rule(std::ostream& out, const R& repository, zub::Index<Rule<F>> rule);
+
+/// The sketch form, from a fresh line at level 0: its features (the boolean
+/// ones, then the numerical ones, in stored order) and its rules, ending
+/// with ")\n".
+template<typename R>
+void print_sketch(std::ostream& out, const R& repository, zub::Index<base::Sketch> sketch);
+
+/// The sum of the complexities of the sketch's features, a feature listed
+/// twice counting twice; rules add nothing.
+template<typename R>
+std::uint64_t sketch_complexity(const R& repository, zub::Index<base::Sketch> sketch);
+
+/// The rule and sketch forms printed into a fresh stream.
+template<typename R, typename F>
+std::string text_of(const R& repository, zub::Index<Rule<F>> rule)
+{
+    std::ostringstream out;
+    print_rule(out, repository, rule);
+    return std::move(out).str();
+}
+
+template<typename R>
+std::string text_of(const R& repository, zub::Index<base::Sketch> sketch)
+{
+    std::ostringstream out;
+    print_sketch(out, repository, sketch);
+    return std::move(out).str();
 }
 
 // The Base family's, compiled once.
@@ -148,5 +208,13 @@ extern template bool effect_holds(const base::Repository&, std::size_t, std::uin
 extern template bool effect_holds(const base::Repository&, std::size_t, std::uint32_t, const base::TransitionContext<qel::LiftedTag>&);
 extern template std::string condition_atom<BaseFamilyTag>(const base::Repository&, std::size_t, std::uint32_t);
 extern template std::string effect_atom<BaseFamilyTag>(const base::Repository&, std::size_t, std::uint32_t);
+
+extern template bool rule_holds(const base::Repository&, zub::Index<Rule<BaseFamilyTag>>, const base::TransitionContext<qel::GroundTag>&);
+extern template bool rule_holds(const base::Repository&, zub::Index<Rule<BaseFamilyTag>>, const base::TransitionContext<qel::LiftedTag>&);
+extern template bool sketch_holds(const base::Repository&, zub::Index<base::Sketch>, const base::TransitionContext<qel::GroundTag>&);
+extern template bool sketch_holds(const base::Repository&, zub::Index<base::Sketch>, const base::TransitionContext<qel::LiftedTag>&);
+extern template void print_rule(std::ostream&, const base::Repository&, zub::Index<Rule<BaseFamilyTag>>);
+extern template void print_sketch(std::ostream&, const base::Repository&, zub::Index<base::Sketch>);
+extern template std::uint64_t sketch_complexity(const base::Repository&, zub::Index<base::Sketch>);
 
 }

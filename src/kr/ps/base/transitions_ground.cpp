@@ -10,5 +10,7 @@ template bool feature_value(const base::Repository&, base::ConcreteFeatureIndex<
 template std::uint32_t feature_value(const base::Repository&, base::ConcreteFeatureIndex<dl::NumericalFeature>, const base::SingleStateContext<qel::GroundTag>&);
 template bool condition_holds(const base::Repository&, std::size_t, std::uint32_t, const base::TransitionContext<qel::GroundTag>&);
 template bool effect_holds(const base::Repository&, std::size_t, std::uint32_t, const base::TransitionContext<qel::GroundTag>&);
+template bool rule_holds(const base::Repository&, zub::Index<Rule<BaseFamilyTag>>, const base::TransitionContext<qel::GroundTag>&);
+template bool sketch_holds(const base::Repository&, zub::Index<base::Sketch>, const base::TransitionContext<qel::GroundTag>&);
 
 }

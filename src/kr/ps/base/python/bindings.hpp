@@ -17,6 +17,9 @@ void define_kr_ps_base_module(nb::module_& m);
 
 void bind_base_condition_variants(nb::module_& m, BasePolicyRepositoryClass& repository);
 void bind_base_effect_variants(nb::module_& m, BasePolicyRepositoryClass& repository);
+void bind_base_rules(nb::module_& m, BasePolicyRepositoryClass& repository);
+void bind_base_sketches(nb::module_& m, BasePolicyRepositoryClass& repository);
+void bind_base_sketch_complexity(nb::module_& m);
 void bind_base_features(nb::module_& m, BasePolicyRepositoryClass& repository);
 void bind_base_conditions(nb::module_& m, BasePolicyRepositoryClass& repository);
 void bind_base_effects(nb::module_& m, BasePolicyRepositoryClass& repository);

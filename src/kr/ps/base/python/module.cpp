@@ -27,11 +27,12 @@ void define_kr_ps_base_module(nb::module_& m)
     auto repository = kr::ps::python::bind_repository_class<BaseFamilyTag>(m);
     bind_base_condition_variants(m, repository);
     bind_base_effect_variants(m, repository);
-    // The rules and the sketches come here.
+    bind_base_rules(m, repository);
+    bind_base_sketches(m, repository);
     kr::ps::python::bind_repository_methods(repository);
     kr::ps::python::bind_repository_factory<BaseFamilyTag>(m);
-    // The sketch search classes and functions, then the module function
-    // `syntactic_complexity`, come here.
+    // The sketch search classes and functions come here.
+    bind_base_sketch_complexity(m);
     nb::module_ dl = m.def_submodule("dl");
     define_dl_module(dl, repository);
 }

@@ -1,0 +1,56 @@
+#pragma once
+
+// The Python classes of rules and sketches on the class-triple pieces: index
+// lists as Data properties, and as lists of views on the views.
+
+#include "foundation/python/class_triple.hpp"
+#include "foundation/python/string_caster.hpp"
+#include "foundation/python/vector_caster.hpp"
+#include "foundation/python/view_list_caster.hpp"
+#include "foundation/view_list.hpp"
+#include "kr/ps/python/condition_effect_binder.hpp"
+#include "kr/ps/transitions.hpp"
+
+#include <nanobind/nanobind.h>
+
+#include <string>
+
+namespace zub::python
+{
+
+/// A list of indices in a record of a policy repository reads, on the
+/// record's view, as a new list of the views of the records it names.
+template<typename F, typename L, typename C, typename U>
+struct FieldView<talvo::kr::ps::BasicRepository<F, L, C>, Vector<Index<U>>>
+{
+    static ViewList<U, talvo::kr::ps::BasicRepository<F, L, C>> make(const talvo::kr::ps::BasicRepository<F, L, C>& repository, const Vector<Index<U>>& indices)
+    {
+        return { &repository, &indices };
+    }
+};
+
+}
+
+namespace talvo::kr::ps::python
+{
+namespace nb = nanobind;
+
+/// `RuleIndex`, `RuleData` (`symbol`, `conditions`, `effects`), `Rule`
+/// (`get_symbol`, `get_conditions`, `get_effects`, the text, the comparisons,
+/// the hash, then `is_compatible_with`) and the overload of `get_or_create`,
+/// for the rules of family F stored in repositories R.
+template<typename F, typename R>
+void bind_rule_classes(nb::module_& m, nb::class_<R>& repository)
+{
+    using T = Rule<F>;
+    const auto fields = std::make_tuple(zub::python::field("symbol", &zub::Data<T>::symbol),
+                                        zub::python::field("conditions", &zub::Data<T>::conditions),
+                                        zub::python::field("effects", &zub::Data<T>::effects));
+    zub::python::bind_index<T>(m, "RuleIndex");
+    std::apply([&](const auto&... field) { zub::python::bind_data<T>(m, "RuleData", field...); }, fields);
+    auto view = std::apply([&](const auto&... field) { return zub::python::bind_view<T, R>(m, "Rule", field...); }, fields);
+    bind_compatibility<F, T>(view);
+    bind_get_or_create<T>(repository);
+}
+
+}
