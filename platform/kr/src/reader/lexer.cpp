@@ -50,11 +50,11 @@ std::string describe(const Token& token)
         case TokenKind::RightParenthesis:
             return "')'";
         case TokenKind::Keyword:
-            return fmt::format("':{}'", token.text);
+            return fmt::format("':{}'", shown_name(token.text));
         case TokenKind::Word:
-            return fmt::format("'{}'", token.text);
+            return fmt::format("'{}'", shown_name(token.text));
         case TokenKind::Quoted:
-            return fmt::format("{:?}", token.text);
+            return shown_quoted_name(token.text);
         case TokenKind::End:
             break;
     }

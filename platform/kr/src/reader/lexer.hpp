@@ -29,7 +29,8 @@ struct Token
 };
 
 /// How a token is named in messages: "'('", "'word'", a quoted name in
-/// double quotes, "the end of the text".
+/// double quotes, "the end of the text"; words and names as `shown_name` and
+/// `shown_quoted_name` give them.
 std::string describe(const Token& token);
 
 /// Splits a text into tokens, layout-free: whitespace only separates, and ";"
