@@ -57,6 +57,9 @@ private:
     Token scan();
     Token scan_quoted(SourceLocation start);
     std::uint32_t read_hex(std::size_t digits, SourceLocation escape);
+    /// Where the character whose first byte was just consumed ends: past its
+    /// UTF-8 continuation bytes, so that messages quote whole characters.
+    std::size_t character_end() const noexcept;
     void skip_layout() noexcept;
     char advance() noexcept;
     SourceLocation here() const noexcept { return { m_line, m_column }; }
