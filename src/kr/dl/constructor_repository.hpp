@@ -3,10 +3,10 @@
 #include "foundation/data.hpp"
 #include "foundation/index.hpp"
 #include "foundation/indexed_hash_set.hpp"
-#include "foundation/repository_identity.hpp"
-#include "foundation/type_list.hpp"
 #include "foundation/offset_variant.hpp"
 #include "foundation/offset_vector.hpp"
+#include "foundation/repository_identity.hpp"
+#include "foundation/type_list.hpp"
 #include "foundation/view.hpp"
 #include "kr/dl/base/kinds.hpp"
 #include "kr/dl/constructors.hpp"
@@ -212,8 +212,9 @@ private:
     template<typename T>
     static consteval bool keeps_height()
     {
-        return []<typename... Fields>(std::type_identity<std::tuple<Fields...>>)
-        { return (field_has_height<std::remove_cvref_t<Fields>>() || ...); }(std::type_identity<decltype(std::declval<const zub::Data<T>&>().identifying_members())> {});
+        using Fields = decltype(std::declval<const zub::Data<T>&>().identifying_members());
+        return []<typename... Ts>(std::type_identity<std::tuple<Ts...>>) { return (field_has_height<std::remove_cvref_t<Ts>>() || ...); }(
+            std::type_identity<Fields> {});
     }
 
     /// Whether a field of type Field names records that can have a height:

@@ -19,7 +19,8 @@ namespace
 std::size_t utf8_sequence_length(std::string_view text) noexcept
 {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const auto continues = [&](std::size_t i, unsigned char low = 0x80, unsigned char high = 0xBF) { return i < text.size() && byte(i) >= low && byte(i) <= high; };
+    const auto continues = [&](std::size_t i, unsigned char low = 0x80, unsigned char high = 0xBF)
+    { return i < text.size() && byte(i) >= low && byte(i) <= high; };
     const unsigned char lead = byte(0);
     if (lead < 0x80)
     {
@@ -190,7 +191,8 @@ void throw_argument_count(std::string_view keyword, std::string_view expected, s
 
 void throw_predicate_arity(std::string_view predicate, std::uint32_t arity, std::string_view keyword, std::uint32_t expected, SourceLocation location, const Trail& trail)
 {
-    raise<ArityMismatchError>(fmt::format("Predicate '{}' has arity {}, but '{}' needs arity {}.", shown_name(predicate), arity, shown_name(keyword), expected), location, trail);
+    raise<ArityMismatchError>(
+        fmt::format("Predicate '{}' has arity {}, but '{}' needs arity {}.", shown_name(predicate), arity, shown_name(keyword), expected), location, trail);
 }
 
 void throw_wrong_category(std::string_view keyword, std::string_view expected, std::string_view found, SourceLocation location, const Trail& trail)
