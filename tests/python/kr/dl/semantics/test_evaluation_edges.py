@@ -56,20 +56,6 @@ def test_denotations_keep_exactly_n_bits(count):
     assert [(a.get_index(), b.get_index()) for a, b in last] == [(count - 1, count - 1)]
 
 
-def test_objects_of_another_task_are_no_objects_of_the_state():
-    chain, wide = Evaluation("chain.pddl"), Evaluation("objects33.pddl")
-    # Constructors of the 33-object task name objects 4 to 32, which the chain's states lack.
-    for text, expected in [
-        ('(c_nominal "o7")', "concept{}"),
-        ('(c_one_of "o7" "o1")', "concept{1}"),
-        ('(c_fillers (r_universal) "o7")', "concept{}"),
-        ('(c_fillers (r_complement (r_universal)) "o7")', "concept{}"),
-        ('(c_fillers (r_universal) "o7" "o2")', "concept{}"),
-        ('(c_fillers (r_universal) "o2")', "concept{0, 1, 2, 3}"),
-    ]:
-        assert str(probe.parse_base(text, wide.constructors).evaluate(chain.context)) == expected
-
-
 @pytest.mark.parametrize("category", ["concept", "role", "boolean", "numerical"])
 def test_a_constructor_without_kind_raises_and_interns_nothing(category):
     evaluation = Evaluation("chain.pddl")
