@@ -395,6 +395,12 @@ void bind_field_property(nb::handle cls, const char* name, const std::type_info&
     install_property(cls, name, getter, setter);
 }
 
+void bind_read_only_field_property(nb::handle cls, const char* name, const std::type_info& owner, std::size_t offset, const FieldCrossing& crossing)
+{
+    const auto field = std::make_shared<const FieldProperty>(FieldProperty { &owner, offset, crossing });
+    install_property(cls, name, make_erased_accessor(cls, method_of(owner, &read_field, field, *crossing.read_type)), nb::handle());
+}
+
 void bind_default_init(nb::handle cls, const std::type_info& type, void (*construct)(void* storage))
 {
     def_erased(cls, "__init__", method_of(type, &default_init, std::make_shared<const DefaultInit>(DefaultInit { &type, construct }), none_type()));

@@ -84,6 +84,9 @@ struct ErasedFunction
     /// One name per parameter, or none: then the parameters are positional
     /// only and read "arg" ("arg0", "arg1", ... for several).
     std::vector<const char*> names;
+    /// With names: one default value per parameter (null where there is
+    /// none), or none at all. A parameter whose default is None accepts None.
+    std::vector<nb::handle> defaults;
     ErasedType result;
     const char* doc = nullptr;
     /// The entry ties the lifetime of its result to an argument.
