@@ -34,16 +34,6 @@ struct ClassMethod
     const std::type_info* part;
 };
 
-ErasedFunction method_of(const std::type_info& type, ErasedEntry entry, std::shared_ptr<const void> data, const ErasedType& result)
-{
-    ErasedFunction function;
-    function.entry = entry;
-    function.data = std::move(data);
-    function.self = &type;
-    function.result = result;
-    return function;
-}
-
 template<typename R>
 const ErasedType& result_type()
 {
@@ -260,7 +250,7 @@ PyObject* next_index(const void* data, PyObject** args, std::uint32_t call_flags
 template<typename R>
 void bind_container_method(nb::handle cls, const std::type_info& type, const char* name, R (*call)(void* container), const char* doc)
 {
-    auto function = method_of(type, &call_container_method<R>, std::make_shared<const Method<R (*)(void*)>>(Method<R (*)(void*)> { &type, call }), result_type<R>());
+    auto function = erased_method(type, &call_container_method<R>, std::make_shared<const Method<R (*)(void*)>>(Method<R (*)(void*)> { &type, call }), result_type<R>());
     function.doc = doc;
     def_erased(cls, name, function);
 }
@@ -273,7 +263,7 @@ template<typename R>
 void bind_index_method(nb::handle cls, const std::type_info& type, const char* name, const char* parameter, R (*call)(void* container, std::uint32_t index))
 {
     using Call = R (*)(void*, std::uint32_t);
-    auto function = method_of(type, &call_index_method<R>, std::make_shared<const Method<Call>>(Method<Call> { &type, call }), result_type<R>());
+    auto function = erased_method(type, &call_index_method<R>, std::make_shared<const Method<Call>>(Method<Call> { &type, call }), result_type<R>());
     function.parameters = { erased_type_of<std::uint32_t>() };
     function.names = { parameter };
     def_erased(cls, name, function);
@@ -291,7 +281,7 @@ template void bind_index_method<std::vector<std::uint32_t>>(nb::handle,
 void bind_iterator_method(nb::handle cls, const std::type_info& type, const char* name, PyObject* (*make)(void* container))
 {
     using Call = PyObject* (*)(void*);
-    auto function = method_of(
+    auto function = erased_method(
         type, &call_iterator_method, std::make_shared<const Method<Call>>(Method<Call> { &type, make }), erased_type_of<nb::typed<nb::iterator, std::uint32_t>>());
     function.keeps_alive = true;
     def_erased(cls, name, function);
@@ -300,7 +290,7 @@ void bind_iterator_method(nb::handle cls, const std::type_info& type, const char
 void bind_iterator_method(nb::handle cls, const std::type_info& type, const char* name, const char* parameter, PyObject* (*make)(void* container, std::uint32_t index))
 {
     using Call = PyObject* (*)(void*, std::uint32_t);
-    auto function = method_of(type,
+    auto function = erased_method(type,
                               &call_index_iterator_method,
                               std::make_shared<const Method<Call>>(Method<Call> { &type, make }),
                               erased_type_of<nb::typed<nb::iterator, std::uint32_t>>());
@@ -318,7 +308,7 @@ void bind_value_method(nb::handle cls,
                           const void* (*read)(void* container, std::uint32_t index))
 {
     using Call = const void* (*)(void*, std::uint32_t);
-    auto function = method_of(type,
+    auto function = erased_method(type,
                               &call_value_method,
                               std::make_shared<const ClassMethod<Call>>(ClassMethod<Call> { &type, read, value, nullptr }),
                               value_type(value));
@@ -334,7 +324,7 @@ void bind_part_method(nb::handle cls, const std::type_info& type, const char* na
     def_erased(
         cls,
         name,
-        method_of(type, &call_part_method, std::make_shared<const ClassMethod<Call>>(ClassMethod<Call> { &type, read, {}, &part }), ErasedType { "%", { &part } }));
+        erased_method(type, &call_part_method, std::make_shared<const ClassMethod<Call>>(ClassMethod<Call> { &type, read, {}, &part }), ErasedType { "%", { &part } }));
 }
 
 void bind_add_value(nb::handle cls,
@@ -346,7 +336,7 @@ void bind_add_value(nb::handle cls,
 {
     using Call = std::uint32_t (*)(void*, const void*);
     auto function =
-        method_of(type, &call_add_value, std::make_shared<const ClassMethod<Call>>(ClassMethod<Call> { &type, add, value, nullptr }), erased_type_of<std::uint32_t>());
+        erased_method(type, &call_add_value, std::make_shared<const ClassMethod<Call>>(ClassMethod<Call> { &type, add, value, nullptr }), erased_type_of<std::uint32_t>());
     add_value_parameter(function, parameter, value);
     def_erased(cls, name, function);
 }
@@ -363,7 +353,7 @@ void bind_add_at(nb::handle cls,
 {
     using Call = R (*)(void*, std::uint32_t, std::uint32_t, const void*);
     auto function =
-        method_of(type, &call_add_at<R>, std::make_shared<const ClassMethod<Call>>(ClassMethod<Call> { &type, add, value, nullptr }), result_type<R>());
+        erased_method(type, &call_add_at<R>, std::make_shared<const ClassMethod<Call>>(ClassMethod<Call> { &type, add, value, nullptr }), result_type<R>());
     function.parameters = { erased_type_of<std::uint32_t>(), erased_type_of<std::uint32_t>() };
     function.names = { first, second };
     add_value_parameter(function, parameter, value);
@@ -389,7 +379,7 @@ template void bind_add_at<std::pair<std::uint32_t, std::uint32_t>>(nb::handle,
 
 void bind_init_from(nb::handle cls, const std::type_info& type, const std::type_info& source, void (*construct)(void* storage, const void* from))
 {
-    auto function = method_of(type, &construct_from, std::make_shared<const InitFrom>(InitFrom { &type, &source, construct }), none_type());
+    auto function = erased_method(type, &construct_from, std::make_shared<const InitFrom>(InitFrom { &type, &source, construct }), none_type());
     function.parameters = { ErasedType { "%", { &source } } };
     def_erased(cls, "__init__", function);
 }
@@ -398,8 +388,8 @@ void bind_index_iterator_protocol(nb::handle cls, const std::type_info& state, P
 {
     using Call = PyObject* (*)(void*);
     const auto data = std::make_shared<const Method<Call>>(Method<Call> { &state, next });
-    def_erased(cls, "__iter__", method_of(state, &iterate_self, data, erased_type_of<nb::handle>()));
-    def_erased(cls, "__next__", method_of(state, &next_index, data, erased_type_of<std::uint32_t>()));
+    def_erased(cls, "__iter__", erased_method(state, &iterate_self, data, erased_type_of<nb::handle>()));
+    def_erased(cls, "__next__", erased_method(state, &next_index, data, erased_type_of<std::uint32_t>()));
 }
 
 }

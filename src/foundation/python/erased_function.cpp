@@ -4,6 +4,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace zub::python
 {
@@ -126,6 +127,16 @@ const ErasedType& str_type()
 {
     static const ErasedType type = named("str");
     return type;
+}
+
+ErasedFunction erased_method(const std::type_info& self, ErasedEntry entry, std::shared_ptr<const void> data, const ErasedType& result)
+{
+    ErasedFunction function;
+    function.entry = entry;
+    function.data = std::move(data);
+    function.self = &self;
+    function.result = result;
+    return function;
 }
 
 void def_erased(nb::handle scope, const char* name, const ErasedFunction& function) { make_function(scope, name, function, false); }

@@ -93,6 +93,10 @@ struct ErasedFunction
     bool keeps_alive = false;
 };
 
+/// A method of the class bound to `self` whose entry reads `data`; the caller
+/// adds parameters, names and flags.
+ErasedFunction erased_method(const std::type_info& self, ErasedEntry entry, std::shared_ptr<const void> data, const ErasedType& result);
+
 /// Adds the function as `name` to `scope` (a class or module), after the
 /// overloads of that name already there.
 void def_erased(nb::handle scope, const char* name, const ErasedFunction& function);
