@@ -13,6 +13,9 @@
 #include "kr/families.hpp"
 #include "qel/formalism/repository.hpp"
 
+#include <boost/preprocessor/repetition/repeat.hpp>
+#include <boost/preprocessor/tuple/elem.hpp>
+
 #include <cstdint>
 #include <memory>
 #include <tuple>
@@ -45,11 +48,8 @@ class BasicConstructorRepository : public zub::RepositoryIdentity<std::uint64_t>
 public:
     using Tables = ConstructorTables<F>;
 
-    BasicConstructorRepository(std::shared_ptr<const qel::formalism::Repository> formalism_repository, std::uint64_t index) :
-        RepositoryIdentity(index),
-        m_formalism_repository(std::move(formalism_repository))
-    {
-    }
+    BasicConstructorRepository(std::shared_ptr<const qel::formalism::Repository> formalism_repository, std::uint64_t index);
+    ~BasicConstructorRepository();
 
     const std::shared_ptr<const qel::formalism::Repository>& get_formalism_repository() const noexcept { return m_formalism_repository; }
 
@@ -99,15 +99,32 @@ public:
     /// handed out from each table's base again. The identity and the formalism
     /// repository stay. A view made before names whatever record later takes
     /// its index, or none.
-    void clear() noexcept
-    {
-        std::apply([](auto&... tables) { (tables.clear(), ...); }, m_tables);
-    }
+    void clear() noexcept;
 
 private:
     typename detail::TableTuple<Tables>::type m_tables;
     std::shared_ptr<const qel::formalism::Repository> m_formalism_repository;
 };
+
+// Defined apart from the class so that they are not inline: every family's
+// repository and tables are instantiated once, in the family's
+// constructor_tables.cpp (`TALVO_KR_DL_CONSTRUCTOR_TABLES`).
+
+template<typename F>
+BasicConstructorRepository<F>::BasicConstructorRepository(std::shared_ptr<const qel::formalism::Repository> formalism_repository, std::uint64_t index) :
+    RepositoryIdentity(index),
+    m_formalism_repository(std::move(formalism_repository))
+{
+}
+
+template<typename F>
+BasicConstructorRepository<F>::~BasicConstructorRepository() = default;
+
+template<typename F>
+void BasicConstructorRepository<F>::clear() noexcept
+{
+    std::apply([](auto&... tables) { (tables.clear(), ...); }, m_tables);
+}
 
 /// Makes the constructor repositories of family F.
 template<typename F>
@@ -134,3 +151,23 @@ ConstructorView<T, F> view_of(const BasicConstructorRepository<F>& repository, z
 }
 
 }
+
+/// The table of position `position` of the constructor repository of the
+/// family in `declaration`, a pair (`extern` or nothing, family tag).
+#define TALVO_KR_DL_CONSTRUCTOR_TABLE(z, position, declaration)                                                                                    \
+    BOOST_PP_TUPLE_ELEM(2, 0, declaration)                                                                                                          \
+    template class zub::IndexedHashSet<zub::type_list_at_t<position, ::talvo::kr::dl::ConstructorTables<BOOST_PP_TUPLE_ELEM(2, 1, declaration)>>>;
+
+/// Explicit instantiation of family `Family`'s constructor repository and of
+/// its `count` tables, at global scope: a definition in the family's
+/// constructor_tables.cpp, a declaration (`Extern`: `extern`) in the header
+/// that completes the family's records, so that no other unit compiles the
+/// tables' code. `count` is the number of the family's record types.
+#define TALVO_KR_DL_CONSTRUCTOR_TABLES(Extern, Family, count)                                                                                      \
+    static_assert(::talvo::kr::dl::ConstructorTables<Family>::size == (count), "the table count given is not the number of record types of " #Family); \
+    BOOST_PP_REPEAT(count, TALVO_KR_DL_CONSTRUCTOR_TABLE, (Extern, Family))                                                                        \
+    Extern template class ::talvo::kr::dl::BasicConstructorRepository<Family>;
+
+TALVO_KR_DL_CONSTRUCTOR_TABLES(extern, ::talvo::kr::BaseFamilyTag, 53)
+TALVO_KR_DL_CONSTRUCTOR_TABLES(extern, ::talvo::kr::ExtFamilyTag, 65)
+TALVO_KR_DL_CONSTRUCTOR_TABLES(extern, ::talvo::kr::UnsFamilyTag, 76)

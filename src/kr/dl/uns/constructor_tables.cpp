@@ -1,0 +1,4 @@
+// The Uns constructor repository and its tables, compiled once.
+#include "kr/dl/constructor_repository.hpp"
+
+TALVO_KR_DL_CONSTRUCTOR_TABLES(, ::talvo::kr::UnsFamilyTag, 76)
