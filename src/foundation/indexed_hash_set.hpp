@@ -75,8 +75,7 @@ private:
 
     Slot store(const Record& record);
 
-    friend struct RecordPositionHash<Record, IndexedHashSet>;
-    friend struct RecordPositionEqual<Record, IndexedHashSet>;
+    friend struct RecordPositionRules<Record, IndexedHashSet>;
 
     const Record& record_at(std::uint64_t position) const noexcept
     {
@@ -98,7 +97,7 @@ private:
     [[no_unique_address]] std::conditional_t<stores_in_place, NoArena, SegmentedBuffer> m_arena;
     [[no_unique_address]] std::conditional_t<stores_in_place, NoArena, std::vector<std::byte>> m_scratch;
     SegmentedVector<Slot> m_store;
-    RecordPositionTable<Record, IndexedHashSet> m_table;
+    ErasedPositionTable m_table;
     std::uint32_t m_base;
 };
 
@@ -110,7 +109,7 @@ private:
 template<typename T>
 IndexedHashSet<T>::IndexedHashSet(const IndexedHashSet* parent) :
     m_parent(parent),
-    m_table(0, RecordPositionHash<Record, IndexedHashSet> { this }, RecordPositionEqual<Record, IndexedHashSet> { this }),
+    m_table(RecordPositionRules<Record, IndexedHashSet>::make_table(this)),
     m_base(base_after(parent))
 {
 }
@@ -123,7 +122,7 @@ std::pair<Index<T>, bool> IndexedHashSet<T>::insert(Record& record)
 {
     const auto [position, inserted] = find_or_insert_position(
         m_table,
-        record,
+        RecordProbe { &record },
         [&]
         {
             return static_cast<std::uint32_t>(m_store.append_with_limit(Index<T>::MAX - m_base,
@@ -144,7 +143,7 @@ std::pair<Index<T>, bool> IndexedHashSet<T>::insert(Record& record)
 template<typename T>
 std::optional<Index<T>> IndexedHashSet<T>::find(const Record& record) const
 {
-    const auto it = m_table.find(record);
+    const auto it = m_table.find(RecordProbe { &record });
     if (it == m_table.end())
     {
         return std::nullopt;

@@ -14,6 +14,7 @@
 #include "qel/formalism/repository.hpp"
 
 #include <boost/preprocessor/repetition/repeat.hpp>
+#include <boost/preprocessor/repetition/repeat_from_to.hpp>
 #include <boost/preprocessor/tuple/elem.hpp>
 
 #include <cstdint>
@@ -158,15 +159,21 @@ ConstructorView<T, F> view_of(const BasicConstructorRepository<F>& repository, z
     BOOST_PP_TUPLE_ELEM(2, 0, declaration)                                                                                                          \
     template class zub::IndexedHashSet<zub::type_list_at_t<position, ::talvo::kr::dl::ConstructorTables<BOOST_PP_TUPLE_ELEM(2, 1, declaration)>>>;
 
-/// Explicit instantiation of family `Family`'s constructor repository and of
-/// its `count` tables, at global scope: a definition in the family's
-/// constructor_tables.cpp, a declaration (`Extern`: `extern`) in the header
-/// that completes the family's records, so that no other unit compiles the
-/// tables' code. `count` is the number of the family's record types.
+/// Explicit instantiation declaration of family `Family`'s constructor
+/// repository and of its `count` tables (`Extern`: `extern`), at global
+/// scope, in the header that completes the family's records, so that no unit
+/// compiles the tables' code but the family's own: constructor_tables.cpp
+/// (the repository and the tables from position 40 on, `Extern` empty) and
+/// concept_and_role_tables.cpp (those before). `count` is the number of the
+/// family's record types.
 #define TALVO_KR_DL_CONSTRUCTOR_TABLES(Extern, Family, count)                                                                                      \
     static_assert(::talvo::kr::dl::ConstructorTables<Family>::size == (count), "the table count given is not the number of record types of " #Family); \
     BOOST_PP_REPEAT(count, TALVO_KR_DL_CONSTRUCTOR_TABLE, (Extern, Family))                                                                        \
     Extern template class ::talvo::kr::dl::BasicConstructorRepository<Family>;
+
+/// Explicit instantiation of the tables of positions [first, last) of family
+/// `Family`'s constructor repository.
+#define TALVO_KR_DL_CONSTRUCTOR_TABLE_RANGE(Family, first, last) BOOST_PP_REPEAT_FROM_TO(first, last, TALVO_KR_DL_CONSTRUCTOR_TABLE, (, Family))
 
 TALVO_KR_DL_CONSTRUCTOR_TABLES(extern, ::talvo::kr::BaseFamilyTag, 53)
 TALVO_KR_DL_CONSTRUCTOR_TABLES(extern, ::talvo::kr::ExtFamilyTag, 65)

@@ -1,4 +1,6 @@
-// The Uns constructor repository and its tables, compiled once.
+// The Uns constructor repository and its tables from position 40 on
+// (concept_and_role_tables.cpp has those before), compiled once.
 #include "kr/dl/constructor_repository.hpp"
 
-TALVO_KR_DL_CONSTRUCTOR_TABLES(, ::talvo::kr::UnsFamilyTag, 76)
+TALVO_KR_DL_CONSTRUCTOR_TABLE_RANGE(::talvo::kr::UnsFamilyTag, 40, 76)
+template class ::talvo::kr::dl::BasicConstructorRepository<::talvo::kr::UnsFamilyTag>;
