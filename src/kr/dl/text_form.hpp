@@ -300,11 +300,7 @@ struct fmt::formatter<talvo::kr::dl::QuotedName>
 /// in the family's text_form.cpp, a declaration (`Extern`: `extern`) in the
 /// header that completes the family's text form, so that no other unit
 /// compiles them again.
-#define TALVO_KR_DL_KIND_TEXTS(Extern, Family)                                                                                                     \
-    TALVO_KR_DL_CATEGORY_KIND_TEXT(Extern, Family, ConceptTag)                                                                                     \
-    TALVO_KR_DL_CATEGORY_KIND_TEXT(Extern, Family, RoleTag)                                                                                        \
-    TALVO_KR_DL_CATEGORY_KIND_TEXT(Extern, Family, BooleanTag)                                                                                     \
-    TALVO_KR_DL_CATEGORY_KIND_TEXT(Extern, Family, NumericalTag)
+#define TALVO_KR_DL_KIND_TEXTS(Extern, Family) TALVO_KR_DL_FOR_EACH_CATEGORY(TALVO_KR_DL_CATEGORY_KIND_TEXT, Extern, Family)
 #define TALVO_KR_DL_CATEGORY_KIND_TEXT(Extern, Family, C)                                                                                          \
     Extern template std::string talvo::kr::dl::kind_text(const talvo::kr::dl::ConstructorView<talvo::kr::dl::Constructor<Family, talvo::kr::dl::C>, Family>&);
 
@@ -312,10 +308,7 @@ struct fmt::formatter<talvo::kr::dl::QuotedName>
 /// arguments of a family that prints them as `to_string` above does.
 #define TALVO_KR_DL_TEXT_FORMS(Extern, Family)                                                                                                     \
     TALVO_KR_DL_KIND_TEXTS(Extern, Family)                                                                                                         \
-    TALVO_KR_DL_CATEGORY_TEXT(Extern, Family, ConceptTag)                                                                                          \
-    TALVO_KR_DL_CATEGORY_TEXT(Extern, Family, RoleTag)                                                                                             \
-    TALVO_KR_DL_CATEGORY_TEXT(Extern, Family, BooleanTag)                                                                                          \
-    TALVO_KR_DL_CATEGORY_TEXT(Extern, Family, NumericalTag)                                                                                        \
+    TALVO_KR_DL_FOR_EACH_CATEGORY(TALVO_KR_DL_CATEGORY_TEXT, Extern, Family)                                                                       \
     Extern template std::string talvo::kr::dl::to_string(const talvo::kr::dl::ConceptOrRoleView<Family>&);
 #define TALVO_KR_DL_CATEGORY_TEXT(Extern, Family, C)                                                                                               \
     Extern template std::string talvo::kr::dl::to_string(const talvo::kr::dl::ConstructorView<talvo::kr::dl::Constructor<Family, talvo::kr::dl::C>, Family>&);
