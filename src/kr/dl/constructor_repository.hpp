@@ -17,6 +17,10 @@
 #include "kr/families.hpp"
 #include "qel/formalism/repository.hpp"
 
+#include <boost/preprocessor/repetition/repeat.hpp>
+#include <boost/preprocessor/repetition/repeat_from_to.hpp>
+#include <boost/preprocessor/tuple/elem.hpp>
+
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -72,11 +76,8 @@ class BasicConstructorRepository : public zub::RepositoryIdentity<std::uint64_t>
 public:
     using Tables = ConstructorTables<F>;
 
-    BasicConstructorRepository(std::shared_ptr<const qel::formalism::Repository> formalism_repository, std::uint64_t index) :
-        RepositoryIdentity(index),
-        m_formalism_repository(std::move(formalism_repository))
-    {
-    }
+    BasicConstructorRepository(std::shared_ptr<const qel::formalism::Repository> formalism_repository, std::uint64_t index);
+    ~BasicConstructorRepository();
 
     const std::shared_ptr<const qel::formalism::Repository>& get_formalism_repository() const noexcept { return m_formalism_repository; }
 
@@ -183,12 +184,7 @@ public:
     /// handed out from each table's base again, and the clear count goes up.
     /// The identity and the formalism repository stay. A view made before
     /// names whatever record later takes its index, or none.
-    void clear() noexcept
-    {
-        std::apply([](auto&... tables) { (tables.clear(), ...); }, m_tables);
-        std::apply([](auto&... heights) { (heights.clear(), ...); }, m_heights);
-        ++m_clear_count;
-    }
+    void clear() noexcept;
 
 private:
     /// Whether records of T can have a height above 0: kinds, and records
@@ -304,6 +300,28 @@ private:
     std::shared_ptr<const qel::formalism::Repository> m_formalism_repository;
 };
 
+// Defined apart from the class so that they are not inline: every family's
+// repository and tables are instantiated once, in the family's
+// constructor_tables.cpp (`TALVO_KR_DL_CONSTRUCTOR_TABLES`).
+
+template<typename F>
+BasicConstructorRepository<F>::BasicConstructorRepository(std::shared_ptr<const qel::formalism::Repository> formalism_repository, std::uint64_t index) :
+    RepositoryIdentity(index),
+    m_formalism_repository(std::move(formalism_repository))
+{
+}
+
+template<typename F>
+BasicConstructorRepository<F>::~BasicConstructorRepository() = default;
+
+template<typename F>
+void BasicConstructorRepository<F>::clear() noexcept
+{
+    std::apply([](auto&... tables) { (tables.clear(), ...); }, m_tables);
+    std::apply([](auto&... heights) { (heights.clear(), ...); }, m_heights);
+    ++m_clear_count;
+}
+
 /// Makes the constructor repositories of family F.
 template<typename F>
 struct BasicConstructorRepositoryFactory
@@ -329,3 +347,29 @@ ConstructorView<T, F> view_of(const BasicConstructorRepository<F>& repository, z
 }
 
 }
+
+/// The table of position `position` of the constructor repository of the
+/// family in `declaration`, a pair (`extern` or nothing, family tag).
+#define TALVO_KR_DL_CONSTRUCTOR_TABLE(z, position, declaration)                                                                                    \
+    BOOST_PP_TUPLE_ELEM(2, 0, declaration)                                                                                                          \
+    template class zub::IndexedHashSet<zub::type_list_at_t<position, ::talvo::kr::dl::ConstructorTables<BOOST_PP_TUPLE_ELEM(2, 1, declaration)>>>;
+
+/// Explicit instantiation declaration of family `Family`'s constructor
+/// repository and of its `count` tables (`Extern`: `extern`), at global
+/// scope, in the header that completes the family's records, so that no unit
+/// compiles the tables' code but the family's own: constructor_tables.cpp
+/// (the repository and the tables from position 40 on, `Extern` empty) and
+/// concept_and_role_tables.cpp (those before). `count` is the number of the
+/// family's record types.
+#define TALVO_KR_DL_CONSTRUCTOR_TABLES(Extern, Family, count)                                                                                      \
+    static_assert(::talvo::kr::dl::ConstructorTables<Family>::size == (count), "the table count given is not the number of record types of " #Family); \
+    BOOST_PP_REPEAT(count, TALVO_KR_DL_CONSTRUCTOR_TABLE, (Extern, Family))                                                                        \
+    Extern template class ::talvo::kr::dl::BasicConstructorRepository<Family>;
+
+/// Explicit instantiation of the tables of positions [first, last) of family
+/// `Family`'s constructor repository.
+#define TALVO_KR_DL_CONSTRUCTOR_TABLE_RANGE(Family, first, last) BOOST_PP_REPEAT_FROM_TO(first, last, TALVO_KR_DL_CONSTRUCTOR_TABLE, (, Family))
+
+TALVO_KR_DL_CONSTRUCTOR_TABLES(extern, ::talvo::kr::BaseFamilyTag, 53)
+TALVO_KR_DL_CONSTRUCTOR_TABLES(extern, ::talvo::kr::ExtFamilyTag, 65)
+TALVO_KR_DL_CONSTRUCTOR_TABLES(extern, ::talvo::kr::UnsFamilyTag, 76)

@@ -4,7 +4,7 @@ import gc
 import sys
 
 import duvur
-import _dl_probe as probe
+import dl_probes as probe
 
 from planning_helpers import PDDL, load
 from vurevoz._vurevoz import kr

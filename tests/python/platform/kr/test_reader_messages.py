@@ -1,7 +1,7 @@
 """How every reader of the kr stand-in quotes names from the text in its messages: bytes that are no
 valid UTF-8 as the printed form escapes them, and long names cut with an ellipsis."""
 
-import _dl_probe as probe
+import dl_probes as probe
 import pytest
 
 from dl_helpers import assert_located_error, base_repository, ext_repository, grammar_repository, uns_repository

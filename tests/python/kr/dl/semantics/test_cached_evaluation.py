@@ -4,7 +4,7 @@ around it."""
 import gc
 import sys
 
-import _dl_probe as probe
+import dl_probes as probe
 import duvur
 import pytest
 

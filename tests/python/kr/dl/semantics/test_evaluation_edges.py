@@ -1,7 +1,7 @@
 """Evaluation at the edges: tasks without objects, 32 and 33 objects, objects that are no objects
 of the state's task, and constructors that hold no kind."""
 
-import _dl_probe as probe
+import dl_probes as probe
 import pytest
 
 from evaluation_helpers import Evaluation, S, atomic

@@ -2,7 +2,7 @@
 before their repository's `clear`, and constructor records nested past the reader's cap."""
 
 import duvur
-import _dl_probe as probe
+import dl_probes as probe
 import pytest
 
 from dl_helpers import KINDS_DOMAIN

@@ -5,7 +5,7 @@ on b on a. Chain (the `evaluation` domain): see tests/python/kr/dl/semantics/tes
 its goal has negative static, fluent and derived literals.
 """
 
-import _dl_probe as probe
+import dl_probes as probe
 import pytest
 
 from uns_evaluation_helpers import UnsEvaluation, blocks
