@@ -182,4 +182,10 @@ struct TableTypesOf<BaseFamilyTag>
     using type = detail::BasePolicyTypes;
 };
 
+template<>
+struct TableTypesOf<UnsFamilyTag>
+{
+    using type = detail::UnsPolicyTypes;
+};
+
 }

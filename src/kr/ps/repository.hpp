@@ -12,6 +12,7 @@
 #include "kr/ps/features.hpp"
 #include "kr/ps/policy_types.hpp"
 #include "kr/ps/rule.hpp"
+#include "kr/uns/classifier.hpp"
 
 #include <cstdint>
 #include <memory>

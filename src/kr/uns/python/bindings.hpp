@@ -1,12 +1,20 @@
 #pragma once
 
+#include "kr/ps/repository.hpp"
+
 #include <nanobind/nanobind.h>
 
-// The composer of `kr.uns`.
+// The composer of `kr.uns` and `kr.uns.dl`, and its steps, each given the
+// module it fills and the class `Repository`, to which the feature data
+// classes add their `get_or_create` overloads.
 namespace talvo::python
 {
 namespace nb = nanobind;
 
+using UnsPolicyRepositoryClass = nb::class_<kr::ps::Repository<kr::UnsFamilyTag>>;
+
 void define_kr_uns_module(nb::module_& m);
+
+void bind_uns_features(nb::module_& m, UnsPolicyRepositoryClass& repository);
 
 }

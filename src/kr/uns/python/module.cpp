@@ -4,12 +4,28 @@
 namespace talvo::python
 {
 
-// Classifiers, the repository factory and the `dl` submodule are added in
-// their places as the subsystem is built.
+namespace
+{
+/// The body of `kr.uns.dl`.
+void define_dl_module(nb::module_& m, UnsPolicyRepositoryClass& repository)
+{
+    bind_uns_features(m, repository);
+    // Then `parse_classifier` and `ClassifierFactory`.
+}
+}
+
+/// The order is part of the interface: classes, overloads and functions
+/// become visible in this order, and `Repository.get_or_create` lists its
+/// overloads in it.
 void define_kr_uns_module(nb::module_& m)
 {
-    auto repository = kr::ps::python::bind_repository_class<kr::UnsFamilyTag>(m);
+    using kr::UnsFamilyTag;
+    auto repository = kr::ps::python::bind_repository_class<UnsFamilyTag>(m);
+    // The classifier, clause and literal classes and `classify` come here.
     kr::ps::python::bind_repository_methods(repository);
+    kr::ps::python::bind_repository_factory<UnsFamilyTag>(m);
+    nb::module_ dl = m.def_submodule("dl");
+    define_dl_module(dl, repository);
 }
 
 }
