@@ -1,11 +1,19 @@
-// The Uns boolean feature values on lifted states, compiled once.
+// The Uns boolean feature values and classification on lifted states,
+// compiled once.
 #include "kr/dl/uns/evaluate.hpp"
 #include "kr/ps/feature_engine.hpp"
-#include "kr/uns/features.hpp"
+#include "kr/uns/classification.hpp"
 
 namespace talvo::kr::ps
 {
 
 template bool feature_value(const uns::Repository&, uns::ConcreteFeatureIndex, const uns::EvaluationContext<qel::LiftedTag>&);
+
+}
+
+namespace talvo::kr::uns
+{
+
+template bool classify(const Repository&, zub::Index<Classifier>, const EvaluationContext<qel::LiftedTag>&);
 
 }

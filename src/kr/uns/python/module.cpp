@@ -10,7 +10,7 @@ namespace
 void define_dl_module(nb::module_& m, UnsPolicyRepositoryClass& repository)
 {
     bind_uns_features(m, repository);
-    // Then `parse_classifier` and `ClassifierFactory`.
+    bind_classifier_parsing(m);
 }
 }
 
@@ -21,7 +21,7 @@ void define_kr_uns_module(nb::module_& m)
 {
     using kr::UnsFamilyTag;
     auto repository = kr::ps::python::bind_repository_class<UnsFamilyTag>(m);
-    // The classifier, clause and literal classes and `classify` come here.
+    bind_classifiers(m);
     kr::ps::python::bind_repository_methods(repository);
     kr::ps::python::bind_repository_factory<UnsFamilyTag>(m);
     nb::module_ dl = m.def_submodule("dl");

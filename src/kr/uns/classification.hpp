@@ -1,0 +1,35 @@
+#pragma once
+
+// The definition of `classify`, for the units that compile it once per
+// state kind.
+
+#include "kr/uns/classify.hpp"
+
+namespace talvo::kr::uns
+{
+
+template<typename T>
+bool classify(const Repository& repository, zub::Index<Classifier> classifier, const EvaluationContext<T>& context)
+{
+    for (const auto clause : repository[classifier].clauses)
+    {
+        bool holds = true;
+        for (const auto literal : repository[clause].literals)
+        {
+            const auto& record = repository[literal];
+            const auto feature = record.feature.apply([](auto index) { return index; });
+            if (ps::feature_value(repository, feature, context) != record.polarity)
+            {
+                holds = false;
+                break;
+            }
+        }
+        if (holds)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+}

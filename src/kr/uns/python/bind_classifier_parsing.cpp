@@ -1,0 +1,35 @@
+#include "foundation/python/class_triple.hpp"
+#include "kr/uns/factory.hpp"
+#include "kr/uns/parse.hpp"
+#include "kr/uns/python/bindings.hpp"
+#include "qel/formalism/planning/planning_domain.hpp"
+
+#include <nanobind/stl/string.h>
+
+namespace talvo::python
+{
+
+namespace
+{
+using kr::uns::dl::ClassifierFactory;
+using kr::uns::dl::ClassifierView;
+
+/// Parses with the domain handle of a copy of `domain`, released on return.
+ClassifierView parse(const std::string& description, const qel::formalism::planning::PlanningDomain& domain, kr::uns::Repository& repository)
+{
+    const qel::formalism::planning::PlanningDomain copy = domain;
+    return kr::uns::dl::parse_classifier(description, copy.get_domain(), repository);
+}
+}
+
+/// `parse_classifier`, then `ClassifierFactory` with its static functions;
+/// the classifiers they make keep their repository alive.
+void bind_classifier_parsing(nb::module_& m)
+{
+    m.def("parse_classifier", &parse, nb::arg("description"), nb::arg("domain"), nb::arg("repository"), nb::keep_alive<0, 3>());
+    nb::class_<ClassifierFactory>(m, "ClassifierFactory")
+        .def_static("create_empty", &ClassifierFactory::create_empty, nb::arg("repository"), nb::keep_alive<0, 1>())
+        .def_static("create_empty_description", &ClassifierFactory::create_empty_description);
+}
+
+}
