@@ -19,7 +19,7 @@ struct type_caster<zub::ViewList<T, R>>
     using ElementCaster = make_caster<ElementView>;
     using Views = zub::ViewList<T, R>;
 
-    NB_TYPE_CASTER(Views, io_name("collections.abc.Sequence", "list") + const_name("[") + ElementCaster::Name + const_name("]"))
+    NB_TYPE_CASTER(Views, (io_name("collections.abc.Sequence", "list") + const_name("[") + ElementCaster::Name + const_name("]")))
 
     bool from_python(handle, uint32_t, cleanup_list*) noexcept { return false; }
 

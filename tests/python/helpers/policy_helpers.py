@@ -1,8 +1,8 @@
 """Policy repositories over the gripper fixture: features made from constructor texts, and the
 initial state with its successors, ground or lifted."""
 
+import dl_probes as probe
 import duvur
-import _dl_probe as probe
 
 from planning_helpers import load
 from vurevoz._vurevoz import kr

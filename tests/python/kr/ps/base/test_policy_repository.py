@@ -3,7 +3,7 @@
 import gc
 import sys
 
-import _dl_probe as probe
+import dl_probes as probe
 import pytest
 
 from policy_helpers import FREE, HOLDING, D, P, PolicyTask, S
