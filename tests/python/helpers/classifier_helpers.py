@@ -5,6 +5,7 @@ import duvur
 import dl_probes as probe
 
 from planning_helpers import load
+from policy_helpers import TASKS
 from vurevoz._vurevoz import kr
 
 U = kr.uns
@@ -16,11 +17,6 @@ S = kr.dl.base.semantics
 CARRY = '(b_nonempty (r_atomic_state "carry"))'
 FREE = '(b_nonempty (c_atomic_state "free"))'
 FEW_FREE = '(n_lt (n_count (c_atomic_state "free")) (n_const 3))'
-
-TASKS = {
-    "ground": (lambda planning_task: duvur.GroundSearchTask(duvur.ground(planning_task)), duvur.GroundStateRepository, duvur.GroundSuccessorGenerator, duvur.GroundNode),
-    "lifted": (duvur.LiftedSearchTask, duvur.LiftedStateRepository, duvur.LiftedSuccessorGenerator, duvur.LiftedNode),
-}
 
 
 class UnsPolicyTask:
