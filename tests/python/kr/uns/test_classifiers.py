@@ -37,6 +37,17 @@ def gripper():
     return UnsPolicyTask()
 
 
+def reachable(gripper):
+    """Every state reachable from the initial state."""
+    states, frontier = {}, [gripper.initial]
+    while frontier:
+        state = frontier.pop()
+        if state.get_index() not in states:
+            states[state.get_index()] = state
+            frontier += gripper.successors(state).values()
+    return list(states.values())
+
+
 def picked(gripper):
     """The state after the first pick from the initial state."""
     return next(state for action, state in gripper.successors().items() if action.startswith("(pick"))
@@ -63,7 +74,9 @@ def test_the_empty_classifier(gripper):
     empty = UD.ClassifierFactory.create_empty(repository=gripper.repository)
     assert str(empty) == EMPTY and type(empty) is U.Classifier
     assert empty.get_clauses() == [] and empty.get_features() == [] and empty.syntactic_complexity() == 0
-    for state in [gripper.initial, *gripper.successors().values()]:
+    states = reachable(gripper)
+    assert len(states) == 8
+    for state in states:
         assert U.classify(empty, gripper.context(state)) is False
     with pytest.raises(TypeError):
         UD.ClassifierFactory()

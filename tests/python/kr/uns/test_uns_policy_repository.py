@@ -3,6 +3,7 @@
 import pytest
 
 from classifier_helpers import CARRY, S, U, UC, UD, UnsPolicyTask
+from vurevoz._vurevoz import kr
 
 
 @pytest.fixture
@@ -62,3 +63,11 @@ def test_the_members_of_kr_uns_and_kr_uns_dl_in_order():
     assert overloads.count("get_or_create(") == 2
     assert overloads.index("BooleanFeatureData") < overloads.index("ConcreteBooleanFeatureData")
     assert [name for name in vars(U.Repository) if not name.startswith("_")] == ["clear", "get_index", "get_dl_repository", "get_or_create"]
+
+
+def test_the_domain_contexts_repository_holds_features_and_classifiers(gripper):
+    repository = kr.DomainContext(gripper.domain).uns_repository
+    assert type(repository) is U.Repository and repository.get_index() >= 2**63
+    gripper.repository, gripper.dl = repository, repository.get_dl_repository()
+    assert gripper.feature("p", CARRY).get_index().value() == 0
+    assert UD.ClassifierFactory.create_empty(repository).get_index().value() == 0
