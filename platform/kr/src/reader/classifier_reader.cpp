@@ -1,15 +1,24 @@
 #include "reader/classifier_reader.hpp"
 
 #include "kr/dl/uns/kinds.hpp"
-#include "reader/interner_definitions.hpp"
+#include "reader/family_keywords.hpp"
+#include "reader/interner.hpp"
+#include "reader/reader.hpp"
 
 #include <fmt/format.h>
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace talvo::kr::dl
+{
+// Compiled once with the Uns interner (interner_uns.cpp).
+extern template reader::KeywordTable make_keyword_table<UnsFamilyTag>();
+}
 
 namespace talvo::kr::uns::dl
 {
@@ -245,7 +254,7 @@ ClassifierView intern_classifier(std::string_view description, const qel::formal
 {
     kr::dl::ConstructorInterner<UnsFamilyTag> interner(*repository.get_dl_repository(), domain_layer);
     const ClassifierText classifier = ClassifierReader(description).read();
-    interner.dry_run([&] { intern_expressions(interner, classifier); });
+    interner.dry_run(std::function<void()>([&] { intern_expressions(interner, classifier); }));
 
     // Every name is resolved: nothing below fails.
     const auto expressions = intern_expressions(interner, classifier);
