@@ -1,6 +1,7 @@
 #include "reader/sketch_reader.hpp"
 
 #include "reader/errors.hpp"
+#include "reader/forms.hpp"
 #include "reader/lexer.hpp"
 #include "reader/reader.hpp"
 
@@ -73,30 +74,8 @@ private:
         return open;
     }
 
-    /// Whether the ")" of `open` comes next; consumes it if so.
-    bool closes(const Token& open)
-    {
-        const Token& next = m_lexer.peek();
-        if (next.kind == TokenKind::End)
-        {
-            throw_unclosed_parenthesis(open.location, m_trail);
-        }
-        if (next.kind != TokenKind::RightParenthesis)
-        {
-            return false;
-        }
-        m_lexer.next();
-        return true;
-    }
-
-    void close(const Token& open)
-    {
-        if (!closes(open))
-        {
-            const Token& extra = m_lexer.peek();
-            throw_unexpected_token("')'", describe(extra), extra.location, m_trail);
-        }
-    }
+    bool closes(const Token& open) { return reader::closes(m_lexer, m_trail, open); }
+    void close(const Token& open) { reader::close(m_lexer, m_trail, open); }
 
     /// An optional bare word before the ")" of `open`: the symbol and its
     /// location (`open`'s without a symbol).

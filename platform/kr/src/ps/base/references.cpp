@@ -1,7 +1,10 @@
 #include "kr/ps/base/factory.hpp"
 #include "kr/ps/errors.hpp"
 
+#include <fmt/format.h>
+
 #include <string>
+#include <string_view>
 
 namespace talvo::kr::ps::base::dl
 {
@@ -9,15 +12,19 @@ namespace talvo::kr::ps::base::dl
 // Each description is the printed text of its sketch made in a fresh
 // repository: conditions and effects in the order in which they are interned.
 
-std::string SketchFactory::create_empty_description() { return "(:sketch\n    (:features\n    )\n    (:rules\n    )\n)\n"; }
-
-std::string SketchFactory::create_gripper_ferolt_et_al_aaai2021_description()
+namespace
 {
-    return R"((:sketch
+/// Pick up something when holding nothing, deliver it when holding it: the
+/// sketch of gripper and delivery, which tell what is held by the predicate
+/// `carried`; `undelivered` counts what has a goal place and is not there.
+std::string pick_and_deliver(std::string_view carried)
+{
+    return fmt::format(
+        R"((:sketch
     (:features
         (:boolean
             (:symbol holding)
-            (:expression (b_nonempty (r_atomic_state "carry")))
+            (:expression (b_nonempty (r_atomic_state "{}")))
         )
         (:numerical
             (:symbol undelivered)
@@ -47,8 +54,14 @@ std::string SketchFactory::create_gripper_ferolt_et_al_aaai2021_description()
         )
     )
 )
-)";
+)",
+        carried);
 }
+}
+
+std::string SketchFactory::create_empty_description() { return "(:sketch\n    (:features\n    )\n    (:rules\n    )\n)\n"; }
+
+std::string SketchFactory::create_gripper_ferolt_et_al_aaai2021_description() { return pick_and_deliver("carry"); }
 
 std::string SketchFactory::create_blocks3ops_ferolt_et_al_aaai2021_description()
 {
@@ -111,44 +124,7 @@ std::string SketchFactory::create_spanner_ferolt_et_al_aaai2021_description()
 )";
 }
 
-std::string SketchFactory::create_delivery_ferolt_et_al_aaai2021_description()
-{
-    return R"((:sketch
-    (:features
-        (:boolean
-            (:symbol holding)
-            (:expression (b_nonempty (r_atomic_state "carrying")))
-        )
-        (:numerical
-            (:symbol undelivered)
-            (:expression (n_count (c_and (c_some (r_atomic_goal "at" true) (c_top)) (c_not (c_same_as (r_atomic_state "at") (r_atomic_goal "at" true))))))
-        )
-    )
-    (:rules
-        (:rule
-            (:symbol pick)
-            (:expression
-                (:conditions (negative holding))
-                (:effects
-                    (positive holding)
-                    (unchanged undelivered)
-                )
-            )
-        )
-        (:rule
-            (:symbol deliver)
-            (:expression
-                (:conditions (positive holding))
-                (:effects
-                    (negative holding)
-                    (decreases undelivered)
-                )
-            )
-        )
-    )
-)
-)";
-}
+std::string SketchFactory::create_delivery_ferolt_et_al_aaai2021_description() { return pick_and_deliver("carrying"); }
 
 std::string SketchFactory::create_description(SketchSpecification specification)
 {
