@@ -1,6 +1,6 @@
 """A short walk through vurevoz on the gripper domain: load PDDL, explore the
 state space, annotate it with goal distances, compute graph certificates,
-group symmetric states and build a feature grammar."""
+group symmetric states, build a feature grammar and read a policy sketch."""
 
 from pathlib import Path
 
@@ -97,3 +97,15 @@ for numerical in features.numericals:
     if len(set(values)) > 1:
         break
 print(f"{numerical} along a shortest path to a goal: {values}")
+
+# 7. Policy sketches: the reference sketch of gripper, read from its
+#    description into a policy repository, and a parse error with its location.
+policies = kr.ps.base
+sketch_repository = policies.RepositoryFactory().create(semantics.ConstructorRepositoryFactory().create(domain))
+sketch = policies.dl.SketchFactory.create(policies.dl.SketchSpecification.GRIPPER_FEROLT_ET_AL_AAAI2021, domain, sketch_repository)
+print(f"reference sketch with {len(sketch.get_rules())} rules, complexity {sketch.syntactic_complexity()}:")
+print(sketch, end="")
+try:
+    policies.dl.parse_sketch("(:sketch (:features) (:rules (:rule (:symbol r) (:expression (:conditions (positive x)) (:effects)))))", domain, sketch_repository)
+except kr.SemanticError as error:
+    print(f"{type(error).__name__}: {error.diagnostic!r}")

@@ -225,6 +225,11 @@ void throw_duplicate_rule(std::string_view non_terminal, SourceLocation location
     raise<DuplicateDefinitionError>(fmt::format("Non-terminal '{}' has a second rule.", shown_name(non_terminal)), location, trail);
 }
 
+void throw_duplicate_feature(std::string_view symbol, SourceLocation location, const Trail& trail)
+{
+    raise<DuplicateDefinitionError>(fmt::format("Feature '{}' is declared twice.", shown_name(symbol)), location, trail);
+}
+
 void throw_undefined_predicate(std::string_view name, SourceLocation location, const Trail& trail)
 {
     raise<UndefinedSymbolError>(fmt::format("Undefined predicate '{}'.", shown_name(name)), location, trail);

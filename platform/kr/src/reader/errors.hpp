@@ -100,6 +100,8 @@ throw_category_conflict(std::string_view non_terminal, std::string_view first, s
 
 // DuplicateDefinitionError: a symbol defined twice in one scope.
 [[noreturn]] void throw_duplicate_rule(std::string_view non_terminal, SourceLocation location, const Trail& trail);
+// ... and in sketches a feature symbol declared twice.
+[[noreturn]] void throw_duplicate_feature(std::string_view symbol, SourceLocation location, const Trail& trail);
 
 // UndefinedSymbolError: a name the domain does not have.
 [[noreturn]] void throw_undefined_predicate(std::string_view name, SourceLocation location, const Trail& trail);

@@ -1,6 +1,7 @@
 #include "reader/grammar_reader.hpp"
 
 #include "reader/errors.hpp"
+#include "reader/forms.hpp"
 #include "reader/lexer.hpp"
 #include "reader/reader.hpp"
 
@@ -43,21 +44,7 @@ public:
     }
 
 private:
-    /// Whether the ")" of `open` comes next; consumes it if so.
-    bool closes(const Token& open)
-    {
-        const Token& next = m_lexer.peek();
-        if (next.kind == TokenKind::End)
-        {
-            throw_unclosed_parenthesis(open.location, m_trail);
-        }
-        if (next.kind != TokenKind::RightParenthesis)
-        {
-            return false;
-        }
-        m_lexer.next();
-        return true;
-    }
+    bool closes(const Token& open) { return reader::closes(m_lexer, m_trail, open); }
 
     ast::Rule read_rule()
     {
@@ -91,11 +78,7 @@ private:
                 }
             }
         }
-        if (!closes(open))
-        {
-            const Token& extra = m_lexer.peek();
-            throw_unexpected_token("')'", describe(extra), extra.location, m_trail);
-        }
+        close(m_lexer, m_trail, open);
         return rule;
     }
 

@@ -65,6 +65,10 @@ public:
 
     /// The view of the interned constructor, of the category its keyword gives.
     CategoryView<F> intern(const reader::ast::Constructor& constructor);
+    /// Resolves every name of `constructor` and throws as `intern` would,
+    /// storing nothing: lets a caller check every constructor of a larger
+    /// text before interning any.
+    void check(const reader::ast::Constructor& constructor);
 
     /// Interns a constructor of category C (the reader checked the category).
     template<typename C>

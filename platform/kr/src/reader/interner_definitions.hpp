@@ -63,17 +63,19 @@ decltype(auto) with_category(reader::Category category, Function&& f)
     return f.template operator()<NumericalTag>();
 }
 
-/// Sets a flag for its lifetime.
+/// Sets a flag for its lifetime, then gives it back the value it had, so
+/// that a dry run inside another ends only itself.
 class DryRun
 {
 public:
-    explicit DryRun(bool& flag) noexcept : m_flag(flag) { m_flag = true; }
-    ~DryRun() { m_flag = false; }
+    explicit DryRun(bool& flag) noexcept : m_flag(flag), m_previous(flag) { m_flag = true; }
+    ~DryRun() { m_flag = m_previous; }
     DryRun(const DryRun&) = delete;
     DryRun& operator=(const DryRun&) = delete;
 
 private:
     bool& m_flag;
+    bool m_previous;
 };
 }
 
@@ -187,6 +189,12 @@ void ConstructorInterner<F>::dry_run(Intern&& intern)
 {
     const interning::DryRun dry_run(m_dry_run);
     intern();
+}
+
+template<typename F>
+void ConstructorInterner<F>::check(const reader::ast::Constructor& constructor)
+{
+    interning::with_category(constructor.category, [&]<typename C>() { dry_run([&] { intern_category<C>(constructor); }); });
 }
 
 template<typename F>

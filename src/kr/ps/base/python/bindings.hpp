@@ -24,5 +24,6 @@ void bind_base_features(nb::module_& m, BasePolicyRepositoryClass& repository);
 void bind_base_conditions(nb::module_& m, BasePolicyRepositoryClass& repository);
 void bind_base_effects(nb::module_& m, BasePolicyRepositoryClass& repository);
 void bind_base_transition_contexts(nb::module_& m);
+void bind_base_sketch_parsing(nb::module_& m);
 
 }

@@ -13,8 +13,8 @@ void define_dl_module(nb::module_& m, BasePolicyRepositoryClass& repository)
     bind_base_conditions(m, repository);
     bind_base_effects(m, repository);
     bind_base_transition_contexts(m);
-    // Then `parse_sketch` with `SketchSpecification` and `SketchFactory`, and
-    // the structural termination bindings.
+    bind_base_sketch_parsing(m);
+    // Then the structural termination bindings.
 }
 }
 

@@ -1,0 +1,65 @@
+#include "kr/ps/base/factory.hpp"
+#include "kr/ps/base/parse.hpp"
+#include "kr/ps/base/python/bindings.hpp"
+#include "qel/formalism/planning/planning_domain.hpp"
+
+#include <nanobind/stl/string.h>
+
+namespace talvo::python
+{
+
+namespace
+{
+using namespace kr::ps::base::dl;
+using qel::formalism::planning::PlanningDomain;
+
+/// A parameter of a kr operation as Python passes it: a planning domain
+/// where the operation takes a domain handle.
+template<typename T>
+using PythonParameter = std::conditional_t<std::is_same_v<T, DomainView>, const PlanningDomain&, T>;
+
+DomainView to_kr(const PlanningDomain& domain) { return domain.get_domain(); }
+template<typename T>
+T& to_kr(T& value) noexcept
+{
+    return value;
+}
+
+/// The kr operation `Operation` called from Python: each planning domain
+/// given is passed on as its domain handle, every other argument as it is.
+template<auto Operation>
+struct FromPython;
+template<typename Result, typename... Parameters, Result (*Operation)(Parameters...)>
+struct FromPython<Operation>
+{
+    static Result call(PythonParameter<Parameters>... arguments) { return Operation(to_kr(arguments)...); }
+};
+}
+
+// Sketches made from text keep their repository (the last argument) alive.
+void bind_base_sketch_parsing(nb::module_& m)
+{
+    m.def("parse_sketch", &FromPython<&parse_sketch>::call, nb::arg("description"), nb::arg("domain"), nb::arg("repository"), nb::keep_alive<0, 3>());
+    nb::enum_<SketchSpecification>(m, "SketchSpecification")
+        .value("GRIPPER_FEROLT_ET_AL_AAAI2021", SketchSpecification::GRIPPER_FEROLT_ET_AL_AAAI2021)
+        .value("BLOCKS3OPS_FEROLT_ET_AL_AAAI2021", SketchSpecification::BLOCKS3OPS_FEROLT_ET_AL_AAAI2021)
+        .value("SPANNER_FEROLT_ET_AL_AAAI2021", SketchSpecification::SPANNER_FEROLT_ET_AL_AAAI2021)
+        .value("DELIVERY_FEROLT_ET_AL_AAAI2021", SketchSpecification::DELIVERY_FEROLT_ET_AL_AAAI2021);
+    const auto domain = nb::arg("domain");
+    const auto repository = nb::arg("repository");
+    nb::class_<SketchFactory>(m, "SketchFactory")
+        .def_static("create_empty", &SketchFactory::create_empty, repository, nb::keep_alive<0, 1>())
+        .def_static("create_empty_description", &SketchFactory::create_empty_description)
+        .def_static("create", &FromPython<&SketchFactory::create>::call, nb::arg("specification"), domain, repository, nb::keep_alive<0, 3>())
+        .def_static("create_description", &SketchFactory::create_description, nb::arg("specification"))
+        .def_static("create_gripper_ferolt_et_al_aaai2021", &FromPython<&SketchFactory::create_gripper_ferolt_et_al_aaai2021>::call, domain, repository, nb::keep_alive<0, 2>())
+        .def_static("create_blocks3ops_ferolt_et_al_aaai2021", &FromPython<&SketchFactory::create_blocks3ops_ferolt_et_al_aaai2021>::call, domain, repository, nb::keep_alive<0, 2>())
+        .def_static("create_spanner_ferolt_et_al_aaai2021", &FromPython<&SketchFactory::create_spanner_ferolt_et_al_aaai2021>::call, domain, repository, nb::keep_alive<0, 2>())
+        .def_static("create_delivery_ferolt_et_al_aaai2021", &FromPython<&SketchFactory::create_delivery_ferolt_et_al_aaai2021>::call, domain, repository, nb::keep_alive<0, 2>())
+        .def_static("create_gripper_ferolt_et_al_aaai2021_description", &SketchFactory::create_gripper_ferolt_et_al_aaai2021_description)
+        .def_static("create_blocks3ops_ferolt_et_al_aaai2021_description", &SketchFactory::create_blocks3ops_ferolt_et_al_aaai2021_description)
+        .def_static("create_spanner_ferolt_et_al_aaai2021_description", &SketchFactory::create_spanner_ferolt_et_al_aaai2021_description)
+        .def_static("create_delivery_ferolt_et_al_aaai2021_description", &SketchFactory::create_delivery_ferolt_et_al_aaai2021_description);
+}
+
+}
