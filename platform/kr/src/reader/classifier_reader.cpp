@@ -2,6 +2,7 @@
 
 #include "kr/dl/uns/kinds.hpp"
 #include "reader/family_keywords.hpp"
+#include "reader/forms.hpp"
 #include "reader/interner.hpp"
 #include "reader/reader.hpp"
 
@@ -121,31 +122,8 @@ private:
         }
     }
 
-    /// Whether the ")" of `open` comes next; consumes it if so.
-    bool closes(const Token& open)
-    {
-        const Token& next = m_lexer.peek();
-        if (next.kind == TokenKind::End)
-        {
-            rd::throw_unclosed_parenthesis(open.location, m_trail);
-        }
-        if (next.kind != TokenKind::RightParenthesis)
-        {
-            return false;
-        }
-        m_lexer.next();
-        return true;
-    }
-
-    /// The ")" of `open`.
-    void close(const Token& open)
-    {
-        if (!closes(open))
-        {
-            const Token& extra = m_lexer.peek();
-            rd::throw_unexpected_token("')'", rd::describe(extra), extra.location, m_trail);
-        }
-    }
+    bool closes(const Token& open) { return rd::closes(m_lexer, m_trail, open); }
+    void close(const Token& open) { rd::close(m_lexer, m_trail, open); }
 
     /// "(:symbol" NAME? ")": the name, or "" when there is none.
     std::string read_symbol()
