@@ -10,3 +10,14 @@ namespace nb = nanobind;
 void define_serialization_module(nb::module_& m);
 
 }
+
+// Its steps.
+namespace zub::python
+{
+namespace nb = nanobind;
+
+/// `register_table` (one overload per table type, then the generic one),
+/// `serialize` and `table`.
+void define_functions(nb::module_& m);
+
+}
