@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datasets/label_graph_cycles.hpp"
 #include "datasets/python/bindings.hpp"
 #include "datasets/python/state_graph_label_crossing.hpp"
 #include "datasets/python/tag_names.hpp"

@@ -293,16 +293,6 @@ PyObject* default_init(const void* data, PyObject** args, std::uint32_t call_fla
     return none_result();
 }
 
-ErasedFunction method_of(const std::type_info& self, ErasedEntry entry, std::shared_ptr<const void> data, const ErasedType& result)
-{
-    ErasedFunction function;
-    function.entry = entry;
-    function.data = std::move(data);
-    function.self = &self;
-    function.result = result;
-    return function;
-}
-
 constexpr std::pair<const char*, Operator> operators[] = {
     { "__eq__", Operator::eq }, { "__lt__", Operator::lt }, { "__le__", Operator::le }, { "__gt__", Operator::gt }, { "__ge__", Operator::ge },
 };
@@ -313,7 +303,7 @@ void bind_ordering(nb::handle cls, const Ordering& ordering)
     nb::setattr(cls, "__hash__", nb::none());
     for (const auto& [name, op] : operators)
     {
-        auto function = method_of(*ordering.type, &compare, std::make_shared<const Comparison>(Comparison { ordering, op }), bool_type());
+        auto function = erased_method(*ordering.type, &compare, std::make_shared<const Comparison>(Comparison { ordering, op }), bool_type());
         function.kind = ErasedKind::operator_method;
         function.parameters = { ErasedType { "%", { ordering.type } } };
         def_erased(cls, name, function);
@@ -323,7 +313,7 @@ void bind_ordering(nb::handle cls, const Ordering& ordering)
 void bind_unary_method(nb::handle cls, const char* name, UnaryMethod method, const ErasedType& result, bool keeps_self_alive, const char* doc)
 {
     const auto& self = *method.self;
-    auto function = method_of(self, &call_unary, std::make_shared<const UnaryMethodData>(UnaryMethodData { std::move(method), keeps_self_alive }), result);
+    auto function = erased_method(self, &call_unary, std::make_shared<const UnaryMethodData>(UnaryMethodData { std::move(method), keeps_self_alive }), result);
     function.keeps_alive = keeps_self_alive;
     function.doc = doc;
     def_erased(cls, name, function);
@@ -345,8 +335,8 @@ void bind_index_members(nb::handle cls, const IndexClass& index)
     const auto shared = std::make_shared<const IndexClass>(index);
     const auto& type = *index.type;
 
-    def_erased(cls, "__init__", method_of(type, &construct_index, shared, none_type()));
-    auto from_value = method_of(type, &construct_index_from_value, shared, none_type());
+    def_erased(cls, "__init__", erased_method(type, &construct_index, shared, none_type()));
+    auto from_value = erased_method(type, &construct_index_from_value, shared, none_type());
     from_value.parameters = { int_type() };
     from_value.names = { "index" };
     def_erased(cls, "__init__", from_value);
@@ -355,21 +345,21 @@ void bind_index_members(nb::handle cls, const IndexClass& index)
         bind_unary_method(cls, name, UnaryMethod { &type, &value_as_int }, int_type());
     bind_unary_method(cls, "is_max", UnaryMethod { &type, &value_is_max, context_of(index.max_value) }, bool_type());
 
-    auto max = method_of(type, &max_index, shared, ErasedType { "%", { &type } });
+    auto max = erased_method(type, &max_index, shared, ErasedType { "%", { &type } });
     max.kind = ErasedKind::static_function;
     def_erased(cls, "max", max);
-    auto max_number = method_of(type, &max_value, shared, int_type());
+    auto max_number = erased_method(type, &max_value, shared, int_type());
     max_number.kind = ErasedKind::static_function;
     def_erased(cls, "MAX", max_number);
 
     bind_ordering(cls, Ordering { &type, &equal_values, &less_values });
     bind_unary_method(cls, "__hash__", UnaryMethod { &type, &value_as_int }, int_type());
-    def_erased(cls, "__repr__", method_of(type, &index_repr, shared, str_type()));
+    def_erased(cls, "__repr__", erased_method(type, &index_repr, shared, str_type()));
 }
 
 void bind_view_index(nb::handle cls, const ViewClass& view)
 {
-    def_erased(cls, "get_index", method_of(*view.type, &view_index, std::make_shared<const ViewClass>(view), ErasedType { "%", { view.index_type } }));
+    def_erased(cls, "get_index", erased_method(*view.type, &view_index, std::make_shared<const ViewClass>(view), ErasedType { "%", { view.index_type } }));
 }
 
 void bind_view_identity(nb::handle cls, const ViewClass& view)
@@ -377,27 +367,33 @@ void bind_view_identity(nb::handle cls, const ViewClass& view)
     nb::setattr(cls, "__hash__", nb::none());
     for (const auto& [name, op] : operators)
     {
-        auto function = method_of(*view.type, &compare_views, std::make_shared<const ViewComparison>(ViewComparison { view, op }), bool_type());
+        auto function = erased_method(*view.type, &compare_views, std::make_shared<const ViewComparison>(ViewComparison { view, op }), bool_type());
         function.kind = ErasedKind::operator_method;
         function.parameters = { ErasedType { "%", { view.type } } };
         def_erased(cls, name, function);
     }
-    def_erased(cls, "__hash__", method_of(*view.type, &hash_view, std::make_shared<const ViewClass>(view), int_type()));
+    def_erased(cls, "__hash__", erased_method(*view.type, &hash_view, std::make_shared<const ViewClass>(view), int_type()));
 }
 
 void bind_field_property(nb::handle cls, const char* name, const std::type_info& owner, std::size_t offset, const FieldCrossing& crossing)
 {
     const auto field = std::make_shared<const FieldProperty>(FieldProperty { &owner, offset, crossing });
-    const auto getter = make_erased_accessor(cls, method_of(owner, &read_field, field, *crossing.read_type));
-    auto write = method_of(owner, &write_field, field, none_type());
+    const auto getter = make_erased_accessor(cls, erased_method(owner, &read_field, field, *crossing.read_type));
+    auto write = erased_method(owner, &write_field, field, none_type());
     write.parameters = { *crossing.write_type };
     const auto setter = make_erased_accessor(cls, write);
     install_property(cls, name, getter, setter);
 }
 
+void bind_read_only_field_property(nb::handle cls, const char* name, const std::type_info& owner, std::size_t offset, const FieldCrossing& crossing)
+{
+    const auto field = std::make_shared<const FieldProperty>(FieldProperty { &owner, offset, crossing });
+    install_property(cls, name, make_erased_accessor(cls, erased_method(owner, &read_field, field, *crossing.read_type)), nb::handle());
+}
+
 void bind_default_init(nb::handle cls, const std::type_info& type, void (*construct)(void* storage))
 {
-    def_erased(cls, "__init__", method_of(type, &default_init, std::make_shared<const DefaultInit>(DefaultInit { &type, construct }), none_type()));
+    def_erased(cls, "__init__", erased_method(type, &default_init, std::make_shared<const DefaultInit>(DefaultInit { &type, construct }), none_type()));
 }
 
 }

@@ -94,6 +94,10 @@ struct FieldCrossing
 /// value at `offset` of its C++ object.
 void bind_field_property(nb::handle cls, const char* name, const std::type_info& owner, std::size_t offset, const FieldCrossing& crossing);
 
+/// The read-only property `name` of the class bound to `owner` over the value
+/// at `offset` of its C++ object (`crossing.write` is not used).
+void bind_read_only_field_property(nb::handle cls, const char* name, const std::type_info& owner, std::size_t offset, const FieldCrossing& crossing);
+
 /// A View class of records of one type in repositories of one type: its C++
 /// objects hold the repository's address at `repository_offset` and the
 /// record's 32-bit index at `index_offset`. Views are equal, ordered and

@@ -4,6 +4,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace zub::python
 {
@@ -34,8 +35,9 @@ PyObject* make_function(nb::handle scope, const char* name, const ErasedFunction
 {
     using nb::detail::func_flags;
     const bool method = function.kind != ErasedKind::static_function;
-    if (function.parameters.size() > max_parameters || (!function.names.empty() && function.names.size() != function.parameters.size()))
-        throw std::logic_error("An erased function takes at most eight parameters, named all or none.");
+    if (function.parameters.size() > max_parameters || (!function.names.empty() && function.names.size() != function.parameters.size())
+        || (!function.defaults.empty() && function.defaults.size() != function.names.size()))
+        throw std::logic_error("An erased function takes at most eight parameters, named all or none, with a default for each named one or none.");
 
     std::string descr = "(";
     std::vector<const std::type_info*> types;
@@ -87,7 +89,15 @@ PyObject* make_function(nb::handle scope, const char* name, const ErasedFunction
     {
         record.flags |= (std::uint32_t) func_flags::has_args;
         for (std::size_t i = 0; i < function.names.size(); ++i)
+        {
             record.args[i] = nb::detail::arg_data_init { function.names[i], nullptr, nullptr, 0, 0 };
+            if (!function.defaults.empty() && function.defaults[i])
+            {
+                record.args[i].value = function.defaults[i].ptr();
+                if (function.defaults[i].is_none())
+                    record.args[i].flag = nb::detail::cast_flags::accepts_none;
+            }
+        }
     }
     return NB_CALL(nb_func_new)(NB_CTX, &record);
 }
@@ -117,6 +127,16 @@ const ErasedType& str_type()
 {
     static const ErasedType type = named("str");
     return type;
+}
+
+ErasedFunction erased_method(const std::type_info& self, ErasedEntry entry, std::shared_ptr<const void> data, const ErasedType& result)
+{
+    ErasedFunction function;
+    function.entry = entry;
+    function.data = std::move(data);
+    function.self = &self;
+    function.result = result;
+    return function;
 }
 
 void def_erased(nb::handle scope, const char* name, const ErasedFunction& function) { make_function(scope, name, function, false); }

@@ -84,11 +84,18 @@ struct ErasedFunction
     /// One name per parameter, or none: then the parameters are positional
     /// only and read "arg" ("arg0", "arg1", ... for several).
     std::vector<const char*> names;
+    /// With names: one default value per parameter (null where there is
+    /// none), or none at all. A parameter whose default is None accepts None.
+    std::vector<nb::handle> defaults;
     ErasedType result;
     const char* doc = nullptr;
     /// The entry ties the lifetime of its result to an argument.
     bool keeps_alive = false;
 };
+
+/// A method of the class bound to `self` whose entry reads `data`; the caller
+/// adds parameters, names and flags.
+ErasedFunction erased_method(const std::type_info& self, ErasedEntry entry, std::shared_ptr<const void> data, const ErasedType& result);
 
 /// Adds the function as `name` to `scope` (a class or module), after the
 /// overloads of that name already there.

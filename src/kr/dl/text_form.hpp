@@ -299,3 +299,25 @@ struct fmt::formatter<talvo::kr::dl::ConceptOrRoleView<F>> : fmt::formatter<std:
         return fmt::formatter<std::string_view>::format(to_string(view), context);
     }
 };
+
+/// Explicit instantiation of the kind texts of family `Family`'s category
+/// handles (and with them of its kinds' texts), at global scope: a definition
+/// in the family's text_form.cpp, a declaration (`Extern`: `extern`) in the
+/// header that completes the family's text form, so that no other unit
+/// compiles them again.
+#define TALVO_KR_DL_KIND_TEXTS(Extern, Family) TALVO_KR_DL_FOR_EACH_CATEGORY(TALVO_KR_DL_CATEGORY_KIND_TEXT, Extern, Family)
+#define TALVO_KR_DL_CATEGORY_KIND_TEXT(Extern, Family, C)                                                                                          \
+    Extern template std::string talvo::kr::dl::kind_text(const talvo::kr::dl::ConstructorView<talvo::kr::dl::Constructor<Family, talvo::kr::dl::C>, Family>&);
+
+/// The same for the texts of the category handles and concept-or-role
+/// arguments of a family that prints them as `to_string` above does.
+#define TALVO_KR_DL_TEXT_FORMS(Extern, Family)                                                                                                     \
+    TALVO_KR_DL_KIND_TEXTS(Extern, Family)                                                                                                         \
+    TALVO_KR_DL_FOR_EACH_CATEGORY(TALVO_KR_DL_CATEGORY_TEXT, Extern, Family)                                                                       \
+    Extern template std::string talvo::kr::dl::to_string(const talvo::kr::dl::ConceptOrRoleView<Family>&);
+#define TALVO_KR_DL_CATEGORY_TEXT(Extern, Family, C)                                                                                               \
+    Extern template std::string talvo::kr::dl::to_string(const talvo::kr::dl::ConstructorView<talvo::kr::dl::Constructor<Family, talvo::kr::dl::C>, Family>&);
+
+TALVO_KR_DL_TEXT_FORMS(extern, talvo::kr::BaseFamilyTag)
+TALVO_KR_DL_TEXT_FORMS(extern, talvo::kr::ExtFamilyTag)
+TALVO_KR_DL_TEXT_FORMS(extern, talvo::kr::UnsFamilyTag)
