@@ -1,7 +1,7 @@
 """Registries with tables for native classes, the rows of those tables, and
 the native values of the serialization tests."""
 
-import _dl_probe as probe
+import dl_probes as probe
 import duvur
 from redozurarov.serialization import Dictionaries
 
