@@ -1,7 +1,6 @@
 #include "serialization/native_types.hpp"
 
-#include "serialization/types/dl_base.hpp"
-#include "serialization/types/formalism.hpp"
+#include "serialization/types/groups.hpp"
 
 #include <vector>
 

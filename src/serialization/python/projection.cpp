@@ -10,6 +10,7 @@
 #include <boost/json/string.hpp>
 
 #include <memory>
+#include <string_view>
 
 namespace zub::python::detail
 {
@@ -46,24 +47,33 @@ boost::json::value integer_to_json(nb::handle value)
     return static_cast<std::uint64_t>(unsigned_number);
 }
 
+/// Calls `handle(key text, value)` for the stored items of a dict (or dict
+/// subclass instance) in their order, never through an overridden `items`,
+/// `keys` or `__iter__`; each key and value is held while it is handled. A
+/// key that is no `str` raises before its value is looked at.
+template<typename Handle>
+void for_each_item(nb::handle dict, Handle&& handle)
+{
+    Py_ssize_t position = 0;
+    PyObject* key = nullptr;
+    PyObject* item = nullptr;
+    while (PyDict_Next(dict.ptr(), &position, &key, &item))
+    {
+        const nb::object held_key = nb::borrow(key);
+        const nb::object held_item = nb::borrow(item);
+        if (!PyUnicode_Check(key))
+            throw_mapping_key_not_string();
+        handle(utf8_of(held_key), held_item);
+    }
+}
+
 boost::json::value container_to_json(Dictionaries& dictionaries, nb::handle value, std::vector<nb::object>& keep_alive)
 {
     const RecursionGuard guard;
     if (PyDict_Check(value.ptr()))
     {
         boost::json::object members;
-        Py_ssize_t position = 0;
-        PyObject* key = nullptr;
-        PyObject* item = nullptr;
-        while (PyDict_Next(value.ptr(), &position, &key, &item))
-        {
-            const nb::object held_key = nb::borrow(key);
-            const nb::object held_item = nb::borrow(item);
-            if (!PyUnicode_Check(key))
-                throw_mapping_key_not_string();
-            boost::json::value converted = to_json(dictionaries, held_item, keep_alive);
-            members[utf8_of(held_key)] = std::move(converted);
-        }
+        for_each_item(value, [&](std::string_view key, nb::handle item) { members[key] = to_json(dictionaries, item, keep_alive); });
         return members;
     }
     const nb::object iterator = nb::steal(PyObject_GetIter(value.ptr()));
@@ -109,20 +119,12 @@ void ProjectClosure::operator()(Dictionaries::Archive& archive, void const* valu
     const nb::object result = m_project(instance);
     if (!PyDict_Check(result.ptr()))
         throw_project_result_not_dict();
-    Py_ssize_t position = 0;
-    PyObject* key = nullptr;
-    PyObject* item = nullptr;
-    while (PyDict_Next(result.ptr(), &position, &key, &item))
-    {
-        const nb::object held_key = nb::borrow(key);
-        const nb::object held_item = nb::borrow(item);
-        if (!PyUnicode_Check(key))
-            throw_mapping_key_not_string();
-        const std::string_view text = utf8_of(held_key);
-        if (!archive.includes(text))
-            continue;
-        archive.row[text] = to_json(*m_dictionaries, held_item, m_keep_alive);
-    }
+    for_each_item(result,
+                  [&](std::string_view key, nb::handle item)
+                  {
+                      if (archive.includes(key))
+                          archive.row[key] = to_json(*m_dictionaries, item, m_keep_alive);
+                  });
 }
 
 boost::json::value to_json(Dictionaries& dictionaries, nb::handle value, std::vector<nb::object>& keep_alive)

@@ -1,4 +1,5 @@
 #include "serialization/types/dl_base.hpp"
+#include "serialization/types/groups.hpp"
 
 namespace zub::serialization::types
 {

@@ -5,8 +5,6 @@
 #include "kr/dl/constructor_repository.hpp"
 #include "serialization/native_type.hpp"
 
-#include <span>
-
 namespace zub::serialization::types
 {
 
@@ -16,9 +14,6 @@ using BaseView = View<Index<X>, talvo::kr::dl::BasicConstructorRepository<talvo:
 using BaseConceptBot = BaseView<talvo::kr::dl::Concept<talvo::kr::BaseFamilyTag, talvo::kr::dl::BotTag>>;
 
 extern NativeType const base_concept_bot;
-
-/// The group's members in list order.
-std::span<NativeType const* const> base_constructor_types();
 
 }
 

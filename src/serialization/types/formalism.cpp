@@ -1,4 +1,5 @@
 #include "serialization/types/formalism.hpp"
+#include "serialization/types/groups.hpp"
 
 namespace zub::serialization::types
 {

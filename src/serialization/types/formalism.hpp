@@ -5,8 +5,6 @@
 #include "qel/formalism/repository.hpp"
 #include "serialization/native_type.hpp"
 
-#include <span>
-
 namespace zub::serialization::types
 {
 
@@ -16,9 +14,6 @@ using FormalismView = View<Index<X>, qel::formalism::Repository>;
 using ObjectView = FormalismView<qel::formalism::ObjectSymbol>;
 
 extern NativeType const object_view;
-
-/// The group's members in list order.
-std::span<NativeType const* const> formalism_types();
 
 }
 
