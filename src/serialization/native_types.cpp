@@ -21,12 +21,12 @@ std::span<NativeType const* const> native_types()
             {}, // Base, Ext and Uns policy types
             {}, // execution records
             {}, // graph labels
-            {}, // graphs
+            types::graph_types(),
             types::formalism_types(),
             {}, // inline data values
             {}, // planning states
-            {}, // planning values
-            {}, // enumerations
+            types::planning_value_types(),
+            types::enumeration_types(),
         };
         std::vector<NativeType const*> joined;
         for (const auto group : groups)

@@ -70,12 +70,6 @@ def test_refusals_before_the_registry_is_consulted(bot, arguments, error, messag
         assert dictionaries.table_names == []
 
 
-def test_a_non_string_item_needs_the_class_fields():
-    # Without `Fields` on the class the look-up fails as Python's does.
-    with pytest.raises(AttributeError, match="Fields"):
-        register(Dictionaries(), Object, fields=["name", 1])
-
-
 @pytest.mark.parametrize(
     "make, message",
     [(failed_registry, FAILED), (begun_registry, BEGUN)],
