@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,13 +20,19 @@
 namespace zub::serialization
 {
 
-/// The readable name of a mangled type name.
+/// What the serialization layer knows of one native type (native_type.hpp).
+struct NativeType;
+
+/// The readable name of a mangled type name; the mangled name itself when it
+/// does not demangle.
 std::string demangle(const char* mangled_name);
 
 /// A registry of serialization tables: one table per registered native type,
 /// each with its JSON rows. The Python package `redozurarov` creates and
-/// destroys registries; the extension registers tables and writes rows (the
-/// member functions below are defined there only).
+/// destroys registries (always with the interpreter lock held, since tables
+/// hold Python references); the extension registers tables and writes rows
+/// (the member functions below are defined there only). The members are one
+/// layout shared by both: their order and types never change.
 struct ZUB_EXPORT Dictionaries
 {
     struct Archive;
@@ -38,25 +45,33 @@ struct ZUB_EXPORT Dictionaries
         std::string prefix;
         /// One row per interned value, at its row id; null while being written.
         boost::json::array rows;
-        /// Interns a value of the table's type; the closure owns the intern map.
+        /// Interns a value of the table's type under a proposed id: (the id of
+        /// the equal value met first, false), or (the proposed id, true) for a
+        /// value met for the first time. The closure owns the intern map.
         std::function<std::pair<std::size_t, bool>(void const*, std::size_t)> intern;
         /// Absent: every column; present and empty: none.
         FieldList fields;
         /// Projection of a value into its row, or empty for the default writer.
         std::function<void(Archive&, void const*)> project;
 
-        std::size_t reserve_row();
+        /// Appends the null placeholder of the row about to be written.
+        void reserve_row();
     };
 
-    /// The row being written.
+    /// The row being written for one new value.
     struct Archive
     {
         Dictionaries* dictionaries;
         FieldList const* fields;
         boost::json::object row;
+        /// The owner given to the serialize entry under way, or null: what
+        /// keeps the repositories of the values written meanwhile alive.
+        std::shared_ptr<void const> const* owner = nullptr;
 
+        /// Whether the column or projection key `name` is written into this row.
         bool includes(std::string_view name) const;
 
+        /// Sets the column `name` to `value` as its kind writes it (writer.hpp).
         template<typename V>
         void write(std::string_view name, V const& value);
     };
@@ -70,10 +85,32 @@ struct ZUB_EXPORT Dictionaries
     /// Set when a serialization failed; every later use is refused.
     bool failed = false;
 
+    /// Throws `std::logic_error` when the registry has failed.
     void check_not_failed() const;
 
+    /// The entry of `type_key` in `table_index_by_type`, or null.
     std::pair<std::string const, std::size_t>* find_table(std::string const& type_key);
 
+    /// Gives the table type `type` a table, after the registry's checks; a
+    /// refusal changes nothing.
+    void register_table(NativeType const& type, std::string name, std::string prefix, FieldList fields, std::function<void(Archive&, void const*)> project);
+
+    /// The serialize entry of `type`: the reference text of `value` (or an
+    /// enumerator's name) as a JSON string, its row written if it is new.
+    /// Refuses a failed registry, begins serialization, and fails the registry
+    /// when anything throws. `owner` (may be empty) keeps alive the
+    /// repositories of `value` and of the values written with it; the registry
+    /// holds it as long as it keys any of them.
+    boost::json::value serialize(NativeType const& type, void const* value, std::shared_ptr<void const> owner = {});
+
+    /// The writer chain of `type` without the entry: what a column holding a
+    /// nested value writes, with the owner of the entry under way (or null).
+    boost::json::value to_value(NativeType const& type, void const* value, std::shared_ptr<void const> const* owner = nullptr);
+
+    /// A copy of the rows of `type`'s table.
+    boost::json::array get_rows(NativeType const& type) const;
+
+    // Typed forms of the above (native_type.hpp).
     template<typename T>
     void register_table(std::string name, std::string prefix, FieldList fields, std::function<void(Archive&, T const&)> project);
 
@@ -81,10 +118,7 @@ struct ZUB_EXPORT Dictionaries
     boost::json::value serialize(T const& value);
 
     template<typename T>
-    boost::json::value to_value(T const& value);
-
-    template<typename T>
-    boost::json::array get_rows();
+    boost::json::array get_rows() const;
 };
 
 // Tables are appended by moving; a throwing move would leave a half-grown vector.

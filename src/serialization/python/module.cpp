@@ -1,9 +1,18 @@
 #include "serialization/python/bindings.hpp"
 
-// Filled as the subsystem is built.
 namespace talvo::python
 {
 
-void define_serialization_module(nb::module_&) {}
+/// Fills `serialization`, last of the submodules: the planning package's
+/// classes are registered first, since the body looks up the class of every
+/// native type; then the classes get their `Fields`, then the functions are
+/// defined.
+void define_serialization_module(nb::module_& m)
+{
+    nb::module_::import_("duvur");
+    zub::python::attach_all_fields();
+    m.attr("NativeT") = nb::module_::import_("typing").attr("TypeVar")("NativeT");
+    zub::python::define_functions(m);
+}
 
 }

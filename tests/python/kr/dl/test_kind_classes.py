@@ -10,8 +10,9 @@ KIND_CLASS_COUNTS = {"base": 147, "ext": 165, "uns": 216}
 
 
 def members(cls):
-    """The members a class registers, in registration order (`__hash__` where it was first set)."""
-    return [name for name in vars(cls) if name not in {"__module__", "__new__", "__doc__"}]
+    """The members a class registers, in registration order (`__hash__` where it was first set);
+    `Fields`, which the serialization submodule attaches, is not one of them."""
+    return [name for name in vars(cls) if name not in {"__module__", "__new__", "__doc__", "Fields"}]
 
 
 def qualified(cls):
@@ -49,7 +50,7 @@ def test_members_in_registration_order(family, name):
 @pytest.mark.parametrize(("family", "name"), kinds({name for name, fields in [*CONCEPTS, *ROLES] if not fields}))
 def test_kinds_without_fields_have_no_properties_or_getters(family, name):
     def public(cls):
-        return {member for member in dir(cls) if not member.startswith("_")}
+        return {member for member in dir(cls) if not member.startswith("_")} - {"Fields"}
 
     assert public(getattr(family.semantics, f"{name}Data")) == {"index"}
     assert public(getattr(family.semantics, name)) == {"get_index", "syntactic_complexity"}

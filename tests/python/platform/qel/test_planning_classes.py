@@ -41,10 +41,15 @@ CLASSES = [
 @pytest.mark.parametrize("cls", CLASSES, ids=lambda cls: cls.__name__)
 def test_classes_accept_fields_and_name_themselves(cls):
     assert cls.__module__ and cls.__qualname__
+    # The `Fields` that the serialization submodule attached is put back.
+    attached = cls.__dict__.get("Fields")
     marker = object()
     setattr(cls, "Fields", marker)
     assert cls.__dict__["Fields"] is marker
-    delattr(cls, "Fields")
+    if attached is None:
+        delattr(cls, "Fields")
+    else:
+        setattr(cls, "Fields", attached)
 
 
 def test_formalism_views_of_a_task():

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "serialization/dictionaries.hpp"
+
+#include <stdexcept>
+#include <typeinfo>
+
+// The failures of the serialization registry, one thrower per message. Each
+// throws before the registry changes.
+namespace zub::serialization
+{
+
+[[noreturn]] inline void throw_registry_failed() { throw std::logic_error("Serialization failed; create a new dictionary registry"); }
+
+[[noreturn]] inline void throw_registration_after_begin() { throw std::logic_error("Register tables before serialization begins"); }
+
+[[noreturn]] inline void throw_invalid_table_name()
+{
+    throw std::invalid_argument("Table name and prefix must be nonempty; prefix must end in a non-digit");
+}
+
+[[noreturn]] inline void throw_type_has_table() { throw std::invalid_argument("Type already has a dictionary table"); }
+
+[[noreturn]] inline void throw_table_name_taken() { throw std::invalid_argument("Table names and prefixes must be unique"); }
+
+/// A value of `type`, which has no table in the registry or can have none.
+[[noreturn]] inline void throw_unregistered_type(const std::type_info& type)
+{
+    throw std::invalid_argument("Unregistered serialization type: " + demangle(type.name()));
+}
+
+[[noreturn]] inline void throw_no_registered_table() { throw std::invalid_argument("Type has no registered dictionary table"); }
+
+}

@@ -1,0 +1,288 @@
+#pragma once
+
+// The one declaration of a native type. Everything the serialization layer does
+// with a type (its column list and `Fields`, its default row writer, its table
+// registration and intern key, its serialize entry, its row getter and both
+// Python dispatches) comes from a `NativeType`: a small constant record made
+// once per type by the helpers below, in the unit of the type's group
+// (types/), and found through `declaration_of<T>` by code that names the type.
+// The work itself is done by a few non-template functions over that record.
+
+#include "foundation/hash.hpp"
+#include "foundation/view.hpp"
+#include "serialization/dictionaries.hpp"
+
+#include <boost/json/string.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
+
+namespace zub::serialization
+{
+
+enum class NativeKind : std::uint8_t
+{
+    /// Can have a table; a value is interned there and written as a row.
+    table,
+    /// Has columns (for `Fields`) but can never have a table: its serialize
+    /// entry always raises the unregistered-type error.
+    no_table,
+    /// Stored in one byte and written as its enumerator's name; reached only
+    /// through projection values and enumerator columns.
+    enumeration,
+};
+
+/// Writes one column of the value at `value` into `archive` under `name`. The
+/// row writer calls it only when `archive.includes(name)`.
+using ColumnWriter = void (*)(Dictionaries::Archive& archive, std::string_view name, void const* value);
+
+struct Column
+{
+    std::string_view name;
+    /// Null for the columns of a type without a table, which are names only.
+    ColumnWriter write = nullptr;
+};
+
+/// The intern key of a view of an interned index: the repository's address
+/// and identity number by value, and the index. Equal keys name the same
+/// record of the same repository object; a key never reads through the
+/// address, and the registry keeps the repository alive while it holds the
+/// key, so the address is never reused meanwhile.
+struct ViewKey
+{
+    void const* repository = nullptr;
+    std::uint64_t identity = 0;
+    std::uint32_t index = 0;
+
+    friend bool operator==(const ViewKey&, const ViewKey&) = default;
+};
+
+/// The hash of a view over the index and the repository identity, as
+/// `zub::Hash` of the view gives it.
+std::uint64_t hash_view_key(const ViewKey& key) noexcept;
+
+/// How a table interns its values: by the view key, or by the value's own
+/// hash, equality and copy.
+struct KeyType
+{
+    ViewKey (*view)(void const* value) = nullptr;
+
+    std::uint64_t (*hash)(void const* value) = nullptr;
+    bool (*equal)(void const* lhs, void const* rhs) = nullptr;
+    /// A copy kept as the key; it may share ownership of what the value refers to.
+    std::shared_ptr<void const> (*copy)(void const* value) = nullptr;
+    /// The repository the value refers into, whose owner the registry keeps
+    /// while it holds the key; null when the copy owns what it refers to.
+    void const* (*repository)(void const* value) = nullptr;
+};
+
+struct NativeType
+{
+    std::type_info const* type;
+    NativeKind kind;
+    /// The type's columns in schema order: its `Fields` and, for a table
+    /// type, its default row.
+    std::span<Column const> columns;
+    /// Table types: the intern key.
+    KeyType const* key = nullptr;
+    /// Types without a table: the type whose unregistered-type error they raise.
+    std::type_info const* error_type = nullptr;
+    /// Enumerations: the name text of a stored byte; `std::invalid_argument`
+    /// at or beyond the number of names.
+    std::string_view (*name)(std::uint8_t value) = nullptr;
+};
+
+/// The declaration of T, specialised next to the type's group (types/); null
+/// for a type that is no native type.
+template<typename T>
+inline constexpr NativeType const* declaration_of = nullptr;
+
+template<typename T>
+concept Native = declaration_of<T> != nullptr;
+
+template<Native T>
+constexpr NativeType const& native_type_of() noexcept
+{
+    return *declaration_of<T>;
+}
+
+/// The column names of a native type in schema order, a new list each call.
+std::vector<std::string> field_names(NativeType const& type);
+
+template<Native T>
+std::vector<std::string> field_names()
+{
+    return field_names(native_type_of<T>());
+}
+
+// ---- declaration helpers ----------------------------------------------------
+
+namespace detail
+{
+template<typename T>
+struct IsView : std::false_type
+{
+};
+template<typename X, typename R>
+struct IsView<View<Index<X>, R>> : std::true_type
+{
+};
+
+template<typename V>
+ViewKey view_key_of(void const* value)
+{
+    const auto& view = *static_cast<V const*>(value);
+    return { view.repository, repository_identity(*view.repository), view.index.value };
+}
+
+template<typename T>
+std::uint64_t hash_of(void const* value)
+{
+    return Hash<T> {}(*static_cast<T const*>(value));
+}
+
+template<typename T>
+bool equal_of(void const* lhs, void const* rhs)
+{
+    return EqualTo<T> {}(*static_cast<T const*>(lhs), *static_cast<T const*>(rhs));
+}
+
+template<typename T>
+std::shared_ptr<void const> copy_of(void const* value)
+{
+    return std::make_shared<T const>(*static_cast<T const*>(value));
+}
+
+template<typename T, auto Get>
+void write_column(Dictionaries::Archive& archive, std::string_view name, void const* value)
+{
+    archive.write(name, Get(*static_cast<T const*>(value)));
+}
+
+template<typename E, auto Name>
+std::string_view enumerator_name(std::uint8_t value)
+{
+    return Name(static_cast<E>(value));
+}
+}
+
+/// The key of the tables of views over an interned index (`View<Index<X>, R>`).
+template<typename V>
+    requires detail::IsView<V>::value
+inline constexpr KeyType view_key { &detail::view_key_of<V> };
+
+/// The key of a value type by its own `Hash` and `EqualTo`; `Repository`
+/// names the repository it refers into without owning it, if any.
+template<typename T, void const* (*Repository)(void const*) = nullptr>
+inline constexpr KeyType value_key { nullptr, &detail::hash_of<T>, &detail::equal_of<T>, &detail::copy_of<T>, Repository };
+
+/// A column written as what `Get(value)` returns (a nested native value, a
+/// bool, a number, a stored string, an enumerator, an optional or a list of
+/// such), through `Archive::write`.
+template<typename T, auto Get>
+constexpr Column column(std::string_view name)
+{
+    return { name, &detail::write_column<T, Get> };
+}
+
+/// A column of a type without a table: a name only.
+constexpr Column name_only(std::string_view name) { return { name, nullptr }; }
+
+template<typename T>
+constexpr NativeType table_type(std::span<Column const> columns, KeyType const& key = view_key<T>)
+{
+    return { &typeid(T), NativeKind::table, columns, &key };
+}
+
+/// A type without a table whose serialize entry raises the unregistered-type
+/// error of `Error` (by default of T itself).
+template<typename T, typename Error = T>
+constexpr NativeType no_table_type(std::span<Column const> columns)
+{
+    return { &typeid(T), NativeKind::no_table, columns, nullptr, &typeid(Error) };
+}
+
+/// An enumeration stored in one byte, named by `Name(E)`.
+template<typename E, auto Name>
+    requires(std::is_enum_v<E> && sizeof(E) == 1)
+constexpr NativeType enumeration_type()
+{
+    return { &typeid(E), NativeKind::enumeration, {}, nullptr, nullptr, &detail::enumerator_name<E, Name> };
+}
+
+// ---- column values ------------------------------------------------------------
+
+namespace detail
+{
+template<typename T>
+struct IsOptional : std::false_type
+{
+};
+template<typename T>
+struct IsOptional<std::optional<T>> : std::true_type
+{
+};
+
+template<typename V>
+boost::json::value column_value(Dictionaries::Archive const& archive, V const& value)
+{
+    if constexpr (std::is_same_v<V, bool>)
+        return value;
+    else if constexpr (std::is_enum_v<V>)
+        return boost::json::string(native_type_of<V>().name(static_cast<std::uint8_t>(value)));
+    else if constexpr (std::is_integral_v<V> || std::is_floating_point_v<V>)
+        return value;
+    else if constexpr (std::is_convertible_v<V const&, std::string_view>)
+        return boost::json::string(static_cast<std::string_view>(value));
+    else if constexpr (IsOptional<V>::value)
+        return value ? column_value(archive, *value) : boost::json::value(nullptr);
+    else if constexpr (Native<V>)
+        return archive.dictionaries->to_value(native_type_of<V>(), &value, archive.owner);
+    else
+    {
+        boost::json::array items;
+        for (const auto& item : value)
+            items.push_back(column_value(archive, item));
+        return items;
+    }
+}
+}
+
+template<typename V>
+void Dictionaries::Archive::write(std::string_view name, V const& value)
+{
+    // operator[] keeps the place of a key already written.
+    row[name] = detail::column_value(*this, value);
+}
+
+// ---- typed forms of the registry's operations ------------------------------
+
+template<typename T>
+void Dictionaries::register_table(std::string name, std::string prefix, FieldList fields, std::function<void(Archive&, T const&)> project)
+{
+    std::function<void(Archive&, void const*)> adapter;
+    if (project)
+        adapter = [typed = std::move(project)](Archive& archive, void const* value) { typed(archive, *static_cast<T const*>(value)); };
+    register_table(native_type_of<T>(), std::move(name), std::move(prefix), std::move(fields), std::move(adapter));
+}
+
+template<typename T>
+boost::json::value Dictionaries::serialize(T const& value)
+{
+    return serialize(native_type_of<T>(), &value);
+}
+
+template<typename T>
+boost::json::array Dictionaries::get_rows() const
+{
+    return get_rows(native_type_of<T>());
+}
+
+}

@@ -1,0 +1,39 @@
+#include "serialization/native_types.hpp"
+
+#include "serialization/types/groups.hpp"
+
+#include <vector>
+
+namespace zub::serialization
+{
+
+std::span<NativeType const* const> native_types()
+{
+    static const std::vector<NativeType const*> list = []
+    {
+        // The groups in their fixed order; an empty group is one whose family
+        // has no declarations yet.
+        const std::span<NativeType const* const> groups[] = {
+            types::base_constructor_types(),
+            {}, // Ext constructors and declarations
+            {}, // Uns constructors
+            {}, // denotations
+            {}, // Base, Ext and Uns policy types
+            {}, // execution records
+            {}, // graph labels
+            types::graph_types(),
+            types::formalism_types(),
+            {}, // inline data values
+            {}, // planning states
+            types::planning_value_types(),
+            types::enumeration_types(),
+        };
+        std::vector<NativeType const*> joined;
+        for (const auto group : groups)
+            joined.insert(joined.end(), group.begin(), group.end());
+        return joined;
+    }();
+    return list;
+}
+
+}

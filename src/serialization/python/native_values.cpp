@@ -1,0 +1,60 @@
+#include "serialization/python/native_values.hpp"
+
+#include "serialization/dictionaries.hpp"
+#include "serialization/python/errors.hpp"
+
+namespace zub::python
+{
+
+void throw_class_missing(const std::type_info& type)
+{
+    throw nb::import_error(("No Python class is registered for the native type " + serialization::demangle(type.name())).c_str());
+}
+
+nb::handle bound_class(NativeType const& type) noexcept { return NB_CALL(nb_type_lookup)(NB_CTX, type.type); }
+
+nb::handle required_class(NativeType const& type)
+{
+    const nb::handle cls = bound_class(type);
+    if (!cls.is_valid())
+        throw_class_missing(*type.type);
+    return cls;
+}
+
+bool is_instance(nb::handle value, NativeType const& type) noexcept { return NB_CALL(nb_type_isinstance)(NB_CTX, value.ptr(), type.type); }
+
+void const* native_value(nb::handle value, NativeType const& type, std::uint8_t& byte)
+{
+    if (type.kind == serialization::NativeKind::enumeration)
+    {
+        std::int64_t number = 0;
+        if (!NB_CALL(enum_from_python)(NB_CTX, type.type, value.ptr(), &number, 0))
+            nb::detail::raise_python_or_cast_error();
+        byte = static_cast<std::uint8_t>(number);
+        return &byte;
+    }
+    void* held = nullptr;
+    if (!NB_CALL(nb_type_get)(NB_CTX, type.type, value.ptr(), 0, nullptr, &held))
+        nb::detail::raise_python_or_cast_error();
+    return held;
+}
+
+std::shared_ptr<void const> owner_of(nb::handle value)
+{
+    // Should the handle not be made, the deleter still releases the reference.
+    return std::shared_ptr<void const>(value.inc_ref().ptr(), [](void const* object) { nb::handle(static_cast<PyObject*>(const_cast<void*>(object))).dec_ref(); });
+}
+
+std::string_view utf8_of(nb::handle text)
+{
+    Py_ssize_t size = 0;
+    const char* bytes = PyUnicode_AsUTF8AndSize(text.ptr(), &size);
+    if (bytes == nullptr)
+    {
+        PyErr_Clear();
+        throw nb::cast_error();
+    }
+    return { bytes, static_cast<std::size_t>(size) };
+}
+
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+// Python projections of tables and the conversion of what they return.
+
+#include "serialization/dictionaries.hpp"
+#include "serialization/native_type.hpp"
+
+#include <nanobind/nanobind.h>
+
+#include <boost/json/value.hpp>
+
+#include <optional>
+#include <vector>
+
+namespace zub::python
+{
+namespace nb = nanobind;
+using serialization::Dictionaries;
+using serialization::NativeType;
+
+namespace detail
+{
+/// The projection of one table: the Python callable, the registry that owns
+/// the table, the native objects met in the callable's results (held as long
+/// as the table, once per meeting) and the table's type. It is the table's
+/// `project`; the registry must be destroyed with the interpreter lock held.
+class ProjectClosure
+{
+public:
+    ProjectClosure(nb::object project, Dictionaries* dictionaries, NativeType const& type);
+    ProjectClosure(const ProjectClosure&) = default;
+    ProjectClosure(ProjectClosure&&) noexcept = default;
+    ProjectClosure& operator=(const ProjectClosure&) = default;
+    ProjectClosure& operator=(ProjectClosure&&) noexcept = default;
+    /// Releases the held objects from the last to the first, then the callable.
+    ~ProjectClosure();
+
+    /// Fills the row of the value at `value`: calls the callable, under the
+    /// interpreter lock, with a new object of the type's class holding a copy
+    /// of the value, and sets the selected keys of the dict it returns, in the
+    /// dict's order, to their values converted by `to_json`.
+    void operator()(Dictionaries::Archive& archive, void const* value);
+
+private:
+    nb::object m_project;
+    Dictionaries* m_dictionaries;
+    std::vector<nb::object> m_keep_alive;
+    NativeType const* m_type;
+};
+
+/// One Python value of a projection's result as JSON: None, bool, int, float,
+/// str, a native value (its reference text, or an enumerator's name), then a
+/// dict or any other iterable, one level of the interpreter's recursion guard
+/// per container.
+boost::json::value to_json(Dictionaries& dictionaries, nb::handle value, std::vector<nb::object>& keep_alive);
+
+/// The JSON string of `value` when it is an instance of a native type (tried
+/// in list order, enumerations included): the value is held in `keep_alive`
+/// first, then serialized into the registry through its type's entry. Empty
+/// for a value of no native type.
+std::optional<boost::json::value> serialize_native(Dictionaries& dictionaries, nb::handle value, std::vector<nb::object>& keep_alive);
+
+/// A new Python object for a JSON value: None, bool, int, float, str (strict
+/// UTF-8), list and dict in the value's own orders.
+nb::object to_python(boost::json::value const& value);
+}
+
+}

@@ -1,0 +1,187 @@
+#include "serialization/errors.hpp"
+#include "serialization/intern.hpp"
+#include "serialization/native_type.hpp"
+
+#include <cxxabi.h>
+
+#include <cassert>
+#include <charconv>
+#include <cstdlib>
+#include <memory>
+
+namespace zub::serialization
+{
+
+namespace
+{
+/// Writes the row of a new value: through the table's projection, or the
+/// type's columns in schema order, each only when the table selects it.
+void write_row(Dictionaries::Table const& table, NativeType const& type, Dictionaries::Archive& archive, void const* value)
+{
+    if (table.project)
+    {
+        table.project(archive, value);
+        return;
+    }
+    for (const auto& column : type.columns)
+    {
+        if (archive.includes(column.name))
+            column.write(archive, column.name, value);
+    }
+}
+
+/// The row writer of a table type: the value's reference text; the row of a
+/// value met for the first time is reserved, then written, then stored. A
+/// throw leaves the placeholder null and the value interned.
+boost::json::value write_reference(Dictionaries& dictionaries, NativeType const& type, void const* value, std::shared_ptr<void const> const* owner)
+{
+    const auto* entry = dictionaries.find_table(type.type->name());
+    if (entry == nullptr)
+        throw_unregistered_type(*type.type);
+    const std::size_t position = entry->second;
+    // No table is registered while serializing, so the record stays in place;
+    // its rows may grow and move while nested values are written.
+    auto& table = dictionaries.tables[position];
+    const auto [id, inserted] = table.intern(value, table.rows.size());
+    if (owner != nullptr && *owner != nullptr)
+    {
+        if (auto* intern = table.intern.target<InternFunction>())
+            intern->retain(value, *owner);
+    }
+
+    char digits[24];
+    const auto written = std::to_chars(digits, digits + sizeof(digits), id).ptr;
+    boost::json::string reference(table.prefix);
+    reference.append(std::string_view(digits, static_cast<std::size_t>(written - digits)));
+
+    if (inserted)
+    {
+        table.reserve_row();
+        Dictionaries::Archive archive { &dictionaries, &table.fields, {}, owner };
+        write_row(table, type, archive, value);
+        dictionaries.tables[position].rows[id] = std::move(archive.row);
+    }
+    return reference;
+}
+
+boost::json::value write_value(Dictionaries& dictionaries, NativeType const& type, void const* value, std::shared_ptr<void const> const* owner)
+{
+    if (type.kind == NativeKind::enumeration)
+        return boost::json::string(type.name(*static_cast<std::uint8_t const*>(value)));
+    if (type.kind == NativeKind::no_table)
+        throw_unregistered_type(*type.error_type);
+    return write_reference(dictionaries, type, value, owner);
+}
+}
+
+std::string demangle(const char* mangled_name)
+{
+    int status = 0;
+    std::size_t length = 0;
+    // Released also when copying the text throws.
+    const std::unique_ptr<char, decltype(&std::free)> readable(abi::__cxa_demangle(mangled_name, nullptr, &length, &status), &std::free);
+    if (readable == nullptr)
+        return mangled_name;
+    return readable.get();
+}
+
+std::vector<std::string> field_names(NativeType const& type)
+{
+    std::vector<std::string> names;
+    names.reserve(type.columns.size());
+    for (const auto& column : type.columns)
+        names.emplace_back(column.name);
+    return names;
+}
+
+void Dictionaries::Table::reserve_row() { rows.emplace_back(nullptr); }
+
+bool Dictionaries::Archive::includes(std::string_view name) const
+{
+    if (fields == nullptr || !fields->has_value())
+        return true;
+    for (const auto& selected : **fields)
+    {
+        if (selected == name)
+            return true;
+    }
+    return false;
+}
+
+void Dictionaries::check_not_failed() const
+{
+    if (failed)
+        throw_registry_failed();
+}
+
+std::pair<std::string const, std::size_t>* Dictionaries::find_table(std::string const& type_key)
+{
+    const auto found = table_index_by_type.find(type_key);
+    return found == table_index_by_type.end() ? nullptr : &*found;
+}
+
+void Dictionaries::register_table(NativeType const& type,
+                                  std::string name,
+                                  std::string prefix,
+                                  FieldList fields,
+                                  std::function<void(Archive&, void const*)> project)
+{
+    assert(type.kind == NativeKind::table);
+    check_not_failed();
+    if (begun)
+        throw_registration_after_begin();
+    if (name.empty() || prefix.empty() || (prefix.back() >= '0' && prefix.back() <= '9'))
+        throw_invalid_table_name();
+    std::string type_key = type.type->name();
+    if (find_table(type_key) != nullptr)
+        throw_type_has_table();
+    for (const auto& table : tables)
+    {
+        if (table.name == name || table.prefix == prefix)
+            throw_table_name_taken();
+    }
+
+    const std::size_t position = tables.size();
+    tables.push_back(Table { std::move(name), std::move(prefix), {}, InternFunction(*type.key), std::move(fields), std::move(project) });
+    try
+    {
+        table_index_by_type.emplace(std::move(type_key), position);
+    }
+    catch (...)
+    {
+        // Every table keeps its one key: without its key the record goes again.
+        tables.pop_back();
+        throw;
+    }
+}
+
+boost::json::value Dictionaries::serialize(NativeType const& type, void const* value, std::shared_ptr<void const> owner)
+{
+    check_not_failed();
+    begun = true;
+    try
+    {
+        return write_value(*this, type, value, &owner);
+    }
+    catch (...)
+    {
+        failed = true;
+        throw;
+    }
+}
+
+boost::json::value Dictionaries::to_value(NativeType const& type, void const* value, std::shared_ptr<void const> const* owner)
+{
+    return write_value(*this, type, value, owner);
+}
+
+boost::json::array Dictionaries::get_rows(NativeType const& type) const
+{
+    check_not_failed();
+    const auto found = table_index_by_type.find(type.type->name());
+    if (found == table_index_by_type.end())
+        throw_no_registered_table();
+    return tables[found->second].rows;
+}
+
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+// The groups of the native type list that have members, each declared by its
+// family's unit in this folder; native_types.cpp joins them in their order.
+
+#include "serialization/native_type.hpp"
+
+#include <span>
+
+namespace zub::serialization::types
+{
+
+/// The Base family's constructors.
+std::span<NativeType const* const> base_constructor_types();
+
+/// The graph containers of the state graphs (no tables).
+std::span<NativeType const* const> graph_types();
+
+/// The planning formalism's symbols, then its relation bindings.
+std::span<NativeType const* const> formalism_types();
+
+/// The planning library's values: domains, tasks, search tasks, labeled
+/// nodes and plans (no tables).
+std::span<NativeType const* const> planning_value_types();
+
+/// The enumerations.
+std::span<NativeType const* const> enumeration_types();
+
+}

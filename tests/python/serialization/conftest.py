@@ -1,0 +1,19 @@
+import pytest
+from dl_helpers import base_repository
+from serialization_helpers import parse
+
+
+@pytest.fixture
+def repository():
+    return base_repository()
+
+
+@pytest.fixture
+def bot(repository):
+    return parse("(c_bot)", repository)
+
+
+@pytest.fixture
+def objects(repository):
+    """The objects b and a of the fixture task, in this order."""
+    return parse('(c_one_of "b" "a")', repository).get_objects()

@@ -1,0 +1,150 @@
+"""Native types without a table and enumerations: values that always fail the
+registry, classes that cannot have a table, and enumerators written as their
+names inside projection rows."""
+
+import re
+
+import duvur
+import pytest
+from planning_helpers import load
+from redozurarov.serialization import Dictionaries
+from serialization_helpers import ConceptBot, Object, registry, rows
+
+from vurevoz._vurevoz import datasets, serialization
+
+FAILED = "Serialization failed; create a new dictionary registry"
+NOT_A_TABLE = "this native type cannot be registered as a table"
+UNREGISTERED = "Unregistered serialization type: "
+
+
+def state_graph_type(tag):
+    return (
+        f"talvo::graphs::StaticGraph<talvo::datasets::StateGraphVertexLabel<qel::{tag}>, "
+        "talvo::datasets::StateGraphEdgeLabel>"
+    )
+
+
+def planning_task():
+    return load("gripper", "p1.pddl")
+
+
+def search_context(kind):
+    task = planning_task()
+    if kind == "Ground":
+        task = duvur.ground(task)
+    search_task = getattr(duvur, f"{kind}SearchTask")(task)
+    return getattr(datasets, f"{kind}TaskSearchContext")(search_task, duvur.ExecutionContext())
+
+
+def ground_state_graph():
+    return datasets.generate_ground_state_graph(search_context("Ground"))
+
+
+@pytest.fixture(scope="module")
+def values():
+    """A value of each type without a table that Python can make, with the
+    type its error names."""
+    graph = ground_state_graph()
+    task = planning_task()
+    ground = duvur.ground(task)
+    return [
+        (graph.get_forward_graph(), state_graph_type("GroundTag")),
+        (graph, state_graph_type("GroundTag")),
+        (task.domain, "qel::formalism::planning::PlanningDomain"),
+        (task, "qel::formalism::planning::PlanningTask<qel::LiftedTag>"),
+        (ground, "qel::formalism::planning::PlanningTask<qel::GroundTag>"),
+        (duvur.GroundSearchTask(ground), "qel::planning::Task<qel::GroundTag>"),
+        (duvur.LiftedSearchTask(task), "qel::planning::Task<qel::LiftedTag>"),
+    ]
+
+
+def test_values_without_a_table_fail_the_registry(values, objects):
+    for value, type_name in values:
+        for dictionaries in (Dictionaries(), registry((ConceptBot, "c"), (Object, "o"))):
+            with pytest.raises(ValueError, match=re.escape(UNREGISTERED + type_name) + "$"):
+                serialization.serialize(dictionaries, value)
+            assert (dictionaries.begun, dictionaries.failed) == (True, True)
+            assert dictionaries.table_names in ([], [("cs", "c"), ("os", "o")])
+            for call in (
+                lambda: serialization.serialize(dictionaries, objects[0]),
+                lambda: serialization.serialize(dictionaries, value),
+                lambda: serialization.register_table(dictionaries, Object, "objects", "p"),
+                lambda: serialization.table(dictionaries, ConceptBot),
+            ):
+                with pytest.raises(RuntimeError, match=FAILED):
+                    call()
+
+
+@pytest.mark.parametrize(
+    "cls",
+    [
+        datasets.GroundStaticStateGraph,
+        datasets.LiftedAnnotatedStateGraph,
+        duvur.PlanningDomain,
+        duvur.GroundPlanningTask,
+        duvur.LiftedSearchTask,
+        duvur.GroundLabeledNode,
+        duvur.LiftedPlan,
+        duvur.formalism.BooleanOperatorKind,
+        duvur.formalism.OptimizationDirection,
+    ],
+)
+def test_their_classes_cannot_have_a_table(cls):
+    dictionaries = Dictionaries()
+    with pytest.raises(TypeError, match=NOT_A_TABLE):
+        serialization.register_table(dictionaries, cls, "values", "v")
+    with pytest.raises(TypeError, match=NOT_A_TABLE):
+        serialization.table(dictionaries, cls)
+    assert (dictionaries.table_names, dictionaries.begun, dictionaries.failed) == ([], False, False)
+
+
+@pytest.mark.parametrize(
+    "member", [duvur.formalism.BooleanOperatorKind.EQUAL, duvur.formalism.OptimizationDirection.MAXIMIZE]
+)
+def test_enumerators_are_refused_by_serialize(member):
+    dictionaries = registry((Object, "o"))
+    with pytest.raises(TypeError, match="this native type does not support serialization"):
+        serialization.serialize(dictionaries, member)
+    assert (dictionaries.begun, dictionaries.failed) == (False, False)
+
+
+def test_enumerators_in_projections_become_their_names(objects):
+    formalism = duvur.formalism
+    result = {
+        "comparisons": [formalism.BooleanOperatorKind(value) for value in range(6)],
+        "arithmetic": [formalism.ArithmeticOperatorKind(value) for value in range(4)],
+        "effects": [formalism.NumericEffectOperatorKind(value) for value in range(5)],
+        "direction": {"best": formalism.OptimizationDirection.MAXIMIZE, "number": 1},
+    }
+    dictionaries = Dictionaries()
+    serialization.register_table(dictionaries, Object, "objects", "o", project=lambda _: result)
+    assert serialization.serialize(dictionaries, objects[0]) == "o0"
+    assert rows(dictionaries, Object) == [
+        {
+            "comparisons": ["=", "!=", "<=", "<", ">=", ">"],
+            "arithmetic": ["+", "-", "*", "/"],
+            "effects": ["assign", "increase", "decrease", "scale-up", "scale-down"],
+            "direction": {"best": "maximize", "number": 1},
+        }
+    ]
+    assert dictionaries.table_names == [("objects", "o")]
+
+
+def test_a_graph_in_a_projection_fails_the_whole_call(objects):
+    graph = datasets.generate_lifted_state_graph(search_context("Lifted"))
+    # The projection sees its own row still being written.
+    holder, seen = [], []
+
+    def project(value):
+        seen.append(rows(holder[0], Object))
+        return {"graph": graph}
+
+    dictionaries = Dictionaries()
+    holder.append(dictionaries)
+    serialization.register_table(dictionaries, Object, "objects", "o", project=project)
+    with pytest.raises(ValueError, match=re.escape(UNREGISTERED + state_graph_type("LiftedTag")) + "$"):
+        serialization.serialize(dictionaries, objects[0])
+    holder.clear()
+    assert (dictionaries.begun, dictionaries.failed) == (True, True)
+    assert seen == [[None]]
+    assert dictionaries.table_names == [("objects", "o")]

@@ -1,0 +1,62 @@
+"""The `serialization` submodule: its attributes in order, `NativeT`, and the
+signature texts of `register_table`, `serialize` and `table`."""
+
+import typing
+
+from serialization_helpers import TABLE_CLASSES
+
+from vurevoz._vurevoz import serialization
+
+TYPED = (
+    "def register_table(dictionaries: redozurarov.serialization.Dictionaries, native_type: type[{0}], name: str, prefix: str, "
+    "fields: collections.abc.Sequence[{0}.Fields | str] | None = None, "
+    "project: collections.abc.Callable[[{0}], dict[str, object]] | None = None) -> None"
+)
+GENERIC = (
+    "def register_table(dictionaries: redozurarov.serialization.Dictionaries, native_type: type[NativeT], name: str, prefix: str, "
+    "fields: collections.abc.Sequence[str] | None = None, project: collections.abc.Callable[[NativeT], dict[str, object]] | None = None) -> None"
+)
+
+
+def signatures(function):
+    return [signature for signature, _, _ in function.__nb_signature__]
+
+
+def test_attributes_in_order_and_the_type_variable():
+    assert [name for name in vars(serialization) if not name.startswith("__")] == ["NativeT", "register_table", "serialize", "table"]
+    native_t = serialization.NativeT
+    assert isinstance(native_t, typing.TypeVar)
+    assert (native_t.__name__, native_t.__bound__, native_t.__constraints__) == ("NativeT", None, ())
+
+
+def test_register_table_has_one_typed_overload_per_table_type_then_the_generic_one():
+    names = [f"{cls.__module__}.{cls.__qualname__}" for cls in TABLE_CLASSES]
+    assert names == ["vurevoz._vurevoz.kr.dl.base.semantics.ConceptBot", "duvur._duvur.formalism.Object"]
+    assert signatures(serialization.register_table) == [TYPED.format(name) for name in names] + [GENERIC]
+
+
+def test_serialize_and_table_signatures():
+    assert signatures(serialization.serialize) == ["def serialize(dictionaries: redozurarov.serialization.Dictionaries, value: object) -> str"]
+    assert serialization.serialize.__doc__.splitlines()[-1] == "serialize(dictionaries: redozurarov.serialization.Dictionaries, value: object) -> str"
+    assert signatures(serialization.table) == [
+        "def table(dictionaries: redozurarov.serialization.Dictionaries, native_type: type) -> list[redozurarov.serialization.table.Row]"
+    ]
+
+
+def test_a_missing_class_ends_the_import_with_an_import_error_naming_the_type(run_python):
+    # A stand-in `duvur` that registers no class: the object view has none.
+    result = run_python(
+        """
+        import importlib.util, pathlib, sys, types
+        sys.modules["duvur"] = types.ModuleType("duvur")
+        path = next(pathlib.Path(importlib.util.find_spec("vurevoz").origin).parent.glob("_vurevoz*.so"))
+        spec = importlib.util.spec_from_file_location("_vurevoz", path)
+        try:
+            spec.loader.exec_module(importlib.util.module_from_spec(spec))
+        except ImportError as error:
+            print(error)
+        """
+    )
+    message = result.stdout.strip()
+    assert message.startswith("No Python class is registered for the native type "), result.stderr
+    assert "formalism" in message and "Object" in message
