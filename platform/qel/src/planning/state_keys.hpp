@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <stdexcept>
 #include <utility>
@@ -9,13 +10,21 @@
 
 namespace qel::planning
 {
-/// The identities of registered states, numbered densely: keys of 64-bit
-/// words back to back in one buffer, and an open-addressing table over them.
-/// A slot holds the upper half of its key's hash beside the state number, so
-/// a probe reads a key only when the halves agree.
+/// The identities of registered states, numbered densely. A key is the
+/// state's fluent words, then its fluent function values as bit patterns;
+/// every key has the same number of each (`num_words()`, `num_values()`),
+/// padded with zero words and undefined values, so that a state's key is found
+/// by its number alone. Keys lie in chunks that never move, and an
+/// open-addressing table maps them to their numbers. A slot holds the upper
+/// half of its key's hash beside the state number: a probe reads a key only
+/// when the halves agree, and since the half also chooses the slot where the
+/// probe starts, a larger table is filled without reading a key.
 class StateKeys
 {
 public:
+    /// The bit pattern of an undefined value in a key.
+    static constexpr std::uint64_t undefined_value = 0x7ff8000000000000ULL;
+
     static std::uint64_t hash(std::span<const std::uint64_t> key)
     {
         auto hash = 0x9E3779B97F4A7C15ULL ^ key.size();
@@ -24,33 +33,64 @@ public:
         return mix(hash);
     }
 
+    std::uint32_t num_words() const { return m_num_words; }
+    std::uint32_t num_values() const { return m_num_values; }
+    std::uint32_t stride() const { return m_num_words + m_num_values; }
+
+    /// Makes keys at least this wide: known keys gain zero words after their
+    /// words and undefined values after their values, and are hashed again.
+    void widen(std::uint32_t num_words, std::uint32_t num_values)
+    {
+        num_words = std::max(num_words, m_num_words);
+        num_values = std::max(num_values, m_num_values);
+        if (num_words == m_num_words && num_values == m_num_values)
+            return;
+        const auto stride = num_words + num_values;
+        std::vector<std::unique_ptr<std::uint64_t[]>> chunks;
+        for (std::uint32_t state = 0; state < m_size; ++state)
+        {
+            if (state % chunk_size == 0)
+                chunks.push_back(std::make_unique<std::uint64_t[]>(std::size_t { chunk_size } * stride));
+            const auto old = key(state);
+            auto* key = chunks.back().get() + std::size_t { state % chunk_size } * stride;
+            std::fill(std::copy_n(old.begin(), m_num_words, key), key + num_words, 0);
+            std::fill(std::copy(old.begin() + m_num_words, old.end(), key + num_words), key + stride, undefined_value);
+        }
+        m_chunks = std::move(chunks);
+        m_num_words = num_words;
+        m_num_values = num_values;
+        rehash();
+    }
+
     /// Asks the processor to load the slot where a look-up of a key with
     /// this hash starts, so that look-ups of several keys overlap.
     void prefetch(std::uint64_t key_hash) const
     {
         if (!m_slots.empty())
-            __builtin_prefetch(m_slots.data() + (key_hash & m_mask));
+            __builtin_prefetch(m_slots.data() + ((key_hash >> 32) & m_mask));
     }
 
-    /// The number of the state with `key`, and whether it is new: a new key
-    /// gets the next number. `key` must not point into this object;
-    /// `key_hash` is `hash(key)`.
+    /// The number of the state with `key` (`stride()` words), and whether it
+    /// is new: a new key gets the next number. `key` must not point into this
+    /// object; `key_hash` is `hash(key)`.
     std::pair<std::uint32_t, bool> find_or_insert(std::span<const std::uint64_t> key, std::uint64_t key_hash)
     {
-        if (2 * (size() + 1) > m_slots.size())
+        if (2 * (std::size_t { m_size } + 1) > m_slots.size())
             grow();
         const auto tag = key_hash >> 32;
-        for (auto slot = key_hash & m_mask;; slot = (slot + 1) & m_mask)
+        for (auto slot = tag & m_mask;; slot = (slot + 1) & m_mask)
         {
             const auto entry = m_slots[slot];
             if (entry == 0)
             {
-                if (size() == max_states)
+                if (m_size == max_states)
                     throw std::length_error("a state repository holds at most 4294967294 states");
-                const auto state = size();
+                const auto state = m_size;
+                if (state % chunk_size == 0)
+                    m_chunks.push_back(std::make_unique<std::uint64_t[]>(std::size_t { chunk_size } * stride()));
+                std::ranges::copy(key, m_chunks.back().get() + std::size_t { state % chunk_size } * stride());
                 m_slots[slot] = (tag << 32) | (state + 1);
-                m_words.insert(m_words.end(), key.begin(), key.end());
-                m_offsets.push_back(m_words.size());
+                ++m_size;
                 return { state, true };
             }
             if ((entry >> 32) == tag && equal(this->key(static_cast<std::uint32_t>(entry) - 1), key))
@@ -60,19 +100,18 @@ public:
 
     std::span<const std::uint64_t> key(std::uint32_t state) const
     {
-        return { m_words.data() + m_offsets[state], static_cast<std::size_t>(m_offsets[state + 1] - m_offsets[state]) };
+        return { m_chunks[state / chunk_size].get() + std::size_t { state % chunk_size } * stride(), stride() };
     }
 
-    std::uint32_t size() const { return static_cast<std::uint32_t>(m_offsets.size() - 1); }
+    std::uint32_t size() const { return m_size; }
 
 private:
     static constexpr std::uint32_t max_states = 0xFFFFFFFE;
+    static constexpr std::uint32_t chunk_size = 1U << 14;
 
     /// Keys are a few words: a plain loop beats a call of memcmp.
     static bool equal(std::span<const std::uint64_t> lhs, std::span<const std::uint64_t> rhs)
     {
-        if (lhs.size() != rhs.size())
-            return false;
         for (std::size_t i = 0; i < lhs.size(); ++i)
             if (lhs[i] != rhs[i])
                 return false;
@@ -88,22 +127,37 @@ private:
         return static_cast<std::uint64_t>(product >> 64) ^ static_cast<std::uint64_t>(product);
     }
 
-    void grow()
+    /// Puts a slot's entry at the first free slot from where its probes start.
+    void place(std::uint64_t entry)
     {
-        m_slots.assign(std::max<std::size_t>(16, 2 * m_slots.size()), 0);
-        m_mask = m_slots.size() - 1;
-        for (std::uint32_t state = 0; state < size(); ++state)
-        {
-            const auto key_hash = hash(key(state));
-            auto slot = key_hash & m_mask;
-            while (m_slots[slot] != 0)
-                slot = (slot + 1) & m_mask;
-            m_slots[slot] = ((key_hash >> 32) << 32) | (state + 1);
-        }
+        auto slot = (entry >> 32) & m_mask;
+        while (m_slots[slot] != 0)
+            slot = (slot + 1) & m_mask;
+        m_slots[slot] = entry;
     }
 
-    std::vector<std::uint64_t> m_words;
-    std::vector<std::uint64_t> m_offsets { 0 };
+    /// Doubles the table, from the entries alone.
+    void grow()
+    {
+        auto entries = std::exchange(m_slots, std::vector<std::uint64_t>(std::max<std::size_t>(16, 2 * m_slots.size()), 0));
+        m_mask = m_slots.size() - 1;
+        for (const auto entry : entries)
+            if (entry != 0)
+                place(entry);
+    }
+
+    /// Fills the table again after the keys changed.
+    void rehash()
+    {
+        std::ranges::fill(m_slots, 0);
+        for (std::uint32_t state = 0; state < m_size; ++state)
+            place(((hash(key(state)) >> 32) << 32) | (state + 1));
+    }
+
+    std::uint32_t m_num_words = 0;
+    std::uint32_t m_num_values = 0;
+    std::uint32_t m_size = 0;
+    std::vector<std::unique_ptr<std::uint64_t[]>> m_chunks;  ///< `chunk_size` keys each
     std::vector<std::uint64_t> m_slots;
     std::uint64_t m_mask = 0;
 };
