@@ -51,12 +51,20 @@ TASKS = {
 DEFAULT_TASKS = ["gripper-10", "blocks-8", "blocks-9", "pegsol-15"]
 
 
+def resident_bytes():
+    """The resident memory of this process now (Linux)."""
+    for line in pathlib.Path("/proc/self/status").read_text().splitlines():
+        if line.startswith("VmRSS:"):
+            return int(line.split()[1]) * 1024
+    return 0
+
+
 def measure(domain_file, problem_file, kind, repeat):
     """Runs in a process of its own, under the interpreter of the build
     measured: prints one JSON line with the fastest of `repeat` generations
     (each from a fresh context, so no state is known beforehand), the graph's
-    size and, for the first generation, the growth of the peak resident
-    memory per state."""
+    size and, for the first generation, the peak resident memory above the
+    resident memory before it, per state."""
     import duvur
     from vurevoz._vurevoz import datasets
 
@@ -71,13 +79,13 @@ def measure(domain_file, problem_file, kind, repeat):
     result = {}
     for _ in range(repeat):
         context = make_context(task, duvur.ExecutionContext())
-        peak_before = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
+        resident_before = resident_bytes()
         start = time.perf_counter()
         graph = generate(context)
         best = min(best, time.perf_counter() - start)
         forward = graph.get_forward_graph()
         if not result:
-            growth = (resource.getrusage(resource.RUSAGE_SELF).ru_maxrss - peak_before) * 1024
+            growth = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024 - resident_before
             result = {"states": forward.get_num_vertices(), "edges": forward.get_num_edges(), "bytes/state": growth / forward.get_num_vertices(), "peak MB": growth / 2**20}
         # Released outside the timed part: the graph holds the repository.
         del forward, graph, context
@@ -143,33 +151,35 @@ def main():
             problem_file.write_text(make_problem())
             kinds = ["ground"] if name in args.no_lifted else ["ground", "lifted"]
             best = {}
+            rates = collections.defaultdict(float)
             for _ in range(args.rounds):
                 for build, python in builds:
                     for kind in kinds:
                         result = run_build(python, domain_file, problem_file, kind, args.repeat)
                         if result and ((build, kind) not in best or result["seconds"] < best[(build, kind)]["seconds"]):
                             best[(build, kind)] = result
+                if script:
+                    fast_downward = run_fast_downward(script, domain_file, problem_file, args.time_limit)
+                    if fast_downward.get("FD blind s", 0) > 0:
+                        rates["FD blind A*"] = max(rates["FD blind A*"], fast_downward["FD blind expanded"] / fast_downward["FD blind s"])
             this = best.get(("this", "ground"))
             if this is None:
                 continue
-            print(f"{name}: {this['states']:,} states, {this['edges']:,} edges; ground graph {this['bytes/state']:.0f} bytes/state ({this['peak MB']:.0f} MB peak growth)")
-            rates = {}
-            for (build, kind), result in best.items():
+            print(f"{name}: {this['states']:,} states, {this['edges']:,} edges")
+            for (build, kind), result in sorted(best.items(), key=lambda item: item[0][1]):
                 if (result["states"], result["edges"]) != (this["states"], this["edges"]):
                     print(f"  {build} {kind}: {result['states']} states, {result['edges']} edges differ", file=sys.stderr)
                 rates[f"{build} {kind}"] = result["states"] / result["seconds"]
-            if script:
-                fast_downward = run_fast_downward(script, domain_file, problem_file, args.time_limit)
-                if "FD blind s" in fast_downward and fast_downward["FD blind s"] > 0:
-                    rates["FD blind A*"] = fast_downward["FD blind expanded"] / fast_downward["FD blind s"]
             if pyperplan_reads:
                 try:
                     rates["pyperplan BFS"] = pyperplan_rate(domain_file, problem_file, args.budget)
                 except ImportError:
                     pass
             reference = rates["this ground"]
-            for label, rate in rates.items():
-                print(f"  {label:<18} {rate:>12,.0f} states/s   this ground / it: {reference / rate:6.2f}x")
+            for label, rate in sorted(rates.items(), key=lambda item: -item[1]):
+                build, _, kind = label.partition(" ")
+                memory = f"   {best[(build, kind)]['bytes/state']:5.0f} bytes/state" if (build, kind) in best else ""
+                print(f"  {label:<18} {rate:>12,.0f} states/s   this ground / it: {reference / rate:6.2f}x{memory}")
     return 0
 
 
