@@ -2,7 +2,7 @@
 (`kr.dl.base.semantics`) and through the Ext family (`kr.dl.ext.semantics`), side by side in one
 run, and prints per feature the evaluations per second and nanoseconds per evaluation of both paths
 and the Ext/Base ratio. The reference kinds of the Ext family (call arguments and registers) run
-through `_dl_probe.ext_evaluate`. The native benchmark beside it compares the engine with a
+through `_ext_probe.ext_evaluate`. The native benchmark beside it compares the engine with a
 hand-written loop over the same words.
 
 States: every state of blocks (arm, 6 blocks), a few hundred states of a generated gripper task
@@ -12,8 +12,8 @@ kinds both families share: atomic state and goal, intersection, negation, existe
 restriction, at-least, inverse, composition, transitive closure, `n_count`, `n_distance`,
 `b_nonempty`.
 
-Needs the test extension `_dl_probe` (built by `bash scripts/test.sh`, on PYTHONPATH as in the
-tests); it is not a test. Run:
+Needs the test extensions `_base_probe` and `_ext_probe` (built by `bash scripts/test.sh`, on
+PYTHONPATH as in the tests); it is not a test. Run:
     PYTHONPATH=build/package/tests python bench/ext_evaluation.py [../shared/pddl-samples] [--repeat R]
 The native benchmark beside it (engine against a plain word loop):
     build/package/bench/ext_evaluation_bench
@@ -24,7 +24,8 @@ import pathlib
 import tempfile
 import time
 
-import _dl_probe as probe
+from _base_probe import parse_base
+from _ext_probe import ext_evaluate, parse_ext
 import duvur
 
 from generated_tasks import blocks_problem, gripper_problem
@@ -48,7 +49,7 @@ FEATURES = [
     ("distance", '(n_distance (c_atomic_state "{C}") (r_atomic_state "{R}") (c_some (r_atomic_goal "{G}" true) (c_top)))'),
     ("nonempty", '(b_nonempty (r_and (r_atomic_state "{R}") (r_atomic_goal "{G}" true)))'),
 ]
-# Reference kinds, evaluated through `_dl_probe.ext_evaluate` with the call argument c0 (the
+# Reference kinds, evaluated through `_ext_probe.ext_evaluate` with the call argument c0 (the
 # denotation of `atomic`) and the role register y holding (0, 1).
 REFERENCES = [
     ("argument", "(c_argument c0)"),
@@ -128,7 +129,7 @@ def main():
         totals = [0.0, 0.0]
         for feature, template in FEATURES:
             text = template.format(**names)
-            base, ext = probe.parse_base(text, base_repository), probe.parse_ext(text, ext_repository)
+            base, ext = parse_base(text, base_repository), parse_ext(text, ext_repository)
             for base_context, ext_context in zip(base_contexts, ext_contexts):
                 assert str(base.evaluate(base_context)) == str(ext.evaluate(ext_context)), (name, feature)
             base_seconds, ext_seconds = best_seconds(
@@ -143,12 +144,12 @@ def main():
             )
         print(f"{name:<12} {'all shared':<17} {len(states):>6} {'':>10} {'':>10} {'':>9} {'':>9} {totals[1] / totals[0]:>8.2f}")
 
-        atomic = probe.parse_base(FEATURES[0][1].format(**names), base_repository)
+        atomic = parse_base(FEATURES[0][1].format(**names), base_repository)
         argument_values = [atomic.evaluate(context) for context in base_contexts]
         for feature, template in REFERENCES:
-            ext = probe.parse_ext(template.format(**names), ext_repository)
+            ext = parse_ext(template.format(**names), ext_repository)
             run = lambda: [
-                probe.ext_evaluate(ext, state, builder, denotations, concepts=[value], role_registers=[(0, 1)]) for state, value in zip(states, argument_values)
+                ext_evaluate(ext, state, builder, denotations, concepts=[value], role_registers=[(0, 1)]) for state, value in zip(states, argument_values)
             ]
             (seconds,) = best_seconds([run], arguments.repeat)
             print(f"{name:<12} {feature:<17} {len(states):>6} {'':>10} {len(states) / seconds:>10.0f} {'':>9} {seconds / len(states) * 1e9:>9.0f} {'':>8}")

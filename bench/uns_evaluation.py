@@ -13,8 +13,9 @@ library, then makes one evaluation context per state and evaluates on every stat
       saturating arithmetic over counts and distances.
 
 Constructors are written from the domain's own predicates (the first unary and binary ones it
-declares), so that any task serves. Texts are read into constructors by `_dl_probe`, the
-extension that `scripts/test.sh` builds beside the tests. Run from the repository root after it:
+declares), so that any task serves. Texts are read into constructors by the test extensions
+`_base_probe` and `_uns_probe`, which `scripts/test.sh` builds beside the tests. Run from the
+repository root after it:
 
     PYTHONPATH=build/package/tests .venv/bin/python bench/uns_evaluation.py [--blocks 7] [--repeat 3] [--samples]
 """
@@ -27,7 +28,8 @@ import tempfile
 import time
 
 import duvur
-import _dl_probe as probe
+from _base_probe import parse_base
+from _uns_probe import parse_uns
 
 from generated_tasks import blocks_problem
 from vurevoz._vurevoz import datasets, kr
@@ -140,9 +142,9 @@ def measure(name, domain_file, task, states, repeat):
     base_repository = S.ConstructorRepositoryFactory().create(domain)
     uns_repository = kr.dl.uns.ConstructorRepositoryFactory().create(domain)
     texts = shared_constructors(domain_file)
-    base = [probe.parse_base(text, base_repository) for text in texts]
-    uns = [probe.parse_uns(text, uns_repository) for text in texts]
-    booleans = [probe.parse_uns(text, uns_repository) for text in classifier_booleans(domain_file)]
+    base = [parse_base(text, base_repository) for text in texts]
+    uns = [parse_uns(text, uns_repository) for text in texts]
+    booleans = [parse_uns(text, uns_repository) for text in classifier_booleans(domain_file)]
     # Both families agree on every state before anything is timed.
     for base_context, uns_context in zip(base_contexts, uns_contexts):
         for b, u in zip(base, uns):

@@ -1,8 +1,11 @@
 # Compiler cache, dependencies and nanobind, shared by the package build and
 # the native test build.
+# A launcher given at configure time takes precedence. ccache may reuse
+# results of units that include a precompiled header only when told to
+# ignore the header's time macros.
 find_program(CCACHE_PROGRAM ccache)
-if(CCACHE_PROGRAM)
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+if(CCACHE_PROGRAM AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros ${CCACHE_PROGRAM})
 endif()
 
 find_package(Python 3.11 REQUIRED COMPONENTS Interpreter Development.Module
@@ -16,10 +19,29 @@ find_package(Boost 1.81.0 EXACT REQUIRED CONFIG COMPONENTS json)
 find_package(fmt REQUIRED)
 find_package(TBB REQUIRED)
 
+# The stable ABI that every extension of ours targets (the wheel's py-api).
+set(VUREVOZ_STABLE_ABI 3.11)
+set(VUREVOZ_LIMITED_API 0x030B0000)
+
 # One split-mode extension module served by the shared nanobind_backend
 # runtime. No NB_DOMAIN: every module of the package lives in the default
-# domain, so a class registered by one is found by the others.
+# domain, so a class registered by one is found by the others. Binding code
+# is compiled for size, as nanobind's own runtime is; the native code it
+# calls lives in libraries compiled for speed.
 function(vurevoz_add_extension target)
-  nanobind_add_module(${target} BACKEND_MODULE nanobind_backend NOMINSIZE ${ARGN})
+  nanobind_add_module(${target} BACKEND_MODULE nanobind_backend STABLE_ABI_VERSION ${VUREVOZ_STABLE_ABI} ${ARGN})
+  target_link_libraries(${target} PRIVATE vurevoz_warnings vurevoz_python)
+endfunction()
+
+# A static library of binding code that several extensions link, compiled as
+# their own binding units are: split mode against the same backend and stable
+# ABI, hidden visibility, optimised for size. The runtime's entry table it
+# calls through is the one of the extension it is linked into.
+function(vurevoz_add_binding_library target)
+  add_library(${target} STATIC ${ARGN})
+  target_include_directories(${target} SYSTEM PRIVATE ${Python_INCLUDE_DIRS} ${NB_DIR}/include)
+  target_compile_definitions(${target} PRIVATE NB_BACKEND_MODULE=nanobind_backend NB_BACKEND_PYPI=nanobind-backend Py_LIMITED_API=${VUREVOZ_LIMITED_API})
+  target_compile_options(${target} PRIVATE -fno-stack-protector -ffunction-sections -fdata-sections $<$<CONFIG:Release,MinSizeRel>:-Os>)
+  set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   target_link_libraries(${target} PRIVATE vurevoz_warnings)
 endfunction()

@@ -81,13 +81,11 @@ def allowed_table():
         allowed[binding_component(area)] = (
             allowed[area]
             | {binding_component(a) for a in AREAS[: rank + 1]}
-            # The converters and naming helpers of module/ and its
-            # define_submodule, which an area's composer calls.
-            | {"module"}
         )
     # The foundation's bindings are the recipes every area uses; they see
     # nothing but the foundation.
     allowed[binding_component("foundation")] = {"foundation", binding_component("foundation")}
+    # The entry composes the areas; nothing includes it.
     allowed["module"] = ALL_SRC | {"qel"}
     allowed["qel"] = {"qel", "foundation"}
     allowed["qel/private"] = {"qel", "qel/private", "foundation"}
@@ -99,7 +97,7 @@ def allowed_table():
     allowed["kr-stand-in/reader"] = {"kr-stand-in/reader", "qel"} | NATIVE_SRC
     allowed["datasets-stand-in"] = {"datasets-stand-in", "qel"} | NATIVE_SRC
     allowed["tests/cpp"] = {"tests/cpp", "qel", "kr-stand-in/reader"} | NATIVE_SRC
-    allowed["tests/native"] = {"tests/native", "qel", "kr-stand-in/reader"} | ALL_SRC
+    allowed["tests/native"] = {"tests/native", "qel", "kr-stand-in/reader"} | (ALL_SRC - {"module"})
     return allowed
 
 
@@ -192,25 +190,28 @@ def self_test():
         "src/graphs/indices.hpp": '#include "foundation/index.hpp"\n#include <nanobind/nanobind.h>\n',  # 2: runtime
         "src/graphs/python/bind.cpp": '#include "graphs/indices.hpp"\n#include "datasets/labels.hpp"\n',  # 2: upward
         "src/datasets/labels.hpp": '#include "qel/tags.hpp"\n#include "missing.hpp"\n',  # 2: unresolved
-        "src/datasets/python/bind.cpp": '#include "graphs/python/bind.cpp"\n#include "module/tag_names.hpp"\n',
+        "src/datasets/python/bind.cpp": '#include "graphs/python/bind.cpp"\n#include "datasets/python/tag_names.hpp"\n'
+        '#include "module/module.cpp"\n',  # 3: the entry
+        "src/datasets/python/tag_names.hpp": '#include "qel/tags.hpp"\n',
         "src/kr/task.hpp": '#include "datasets/labels.hpp"\n#include "datasets/python/bind.cpp"\n',  # 2: bindings
         "src/serialization/dictionaries.hpp": '#include "foundation/visibility.hpp"\n#include "foundation/index.hpp"\n',  # 2
-        "src/module/tag_names.hpp": '#include "qel/tags.hpp"\n',
+        "src/module/module.cpp": '#include "datasets/python/bind.cpp"\n',
         "platform/qel/include/qel/tags.hpp": '#include "foundation/index.hpp"\n',
         "platform/qel/src/core/model.hpp": '#include "qel/tags.hpp"\n#include "datasets/labels.hpp"\n',  # 2
         "platform/redozurarov/src/bind.cpp": '#include "foundation/diagnostics.hpp"\n#include "foundation/index.hpp"\n',  # 2
         "platform/kr/src/identities.hpp": "",
         "platform/kr/src/context.cpp": '#include "identities.hpp"\n#include "reader/reader.hpp"\n#include "kr/task.hpp"\n',
         "platform/kr/src/reader/reader.hpp": '#include "kr/task.hpp"\n#include "identities.hpp"\n',  # 2: counters
-        "tests/native/probe.cpp": '#include <nanobind/nanobind.h>\n#include "module/tag_names.hpp"\n#include "reader/reader.hpp"\n'
+        "tests/native/probe.cpp": '#include <nanobind/nanobind.h>\n#include "datasets/python/tag_names.hpp"\n#include "reader/reader.hpp"\n'
         '#include "identities.hpp"\n',  # 4: counters
         "tests/cpp/error_text.hpp": "",
-        "tests/cpp/kr/task_test.cpp": '#include "error_text.hpp"\n#include "kr/task.hpp"\n#include "module/tag_names.hpp"\n',  # 3
+        "tests/cpp/kr/task_test.cpp": '#include "error_text.hpp"\n#include "kr/task.hpp"\n#include "datasets/python/tag_names.hpp"\n',  # 3
     }
     expected = {
         "src/foundation/hash.hpp:1",
         "src/graphs/indices.hpp:2",
         "src/graphs/python/bind.cpp:2",
+        "src/datasets/python/bind.cpp:3",
         "src/datasets/labels.hpp:2",
         "src/kr/task.hpp:2",
         "src/serialization/dictionaries.hpp:2",

@@ -114,7 +114,9 @@ struct Setting
 using Run = std::function<void(Words*)>;
 
 /// Nanoseconds per call of `run`, the best of three rounds of at least
-/// `seconds` each.
+/// `seconds` each. The clock is read once per batch of calls, batches
+/// doubling while one lasts under 10 us: reading it takes tens of
+/// nanoseconds on some machines, as long as a short call.
 double time_per_call(double seconds, const Run& run)
 {
     using Clock = std::chrono::steady_clock;
@@ -122,13 +124,22 @@ double time_per_call(double seconds, const Run& run)
     for (int round = 0; round < 3; ++round)
     {
         std::uint64_t calls = 0;
+        std::uint64_t batch = 1;
         const auto start = Clock::now();
         std::chrono::duration<double> elapsed {};
         do
         {
-            run(nullptr);
-            ++calls;
+            for (std::uint64_t call = 0; call < batch; ++call)
+            {
+                run(nullptr);
+            }
+            calls += batch;
+            const auto previous = elapsed;
             elapsed = Clock::now() - start;
+            if (elapsed - previous < std::chrono::microseconds(10))
+            {
+                batch *= 2;
+            }
         } while (elapsed.count() < seconds);
         best = std::min(best, elapsed.count() * 1e9 / static_cast<double>(calls));
     }

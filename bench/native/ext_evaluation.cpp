@@ -72,18 +72,29 @@ std::string problem_text(std::uint32_t count, bool with_roles)
 }
 
 /// Seconds per call of `run` over one measurement of at least `budget`
-/// seconds.
+/// seconds. The clock is read once per batch of calls, batches doubling while
+/// one lasts under 10 us: reading it takes tens of nanoseconds on some
+/// machines, as long as a short call.
 double measure(const std::function<void()>& run, double budget)
 {
     using Clock = std::chrono::steady_clock;
     std::uint64_t calls = 0;
+    std::uint64_t batch = 1;
     const auto start = Clock::now();
     double elapsed = 0;
     do
     {
-        run();
-        ++calls;
+        for (std::uint64_t call = 0; call < batch; ++call)
+        {
+            run();
+        }
+        calls += batch;
+        const double previous = elapsed;
         elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        if (elapsed - previous < 1e-5)
+        {
+            batch *= 2;
+        }
     } while (elapsed < budget);
     return elapsed / static_cast<double>(calls);
 }

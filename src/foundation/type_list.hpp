@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <type_traits>
+#include <utility>
 
 namespace zub
 {
@@ -59,6 +60,35 @@ struct TypeListPosition<T, TypeList<Ts...>>
 };
 template<typename T, typename List>
 inline constexpr std::size_t type_list_position_v = TypeListPosition<T, List>::value;
+
+namespace detail
+{
+template<std::size_t I, typename T>
+struct Positioned
+{
+    using type = T;
+};
+template<typename Positions, typename... Ts>
+struct PositionedAll;
+template<std::size_t... Is, typename... Ts>
+struct PositionedAll<std::index_sequence<Is...>, Ts...> : Positioned<Is, Ts>...
+{
+};
+template<std::size_t I, typename T>
+Positioned<I, T> select_positioned(const Positioned<I, T>&);
+}
+
+/// The type at position I of the type list `List`.
+template<std::size_t I, typename List>
+struct TypeListAt;
+template<std::size_t I, typename... Ts>
+    requires(I < sizeof...(Ts))
+struct TypeListAt<I, TypeList<Ts...>>
+{
+    using type = typename decltype(detail::select_positioned<I>(std::declval<const detail::PositionedAll<std::index_sequence_for<Ts...>, Ts...>&>()))::type;
+};
+template<std::size_t I, typename List>
+using type_list_at_t = typename TypeListAt<I, List>::type;
 
 /// Calls `f.template operator()<T>()` for each type T of the list, in order.
 template<typename... Ts, typename F>

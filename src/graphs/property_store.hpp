@@ -41,6 +41,15 @@ struct HasNativeEquality : std::true_type
 {
 };
 
+/// Whether two properties hold one and the same object, which their
+/// equality must then call equal (as Python's does); asked only of properties
+/// without a native equality, to spare a search that would run foreign code.
+template<typename P>
+struct SameObject
+{
+    bool operator()(const P&, const P&) const noexcept { return false; }
+};
+
 /// A deduplicating store of vertex or edge properties: each distinct property
 /// is kept once and named by its dense 32-bit position. Properties are only
 /// released by `clear` or destruction, so a position stays valid that long.
@@ -60,7 +69,8 @@ public:
     /// stay valid; the source gets fresh empty storage and remains usable.
     PropertyStore(PropertyStore&& other) :
         m_values(std::exchange(other.m_values, std::make_unique<Values>())),
-        m_positions(std::move(other.m_positions))
+        m_positions(std::move(other.m_positions)),
+        m_last_interned(other.m_last_interned)
     {
         other.m_positions = make_positions(*other.m_values);
     }
@@ -72,11 +82,22 @@ public:
     /// `guard.check()`, and nothing is stored before every comparison is done
     /// and the guard has passed. On any failure the store is left as it was,
     /// or as the foreign code left it.
+    ///
+    /// A property without a native equality that holds the very object
+    /// stored at the position interned last (as many edges added without a
+    /// property hold None) gets that position at once: the search could find
+    /// no other stored property equal to it unless its equality changed
+    /// since or is not symmetric.
     std::pair<std::uint32_t, bool> intern(P property, const ModificationGuard& guard)
     {
+        if (holds_last_interned(property))
+        {
+            return { m_last_interned, false };
+        }
         index_appended();
         if (const auto found = find(property, guard); found != absent)
         {
+            m_last_interned = found;
             return { found, false };
         }
         // Room for the new entry first: neither the append nor the insertion
@@ -84,6 +105,7 @@ public:
         m_positions.reserve(m_positions.size() + 1);
         const auto position = static_cast<std::uint32_t>(m_values->append_with_limit(max_position, [&] { return std::move(property); }));
         m_positions.insert(position);
+        m_last_interned = position;
         return { position, true };
     }
 
@@ -100,7 +122,7 @@ public:
         index_appended();
         if constexpr (!HasNativeEquality<P>::value)
         {
-            return intern(source[source_position], source_guard).first;
+            return holds_last_interned(source[source_position]) ? m_last_interned : intern(source[source_position], source_guard).first;
         }
         if (source_position >= copied.size())
         {
@@ -188,6 +210,20 @@ private:
         }
     }
 
+    /// Whether `property` holds the object stored at the position interned
+    /// last; always false for a native equality, which the search asks cheaply.
+    bool holds_last_interned(const P& property) const noexcept
+    {
+        if constexpr (HasNativeEquality<P>::value)
+        {
+            return false;
+        }
+        else
+        {
+            return m_last_interned < m_values->size() && SameObject<P> {}((*m_values)[m_last_interned], property);
+        }
+    }
+
     /// The search table holds positions 0 to its size - 1; `append_distinct`
     /// leaves the later ones out until here.
     void index_appended()
@@ -251,6 +287,9 @@ private:
 
     std::unique_ptr<Values> m_values;
     Positions m_positions;
+    /// The position `intern` returned last; checked against the size before
+    /// use, as `release` empties the values.
+    std::uint32_t m_last_interned = absent;
 };
 
 }

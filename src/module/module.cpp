@@ -1,4 +1,8 @@
-#include "module/definers.hpp"
+#include "datasets/python/bindings.hpp"
+#include "foundation/python/submodule.hpp"
+#include "graphs/python/bindings.hpp"
+#include "kr/python/bindings.hpp"
+#include "serialization/python/bindings.hpp"
 
 namespace talvo::python
 {
@@ -23,8 +27,9 @@ constexpr Submodule submodules[] = {
     { "kr", define_kr_module },
     { "serialization", define_serialization_module },
 };
-}
 
+/// Fills `_vurevoz`: the four submodules in this order, each complete before
+/// the next exists.
 void define_module(nb::module_& m)
 {
     if (first_module_tree.is_valid())
@@ -37,6 +42,7 @@ void define_module(nb::module_& m)
     for (const auto& submodule : submodules)
         define_submodule(m, submodule.name, submodule.definer);
     first_module_tree = m.inc_ref();
+}
 }
 
 }

@@ -4,10 +4,10 @@
 #include "foundation/formalism/repository.hpp"
 #include "foundation/indexed_hash_set.hpp"
 #include "foundation/python/class_triple.hpp"
-#include "module/object_list_caster.hpp"
-#include "module/string_caster.hpp"
-#include "module/variant_caster.hpp"
-#include "module/vector_caster.hpp"
+#include "foundation/python/object_list_caster.hpp"
+#include "foundation/python/string_caster.hpp"
+#include "foundation/python/variant_caster.hpp"
+#include "foundation/python/vector_caster.hpp"
 
 #include <fmt/format.h>
 #include <nanobind/nanobind.h>

@@ -2,8 +2,8 @@
 // records through the module's object-list converter, whose elements are the
 // object views that duvur registers, and passes duvur's object indices
 // through the module's stored-list converter.
-#include "module/object_list_caster.hpp"
-#include "module/vector_caster.hpp"
+#include "foundation/python/object_list_caster.hpp"
+#include "foundation/python/vector_caster.hpp"
 #include "qel/formalism/planning/planning_task.hpp"
 
 #include <nanobind/nanobind.h>

@@ -1,4 +1,5 @@
 #include "datasets/equivalence_labels.hpp"
+#include "datasets/label_graph_cycles.hpp"
 #include "datasets/python/bindings.hpp"
 #include "graphs/python/family_binder.hpp"
 

@@ -1,6 +1,6 @@
 #include "datasets/equivalence_graph_generation.hpp"
 #include "datasets/python/bindings.hpp"
-#include "module/tag_names.hpp"
+#include "datasets/python/tag_names.hpp"
 
 #include <nanobind/stl/shared_ptr.h>
 #include <nanobind/stl/vector.h>

@@ -1,7 +1,7 @@
 #include "datasets/python/bindings.hpp"
+#include "datasets/python/tag_names.hpp"
 #include "datasets/state_graph_generation.hpp"
-#include "module/duration_caster.hpp"
-#include "module/tag_names.hpp"
+#include "foundation/python/duration_caster.hpp"
 
 #include <nanobind/stl/optional.h>
 #include <nanobind/stl/shared_ptr.h>

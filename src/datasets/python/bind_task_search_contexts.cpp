@@ -1,7 +1,7 @@
 #include "datasets/python/bindings.hpp"
+#include "datasets/python/tag_names.hpp"
 #include "datasets/task_class.hpp"
 #include "datasets/task_search_context.hpp"
-#include "module/tag_names.hpp"
 
 #include <nanobind/stl/shared_ptr.h>
 #include <nanobind/stl/vector.h>

@@ -10,6 +10,8 @@ namespace talvo::python
 {
 namespace nb = nanobind;
 
+void define_datasets_module(nb::module_& m);
+
 void bind_datasets_enumerations(nb::module_& m);
 void bind_task_search_contexts(nb::module_& m);
 

@@ -1,5 +1,4 @@
 #include "datasets/python/bindings.hpp"
-#include "module/definers.hpp"
 #include "qel/tags.hpp"
 
 namespace talvo::python

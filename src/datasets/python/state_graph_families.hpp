@@ -1,9 +1,10 @@
 #pragma once
 
+#include "datasets/label_graph_cycles.hpp"
 #include "datasets/python/bindings.hpp"
 #include "datasets/python/state_graph_label_crossing.hpp"
+#include "datasets/python/tag_names.hpp"
 #include "graphs/python/family_binder.hpp"
-#include "module/tag_names.hpp"
 
 namespace talvo::python
 {

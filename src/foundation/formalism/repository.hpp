@@ -98,19 +98,8 @@ public:
     /// A relation's rows in this layer start at `first_row`, or after the outer
     /// layers' rows of the relation where those reach further: sibling layers
     /// given separate first rows never name the same binding.
-    explicit Repository(std::uint64_t identity, std::shared_ptr<const Repository> parent = nullptr, std::uint32_t first_row = 0) :
-        m_parent(parent.get()),
-        m_second_link(parent == nullptr ? this : parent.get()),
-        m_identity(identity),
-        m_first_row(first_row),
-        m_symbols(parent == nullptr ? nullptr : &parent->m_symbols),
-        m_parent_owner(std::move(parent))
-    {
-        if (m_parent != nullptr)
-        {
-            m_parent->m_frozen.store(true, std::memory_order_release);
-        }
-    }
+    explicit Repository(std::uint64_t identity, std::shared_ptr<const Repository> parent = nullptr, std::uint32_t first_row = 0);
+    ~Repository();
 
     Repository(const Repository&) = delete;
     Repository& operator=(const Repository&) = delete;
@@ -281,5 +270,29 @@ private:
     std::shared_ptr<const Repository> m_parent_owner;
     mutable std::atomic<bool> m_frozen { false };
 };
+
+// Defined apart from the class so that they are not inline: a library that
+// instantiates its repository once declares it `extern template` and spares
+// every other unit the construction and destruction of all its stores.
+
+template<typename... S, typename ObjectTag, typename... B>
+Repository<ConcurrentSymbolRepository<S...>, ConcurrentRelationRepository<ObjectTag, B...>>::Repository(std::uint64_t identity,
+                                                                                                        std::shared_ptr<const Repository> parent,
+                                                                                                        std::uint32_t first_row) :
+    m_parent(parent.get()),
+    m_second_link(parent == nullptr ? this : parent.get()),
+    m_identity(identity),
+    m_first_row(first_row),
+    m_symbols(parent == nullptr ? nullptr : &parent->m_symbols),
+    m_parent_owner(std::move(parent))
+{
+    if (m_parent != nullptr)
+    {
+        m_parent->m_frozen.store(true, std::memory_order_release);
+    }
+}
+
+template<typename... S, typename ObjectTag, typename... B>
+Repository<ConcurrentSymbolRepository<S...>, ConcurrentRelationRepository<ObjectTag, B...>>::~Repository() = default;
 
 }

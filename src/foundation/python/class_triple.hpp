@@ -1,8 +1,14 @@
 #pragma once
 
+// The class triple of an interned type: thin templates that describe the
+// Index, Data and View classes to the type-erased core (class_recipe.hpp).
+// What differs per type is only what really has its type: default
+// construction, equality and order, text, hash and the fields.
+
 #include "foundation/data.hpp"
 #include "foundation/hash.hpp"
 #include "foundation/index.hpp"
+#include "foundation/python/class_recipe.hpp"
 #include "foundation/python/comparisons.hpp"
 #include "foundation/python/index_class.hpp"
 #include "foundation/python/text.hpp"
@@ -10,9 +16,11 @@
 
 #include <nanobind/nanobind.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <new>
 #include <string>
-#include <functional>
 #include <type_traits>
 #include <utility>
 
@@ -67,13 +75,48 @@ inline constexpr bool is_view_v = false;
 template<typename I, typename R>
 inline constexpr bool is_view_v<View<I, R>> = true;
 
-template<typename T, typename R>
-struct ViewMethods
+template<typename T>
+void construct_default(void* storage)
 {
-    using V = View<Index<T>, R>;
-    static Index<T> get_index(const V& view) { return view.get_index(); }
-    static std::uint64_t hash(const V& view) { return Hash<V> {}(view); }
-};
+    new (storage) T();
+}
+
+/// Where `member` sits in an object of `Owner` (which may derive from the
+/// member's class).
+template<typename Owner, typename Value, typename Class>
+std::size_t member_offset(Value Class::* member)
+{
+    const Owner probe {};
+    return static_cast<std::size_t>(reinterpret_cast<const char*>(&(probe.*member)) - reinterpret_cast<const char*>(&probe));
+}
+
+/// A stored value read in place, with the property's policy, as the
+/// runtime's converter of V reads it.
+template<typename V>
+PyObject* read_value(const void* value, nb::rv_policy policy, nb::detail::cleanup_list* cleanup)
+{
+    return nb::detail::make_caster<V>::from_cpp(*static_cast<const V*>(value), policy, cleanup).ptr();
+}
+
+/// A stored value assigned from Python, converted as a typed setter's
+/// argument is; false, changing nothing, when the source does not convert.
+template<typename V>
+bool write_value(void* value, PyObject* source, std::uint32_t flags, nb::detail::cleanup_list* cleanup)
+{
+    using Source = std::conditional_t<nb::detail::is_base_caster_v<nb::detail::make_caster<V>>, const V&, V&&>;
+    nb::detail::make_caster<V> caster;
+    if (!caster.from_python(source, flags | nb::detail::none_disallowed_flag<Source>, cleanup))
+        return false;
+    *static_cast<V*>(value) = caster.operator nb::detail::cast_t<Source>();
+    return true;
+}
+
+/// The identity number of the repository at `repository`.
+template<typename R>
+std::uint64_t identity_of_repository(const void* repository)
+{
+    return repository_identity(*static_cast<const R*>(repository));
+}
 
 /// The getter of a field on a view: the field read through the stored
 /// record; an index field comes back as a view.
@@ -88,6 +131,41 @@ struct FieldGetter
         return FieldView<R, std::remove_cvref_t<decltype(value)>>::make(view.get_repository(), value);
     }
 };
+
+/// What the function object `Get` (kept in the context) gives for the object
+/// of type `Self` at `self`, converted as a typed method's result is.
+template<typename Get, typename Self>
+PyObject* read_through(const MethodContext& context, const void* self, nb::detail::cleanup_list* cleanup)
+{
+    using Result = std::invoke_result_t<Get, const Self&>;
+    Get get;
+    std::memcpy(static_cast<void*>(&get), context.bytes, sizeof(Get));
+    return nb::detail::make_caster<Result>::from_cpp(get(*static_cast<const Self*>(self)), nb::rv_policy::automatic, cleanup).ptr();
+}
+}
+
+/// How values of type V cross in a read-write property, as a typed property
+/// of V would.
+template<typename V>
+const FieldCrossing& crossing_of()
+{
+    static const FieldCrossing crossing { &erased_type_of<V>(), &erased_type_of<V>(), &detail::read_value<V>, &detail::write_value<V> };
+    return crossing;
+}
+
+/// A method `name(self)` of the class of `Self` whose result is what `get`
+/// (a trivially copyable function object of `const Self&`: a member pointer
+/// in a struct, a lambda without captures) returns, converted as a typed
+/// method's result is; the result keeps self alive where `keeps_self_alive`
+/// says so.
+template<typename Self, typename Get>
+void bind_method_of(nb::handle cls, const char* name, Get get, bool keeps_self_alive = false, const char* doc = nullptr)
+{
+    static_assert(std::is_trivially_copyable_v<Get> && std::is_default_constructible_v<Get> && sizeof(Get) <= sizeof(MethodContext::bytes));
+    using Result = std::invoke_result_t<Get, const Self&>;
+    UnaryMethod method { &typeid(Self), &detail::read_through<Get, Self> };
+    std::memcpy(method.context.bytes, static_cast<const void*>(&get), sizeof(Get));
+    bind_unary_method(cls, name, method, erased_type_of<Result>(), keeps_self_alive, doc);
 }
 
 /// A read-write property of a data class; index fields read as index objects
@@ -95,7 +173,8 @@ struct FieldGetter
 template<typename T, typename Member>
 void bind_data_field(nb::class_<Data<T>>& cls, const Field<Member>& field)
 {
-    cls.def_rw(field.name, field.member);
+    using Value = std::remove_cvref_t<decltype(std::declval<const Data<T>&>().*field.member)>;
+    bind_field_property(cls, field.name, typeid(Data<T>), detail::member_offset<Data<T>>(field.member), crossing_of<Value>());
 }
 
 /// Binds `Data<T>` as the class `name`: default construction, the own index,
@@ -105,8 +184,8 @@ template<typename T, typename... Members>
 nb::class_<Data<T>> bind_data(nb::handle scope, const std::string& name, const Field<Members>&... fields)
 {
     nb::class_<Data<T>> cls(scope, name.c_str());
-    cls.def(nb::init<>());
-    cls.def_rw("index", &Data<T>::index);
+    bind_default_init(cls, typeid(Data<T>), &detail::construct_default<Data<T>>);
+    bind_data_field(cls, field("index", &Data<T>::index));
     (bind_data_field(cls, fields), ...);
     bind_comparisons(cls);
     return cls;
@@ -117,16 +196,9 @@ nb::class_<Data<T>> bind_data(nb::handle scope, const std::string& name, const F
 template<typename T, typename R, typename Member>
 void bind_view_field(nb::class_<View<Index<T>, R>>& cls, const Field<Member>& field)
 {
+    using V = View<Index<T>, R>;
     using Getter = detail::FieldGetter<T, R, Member>;
-    const char* getter = field.getter.c_str();
-    if constexpr (detail::is_view_v<std::invoke_result_t<Getter, const View<Index<T>, R>&>>)
-    {
-        cls.def(getter, Getter { field.member }, nb::keep_alive<0, 1>());
-    }
-    else
-    {
-        cls.def(getter, Getter { field.member });
-    }
+    bind_method_of<V>(cls, field.getter.c_str(), Getter { field.member }, detail::is_view_v<std::invoke_result_t<Getter, const V&>>);
 }
 
 /// Binds `View<Index<T>, R>` as the class `name`: no constructor, the index,
@@ -135,13 +207,14 @@ void bind_view_field(nb::class_<View<Index<T>, R>>& cls, const Field<Member>& fi
 template<typename T, typename R, typename... Members>
 nb::class_<View<Index<T>, R>> bind_view(nb::handle scope, const std::string& name, const Field<Members>&... fields)
 {
-    using Methods = detail::ViewMethods<T, R>;
-    nb::class_<View<Index<T>, R>> cls(scope, name.c_str());
-    cls.def("get_index", &Methods::get_index);
+    using V = View<Index<T>, R>;
+    static_assert(std::is_standard_layout_v<V>);
+    const ViewClass view { &typeid(V), &typeid(Index<T>), offsetof(V, repository), offsetof(V, index), &detail::identity_of_repository<R> };
+    nb::class_<V> cls(scope, name.c_str());
+    bind_view_index(cls, view);
     (bind_view_field(cls, fields), ...);
     bind_text(cls);
-    bind_comparisons(cls);
-    cls.def("__hash__", &Methods::hash);
+    bind_view_identity(cls, view);
     return cls;
 }
 

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "foundation/index.hpp"
-#include "foundation/python/comparisons.hpp"
+#include "foundation/python/class_recipe.hpp"
 
-#include <fmt/format.h>
 #include <nanobind/nanobind.h>
-#include <nanobind/stl/string.h>
 
+#include <cstdint>
+#include <new>
 #include <string>
+#include <type_traits>
 
 namespace zub::python
 {
@@ -15,23 +16,16 @@ namespace nb = nanobind;
 
 namespace detail
 {
+/// Constructs I in place, from `value` where given (which I may refuse by
+/// throwing).
 template<typename I>
-struct IndexMethods
+void construct_index(void* storage, const std::uint32_t* value)
 {
-    using Value = typename I::value_type;
-    static Value value(const I& index) { return index.value; }
-    static bool is_max(const I& index) { return index.is_max(); }
-    static I max() { return I::max(); }
-    static Value max_value() { return I::MAX; }
-};
-
-/// `repr` of an index: the class name with the value; keeps its own copy of the name.
-template<typename I>
-struct IndexRepr
-{
-    std::string class_name;
-    std::string operator()(const I& index) const { return fmt::format("{}({})", class_name, index.value); }
-};
+    if (value)
+        new (storage) I(*value);
+    else
+        new (storage) I();
+}
 }
 
 /// Binds the index-like type I (`Index<T>` or another 32-bit handle with
@@ -41,20 +35,11 @@ struct IndexRepr
 template<typename I>
 nb::class_<I> bind_index_class(nb::handle scope, const std::string& name)
 {
-    using Methods = detail::IndexMethods<I>;
-    using Value = typename Methods::Value;
+    // The core reads the value as the object's only 32 bits.
+    static_assert(sizeof(I) == sizeof(std::uint32_t) && std::is_standard_layout_v<I> && std::is_trivially_copyable_v<I>);
+    static_assert(std::is_same_v<typename I::value_type, std::uint32_t>);
     nb::class_<I> cls(scope, name.c_str());
-    cls.def(nb::init<>());
-    cls.def(nb::init<Value>(), nb::arg("index"));
-    cls.def("__int__", &Methods::value);
-    cls.def("__index__", &Methods::value);
-    cls.def("value", &Methods::value);
-    cls.def("is_max", &Methods::is_max);
-    cls.def_static("max", &Methods::max);
-    cls.def_static("MAX", &Methods::max_value);
-    bind_comparisons(cls);
-    cls.def("__hash__", &Methods::value);
-    cls.def("__repr__", detail::IndexRepr<I> { name });
+    bind_index_members(cls, IndexClass { &typeid(I), name, I::MAX, &detail::construct_index<I> });
     return cls;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "foundation/python/class_recipe.hpp"
+
 #include <fmt/format.h>
 #include <nanobind/nanobind.h>
-#include <nanobind/stl/string.h>
 
 #include <string>
 
@@ -16,13 +17,21 @@ std::string to_text(const T& value)
     return fmt::format("{}", value);
 }
 
+namespace detail
+{
+template<typename T>
+std::string text_of_object(const void* value)
+{
+    return to_text(*static_cast<const T*>(value));
+}
+}
+
 /// Binds `__str__` and `__repr__` as the value's text form (its fmt "{}").
 template<typename Class>
 void bind_text(Class& cls)
 {
     using T = typename Class::Type;
-    cls.def("__str__", &to_text<T>);
-    cls.def("__repr__", &to_text<T>);
+    bind_text_methods(cls, typeid(T), &detail::text_of_object<T>);
 }
 
 }

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -60,7 +61,7 @@ auto number_weights(const Values& weights) noexcept
 /// `unreachable_distance`. An edge of negative weight met on the way raises
 /// `boost::negative_edge`, one of NaN weight `std::invalid_argument`.
 template<typename G>
-auto dijkstra_shortest_paths(const G& graph, const IndexValues<G, double>& weights, const std::vector<VertexIndex>& sources)
+std::pair<IndexValues<G, VertexIndex>, IndexValues<G, double>> dijkstra_shortest_paths(const G& graph, const IndexValues<G, double>& weights, const std::vector<VertexIndex>& sources)
 {
     auto predecessors = make_vertex_values(graph, missing_index);
     auto distances = make_vertex_values(graph, unreachable_distance);
@@ -80,25 +81,24 @@ auto dijkstra_shortest_paths(const G& graph, const IndexValues<G, double>& weigh
     return std::pair { std::move(predecessors), std::move(distances) };
 }
 
+/// One distance per ordered vertex pair: rows of the dense containers'
+/// positions, maps keyed by the dynamic graph's indices.
+template<typename G>
+using DistanceMatrix = std::conditional_t<has_dense_indices<G>, std::vector<std::vector<double>>, IndexMap<IndexMap<double>>>;
+
 /// The distance matrix of all ordered vertex pairs, `unreachable_distance`
 /// where no path exists. Negative weights are allowed; a vertex on a negative
 /// cycle ends with a negative distance to itself. A NaN weight raises
 /// `std::invalid_argument`.
 template<typename G>
-auto floyd_warshall_all_pairs_shortest_paths(const G& graph, const IndexValues<G, double>& weights)
+DistanceMatrix<G> floyd_warshall_all_pairs_shortest_paths(const G& graph, const IndexValues<G, double>& weights)
 {
-    auto matrix = [&]
+    DistanceMatrix<G> matrix;
+    if constexpr (has_dense_indices<G>)
     {
-        if constexpr (has_dense_indices<G>)
-        {
-            const auto num_vertices = graph.get_num_vertices();
-            return std::vector<std::vector<double>>(num_vertices, std::vector<double>(num_vertices, 0.0));
-        }
-        else
-        {
-            return IndexMap<IndexMap<double>>();
-        }
-    }();
+        const auto num_vertices = graph.get_num_vertices();
+        matrix.assign(num_vertices, std::vector<double>(num_vertices, 0.0));
+    }
     boost::floyd_warshall_all_pairs_shortest_paths(graph,
                                                    matrix,
                                                    number_weights(weights),

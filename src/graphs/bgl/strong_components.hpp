@@ -15,7 +15,7 @@ namespace talvo::graphs::bgl
 /// completes them, so every edge between two components leads to the lower
 /// number.
 template<typename G>
-auto strong_components(const G& graph)
+std::pair<std::uint64_t, IndexValues<G, std::uint64_t>> strong_components(const G& graph)
 {
     auto components = make_vertex_values(graph, std::uint64_t { 0 });
     const DenseVertexIndex<G> vertex_index(graph);

@@ -74,7 +74,7 @@ struct PredecessorRecorder
 /// sources at distance 0, unreached vertices and roots without predecessor
 /// at `missing_index`.
 template<typename G>
-auto breadth_first_search(const G& graph, const std::vector<VertexIndex>& sources)
+std::pair<IndexValues<G, VertexIndex>, IndexValues<G, VertexIndex>> breadth_first_search(const G& graph, const std::vector<VertexIndex>& sources)
 {
     auto predecessors = make_vertex_values(graph, missing_index);
     auto distances = make_vertex_values(graph, missing_index);
@@ -91,7 +91,7 @@ auto breadth_first_search(const G& graph, const std::vector<VertexIndex>& source
 /// The depth-first predecessors from `sources` (the driver above), roots and
 /// vertices of an empty source list at `missing_index`.
 template<typename G>
-auto depth_first_search(const G& graph, const std::vector<VertexIndex>& sources)
+IndexValues<G, VertexIndex> depth_first_search(const G& graph, const std::vector<VertexIndex>& sources)
 {
     auto predecessors = make_vertex_values(graph, missing_index);
     PredecessorRecorder recorder { graph, property_map(predecessors) };

@@ -4,9 +4,12 @@
 #include "graphs/certificates/working_memory.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <compare>
 #include <cstdint>
 #include <numeric>
+#include <ranges>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -17,12 +20,65 @@ template<typename S>
 using RoundSummary = std::vector<std::pair<S, std::uint64_t>>;
 
 /// A sort record of the refinement: an element with its neighbour range kept
-/// beside it rather than looked up in every comparison.
+/// beside it rather than looked up in every comparison, and the range's
+/// first colours packed into `head` (see `HeadPacking`), which decides most
+/// comparisons without reading the range.
 template<typename Neighbors>
 struct RefinementRecord
 {
+    std::uint64_t head;
     Neighbors neighbors;
     std::uint64_t element;
+};
+
+/// How the first colours of a neighbour range are packed into one number in
+/// a round whose colours are at most `max_color`: each colour plus one in a
+/// field of `width` bits, the first colour in the highest field, 0 for the
+/// fields past the range's end; `count` fields fit into 64 bits. Heads then
+/// order as the ranges' first `count` colours do lexicographically, and
+/// ranges of at most `count` colours are equal when their heads are. Ranges
+/// of colour tuples pack nothing (`count` 0, every head 0).
+struct HeadPacking
+{
+    std::uint64_t width = 0;
+    std::uint64_t count = 0;
+
+    template<typename Neighbors>
+    static HeadPacking for_colors(Color max_color) noexcept
+    {
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(*std::ranges::begin(std::declval<const Neighbors&>()))>, Color>)
+        {
+            const auto width = static_cast<std::uint64_t>(std::bit_width(std::uint64_t { max_color } + 1));
+            return { width, 64 / width };
+        }
+        else
+        {
+            return {};
+        }
+    }
+
+    template<typename Neighbors>
+    std::uint64_t head(const Neighbors& neighbors) const noexcept
+    {
+        std::uint64_t head = 0;
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(*std::ranges::begin(neighbors))>, Color>)
+        {
+            const auto size = static_cast<std::uint64_t>(std::ranges::size(neighbors));
+            const auto first = std::ranges::begin(neighbors);
+            for (std::uint64_t k = 0; k < count; ++k)
+            {
+                head = (head << width) | (k < size ? std::uint64_t { first[k] } + 1 : 0);
+            }
+        }
+        return head;
+    }
+
+    /// Whether equal heads tell that two ranges are equal.
+    template<typename Neighbors>
+    bool decides(const Neighbors& lhs, const Neighbors& rhs) const noexcept
+    {
+        return std::ranges::size(lhs) <= count && std::ranges::size(rhs) <= count;
+    }
 };
 
 /// The bytes that `order_by_color` holds over N elements: the run ends
@@ -100,9 +156,10 @@ inline std::vector<std::uint64_t> order_by_color(const std::vector<Color>& color
 /// colours. Each round:
 ///   - `prepare_round()` computes every element's neighbour colours from the
 ///     current colouring, which `coloring` holds for the whole round;
-///   - the elements are sorted by (signature, element), the neighbour colours
-///     being the range `neighbors_of(element)` ordered lexicographically;
-///   - the summary lists each distinct signature, made by `make_signature`,
+///   - the elements are sorted by signature, the neighbour colours being the
+///     range `neighbors_of(element)` ordered lexicographically;
+///   - the summary lists each distinct signature, made by `make_signature`
+///     from any element that carries it,
 ///     with its number of elements, in ascending order, and an element's new
 ///     colour is its signature's position in the summary.
 /// The first colouring need not be dense; every later one is, and as a
@@ -128,13 +185,22 @@ std::vector<RoundSummary<S>> refine_until_stable(std::vector<Color>& coloring,
     using Element = std::uint64_t;
     using Record = RefinementRecord<decltype(neighbors_of(Element { 0 }))>;
 
-    const auto compare_neighbors = [](const Record& lhs, const Record& rhs)
-    { return std::lexicographical_compare_three_way(lhs.neighbors.begin(), lhs.neighbors.end(), rhs.neighbors.begin(), rhs.neighbors.end()); };
-    const auto by_neighbors_then_element = [&](const Record& lhs, const Record& rhs)
+    HeadPacking packing;
+    const auto compare_neighbors = [&packing](const Record& lhs, const Record& rhs)
     {
-        const std::strong_ordering by_neighbors = compare_neighbors(lhs, rhs);
-        return by_neighbors != 0 ? by_neighbors < 0 : lhs.element < rhs.element;
+        if (lhs.head != rhs.head)
+        {
+            return lhs.head < rhs.head ? std::strong_ordering::less : std::strong_ordering::greater;
+        }
+        if (packing.decides(lhs.neighbors, rhs.neighbors))
+        {
+            return std::strong_ordering::equal;
+        }
+        return std::lexicographical_compare_three_way(lhs.neighbors.begin(), lhs.neighbors.end(), rhs.neighbors.begin(), rhs.neighbors.end());
     };
+    // Elements of one signature may come in any order: each gives the same
+    // signature and the same new colour.
+    const auto by_neighbors = [&](const Record& lhs, const Record& rhs) { return compare_neighbors(lhs, rhs) < 0; };
 
     std::vector<RoundSummary<S>> round_summaries;
     std::vector<Element> order(coloring.size());
@@ -156,10 +222,12 @@ std::vector<RoundSummary<S>> refine_until_stable(std::vector<Color>& coloring,
         // Sorted by colour first, each run of one colour is then sorted by the
         // rest of the signature.
         const auto run_ends = order_by_color(coloring, order);
+        packing = HeadPacking::for_colors<decltype(neighbors_of(Element { 0 }))>(coloring.empty() ? 0 : *std::ranges::max_element(coloring));
         records.clear();
         for (const auto element : order)
         {
-            records.push_back(Record { neighbors_of(element), element });
+            const auto neighbors = neighbors_of(element);
+            records.push_back(Record { packing.head(neighbors), neighbors, element });
         }
 
         // The summary is made once its length is known, one signature for
@@ -169,7 +237,7 @@ std::vector<RoundSummary<S>> refine_until_stable(std::vector<Color>& coloring,
         std::uint64_t run_begin = 0;
         for (const auto run_end : run_ends)
         {
-            std::sort(records.begin() + run_begin, records.begin() + run_end, by_neighbors_then_element);
+            std::sort(records.begin() + run_begin, records.begin() + run_end, by_neighbors);
             for (auto k = run_begin; k < run_end; ++k)
             {
                 const Element element = records[k].element;

@@ -1,12 +1,7 @@
 #pragma once
 
-#include "graphs/bgl/shortest_paths.hpp"
-#include "graphs/bgl/strong_components.hpp"
-#include "graphs/bgl/topological_sort.hpp"
-#include "graphs/bgl/traversal.hpp"
-#include "graphs/bgl/traversal_visitor.hpp"
-#include "graphs/bgl/views.hpp"
 #include "graphs/python/index_map_caster.hpp"
+#include "graphs/python/object_graph_algorithms.hpp"
 
 #include <nanobind/nanobind.h>
 #include <nanobind/stl/pair.h>

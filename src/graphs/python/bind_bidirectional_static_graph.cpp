@@ -10,10 +10,10 @@ void bind_bidirectional_static_graph(nb::module_& m)
 {
     using namespace talvo::graphs::python;
     auto cls = graph_class<PyBidirectionalStaticGraph>(m, "BidirectionalStaticGraph");
-    bind_empty_constructor(cls);
+    bind_empty_constructor<PyBidirectionalStaticGraph>(cls);
     bind_builder_constructor<PyBidirectionalStaticGraph, PyStaticGraphBuilder>(cls);
-    bind_bidirectional_parts(cls);
-    bind_text(cls);
+    bind_bidirectional_parts<PyBidirectionalStaticGraph>(cls);
+    bind_text<PyBidirectionalStaticGraph>(cls);
 }
 
 }

@@ -1,6 +1,5 @@
-#include "graphs/predicates.hpp"
 #include "graphs/python/bindings.hpp"
-#include "graphs/python/py_object_graphs.hpp"
+#include "graphs/python/object_graph_algorithms.hpp"
 
 namespace talvo::python
 {

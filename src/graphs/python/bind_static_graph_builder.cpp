@@ -1,6 +1,7 @@
 #include "graphs/python/bindings.hpp"
 #include "graphs/python/container_binder.hpp"
 #include "graphs/python/graph_class.hpp"
+#include "graphs/python/object_graph_algorithms.hpp"
 #include "graphs/python/py_object_graphs.hpp"
 
 namespace talvo::python

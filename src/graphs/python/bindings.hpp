@@ -8,6 +8,8 @@ namespace talvo::python
 {
 namespace nb = nanobind;
 
+void define_graphs_module(nb::module_& m);
+
 void bind_certificate_classes(nb::module_& m);
 void bind_dynamic_graph(nb::module_& m);
 void bind_static_graph_builder(nb::module_& m);

@@ -1,17 +1,20 @@
 #pragma once
 
+#include "foundation/python/class_recipe.hpp"
+#include "foundation/python/container_methods.hpp"
 #include "graphs/copy_indices.hpp"
 #include "graphs/dot.hpp"
-#include "graphs/python/edge_cycle_binder.hpp"
+#include "graphs/edge_cycle.hpp"
 #include "graphs/python/index_iterators.hpp"
 #include "graphs/python/property_crossing.hpp"
 
 #include <nanobind/nanobind.h>
-#include <nanobind/stl/pair.h>
-#include <nanobind/stl/string.h>
-#include <nanobind/stl/vector.h>
 
+#include <cstdint>
+#include <new>
 #include <string>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace talvo::graphs::python
@@ -19,9 +22,11 @@ namespace talvo::graphs::python
 namespace nb = nanobind;
 
 /// The method groups of the graph container classes, written once for every
-/// container kind and property type. A class is made by calling the groups it
-/// has in its registration order; the property types cross as their
-/// `PropertyCrossing` says.
+/// container kind and property type: each method is an entry of the
+/// type-erased core (foundation/python/container_methods.hpp) over a tiny function of the
+/// container type. A class is made by calling the groups it has in its
+/// registration order; the property types cross as their `PropertyCrossing`
+/// says.
 
 template<typename G>
 using VertexCrossing = PropertyCrossing<typename G::VertexProperty>;
@@ -29,167 +34,175 @@ using VertexCrossing = PropertyCrossing<typename G::VertexProperty>;
 template<typename G>
 using EdgeCrossing = PropertyCrossing<typename G::EdgeProperty>;
 
+/// The container behind the core's pointer.
 template<typename G>
-std::string dot_text(const G& graph)
+G& graph(void* erased) noexcept
 {
-    return to_dot(graph, "G");
+    return *static_cast<G*>(erased);
 }
 
 template<typename G>
-auto vertex_property(const G& graph, VertexIndex vertex)
+std::string dot_text(const void* graph)
 {
-    return VertexCrossing<G>::to_python(graph.get_vertex_property(vertex));
-}
-
-template<typename G>
-auto edge_property(const G& graph, EdgeIndex edge)
-{
-    return EdgeCrossing<G>::to_python(graph.get_edge_property(edge));
-}
-
-template<typename G>
-std::vector<EdgeIndex> listed_out_edge_indices(const G& graph, VertexIndex vertex)
-{
-    return copy_indices(graph.get_out_edge_indices(vertex));
-}
-
-template<typename G>
-std::vector<EdgeIndex> listed_in_edge_indices(const G& graph, VertexIndex vertex)
-{
-    return copy_indices(graph.get_in_edge_indices(vertex));
-}
-
-template<typename G>
-VertexIndex add_vertex(G& graph, typename VertexCrossing<G>::Argument property)
-{
-    return graph.add_vertex(VertexCrossing<G>::to_native(property));
-}
-
-template<typename G>
-EdgeIndex add_directed_edge(G& graph, VertexIndex source, VertexIndex target, typename EdgeCrossing<G>::Argument property)
-{
-    return graph.add_directed_edge(source, target, EdgeCrossing<G>::to_native(property));
-}
-
-template<typename G>
-std::pair<EdgeIndex, EdgeIndex> add_undirected_edge(G& graph, VertexIndex lhs, VertexIndex rhs, typename EdgeCrossing<G>::Argument property)
-{
-    return graph.add_undirected_edge(lhs, rhs, EdgeCrossing<G>::to_native(property));
-}
-
-/// Property getters keep the graph alive when their labels need it.
-template<typename Crossing>
-auto property_getter_extra()
-{
-    if constexpr (Crossing::keeps_graph_alive)
-    {
-        return nb::keep_alive<0, 1>();
-    }
-    else
-    {
-        return nb::rv_policy::automatic;
-    }
+    return to_dot(*static_cast<const G*>(graph), "G");
 }
 
 /// `__str__` and `__repr__`: the DOT text under the name "G".
-template<typename G, typename... Options>
-void bind_text(nb::class_<G, Options...>& cls)
+template<typename G>
+void bind_text(nb::handle cls)
 {
-    cls.def("__str__", &dot_text<G>);
-    cls.def("__repr__", &dot_text<G>);
+    zub::python::bind_text_methods(cls, typeid(G), &dot_text<G>);
+}
+
+/// `find_edge_cycle` of every container but the bidirectional graph.
+template<typename G>
+void bind_edge_cycle(nb::handle cls)
+{
+    zub::python::bind_container_method<std::vector<EdgeIndex>>(
+        cls, typeid(G), "find_edge_cycle", +[](void* g) { return find_edge_cycle(graph<G>(g)); }, "Return one closed path of edge indices, or an empty list if acyclic.");
 }
 
 /// Counts, index iterators, endpoints, cycle finding and properties.
-template<typename G, typename... Options>
-void bind_queries(nb::class_<G, Options...>& cls)
+template<typename G>
+void bind_queries(nb::handle cls)
 {
-    cls.def("get_num_vertices", &G::get_num_vertices);
-    cls.def("get_num_edges", &G::get_num_edges);
-    cls.def("get_vertex_indices", [](const G& graph) { return vertex_index_iterator(graph); }, nb::keep_alive<0, 1>());
-    cls.def("get_edge_indices", [](const G& graph) { return edge_index_iterator(graph); }, nb::keep_alive<0, 1>());
-    cls.def("get_source", &G::get_source, nb::arg("edge"));
-    cls.def("get_target", &G::get_target, nb::arg("edge"));
-    bind_edge_cycle(cls);
-    cls.def("get_vertex_property", &vertex_property<G>, nb::arg("vertex"), property_getter_extra<VertexCrossing<G>>());
-    cls.def("get_edge_property", &edge_property<G>, nb::arg("edge"), property_getter_extra<EdgeCrossing<G>>());
+    const auto& type = typeid(G);
+    zub::python::bind_container_method<std::uint64_t>(cls, type, "get_num_vertices", +[](void* g) { return graph<G>(g).get_num_vertices(); });
+    zub::python::bind_container_method<std::uint64_t>(cls, type, "get_num_edges", +[](void* g) { return graph<G>(g).get_num_edges(); });
+    zub::python::bind_iterator_method(cls, type, "get_vertex_indices", +[](void* g) { return vertex_index_iterator(graph<G>(g)); });
+    zub::python::bind_iterator_method(cls, type, "get_edge_indices", +[](void* g) { return edge_index_iterator(graph<G>(g)); });
+    zub::python::bind_index_method<VertexIndex>(cls, type, "get_source", "edge", +[](void* g, EdgeIndex edge) { return graph<G>(g).get_source(edge); });
+    zub::python::bind_index_method<VertexIndex>(cls, type, "get_target", "edge", +[](void* g, EdgeIndex edge) { return graph<G>(g).get_target(edge); });
+    bind_edge_cycle<G>(cls);
+    zub::python::bind_value_method(cls,
+                         type,
+                         "get_vertex_property",
+                         "vertex",
+                         VertexCrossing<G>::erased(),
+                         +[](void* g, VertexIndex vertex) { return VertexCrossing<G>::to_erased(graph<G>(g).get_vertex_property(vertex)); });
+    zub::python::bind_value_method(cls,
+                         type,
+                         "get_edge_property",
+                         "edge",
+                         EdgeCrossing<G>::erased(),
+                         +[](void* g, EdgeIndex edge) { return EdgeCrossing<G>::to_erased(graph<G>(g).get_edge_property(edge)); });
+}
+
+/// Degrees and neighbours, the parts of the adjacency that every kind lists
+/// alike.
+template<typename G>
+void bind_out_neighbors(nb::handle cls)
+{
+    const auto& type = typeid(G);
+    zub::python::bind_index_method<std::uint32_t>(cls, type, "get_out_degree", "vertex", +[](void* g, VertexIndex vertex) { return graph<G>(g).get_out_degree(vertex); });
+    zub::python::bind_index_method<std::vector<VertexIndex>>(
+        cls, type, "get_successor_indices", "vertex", +[](void* g, VertexIndex vertex) { return graph<G>(g).get_successor_indices(vertex); });
+}
+
+template<typename G>
+void bind_in_neighbors(nb::handle cls)
+{
+    const auto& type = typeid(G);
+    zub::python::bind_index_method<std::uint32_t>(cls, type, "get_in_degree", "vertex", +[](void* g, VertexIndex vertex) { return graph<G>(g).get_in_degree(vertex); });
+    zub::python::bind_index_method<std::vector<VertexIndex>>(
+        cls, type, "get_predecessor_indices", "vertex", +[](void* g, VertexIndex vertex) { return graph<G>(g).get_predecessor_indices(vertex); });
 }
 
 /// The builder's adjacency, every result a new list.
-template<typename G, typename... Options>
-void bind_listed_adjacency(nb::class_<G, Options...>& cls)
+template<typename G>
+void bind_listed_adjacency(nb::handle cls)
 {
-    cls.def("get_out_edge_indices", &listed_out_edge_indices<G>, nb::arg("vertex"));
-    cls.def("get_out_degree", &G::get_out_degree, nb::arg("vertex"));
-    cls.def("get_successor_indices", &G::get_successor_indices, nb::arg("vertex"));
-    cls.def("get_in_edge_indices", &listed_in_edge_indices<G>, nb::arg("vertex"));
-    cls.def("get_in_degree", &G::get_in_degree, nb::arg("vertex"));
-    cls.def("get_predecessor_indices", &G::get_predecessor_indices, nb::arg("vertex"));
+    const auto& type = typeid(G);
+    zub::python::bind_index_method<std::vector<EdgeIndex>>(
+        cls, type, "get_out_edge_indices", "vertex", +[](void* g, VertexIndex vertex) { return copy_indices(graph<G>(g).get_out_edge_indices(vertex)); });
+    bind_out_neighbors<G>(cls);
+    zub::python::bind_index_method<std::vector<EdgeIndex>>(
+        cls, type, "get_in_edge_indices", "vertex", +[](void* g, VertexIndex vertex) { return copy_indices(graph<G>(g).get_in_edge_indices(vertex)); });
+    bind_in_neighbors<G>(cls);
 }
 
 /// Out-adjacency with an out-edge iterator that keeps the graph alive.
-template<typename G, typename... Options>
-void bind_out_adjacency(nb::class_<G, Options...>& cls)
+template<typename G>
+void bind_out_adjacency(nb::handle cls)
 {
-    cls.def(
-        "get_out_edge_indices", [](const G& graph, VertexIndex vertex) { return out_edge_index_iterator(graph, vertex); }, nb::arg("vertex"), nb::keep_alive<0, 1>());
-    cls.def("get_out_degree", &G::get_out_degree, nb::arg("vertex"));
-    cls.def("get_successor_indices", &G::get_successor_indices, nb::arg("vertex"));
+    zub::python::bind_iterator_method(
+        cls, typeid(G), "get_out_edge_indices", "vertex", +[](void* g, VertexIndex vertex) { return out_edge_index_iterator(graph<G>(g), vertex); });
+    bind_out_neighbors<G>(cls);
 }
 
 /// In-adjacency of the dynamic graph.
-template<typename G, typename... Options>
-void bind_in_adjacency(nb::class_<G, Options...>& cls)
+template<typename G>
+void bind_in_adjacency(nb::handle cls)
 {
-    cls.def(
-        "get_in_edge_indices", [](const G& graph, VertexIndex vertex) { return in_edge_index_iterator(graph, vertex); }, nb::arg("vertex"), nb::keep_alive<0, 1>());
-    cls.def("get_in_degree", &G::get_in_degree, nb::arg("vertex"));
-    cls.def("get_predecessor_indices", &G::get_predecessor_indices, nb::arg("vertex"));
+    zub::python::bind_iterator_method(
+        cls, typeid(G), "get_in_edge_indices", "vertex", +[](void* g, VertexIndex vertex) { return in_edge_index_iterator(graph<G>(g), vertex); });
+    bind_in_neighbors<G>(cls);
 }
 
 /// Additions of the builder and the dynamic graph.
-template<typename G, typename... Options>
-void bind_additions(nb::class_<G, Options...>& cls)
+template<typename G>
+void bind_additions(nb::handle cls)
 {
-    cls.def("add_vertex", &add_vertex<G>, VertexCrossing<G>::parameter());
-    cls.def("add_directed_edge", &add_directed_edge<G>, nb::arg("source"), nb::arg("target"), EdgeCrossing<G>::parameter());
-    cls.def("add_undirected_edge", &add_undirected_edge<G>, nb::arg("lhs"), nb::arg("rhs"), EdgeCrossing<G>::parameter());
+    const auto& type = typeid(G);
+    zub::python::bind_add_value(
+        cls, type, "add_vertex", "property", VertexCrossing<G>::erased(), +[](void* g, const void* property) { return graph<G>(g).add_vertex(VertexCrossing<G>::from_erased(property)); });
+    zub::python::bind_add_at<EdgeIndex>(cls,
+                             type,
+                             "add_directed_edge",
+                             "source",
+                             "target",
+                             "property",
+                             EdgeCrossing<G>::erased(),
+                             +[](void* g, VertexIndex source, VertexIndex target, const void* property)
+                             { return graph<G>(g).add_directed_edge(source, target, EdgeCrossing<G>::from_erased(property)); });
+    zub::python::bind_add_at<std::pair<EdgeIndex, EdgeIndex>>(cls,
+                                                   type,
+                                                   "add_undirected_edge",
+                                                   "lhs",
+                                                   "rhs",
+                                                   "property",
+                                                   EdgeCrossing<G>::erased(),
+                                                   +[](void* g, VertexIndex lhs, VertexIndex rhs, const void* property)
+                                                   { return graph<G>(g).add_undirected_edge(lhs, rhs, EdgeCrossing<G>::from_erased(property)); });
 }
 
 /// Removal and membership of the dynamic graph.
-template<typename G, typename... Options>
-void bind_removals(nb::class_<G, Options...>& cls)
+template<typename G>
+void bind_removals(nb::handle cls)
 {
-    cls.def("remove_vertex", &G::remove_vertex, nb::arg("vertex"));
-    cls.def("remove_edge", &G::remove_edge, nb::arg("edge"));
-    cls.def("contains_vertex", &G::contains_vertex, nb::arg("vertex"));
-    cls.def("contains_edge", &G::contains_edge, nb::arg("edge"));
+    const auto& type = typeid(G);
+    zub::python::bind_index_method<void>(cls, type, "remove_vertex", "vertex", +[](void* g, VertexIndex vertex) { graph<G>(g).remove_vertex(vertex); });
+    zub::python::bind_index_method<void>(cls, type, "remove_edge", "edge", +[](void* g, EdgeIndex edge) { graph<G>(g).remove_edge(edge); });
+    zub::python::bind_index_method<bool>(cls, type, "contains_vertex", "vertex", +[](void* g, VertexIndex vertex) { return graph<G>(g).contains_vertex(vertex); });
+    zub::python::bind_index_method<bool>(cls, type, "contains_edge", "edge", +[](void* g, EdgeIndex edge) { return graph<G>(g).contains_edge(edge); });
 }
 
-template<typename G, typename... Options>
-void bind_empty_constructor(nb::class_<G, Options...>& cls)
+template<typename G>
+void bind_empty_constructor(nb::handle cls)
 {
-    cls.def(nb::init<>());
+    zub::python::bind_default_init(cls, typeid(G), +[](void* storage) { new (storage) G(); });
 }
 
 /// Construction from a builder, which is only read.
-template<typename G, typename Builder, typename... Options>
-void bind_builder_constructor(nb::class_<G, Options...>& cls)
+template<typename G, typename Builder>
+void bind_builder_constructor(nb::handle cls)
 {
-    cls.def(nb::init<const Builder&>());
+    zub::python::bind_init_from(cls, typeid(G), typeid(Builder), +[](void* storage, const void* builder) { new (storage) G(*static_cast<const Builder*>(builder)); });
 }
 
-template<typename G, typename... Options>
-void bind_clear(nb::class_<G, Options...>& cls)
+template<typename G>
+void bind_clear(nb::handle cls)
 {
-    cls.def("clear", &G::clear);
+    zub::python::bind_container_method<void>(cls, typeid(G), "clear", +[](void* g) { graph<G>(g).clear(); });
 }
 
 /// The two halves of a bidirectional graph, as references that keep it alive.
-template<typename G, typename... Options>
-void bind_bidirectional_parts(nb::class_<G, Options...>& cls)
+template<typename G>
+void bind_bidirectional_parts(nb::handle cls)
 {
-    cls.def("get_forward_graph", &G::get_forward_graph, nb::rv_policy::reference_internal);
-    cls.def("get_backward_graph", &G::get_backward_graph, nb::rv_policy::reference_internal);
+    zub::python::bind_part_method(cls, typeid(G), "get_forward_graph", typeid(typename G::ForwardGraph), +[](void* g) -> const void* { return &graph<G>(g).get_forward_graph(); });
+    zub::python::bind_part_method(
+        cls, typeid(G), "get_backward_graph", typeid(typename G::BackwardGraph), +[](void* g) -> const void* { return &graph<G>(g).get_backward_graph(); });
 }
 
 /// The whole method list of each container kind but the bidirectional graph,
@@ -198,31 +211,31 @@ void bind_bidirectional_parts(nb::class_<G, Options...>& cls)
 template<typename G, typename... Options>
 void bind_builder_methods(nb::class_<G, Options...>& cls)
 {
-    bind_empty_constructor(cls);
-    bind_clear(cls);
-    bind_text(cls);
-    bind_queries(cls);
-    bind_listed_adjacency(cls);
-    bind_additions(cls);
+    bind_empty_constructor<G>(cls);
+    bind_clear<G>(cls);
+    bind_text<G>(cls);
+    bind_queries<G>(cls);
+    bind_listed_adjacency<G>(cls);
+    bind_additions<G>(cls);
 }
 
 template<typename G, typename Builder, typename... Options>
 void bind_static_graph_methods(nb::class_<G, Options...>& cls)
 {
-    bind_empty_constructor(cls);
+    bind_empty_constructor<G>(cls);
     bind_builder_constructor<G, Builder>(cls);
-    bind_text(cls);
-    bind_queries(cls);
-    bind_out_adjacency(cls);
+    bind_text<G>(cls);
+    bind_queries<G>(cls);
+    bind_out_adjacency<G>(cls);
 }
 
 /// No constructor: a view is only taken from a bidirectional graph.
 template<typename G, typename... Options>
 void bind_backward_view_methods(nb::class_<G, Options...>& cls)
 {
-    bind_text(cls);
-    bind_queries(cls);
-    bind_out_adjacency(cls);
+    bind_text<G>(cls);
+    bind_queries<G>(cls);
+    bind_out_adjacency<G>(cls);
 }
 
 /// The bidirectional graph of the label families: read through its two halves only.
@@ -230,22 +243,22 @@ template<typename G, typename Builder, typename... Options>
 void bind_bidirectional_graph_methods(nb::class_<G, Options...>& cls)
 {
     bind_builder_constructor<G, Builder>(cls);
-    bind_text(cls);
-    bind_empty_constructor(cls);
-    bind_bidirectional_parts(cls);
+    bind_text<G>(cls);
+    bind_empty_constructor<G>(cls);
+    bind_bidirectional_parts<G>(cls);
 }
 
 template<typename G, typename... Options>
 void bind_dynamic_graph_methods(nb::class_<G, Options...>& cls)
 {
-    bind_empty_constructor(cls);
-    bind_clear(cls);
-    bind_text(cls);
-    bind_queries(cls);
-    bind_out_adjacency(cls);
-    bind_in_adjacency(cls);
-    bind_additions(cls);
-    bind_removals(cls);
+    bind_empty_constructor<G>(cls);
+    bind_clear<G>(cls);
+    bind_text<G>(cls);
+    bind_queries<G>(cls);
+    bind_out_adjacency<G>(cls);
+    bind_in_adjacency<G>(cls);
+    bind_additions<G>(cls);
+    bind_removals<G>(cls);
 }
 
 }

@@ -4,24 +4,27 @@
 #include "graphs/dynamic_graph.hpp"
 #include "graphs/errors.hpp"
 #include "graphs/modification_guard.hpp"
+#include "foundation/python/container_methods.hpp"
 #include "graphs/static_graph.hpp"
 #include "graphs/static_graph_builder.hpp"
 
-#include <nanobind/make_iterator.h>
 #include <nanobind/nanobind.h>
 
 #include <cstdint>
 #include <iterator>
 #include <ranges>
+#include <typeinfo>
+#include <utility>
 
 namespace talvo::graphs::python
 {
 namespace nb = nanobind;
 
-/// The Python iterators of the containers. Each C++ iterator type gets one
-/// Python class, named by the first call that makes it; the iterator keeps
-/// its graph alive (the bindings add the keep-alive). The classes are not
-/// attached to any scope, so the graph classes carry nothing but methods.
+/// The Python iterators of the containers, made as new references. Each C++
+/// iterator type gets one Python class, named by the first call that makes
+/// it; the iterator keeps its graph alive (the bindings add the keep-alive).
+/// The classes are not attached to any scope, so the graph classes carry
+/// nothing but methods.
 
 /// An iterator over a dynamic graph's live table or set, which detects that
 /// the graph changed since it was made and then raises instead of reading
@@ -108,65 +111,135 @@ inline constexpr const char* edge_iterator_name = "edge index iterator";
 inline constexpr const char* out_edge_iterator_name = "out edge index iterator";
 inline constexpr const char* in_edge_iterator_name = "in edge index iterator";
 
+/// Reads the index at an iterator position: the position's value, or the key
+/// of a table entry.
+struct IndexAccess
+{
+    template<typename Iterator>
+    std::uint32_t operator()(Iterator& position) const
+    {
+        return *position;
+    }
+};
+
+struct KeyAccess
+{
+    template<typename Iterator>
+    std::uint32_t operator()(Iterator& position) const
+    {
+        return (*position).first;
+    }
+};
+
+/// The C++ object of a Python index iterator: the position, the end, and
+/// whether the next step reads the position (first) or stays at the end
+/// (done). Each pair of iterator and access types is a class of its own.
+template<typename Iterator, typename A>
+struct IndexIteratorState
+{
+    using Access = A;
+
+    Iterator position;
+    Iterator end;
+    bool first_or_done;
+};
+
+/// The next index, or null with StopIteration set at the end.
+template<typename State>
+PyObject* next_index(void* erased)
+{
+    auto& state = *static_cast<State*>(erased);
+    if (!state.first_or_done)
+    {
+        ++state.position;
+    }
+    else
+    {
+        state.first_or_done = false;
+    }
+    if (state.position == state.end)
+    {
+        state.first_or_done = true;
+        PyErr_SetNone(PyExc_StopIteration);
+        return nullptr;
+    }
+    return PyLong_FromUnsignedLong(typename State::Access {}(state.position));
+}
+
+/// A new Python iterator over [begin, end), its class bound under `name` by
+/// the first call that makes one.
+template<typename Access, typename Iterator>
+PyObject* index_iterator(const char* name, Iterator begin, Iterator end)
+{
+    using State = IndexIteratorState<Iterator, Access>;
+    if (!nb::type<State>().is_valid())
+    {
+        nb::class_<State> cls(nb::handle(), name);
+        zub::python::bind_index_iterator_protocol(cls, typeid(State), &next_index<State>);
+    }
+    State state { std::move(begin), std::move(end), true };
+    return zub::python::erased_put(typeid(State), &state, nb::rv_policy::move, nullptr);
+}
+
 /// 0 .. count - 1, fixed when the iterator is made.
-inline auto index_range_iterator(const char* name, std::uint64_t count)
+inline PyObject* index_range_iterator(const char* name, std::uint64_t count)
 {
     const auto range = std::views::iota(std::uint32_t { 0 }, static_cast<std::uint32_t>(count));
-    return nb::make_iterator(nb::handle(), name, range.begin(), range.end());
+    return index_iterator<IndexAccess>(name, range.begin(), range.end());
 }
 
 template<typename G>
-auto vertex_index_iterator(const G& graph)
+PyObject* vertex_index_iterator(const G& graph)
 {
     return index_range_iterator(vertex_iterator_name, graph.get_num_vertices());
 }
 
 template<typename G>
-auto edge_index_iterator(const G& graph)
+PyObject* edge_index_iterator(const G& graph)
 {
     return index_range_iterator(edge_iterator_name, graph.get_num_edges());
 }
 
 template<typename V, typename E>
-auto vertex_index_iterator(const DynamicGraph<V, E>& graph)
+PyObject* vertex_index_iterator(const DynamicGraph<V, E>& graph)
 {
     const auto [begin, end] = checked_range(graph.get_vertex_table(), graph.get_generation());
-    return nb::make_key_iterator(nb::handle(), vertex_iterator_name, begin, end);
+    return index_iterator<KeyAccess>(vertex_iterator_name, begin, end);
 }
 
 template<typename V, typename E>
-auto edge_index_iterator(const DynamicGraph<V, E>& graph)
+PyObject* edge_index_iterator(const DynamicGraph<V, E>& graph)
 {
     const auto [begin, end] = checked_range(graph.get_edge_table(), graph.get_generation());
-    return nb::make_key_iterator(nb::handle(), edge_iterator_name, begin, end);
+    return index_iterator<KeyAccess>(edge_iterator_name, begin, end);
 }
 
 template<typename V, typename E>
-auto out_edge_index_iterator(const DynamicGraph<V, E>& graph, VertexIndex vertex)
+PyObject* out_edge_index_iterator(const DynamicGraph<V, E>& graph, VertexIndex vertex)
 {
     const auto [begin, end] = checked_range(graph.get_out_edge_indices(vertex), graph.get_generation());
-    return nb::make_iterator(nb::handle(), out_edge_iterator_name, begin, end);
+    return index_iterator<IndexAccess>(out_edge_iterator_name, begin, end);
 }
 
 template<typename V, typename E>
-auto in_edge_index_iterator(const DynamicGraph<V, E>& graph, VertexIndex vertex)
+PyObject* in_edge_index_iterator(const DynamicGraph<V, E>& graph, VertexIndex vertex)
 {
     const auto [begin, end] = checked_range(graph.get_in_edge_indices(vertex), graph.get_generation());
-    return nb::make_iterator(nb::handle(), in_edge_iterator_name, begin, end);
+    return index_iterator<IndexAccess>(in_edge_iterator_name, begin, end);
 }
 
 template<typename V, typename E>
-auto out_edge_index_iterator(const StaticGraph<V, E>& graph, VertexIndex vertex)
+PyObject* out_edge_index_iterator(const StaticGraph<V, E>& graph, VertexIndex vertex)
 {
     const auto edges = graph.get_out_edge_indices(vertex);
-    return nb::make_iterator(nb::handle(), out_edge_iterator_name, EdgeIndexRunIterator { *edges.begin() }, EdgeIndexRunIterator { *edges.end() });
+    return index_iterator<IndexAccess>(out_edge_iterator_name, EdgeIndexRunIterator { *edges.begin() }, EdgeIndexRunIterator { *edges.end() });
 }
 
 template<typename G>
-auto out_edge_index_iterator(const BackwardStaticGraphView<G>& view, VertexIndex vertex)
+PyObject* out_edge_index_iterator(const BackwardStaticGraphView<G>& view, VertexIndex vertex)
 {
     const auto edges = view.get_out_edge_indices(vertex);
-    return nb::make_iterator(nb::handle(), out_edge_iterator_name, edges.begin(), edges.end());
+    return index_iterator<IndexAccess>(out_edge_iterator_name, edges.begin(), edges.end());
 }
 
 }

@@ -1,5 +1,4 @@
 #include "graphs/python/bindings.hpp"
-#include "module/definers.hpp"
 
 namespace talvo::python
 {

@@ -58,6 +58,12 @@ struct HasNativeEquality<PyObjectProperty> : std::false_type
 {
 };
 
+template<>
+struct SameObject<PyObjectProperty>
+{
+    bool operator()(const PyObjectProperty& lhs, const PyObjectProperty& rhs) const noexcept { return lhs.get_object().ptr() == rhs.get_object().ptr(); }
+};
+
 }
 
 /// A property prints as the Python `repr` of its object, with width, fill and

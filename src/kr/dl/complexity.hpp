@@ -88,3 +88,15 @@ std::uint64_t FieldComplexity<ConceptOrRole<F>, F>::of(const BasicConstructorRep
 }
 
 }
+
+/// Explicit instantiation of the complexity of family `Family`'s category
+/// handles (and with them of its kinds), at global scope: a definition in the
+/// family's text_form.cpp, a declaration (`Extern`: `extern`) here.
+#define TALVO_KR_DL_COMPLEXITIES(Extern, Family) TALVO_KR_DL_FOR_EACH_CATEGORY(TALVO_KR_DL_CATEGORY_COMPLEXITY, Extern, Family)
+#define TALVO_KR_DL_CATEGORY_COMPLEXITY(Extern, Family, C)                                                                                         \
+    Extern template std::uint64_t talvo::kr::dl::syntactic_complexity(                                                                            \
+        const talvo::kr::dl::ConstructorView<talvo::kr::dl::Constructor<Family, talvo::kr::dl::C>, Family>&);
+
+TALVO_KR_DL_COMPLEXITIES(extern, talvo::kr::BaseFamilyTag)
+TALVO_KR_DL_COMPLEXITIES(extern, talvo::kr::ExtFamilyTag)
+TALVO_KR_DL_COMPLEXITIES(extern, talvo::kr::UnsFamilyTag)

@@ -37,6 +37,18 @@ struct QuotedName
     std::string_view name;
 };
 
+}
+
+template<>
+struct fmt::formatter<talvo::kr::dl::QuotedName>
+{
+    constexpr auto parse(format_parse_context& context) { return context.begin(); }
+    auto format(const talvo::kr::dl::QuotedName& name, format_context& context) const { return fmt::format_to(context.out(), "{:?}", name.name); }
+};
+
+namespace talvo::kr::dl
+{
+
 /// An argument that stands for one argument per element (object lists); an
 /// empty one adds nothing, not even the blank.
 template<typename T>
@@ -288,9 +300,24 @@ struct fmt::formatter<talvo::kr::dl::ConceptOrRoleView<F>> : fmt::formatter<std:
     }
 };
 
-template<>
-struct fmt::formatter<talvo::kr::dl::QuotedName>
-{
-    constexpr auto parse(format_parse_context& context) { return context.begin(); }
-    auto format(const talvo::kr::dl::QuotedName& name, format_context& context) const { return fmt::format_to(context.out(), "{:?}", name.name); }
-};
+/// Explicit instantiation of the kind texts of family `Family`'s category
+/// handles (and with them of its kinds' texts), at global scope: a definition
+/// in the family's text_form.cpp, a declaration (`Extern`: `extern`) in the
+/// header that completes the family's text form, so that no other unit
+/// compiles them again.
+#define TALVO_KR_DL_KIND_TEXTS(Extern, Family) TALVO_KR_DL_FOR_EACH_CATEGORY(TALVO_KR_DL_CATEGORY_KIND_TEXT, Extern, Family)
+#define TALVO_KR_DL_CATEGORY_KIND_TEXT(Extern, Family, C)                                                                                          \
+    Extern template std::string talvo::kr::dl::kind_text(const talvo::kr::dl::ConstructorView<talvo::kr::dl::Constructor<Family, talvo::kr::dl::C>, Family>&);
+
+/// The same for the texts of the category handles and concept-or-role
+/// arguments of a family that prints them as `to_string` above does.
+#define TALVO_KR_DL_TEXT_FORMS(Extern, Family)                                                                                                     \
+    TALVO_KR_DL_KIND_TEXTS(Extern, Family)                                                                                                         \
+    TALVO_KR_DL_FOR_EACH_CATEGORY(TALVO_KR_DL_CATEGORY_TEXT, Extern, Family)                                                                       \
+    Extern template std::string talvo::kr::dl::to_string(const talvo::kr::dl::ConceptOrRoleView<Family>&);
+#define TALVO_KR_DL_CATEGORY_TEXT(Extern, Family, C)                                                                                               \
+    Extern template std::string talvo::kr::dl::to_string(const talvo::kr::dl::ConstructorView<talvo::kr::dl::Constructor<Family, talvo::kr::dl::C>, Family>&);
+
+TALVO_KR_DL_TEXT_FORMS(extern, talvo::kr::BaseFamilyTag)
+TALVO_KR_DL_TEXT_FORMS(extern, talvo::kr::ExtFamilyTag)
+TALVO_KR_DL_TEXT_FORMS(extern, talvo::kr::UnsFamilyTag)

@@ -1,4 +1,4 @@
-#include "module/definers.hpp"
+#include "serialization/python/bindings.hpp"
 
 // Filled as the subsystem is built.
 namespace talvo::python

@@ -7,7 +7,7 @@ A field is (name, value kind); the value kinds are "concept", "role", "boolean" 
 name ("ConceptRegister", "BooleanArgument", ...), which is also the kind's name.
 """
 
-import _dl_probe as probe
+import dl_probes as probe
 import duvur
 import pytest
 from dl_helpers import base_repository, ext_repository, kinds_task, uns_repository

@@ -4,9 +4,9 @@ import gc
 import sys
 
 import duvur
-import _dl_probe as probe
+import dl_probes as probe
 
-from planning_helpers import load
+from planning_helpers import PDDL, load
 from vurevoz._vurevoz import kr
 
 S = kr.dl.base.semantics
@@ -16,24 +16,46 @@ KINDS = {
     "ground": (duvur.ground, duvur.GroundSearchTask, duvur.GroundStateRepository, S.GroundEvaluationContext),
     "lifted": (lambda task: task, duvur.LiftedSearchTask, duvur.LiftedStateRepository, S.LiftedEvaluationContext),
 }
+SUCCESSORS = {
+    "ground": (duvur.GroundSuccessorGenerator, duvur.GroundNode),
+    "lifted": (duvur.LiftedSuccessorGenerator, duvur.LiftedNode),
+}
 
 
 class Evaluation:
     """The initial state of a problem of the `evaluation` domain, ground or lifted, with a
     context over a new builder and denotation repository, and a constructor repository.
-    Both repositories are made from the domain of the task, which resolves its objects."""
+    Both repositories are made from the domain of the task, which resolves its objects.
+    Given `domain` (a `duvur.PlanningDomain` of the `evaluation` domain), the task is read
+    over it and the constructor repository is made over the domain's layer, which every task
+    read over that domain shares: its constructors can name no object, and evaluate on the
+    states of all those tasks."""
 
-    def __init__(self, problem, kind="ground", family="base"):
-        prepare, make_task, make_states, make_context = KINDS[kind]
-        self.task = make_task(prepare(load("evaluation", problem)))
-        self.state = make_states(self.task).get_initial_state()
+    def __init__(self, problem, kind="ground", family="base", domain=None):
+        prepare, make_task, make_states, _ = KINDS[kind]
+        lifted = load("evaluation", problem) if domain is None else duvur.LiftedPlanningTask.from_file(domain, str(PDDL / "evaluation" / problem))
+        task = make_task(prepare(lifted))
+        self._start(task, make_states(task).get_initial_state(), kind, family, domain)
+
+    def successor(self, action):
+        """The same task on the successor of this state by `action` (such as "(pick a b)"), with
+        a builder, a denotation repository and a constructor repository of its own."""
+        make_generator, make_node = SUCCESSORS[self.kind]
+        nodes = make_generator(self.task, duvur.ExecutionContext()).get_labeled_successor_nodes(make_node(self.state, 0.0))
+        other = object.__new__(Evaluation)
+        other._start(self.task, next(n.node.state for n in nodes if str(n.label) == action), self.kind, self.family)
+        return other
+
+    def _start(self, task, state, kind, family, constructor_domain=None):
+        make_context = KINDS[kind][3]
+        self.task, self.state, self.kind = task, state, kind
         domain = self.task.get_planning_domain()
         self.family = family
         if family == "ext":
-            self.constructors = kr.dl.ext.ConstructorRepositoryFactory().create(domain)
+            self.constructors = kr.dl.ext.ConstructorRepositoryFactory().create(constructor_domain or domain)
             make_context = getattr(E, make_context.__name__)
         else:
-            self.constructors = S.ConstructorRepositoryFactory().create(domain)
+            self.constructors = S.ConstructorRepositoryFactory().create(constructor_domain or domain)
         self.builder = S.Builder()
         self.denotations = S.DenotationRepositoryFactory().create(domain)
         self.context = make_context(self.state, self.builder, self.denotations)

@@ -1,7 +1,7 @@
 """Evaluation of Uns constructors on states of fixture tasks."""
 
 import duvur
-import _dl_probe as probe
+import dl_probes as probe
 
 from planning_helpers import load
 from vurevoz._vurevoz import kr

@@ -4,13 +4,63 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <ranges>
+#include <utility>
 
 namespace talvo::kr::reader
 {
 
 namespace
 {
+/// The length of the valid UTF-8 sequence that starts `text` (strict: no
+/// overlong forms, surrogates or code points past U+10FFFF), or 0.
+std::size_t utf8_sequence_length(std::string_view text) noexcept
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const auto continues = [&](std::size_t i, unsigned char low = 0x80, unsigned char high = 0xBF)
+    { return i < text.size() && byte(i) >= low && byte(i) <= high; };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80)
+    {
+        return 1;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF)
+    {
+        return continues(1) ? 2 : 0;
+    }
+    if (lead >= 0xE0 && lead <= 0xEF)
+    {
+        const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80;
+        const unsigned char high = lead == 0xED ? 0x9F : 0xBF;
+        return continues(1, low, high) && continues(2) ? 3 : 0;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4)
+    {
+        const unsigned char low = lead == 0xF0 ? 0x90 : 0x80;
+        const unsigned char high = lead == 0xF4 ? 0x8F : 0xBF;
+        return continues(1, low, high) && continues(2) && continues(3) ? 4 : 0;
+    }
+    return 0;
+}
+
+/// The bytes of the first `shown_name_length` characters of `name` (an
+/// invalid byte counts as one), and whether the name goes on past them.
+std::pair<std::size_t, bool> shown_prefix(std::string_view name) noexcept
+{
+    std::size_t end = 0;
+    for (std::size_t characters = 0; end < name.size(); ++characters)
+    {
+        if (characters == shown_name_length)
+        {
+            return { end, true };
+        }
+        end += std::max<std::size_t>(utf8_sequence_length(name.substr(end)), 1);
+    }
+    return { end, false };
+}
+
 template<typename Error>
 [[noreturn]] void raise(std::string message, zub::diagnostics::Location location, const Trail& trail)
 {
@@ -19,13 +69,62 @@ template<typename Error>
 }
 }
 
+std::string shown_name(std::string_view name)
+{
+    const auto [end, cut] = shown_prefix(name);
+    std::string shown;
+    shown.reserve(end + 3);
+    for (std::size_t position = 0; position < end;)
+    {
+        const std::size_t length = utf8_sequence_length(name.substr(position));
+        const auto byte = static_cast<unsigned char>(name[position]);
+        if (byte == '\n')
+        {
+            shown += "\\n";
+        }
+        else if (byte == '\r')
+        {
+            shown += "\\r";
+        }
+        else if (byte == '\t')
+        {
+            shown += "\\t";
+        }
+        else if (length == 0 || byte < 0x20 || byte == 0x7F)
+        {
+            shown += fmt::format("\\x{:02x}", byte);
+        }
+        else
+        {
+            shown.append(name.substr(position, length));
+        }
+        position += std::max<std::size_t>(length, 1);
+    }
+    if (cut)
+    {
+        shown += "...";
+    }
+    return shown;
+}
+
+std::string shown_quoted_name(std::string_view name)
+{
+    const auto [end, cut] = shown_prefix(name);
+    std::string shown = fmt::format("{:?}", name.substr(0, end));
+    if (cut)
+    {
+        shown.insert(shown.size() - 1, "...");
+    }
+    return shown;
+}
+
 std::vector<std::pair<std::string, zub::diagnostics::Location>> Trail::notes() const
 {
     std::vector<std::pair<std::string, zub::diagnostics::Location>> notes;
     notes.reserve(m_constructs.size());
     for (const auto& construct : m_constructs | std::views::reverse)
     {
-        notes.emplace_back(fmt::format("while parsing {} {}", construct.construct, construct.symbol), construct.location);
+        notes.emplace_back(fmt::format("while parsing {} {}", construct.construct, shown_name(construct.symbol)), construct.location);
     }
     return notes;
 }
@@ -55,29 +154,24 @@ void throw_trailing_text(std::string_view found, SourceLocation location, const 
     raise<ParseError>(fmt::format("Unexpected {} after the end of the expression.", found), location, trail);
 }
 
-void throw_too_deep(std::uint32_t depth_cap, SourceLocation location, const Trail& trail)
-{
-    raise<ParseError>(fmt::format("Nesting deeper than {} levels.", depth_cap), location, trail);
-}
-
 void throw_unknown_keyword(std::string_view keyword, SourceLocation location, const Trail& trail)
 {
-    raise<ParseError>(fmt::format("Unknown keyword '{}'.", keyword), location, trail);
+    raise<ParseError>(fmt::format("Unknown keyword '{}'.", shown_name(keyword)), location, trail);
 }
 
 void throw_malformed_number(std::string_view text, SourceLocation location, const Trail& trail)
 {
-    raise<ParseError>(fmt::format("Malformed number '{}': expected an unsigned decimal up to 4294967295.", text), location, trail);
+    raise<ParseError>(fmt::format("Malformed number '{}': expected an unsigned decimal up to 4294967295.", shown_name(text)), location, trail);
 }
 
 void throw_malformed_truth_value(std::string_view text, SourceLocation location, const Trail& trail)
 {
-    raise<ParseError>(fmt::format("Malformed truth value '{}': expected true or false.", text), location, trail);
+    raise<ParseError>(fmt::format("Malformed truth value '{}': expected true or false.", shown_name(text)), location, trail);
 }
 
 void throw_bad_escape(std::string_view escape, SourceLocation location, const Trail& trail)
 {
-    raise<ParseError>(fmt::format("Bad escape '{}' in a quoted name.", escape), location, trail);
+    raise<ParseError>(fmt::format("Bad escape '{}' in a quoted name.", shown_name(escape)), location, trail);
 }
 
 void throw_unterminated_name(SourceLocation location, const Trail& trail)
@@ -92,17 +186,18 @@ void throw_invalid_placeholder(SourceLocation location, const Trail& trail)
 
 void throw_argument_count(std::string_view keyword, std::string_view expected, std::size_t found, SourceLocation location, const Trail& trail)
 {
-    raise<ArityMismatchError>(fmt::format("'{}' takes {}, got {}.", keyword, expected, found), location, trail);
+    raise<ArityMismatchError>(fmt::format("'{}' takes {}, got {}.", shown_name(keyword), expected, found), location, trail);
 }
 
 void throw_predicate_arity(std::string_view predicate, std::uint32_t arity, std::string_view keyword, std::uint32_t expected, SourceLocation location, const Trail& trail)
 {
-    raise<ArityMismatchError>(fmt::format("Predicate '{}' has arity {}, but '{}' needs arity {}.", predicate, arity, keyword, expected), location, trail);
+    raise<ArityMismatchError>(
+        fmt::format("Predicate '{}' has arity {}, but '{}' needs arity {}.", shown_name(predicate), arity, shown_name(keyword), expected), location, trail);
 }
 
 void throw_wrong_category(std::string_view keyword, std::string_view expected, std::string_view found, SourceLocation location, const Trail& trail)
 {
-    raise<InvalidExpressionError>(fmt::format("'{}' expects {} here, found {}.", keyword, expected, found), location, trail);
+    raise<InvalidExpressionError>(fmt::format("'{}' expects {} here, found {}.", shown_name(keyword), expected, found), location, trail);
 }
 
 void throw_foreign_layer()
@@ -110,49 +205,44 @@ void throw_foreign_layer()
     raise<InvalidExpressionError>("The formalism layer is neither the constructor repository's nor one of its parents.", {}, Trail {});
 }
 
-void throw_foreign_states()
-{
-    raise<InvalidExpressionError>("A state's task is not over the formalism layer of the grammar and of the output repository.", {}, Trail {});
-}
-
 void throw_wrong_text_category(std::string_view expected, std::string_view found, std::string_view keyword, SourceLocation location)
 {
-    raise<InvalidExpressionError>(fmt::format("Expected {}, found {} '{}'.", expected, found, keyword), location, Trail {});
+    raise<InvalidExpressionError>(fmt::format("Expected {}, found {} '{}'.", expected, found, shown_name(keyword)), location, Trail {});
 }
 
 void throw_category_conflict(std::string_view non_terminal, std::string_view first, std::string_view second, SourceLocation location, const Trail& trail)
 {
-    raise<InvalidExpressionError>(fmt::format("Non-terminal '{}' is used as {} and as {}.", non_terminal, first, second), location, trail);
+    raise<InvalidExpressionError>(fmt::format("Non-terminal '{}' is used as {} and as {}.", shown_name(non_terminal), first, second), location, trail);
 }
 
 void throw_unknown_category(std::string_view non_terminal, SourceLocation location, const Trail& trail)
 {
-    raise<InvalidExpressionError>(fmt::format("The category of non-terminal '{}' cannot be inferred.", non_terminal), location, trail);
+    raise<InvalidExpressionError>(fmt::format("The category of non-terminal '{}' cannot be inferred.", shown_name(non_terminal)), location, trail);
 }
 
 void throw_duplicate_rule(std::string_view non_terminal, SourceLocation location, const Trail& trail)
 {
-    raise<DuplicateDefinitionError>(fmt::format("Non-terminal '{}' has a second rule.", non_terminal), location, trail);
+    raise<DuplicateDefinitionError>(fmt::format("Non-terminal '{}' has a second rule.", shown_name(non_terminal)), location, trail);
 }
 
 void throw_undefined_predicate(std::string_view name, SourceLocation location, const Trail& trail)
 {
-    raise<UndefinedSymbolError>(fmt::format("Undefined predicate '{}'.", name), location, trail);
+    raise<UndefinedSymbolError>(fmt::format("Undefined predicate '{}'.", shown_name(name)), location, trail);
 }
 
 void throw_undefined_object(std::string_view name, SourceLocation location, const Trail& trail)
 {
-    raise<UndefinedSymbolError>(fmt::format("Undefined object '{}'.", name), location, trail);
+    raise<UndefinedSymbolError>(fmt::format("Undefined object '{}'.", shown_name(name)), location, trail);
 }
 
 void throw_undefined_declaration(std::string_view declaration, std::string_view name, SourceLocation location, const Trail& trail)
 {
-    raise<UndefinedSymbolError>(fmt::format("Undefined {} '{}'.", declaration, name), location, trail);
+    raise<UndefinedSymbolError>(fmt::format("Undefined {} '{}'.", declaration, shown_name(name)), location, trail);
 }
 
 void throw_ambiguous_declaration(std::string_view declaration, std::string_view name, SourceLocation location, const Trail& trail)
 {
-    raise<DuplicateDefinitionError>(fmt::format("Ambiguous {} '{}': declared more than once.", declaration, name), location, trail);
+    raise<DuplicateDefinitionError>(fmt::format("Ambiguous {} '{}': declared more than once.", declaration, shown_name(name)), location, trail);
 }
 
 }

@@ -5,9 +5,11 @@
 // diagnostic whose message is the `what()` text, whose location is the
 // offending token's, and whose notes name the enclosing constructs, innermost
 // first ("while parsing <construct> <symbol>" at the construct's location).
+// Names and words taken from the text appear as `shown_name` gives them.
 
 #include "foundation/diagnostics.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,6 +20,20 @@ namespace talvo::kr::reader
 {
 
 using zub::diagnostics::SourceLocation;
+
+/// The most characters of a name that a message shows; a longer name is cut
+/// there and "..." follows.
+inline constexpr std::size_t shown_name_length = 200;
+
+/// A name from a text as messages show it, so that every message is valid
+/// UTF-8 and of bounded length: bytes that are no valid UTF-8 and control
+/// characters escaped as the printed form escapes them ("\xff", "\n"), cut
+/// after `shown_name_length` characters with "...".
+std::string shown_name(std::string_view name);
+
+/// The same in the printed form of a quoted name: between double quotes,
+/// with fmt's escapes of "{:?}".
+std::string shown_quoted_name(std::string_view name);
 
 /// The constructs enclosing the position being read, outermost first.
 class Trail
@@ -61,7 +77,6 @@ private:
 [[noreturn]] void throw_unclosed_parenthesis(SourceLocation location, const Trail& trail);
 [[noreturn]] void throw_unopened_parenthesis(SourceLocation location, const Trail& trail);
 [[noreturn]] void throw_trailing_text(std::string_view found, SourceLocation location, const Trail& trail);
-[[noreturn]] void throw_too_deep(std::uint32_t depth_cap, SourceLocation location, const Trail& trail);
 [[noreturn]] void throw_unknown_keyword(std::string_view keyword, SourceLocation location, const Trail& trail);
 [[noreturn]] void throw_malformed_number(std::string_view text, SourceLocation location, const Trail& trail);
 [[noreturn]] void throw_malformed_truth_value(std::string_view text, SourceLocation location, const Trail& trail);
@@ -77,7 +92,6 @@ private:
 // layer of another repository.
 [[noreturn]] void throw_wrong_category(std::string_view keyword, std::string_view expected, std::string_view found, SourceLocation location, const Trail& trail);
 [[noreturn]] void throw_foreign_layer();
-[[noreturn]] void throw_foreign_states();
 [[noreturn]] void throw_wrong_text_category(std::string_view expected, std::string_view found, std::string_view keyword, SourceLocation location);
 // ... and in grammars a non-terminal of two categories, or of none that the grammar tells.
 [[noreturn]] void

@@ -19,7 +19,7 @@ namespace talvo::kr::reader
 {
 
 /// Reads a whole grammar text. Throws `ParseError` for malformed text (a
-/// nesting deeper than `depth_cap` included), `ArityMismatchError` for a
+/// nesting deeper than `dl::depth_cap` included), `ArityMismatchError` for a
 /// constructor with the wrong number of arguments, `InvalidExpressionError`
 /// for a child of the wrong category, and `DuplicateDefinitionError` for a
 /// non-terminal with a second rule.

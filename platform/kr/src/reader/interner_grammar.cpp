@@ -3,8 +3,11 @@
 #include "reader/grammar_reader.hpp"
 #include "reader/interner_definitions.hpp"
 
+#include <boost/unordered/unordered_flat_map.hpp>
+
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace talvo::kr::dl
@@ -155,42 +158,66 @@ private:
         }
     }
 
-    /// Carries categories between rules and their non-terminal alternatives
-    /// until nothing changes.
+    /// Carries categories along the links between each rule and its
+    /// non-terminal alternatives, outwards from the non-terminals whose
+    /// category is known: each non-terminal is taken up once, when it gets
+    /// its category, and follows its own links, so the work is linear in the
+    /// number of links. A link whose two ends got different categories
+    /// throws, blaming the alternative.
     void propagate()
     {
-        for (bool changed = true; changed;)
+        struct Link
         {
-            changed = false;
-            for (const auto& rule : m_grammar.rules)
+            const reader::ast::Rule* rule;
+            const ReadArgument* alternative;
+        };
+        boost::unordered_flat_map<std::string_view, std::vector<Link>> links;
+        for (const auto& rule : m_grammar.rules)
+        {
+            for (const auto& alternative : rule.alternatives)
             {
-                for (const auto& alternative : rule.alternatives)
+                if (alternative.kind == ReadArgument::Kind::NonTerminal)
                 {
-                    if (alternative.kind != ReadArgument::Kind::NonTerminal)
-                    {
-                        continue;
-                    }
-                    const auto left = m_categories.find(rule.non_terminal);
-                    const auto right = m_categories.find(alternative.name);
-                    if ((left == m_categories.end()) == (right == m_categories.end()))
-                    {
-                        if (left != m_categories.end() && left->second != right->second)
-                        {
-                            const reader::TrailGuard guard(m_trail, "rule", rule.non_terminal, rule.location);
-                            reader::throw_category_conflict(
-                                alternative.name, reader::describe(right->second), reader::describe(left->second), alternative.location, m_trail);
-                        }
-                        continue;
-                    }
-                    if (left == m_categories.end())
-                    {
-                        m_categories.emplace(rule.non_terminal, right->second);
-                    }
-                    else
-                    {
-                        m_categories.emplace(alternative.name, left->second);
-                    }
-                    changed = true;
+                    links[rule.non_terminal].push_back({ &rule, &alternative });
+                    links[alternative.name].push_back({ &rule, &alternative });
+                }
+            }
+        }
+
+        std::vector<std::string_view> known;
+        known.reserve(m_categories.size());
+        for (const auto& [non_terminal, category] : m_categories)
+        {
+            known.push_back(non_terminal);
+        }
+        while (!known.empty())
+        {
+            const std::string_view non_terminal = known.back();
+            known.pop_back();
+            const auto found = links.find(non_terminal);
+            if (found == links.end())
+            {
+                continue;
+            }
+            const reader::Category category = m_categories.find(non_terminal)->second;
+            for (const Link& link : found->second)
+            {
+                const std::string& other = link.rule->non_terminal == non_terminal ? link.alternative->name : link.rule->non_terminal;
+                const auto [entry, inserted] = m_categories.try_emplace(other, category);
+                if (inserted)
+                {
+                    known.push_back(other);
+                }
+                else if (entry->second != category)
+                {
+                    const auto& rule = *link.rule;
+                    const auto& alternative = *link.alternative;
+                    const reader::TrailGuard guard(m_trail, "rule", rule.non_terminal, rule.location);
+                    reader::throw_category_conflict(alternative.name,
+                                                    reader::describe(m_categories.find(alternative.name)->second),
+                                                    reader::describe(m_categories.find(rule.non_terminal)->second),
+                                                    alternative.location,
+                                                    m_trail);
                 }
             }
         }

@@ -50,11 +50,11 @@ std::string describe(const Token& token)
         case TokenKind::RightParenthesis:
             return "')'";
         case TokenKind::Keyword:
-            return fmt::format("':{}'", token.text);
+            return fmt::format("':{}'", shown_name(token.text));
         case TokenKind::Word:
-            return fmt::format("'{}'", token.text);
+            return fmt::format("'{}'", shown_name(token.text));
         case TokenKind::Quoted:
-            return fmt::format("{:?}", token.text);
+            return shown_quoted_name(token.text);
         case TokenKind::End:
             break;
     }
@@ -214,9 +214,19 @@ Token Lexer::scan_quoted(SourceLocation start)
                 break;
             }
             default:
-                throw_bad_escape(m_text.substr(m_position - 2, 2), at, m_trail);
+                throw_bad_escape(m_text.substr(m_position - 2, character_end() - (m_position - 2)), at, m_trail);
         }
     }
+}
+
+std::size_t Lexer::character_end() const noexcept
+{
+    std::size_t end = m_position;
+    while (end < m_text.size() && (static_cast<unsigned char>(m_text[end]) & 0xC0) == 0x80)
+    {
+        ++end;
+    }
+    return end;
 }
 
 std::uint32_t Lexer::read_hex(std::size_t digits, SourceLocation escape)
@@ -227,7 +237,14 @@ std::uint32_t Lexer::read_hex(std::size_t digits, SourceLocation escape)
     {
         if (m_position == m_text.size() || !std::isxdigit(static_cast<unsigned char>(m_text[m_position])))
         {
-            throw_bad_escape(m_text.substr(first, m_position - first + (m_position < m_text.size() ? 1 : 0)), escape, m_trail);
+            // The escape up to and with the character that ends it.
+            std::size_t end = m_position;
+            if (m_position < m_text.size())
+            {
+                advance();
+                end = character_end();
+            }
+            throw_bad_escape(m_text.substr(first, end - first), escape, m_trail);
         }
         const char c = advance();
         value = value * 16 + static_cast<std::uint32_t>(std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::tolower(static_cast<unsigned char>(c)) - 'a' + 10);

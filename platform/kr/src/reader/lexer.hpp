@@ -29,7 +29,8 @@ struct Token
 };
 
 /// How a token is named in messages: "'('", "'word'", a quoted name in
-/// double quotes, "the end of the text".
+/// double quotes, "the end of the text"; words and names as `shown_name` and
+/// `shown_quoted_name` give them.
 std::string describe(const Token& token);
 
 /// Splits a text into tokens, layout-free: whitespace only separates, and ";"
@@ -56,6 +57,9 @@ private:
     Token scan();
     Token scan_quoted(SourceLocation start);
     std::uint32_t read_hex(std::size_t digits, SourceLocation escape);
+    /// Where the character whose first byte was just consumed ends: past its
+    /// UTF-8 continuation bytes, so that messages quote whole characters.
+    std::size_t character_end() const noexcept;
     void skip_layout() noexcept;
     char advance() noexcept;
     SourceLocation here() const noexcept { return { m_line, m_column }; }

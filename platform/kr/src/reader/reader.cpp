@@ -57,9 +57,9 @@ std::string_view describe(Slot slot) noexcept
 ast::Constructor ConstructorReader::read(std::uint32_t depth)
 {
     const Token open = read_open(m_lexer, m_trail, "a constructor");
-    if (depth > depth_cap)
+    if (depth > dl::depth_cap)
     {
-        throw_too_deep(depth_cap, open.location, m_trail);
+        dl::throw_too_deep(open.location, m_trail.notes());
     }
 
     Token keyword = m_lexer.next();
@@ -137,8 +137,8 @@ void ConstructorReader::check_slot(const ast::Constructor& parent, ast::Argument
     const auto refuse = [&]
     {
         const std::string found = argument.kind == ast::Argument::Kind::Constructor ? std::string(reader::describe(argument.constructor->category))
-                                  : quoted                                           ? fmt::format("{:?}", argument.name)
-                                                                                     : fmt::format("'{}'", argument.name);
+                                  : quoted                                           ? shown_quoted_name(argument.name)
+                                                                                     : fmt::format("'{}'", shown_name(argument.name));
         throw_unexpected_token(describe(slot), found, argument.location, m_trail);
     };
 

@@ -6,6 +6,7 @@
 // the printed text form and keeps names as text; resolving them is the
 // interner's. Holds no state beyond one read.
 
+#include "kr/dl/errors.hpp"
 #include "reader/ast.hpp"
 #include "reader/errors.hpp"
 #include "reader/keyword_table.hpp"
@@ -16,11 +17,6 @@
 
 namespace talvo::kr::reader
 {
-
-/// The deepest nesting of constructors any reader accepts. Printing, measuring
-/// and evaluating constructors recurse along their trees, so the cap keeps
-/// them from exhausting the stack.
-inline constexpr std::uint32_t depth_cap = 512;
 
 /// What a bare name where a child constructor goes reads as: refused, or (in
 /// grammars) a non-terminal of the child's category.
@@ -47,8 +43,9 @@ public:
     }
 
     /// One constructor, from its "(" to its ")"; `depth` is the nesting of
-    /// the constructor itself (1 for one that no other encloses). Throws the
-    /// errors of `reader/errors.hpp` with their locations.
+    /// the constructor itself (1 for one that no other encloses), at most
+    /// `dl::depth_cap`. Throws the errors of `reader/errors.hpp` and
+    /// `dl::throw_too_deep` with their locations.
     ast::Constructor read(std::uint32_t depth = 1);
 
     /// A constructor after its "(", or without parentheses: `keyword` and its

@@ -43,3 +43,5 @@ template<typename F>
 using GrammarView = NormalFormView<Grammar<F>, F>;
 
 }
+
+TALVO_KR_DL_CONSTRUCTOR_TABLES(extern, ::talvo::kr::dl::cnf_grammar::FamilyTag<::talvo::kr::BaseFamilyTag>, 66)

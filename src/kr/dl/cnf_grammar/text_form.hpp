@@ -94,3 +94,5 @@ std::string to_string(const GrammarView<F>& view)
 }
 
 }
+
+TALVO_KR_DL_KIND_TEXTS(extern, talvo::kr::dl::cnf_grammar::FamilyTag<talvo::kr::BaseFamilyTag>)

@@ -36,3 +36,5 @@ template<typename F>
 using GrammarView = GrammarRecordView<GrammarTag<F>, F>;
 
 }
+
+TALVO_KR_DL_CONSTRUCTOR_TABLES(extern, ::talvo::kr::dl::grammar::FamilyTag<::talvo::kr::BaseFamilyTag>, 66)

@@ -129,3 +129,5 @@ std::string to_string(const GrammarView<F>& view)
 }
 
 }
+
+TALVO_KR_DL_KIND_TEXTS(extern, talvo::kr::dl::grammar::FamilyTag<talvo::kr::BaseFamilyTag>)

@@ -12,6 +12,11 @@
 #include "foundation/offset_variant.hpp"
 #include "foundation/offset_vector.hpp"
 #include "foundation/python/class_triple.hpp"
+#include "foundation/python/object_list_caster.hpp"
+#include "foundation/python/variant_caster.hpp"
+#include "foundation/python/variant_reference_caster.hpp"
+#include "foundation/python/variant_view_caster.hpp"
+#include "foundation/python/vector_caster.hpp"
 #include "foundation/type_list.hpp"
 #include "foundation/variant_view.hpp"
 #include "foundation/view.hpp"
@@ -20,11 +25,6 @@
 #include "kr/dl/python/kind_names.hpp"
 #include "kr/dl/python/record_fields.hpp"
 #include "kr/dl/text_form.hpp"
-#include "module/object_list_caster.hpp"
-#include "module/variant_caster.hpp"
-#include "module/variant_reference_caster.hpp"
-#include "module/variant_view_caster.hpp"
-#include "module/vector_caster.hpp"
 #include "qel/formalism/declarations.hpp"
 
 #include <nanobind/nanobind.h>
@@ -99,10 +99,23 @@ inline constexpr bool is_variant_v = false;
 template<typename... Ts>
 inline constexpr bool is_variant_v<zub::Variant<Ts...>> = true;
 
-template<typename V>
-std::uint64_t view_complexity(const V& view)
+/// A variant read as its held alternative by reference (`None` while it
+/// holds none).
+template<typename Value>
+PyObject* read_variant(const void* value, nb::rv_policy policy, nb::detail::cleanup_list* cleanup)
 {
-    return syntactic_complexity(view);
+    using Reference = zub::python::VariantReference<Value>;
+    return nb::detail::make_caster<Reference>::from_cpp(Reference { static_cast<const Value*>(value) }, policy, cleanup).ptr();
+}
+
+template<typename Value>
+const zub::python::FieldCrossing& variant_crossing()
+{
+    static const zub::python::FieldCrossing crossing { &zub::python::erased_type_of<zub::python::VariantReference<Value>>(),
+                                                       &zub::python::erased_type_of<Value>(),
+                                                       &read_variant<Value>,
+                                                       &zub::python::detail::write_value<Value> };
+    return crossing;
 }
 }
 
@@ -116,11 +129,7 @@ void bind_kind_data_field(nb::class_<zub::Data<Kind>>& cls, const zub::python::F
 {
     if constexpr (detail::is_variant_v<Value>)
     {
-        const auto member = field.member;
-        cls.def_prop_rw(
-            field.name,
-            [member](const zub::Data<Kind>& data) { return zub::python::VariantReference<Value> { &(data.*member) }; },
-            [member](zub::Data<Kind>& data, const Value& value) { data.*member = value; });
+        zub::python::bind_field_property(cls, field.name, typeid(zub::Data<Kind>), zub::python::detail::member_offset<zub::Data<Kind>>(field.member), detail::variant_crossing<Value>());
     }
     else
     {
@@ -143,7 +152,8 @@ struct BindSyntacticComplexity
     template<typename Kind, typename Class>
     void operator()(Class& cls) const
     {
-        cls.def("syntactic_complexity", &detail::view_complexity<typename Class::Type>);
+        using View = typename Class::Type;
+        zub::python::bind_method_of<View>(cls, "syntactic_complexity", [](const View& view) -> std::uint64_t { return syntactic_complexity(view); });
     }
 };
 

@@ -1,8 +1,8 @@
+#include "foundation/python/submodule.hpp"
 #include "kr/dl/base/python/bindings.hpp"
 #include "kr/dl/ext/python/bindings.hpp"
 #include "kr/dl/python/bindings.hpp"
 #include "kr/dl/uns/python/bindings.hpp"
-#include "module/definers.hpp"
 
 namespace talvo::python
 {

@@ -9,10 +9,10 @@
 
 #include "foundation/data.hpp"
 #include "foundation/python/class_triple.hpp"
+#include "foundation/python/string_caster.hpp"
 #include "foundation/type_list.hpp"
 #include "kr/dl/python/category_binder.hpp"
 #include "kr/dl/python/constructor_binder.hpp"
-#include "module/string_caster.hpp"
 
 #include <nanobind/nanobind.h>
 

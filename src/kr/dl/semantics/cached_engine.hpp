@@ -61,7 +61,9 @@ DenotationView<C> evaluate(const BasicConstructorRepository<F>& repository,
                            DenotationCaches<F>& caches,
                            DistanceBuffers& buffers)
 {
+    require_state_over(repository, context.get_state());
     const CachedFrame<EvaluationContext<F, T>, DenotationCaches<F>> frame(context, buffers, caches);
+    caches.forget_cleared(repository);
     caches.claim_object_count(frame.object_count());
     return get_or_evaluate(repository, index, frame);
 }

@@ -18,10 +18,14 @@ namespace talvo::kr::dl::semantics
 /// their parent (each child taken from the caches the same way). A hit
 /// returns the view stored when the entry was made, into the denotation
 /// repository of that call's context; the state is not consulted, so the
-/// caches serve one fixed state until they are cleared.
-/// Errors: those of the plain `evaluate`, and std::invalid_argument
-/// "BitsetSpan operands must have the same size." when the caches already
-/// serve a state of another object count (nothing is read then). After a
+/// caches serve one fixed state until they are cleared. Entries of
+/// constructors of `repository` made before its last `clear` are dropped
+/// first, never answered.
+/// Errors: those of the plain `evaluate`, and std::invalid_argument "The
+/// denotation caches were filled on states of <m> objects, not <n>: call
+/// clear() on them before evaluating on a state of another object count."
+/// when the caches already serve a state of another object count (nothing is
+/// read then). After a
 /// throw the failing constructor and its ancestors have no entry, children
 /// completed before stay interned and remembered, and every working value is
 /// back in the builder. One evaluation at a time per caches object, builder

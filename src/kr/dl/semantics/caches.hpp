@@ -1,9 +1,9 @@
 #pragma once
 
-#include "foundation/errors.hpp"
 #include "foundation/hash.hpp"
 #include "kr/dl/constructor_repository.hpp"
 #include "kr/dl/semantics/denotation_repository.hpp"
+#include "kr/dl/semantics/errors.hpp"
 
 #include <boost/unordered/unordered_flat_map.hpp>
 
@@ -18,9 +18,12 @@ namespace talvo::kr::dl::semantics
 /// state: one map per category from the constructor view to the denotation
 /// view. Keys hash and compare as views do, by (index, repository identity);
 /// the state is not part of them, so the caches must be cleared (or a new
-/// object used) when the state changes. Entries own nothing: the constructor
-/// and denotation repositories must outlive them. Copying copies the maps;
-/// moving takes them over and leaves the source empty.
+/// object used) when the state changes. A constructor repository's `clear`
+/// hands its indices out again: the caches remember each repository's clear
+/// count and drop its entries when the count has moved (`forget_cleared`).
+/// Entries own nothing: the constructor and denotation repositories must
+/// outlive them. Copying copies the maps; moving takes them over and leaves
+/// the source empty.
 template<typename F>
 class DenotationCaches
 {
@@ -42,7 +45,7 @@ public:
     }
 
     /// Drops every entry (concepts, roles, booleans, numericals), keeping the
-    /// maps' tables, and forgets the object count.
+    /// maps' tables, and forgets the object count and the clear counts.
     void clear() noexcept
     {
         m_concepts.clear();
@@ -50,13 +53,37 @@ public:
         m_booleans.clear();
         m_numericals.clear();
         m_object_count.reset();
+        m_clear_counts.clear();
+    }
+
+    /// Drops the entries of the constructors of `repository` when it was
+    /// cleared since the caches last saw it, since its indices now name other
+    /// records, and remembers its clear count. Every cached evaluation calls
+    /// it before it looks anything up. A throw (no memory for a first
+    /// repository) changes nothing.
+    void forget_cleared(const BasicConstructorRepository<F>& repository)
+    {
+        const auto clear_count = repository.get_clear_count();
+        const auto [seen, first] = m_clear_counts.try_emplace(repository.get_index(), clear_count);
+        if (first || seen->second == clear_count)
+        {
+            return;
+        }
+        seen->second = clear_count;
+        const auto identity = repository.get_index();
+        const auto of_repository = [identity](const auto& entry) { return entry.first.get_repository().get_index() == identity; };
+        boost::unordered::erase_if(m_concepts, of_repository);
+        boost::unordered::erase_if(m_roles, of_repository);
+        boost::unordered::erase_if(m_booleans, of_repository);
+        boost::unordered::erase_if(m_numericals, of_repository);
     }
 
     /// Remembers the object count of the first state the caches serve (after
     /// construction or `clear`). Entries of one size must never reach kinds
     /// that loop over another, so a later call with another count throws
-    /// std::invalid_argument "BitsetSpan operands must have the same size."
-    /// and changes nothing.
+    /// std::invalid_argument "The denotation caches were filled on states of
+    /// <m> objects, not <n>: call clear() on them before evaluating on a
+    /// state of another object count." and changes nothing.
     void claim_object_count(std::uint32_t object_count)
     {
         if (!m_object_count)
@@ -65,7 +92,7 @@ public:
         }
         else if (*m_object_count != object_count)
         {
-            zub::throw_bitset_size_mismatch();
+            throw_caches_object_count(*m_object_count, object_count);
         }
     }
 
@@ -75,6 +102,9 @@ private:
     Map<BooleanTag> m_booleans;
     Map<NumericalTag> m_numericals;
     std::optional<std::uint32_t> m_object_count;
+    /// Identity index of each constructor repository served -> its clear
+    /// count when last seen.
+    boost::unordered_flat_map<std::uint64_t, std::uint64_t> m_clear_counts;
 };
 
 }

@@ -84,6 +84,53 @@ bool same_bits(zub::BasicBitsetSpan<Left> lhs, zub::BasicBitsetSpan<Right> rhs) 
     return true;
 }
 
+/// Writes `operation(l, r)` of the words l of `lhs` and r of `rhs` into the
+/// words of `target`, in one pass; `operation` keeps bits that are clear in
+/// both clear (and, or), so the bits at and above the size stay clear. Both
+/// operands must have the target's size: std::invalid_argument "BitsetSpan
+/// operands must have the same size." otherwise, before anything is written.
+template<typename Left, typename Right, typename Operation>
+void combine_into(zub::BitsetSpan target, zub::BasicBitsetSpan<Left> lhs, zub::BasicBitsetSpan<Right> rhs, Operation&& operation)
+{
+    if (lhs.size() != target.size() || rhs.size() != target.size())
+    {
+        zub::throw_bitset_size_mismatch();
+    }
+    std::uint32_t* out = target.data();
+    const std::uint32_t* left = lhs.data();
+    const std::uint32_t* right = rhs.data();
+    for (std::uint64_t k = 0, words = target.word_count(); k < words; ++k)
+    {
+        out[k] = operation(left[k], right[k]);
+    }
+}
+
+/// Writes the bits below the size that `source` lacks into `target`, in one
+/// pass (the last word masked). `source` must have the target's size:
+/// std::invalid_argument "BitsetSpan operands must have the same size."
+/// otherwise, before anything is written.
+template<typename Word>
+void complement_into(zub::BitsetSpan target, zub::BasicBitsetSpan<Word> source)
+{
+    if (source.size() != target.size())
+    {
+        zub::throw_bitset_size_mismatch();
+    }
+    const auto words = target.word_count();
+    if (words == 0)
+    {
+        return;
+    }
+    std::uint32_t* out = target.data();
+    const std::uint32_t* in = source.data();
+    for (std::uint64_t k = 0; k < words; ++k)
+    {
+        out[k] = ~in[k];
+    }
+    const auto tail = target.size() % 32;
+    out[words - 1] &= tail == 0 ? 0xFFFFFFFFU : (std::uint32_t { 1 } << tail) - 1;
+}
+
 /// Sets exactly the bits a below the size for which `holds(a)` is true,
 /// clearing the others; `holds` is asked in ascending order.
 template<typename Holds>
@@ -137,6 +184,17 @@ inline bool any_set(std::span<const std::uint32_t> words) noexcept
     return false;
 }
 
+/// The number of set bits of a word, by sums of bit fields of doubling
+/// width: `std::popcount` calls a library function on targets without a
+/// population count instruction, and this loops well over many words.
+constexpr std::uint32_t count_bits(std::uint32_t word) noexcept
+{
+    word = word - ((word >> 1) & 0x55555555U);
+    word = (word & 0x33333333U) + ((word >> 2) & 0x33333333U);
+    word = (word + (word >> 4)) & 0x0F0F0F0FU;
+    return (word * 0x01010101U) >> 24;
+}
+
 /// The number of set bits of the words, as an unsigned 32-bit count that
 /// stops at 4294967295 (the infinite value) instead of wrapping: a role over
 /// 65,536 objects or more can hold 2^32 pairs or more.
@@ -146,7 +204,7 @@ std::uint32_t saturating_count(Words&& words) noexcept
     std::uint64_t count = 0;
     for (const std::uint32_t word : words)
     {
-        count += static_cast<std::uint64_t>(std::popcount(word));
+        count += count_bits(word);
     }
     return count >= infinite_value ? infinite_value : static_cast<std::uint32_t>(count);
 }

@@ -13,6 +13,7 @@
 #include "kr/dl/semantics/evaluate_roles.hpp"
 #include "kr/dl/semantics/evaluate_values.hpp"
 #include "kr/dl/semantics/frame.hpp"
+#include "kr/dl/semantics/state_layer.hpp"
 
 #include <type_traits>
 #include <utility>
@@ -55,6 +56,7 @@ DenotationView<C> evaluate(const BasicConstructorRepository<F>& repository,
                            const EvaluationContext<F, T>& context,
                            DistanceBuffers& buffers)
 {
+    require_state_over(repository, context.get_state());
     const PlainFrame<EvaluationContext<F, T>> frame(context, buffers);
     auto working = compute_denotation(repository, index, frame);
     return intern_denotation(*working, context.builder, context.denotation_repository).first;

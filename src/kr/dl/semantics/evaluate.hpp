@@ -28,7 +28,11 @@ struct DistanceBuffers
 /// state, interned into the context's denotation repository (children are
 /// computed as working values from the context's builder and given back;
 /// only the result is interned). Equal denotations give the same index.
-/// Errors: std::runtime_error "variant::apply: no value" for a category
+/// Errors: `InvalidExpressionError` "A state's task is not over the
+/// formalism layer of the constructor repository." when the formalism layer
+/// of the state's task is neither the repository's nor a child of it (a task
+/// of the domain the repository was made for), thrown before anything is
+/// read; std::runtime_error "variant::apply: no value" for a category
 /// record that holds no kind; std::out_of_range for an index a table does not
 /// hold or a planning symbol no layer holds. On a throw every working value
 /// is back in the builder and nothing is interned. Objects at or above the

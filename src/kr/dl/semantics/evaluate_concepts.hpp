@@ -7,8 +7,8 @@
 
 #include "kr/dl/semantics/frame.hpp"
 
-#include <bit>
 #include <cstdint>
+#include <span>
 #include <type_traits>
 
 namespace talvo::kr::dl::semantics
@@ -120,11 +120,12 @@ PooledDenotation<ConceptTag> evaluate_kind(const BasicConstructorRepository<F>& 
     auto result = frame.template acquire<ConceptTag>();
     const auto& record = repository[index];
     auto bits = result->bits();
-    Kind::for_each_atom(frame.state(),
+    Kind::for_each_atom(frame,
+                        record.predicate,
                         record.polarity,
-                        [&](const GroundAtomReference<typename Kind::Predicate>& atom)
+                        [&](std::span<const std::uint32_t> objects)
                         {
-                            add_first_argument(bits, atom, record.predicate);
+                            add_first_argument(bits, objects);
                             return true;
                         });
     if (Kind::complements && !record.polarity)
@@ -135,23 +136,26 @@ PooledDenotation<ConceptTag> evaluate_kind(const BasicConstructorRepository<F>& 
 }
 
 /// lhs and (intersection) or or (union) rhs.
+/// Computed in one pass over the children's words into a working concept
+/// whose words are not cleared first.
 template<typename F, SetOperationTag K, typename Frame>
 PooledDenotation<ConceptTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Concept<F, K>> index, const Frame& frame)
 {
-    auto result = frame.template acquire<ConceptTag>();
     const auto& record = repository[index];
     const auto lhs = frame.child(repository, record.lhs);
     const auto rhs = frame.child(repository, record.rhs);
-    SetOperation<K>::apply(result->bits().assign(concept_bits(lhs)), concept_bits(rhs));
+    auto result = frame.template acquire_for_overwrite<ConceptTag>();
+    combine_into(result->bits(), concept_bits(lhs), concept_bits(rhs), SetOperation<K> {});
     return result;
 }
 
+/// Every object not in the argument, in one pass.
 template<typename F, typename Frame>
 PooledDenotation<ConceptTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Concept<F, NegationTag>> index, const Frame& frame)
 {
-    auto result = frame.template acquire<ConceptTag>();
     const auto arg = frame.child(repository, repository[index].arg);
-    result->bits().assign(concept_bits(arg)).flip();
+    auto result = frame.template acquire_for_overwrite<ConceptTag>();
+    complement_into(result->bits(), concept_bits(arg));
     return result;
 }
 
@@ -204,7 +208,7 @@ PooledDenotation<ConceptTag> evaluate_kind(const BasicConstructorRepository<F>& 
                       std::uint64_t count = 0;
                       for (std::uint64_t k = 0, words = row.word_count(); k < words; ++k)
                       {
-                          count += static_cast<std::uint64_t>(std::popcount(row.data()[k] & bits.data()[k]));
+                          count += count_bits(row.data()[k] & bits.data()[k]);
                       }
                       return CountBound<K>::holds(count, record.n);
                   });

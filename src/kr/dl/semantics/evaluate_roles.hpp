@@ -9,6 +9,7 @@
 #include "kr/dl/semantics/frame.hpp"
 
 #include <cstdint>
+#include <span>
 
 namespace talvo::kr::dl::semantics
 {
@@ -38,11 +39,12 @@ PooledDenotation<RoleTag> evaluate_kind(const BasicConstructorRepository<F>& rep
     auto result = frame.template acquire<RoleTag>();
     const auto& record = repository[index];
     const auto rows = result->rows();
-    Kind::for_each_atom(frame.state(),
+    Kind::for_each_atom(frame,
+                        record.predicate,
                         record.polarity,
-                        [&](const GroundAtomReference<typename Kind::Predicate>& atom)
+                        [&](std::span<const std::uint32_t> objects)
                         {
-                            add_first_pair(rows, atom, record.predicate);
+                            add_first_pair(rows, objects);
                             return true;
                         });
     if (Kind::complements && !record.polarity)
@@ -55,29 +57,30 @@ PooledDenotation<RoleTag> evaluate_kind(const BasicConstructorRepository<F>& rep
     return result;
 }
 
-/// lhs and (intersection) or or (union) rhs, over whole words.
+/// lhs and (intersection) or or (union) rhs, in one pass over whole words
+/// into a working role whose words are not cleared first.
 template<typename F, SetOperationTag K, typename Frame>
 PooledDenotation<RoleTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Role<F, K>> index, const Frame& frame)
 {
-    auto result = frame.template acquire<RoleTag>();
     const auto& record = repository[index];
     const auto lhs = frame.child(repository, record.lhs);
     const auto rhs = frame.child(repository, record.rhs);
-    SetOperation<K>::apply(result->rows().flat().assign(role_rows(lhs).flat()), role_rows(rhs).flat());
+    auto result = frame.template acquire_for_overwrite<RoleTag>();
+    combine_into(result->rows().flat(), role_rows(lhs).flat(), role_rows(rhs).flat(), SetOperation<K> {});
     return result;
 }
 
-/// Every pair not in the argument.
+/// Every pair not in the argument, each row in one pass.
 template<typename F, typename Frame>
 PooledDenotation<RoleTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Role<F, ComplementTag>> index, const Frame& frame)
 {
-    auto result = frame.template acquire<RoleTag>();
     const auto arg = frame.child(repository, repository[index].arg);
+    auto result = frame.template acquire_for_overwrite<RoleTag>();
     const auto rows = result->rows();
     const auto source = role_rows(arg);
     for (std::uint64_t a = 0; a < rows.size(); ++a)
     {
-        rows.row(a).assign(source.row(a)).flip();
+        complement_into(rows.row(a), source.row(a));
     }
     return result;
 }
@@ -164,16 +167,16 @@ PooledDenotation<RoleTag> evaluate_kind(const BasicConstructorRepository<F>& rep
 template<typename F, typename Frame>
 PooledDenotation<RoleTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Role<F, RestrictionTag>> index, const Frame& frame)
 {
-    auto result = frame.template acquire<RoleTag>();
     const auto& record = repository[index];
     const auto role = frame.child(repository, record.lhs);
     const auto filler = frame.child(repository, record.rhs);
+    auto result = frame.template acquire_for_overwrite<RoleTag>();
     const auto rows = result->rows();
     const auto source = role_rows(role);
     const auto bits = concept_bits(filler);
     for (std::uint64_t a = 0; a < rows.size(); ++a)
     {
-        rows.row(a).assign(source.row(a)) &= bits;
+        combine_into(rows.row(a), source.row(a), bits, SetOperation<IntersectionTag> {});
     }
     return result;
 }

@@ -8,6 +8,7 @@
 #include "kr/dl/semantics/frame.hpp"
 
 #include <cstdint>
+#include <span>
 
 namespace talvo::kr::dl::semantics
 {
@@ -31,12 +32,13 @@ PooledDenotation<BooleanTag> evaluate_kind(const BasicConstructorRepository<F>& 
     using Kind = AtomicKind<K>;
     const auto& record = repository[index];
     bool found = false;
-    Kind::for_each_atom(frame.state(),
+    Kind::for_each_atom(frame,
+                        record.predicate,
                         record.polarity,
-                        [&](const GroundAtomReference<typename Kind::Predicate>& atom)
+                        [&](std::span<const std::uint32_t>)
                         {
-                            found = atom.predicate() == record.predicate.value;
-                            return !found;
+                            found = true;
+                            return false;
                         });
     return working_value<BooleanTag>(frame, Kind::complements ? found == record.polarity : found);
 }

@@ -52,6 +52,15 @@ public:
         return m_context->builder.template acquire_denotation<C>(m_object_count);
     }
 
+    /// A working concept or role over the n objects whose words hold
+    /// unspecified values, for a kind that writes every word before it reads
+    /// any.
+    template<typename C>
+    PooledDenotation<C> acquire_for_overwrite() const
+    {
+        return m_context->builder.template acquire_denotation_for_overwrite<C>(m_object_count);
+    }
+
 private:
     const Context* m_context;
     DistanceBuffers* m_buffers;
@@ -87,9 +96,11 @@ std::span<const std::uint32_t> all_words(const Denotation& denotation)
 }
 
 /// What the atomic kind tags read: `AtomicStateTag<S>` the atoms of
-/// predicate kind S that hold in the state, complemented for a false
-/// polarity; `AtomicGoalTag<S>` the atoms the goal names with the record's
-/// polarity, never complemented.
+/// predicate kind S that hold in the state (from the context's lists),
+/// complemented for a false polarity; `AtomicGoalTag<S>` the atoms the goal
+/// names with the record's polarity, never complemented. `for_each_atom`
+/// calls `visit(objects)` with the objects of each atom of the predicate, in
+/// argument order, while it returns true.
 template<typename K>
 struct AtomicKind;
 
@@ -99,10 +110,13 @@ struct AtomicKind<AtomicStateTag<S>>
     using Predicate = S;
     static constexpr bool complements = true;
 
-    template<typename T, typename Visit>
-    static void for_each_atom(const StateView<T>& state, bool, Visit&& visit)
+    template<typename Frame, typename Visit>
+    static void for_each_atom(const Frame& frame, zub::Index<qel::formalism::Predicate<S>> predicate, bool, Visit&& visit)
     {
-        for_each_state_atom<S>(state, visit);
+        const auto atoms = frame.context().template get_state_atoms<S>(predicate.value);
+        for (std::uint64_t k = 0; k < atoms.size() && visit(atoms[k]); ++k)
+        {
+        }
     }
 };
 
@@ -112,10 +126,12 @@ struct AtomicKind<AtomicGoalTag<S>>
     using Predicate = S;
     static constexpr bool complements = false;
 
-    template<typename T, typename Visit>
-    static void for_each_atom(const StateView<T>& state, bool polarity, Visit&& visit)
+    template<typename Frame, typename Visit>
+    static void for_each_atom(const Frame& frame, zub::Index<qel::formalism::Predicate<S>> predicate, bool polarity, Visit&& visit)
     {
-        for_each_goal_atom<S>(state, polarity, visit);
+        for_each_goal_atom<S>(frame.state(),
+                              polarity,
+                              [&](const GroundAtomReference<S>& atom) { return atom.predicate() != predicate.value || visit(atom.objects()); });
     }
 };
 
@@ -129,53 +145,32 @@ struct SetOperation;
 template<>
 struct SetOperation<IntersectionTag>
 {
-    template<typename Source>
-    static void apply(zub::BitsetSpan target, Source source)
-    {
-        target &= source;
-    }
+    std::uint32_t operator()(std::uint32_t lhs, std::uint32_t rhs) const noexcept { return lhs & rhs; }
 };
 template<>
 struct SetOperation<UnionTag>
 {
-    template<typename Source>
-    static void apply(zub::BitsetSpan target, Source source)
-    {
-        target |= source;
-    }
+    std::uint32_t operator()(std::uint32_t lhs, std::uint32_t rhs) const noexcept { return lhs | rhs; }
 };
 
 template<typename K>
 concept SetOperationTag = requires { SetOperation<K> {}; };
 
-/// Adds argument 0 of an atom of the predicate `predicate`. Atoms of other
-/// predicates, atoms without arguments and objects at or above the size add
-/// nothing.
-template<typename S>
-[[gnu::always_inline]] inline void add_first_argument(zub::BitsetSpan bits, const GroundAtomReference<S>& atom, zub::Index<qel::formalism::Predicate<S>> predicate)
+/// Adds argument 0 of an atom given by its objects; an atom without
+/// arguments or an object at or above the size adds nothing.
+[[gnu::always_inline]] inline void add_first_argument(zub::BitsetSpan bits, std::span<const std::uint32_t> objects)
 {
-    if (atom.predicate() != predicate.value)
-    {
-        return;
-    }
-    const auto objects = atom.objects();
     if (!objects.empty())
     {
         set_if_below_size(bits, objects[0]);
     }
 }
 
-/// Adds the pair (argument 0, argument 1) of an atom of the predicate
-/// `predicate`. Atoms of other predicates, atoms with fewer than two
-/// arguments and pairs with an object at or above n add nothing.
-template<typename S>
-[[gnu::always_inline]] inline void add_first_pair(RoleRows rows, const GroundAtomReference<S>& atom, zub::Index<qel::formalism::Predicate<S>> predicate)
+/// Adds the pair (argument 0, argument 1) of an atom given by its objects;
+/// an atom with fewer than two arguments and a pair with an object at or
+/// above n add nothing.
+[[gnu::always_inline]] inline void add_first_pair(RoleRows rows, std::span<const std::uint32_t> objects)
 {
-    if (atom.predicate() != predicate.value)
-    {
-        return;
-    }
-    const auto objects = atom.objects();
     if (objects.size() >= 2 && objects[0] < rows.size())
     {
         set_if_below_size(rows.row(objects[0]), objects[1]);

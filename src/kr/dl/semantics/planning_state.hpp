@@ -1,25 +1,34 @@
 #pragma once
 
 // What evaluation reads of a planning state and its task: the object count,
-// the ground atoms that hold in the state (static, fluent, derived) and the
-// atoms of the task's goal. Shared by the engines of every family. Look-ups
-// raise the planning repository's std::out_of_range errors for records that
-// no layer holds.
+// the ground atoms that hold in the state (static, fluent, derived), also as
+// ready lists per predicate, and the atoms of the task's goal. Shared by the
+// engines of every family. Look-ups raise the planning repository's
+// std::out_of_range errors for records that no layer holds.
 
-#include "kr/dl/semantics/evaluation_context.hpp"
 #include "qel/formalism/planning/views.hpp"
 #include "qel/formalism/repository.hpp"
 #include "qel/planning/state_repository.hpp"
+#include "qel/planning/state_view.hpp"
 #include "qel/planning/task.hpp"
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
+#include <memory>
+#include <numeric>
 #include <span>
 #include <type_traits>
 #include <vector>
 
 namespace talvo::kr::dl::semantics
 {
+
+/// A planning state of tag T (`qel::GroundTag` or `qel::LiftedTag`) with a
+/// share of its state repository.
+template<typename T>
+using StateView = zub::View<zub::Index<qel::planning::State<T>>, std::shared_ptr<qel::planning::StateRepository<T>>>;
 
 /// A ground atom of predicate kind S (`qel::formalism::StaticTag`,
 /// `FluentTag` or `DerivedTag`) as evaluation reads it: its predicate, and its
@@ -188,5 +197,147 @@ void for_each_goal_atom(const StateView<T>& state, bool polarity, Visit&& visit)
         }
     }
 }
+
+/// The atoms of one predicate that hold in a state, each as its objects in
+/// argument order.
+class PredicateAtoms
+{
+public:
+    PredicateAtoms() noexcept = default;
+    PredicateAtoms(const std::uint32_t* offsets, const std::uint32_t* objects, std::uint64_t count) noexcept :
+        m_offsets(offsets),
+        m_objects(objects),
+        m_count(count)
+    {
+    }
+
+    std::uint64_t size() const noexcept { return m_count; }
+    bool empty() const noexcept { return m_count == 0; }
+
+    /// The objects of atom k (k below the size).
+    std::span<const std::uint32_t> operator[](std::uint64_t k) const noexcept { return { m_objects + m_offsets[k], m_offsets[k + 1] - m_offsets[k] }; }
+
+private:
+    const std::uint32_t* m_offsets = nullptr;
+    const std::uint32_t* m_objects = nullptr;
+    std::uint64_t m_count = 0;
+};
+
+/// The ground atoms that hold in one state, grouped by predicate: what the
+/// atomic kinds read, made for a predicate kind (static, fluent, derived)
+/// when an atom of that kind is first asked for, and then shared by every
+/// constructor evaluated on the state. Reading a state's atoms through the
+/// planning repository costs a look-up or two per atom; the lists are read
+/// as plain arrays. Lists are remade when asked for another state. A failed
+/// look-up raises as `for_each_state_atom` does and leaves that kind's lists
+/// unmade. Not thread-safe: the context that holds them serves one
+/// evaluation at a time.
+template<typename T>
+class StateAtomLists
+{
+public:
+    /// The atoms of kind S and predicate `predicate` that hold in `state`, in
+    /// the order `for_each_state_atom` visits them; valid until lists are
+    /// made for another state.
+    template<typename S>
+    PredicateAtoms get(const StateView<T>& state, std::uint32_t predicate)
+    {
+        if (state.get_index() != m_state || state.get_state_repository().get() != m_repository)
+        {
+            for (auto& lists : m_lists)
+            {
+                lists.made = false;
+            }
+            m_state = state.get_index();
+            m_repository = state.get_state_repository().get();
+        }
+        auto& lists = m_lists[kind_position<S>()];
+        if (!lists.made)
+        {
+            make<S>(state, lists);
+        }
+        const auto group = std::lower_bound(lists.groups.begin(),
+                                            lists.groups.end(),
+                                            predicate,
+                                            [](const Group& entry, std::uint32_t value) { return entry.predicate < value; });
+        if (group == lists.groups.end() || group->predicate != predicate)
+        {
+            return {};
+        }
+        return { lists.offsets.data() + group->first, lists.objects.data(), group->count };
+    }
+
+private:
+    /// The atoms first .. first + count - 1 of one predicate.
+    struct Group
+    {
+        std::uint32_t predicate;
+        std::uint32_t first;
+        std::uint32_t count;
+    };
+
+    /// The lists of one predicate kind: atoms grouped by ascending predicate,
+    /// atom k's objects at objects[offsets[k]] .. objects[offsets[k + 1] - 1].
+    struct Lists
+    {
+        bool made = false;
+        std::vector<Group> groups;
+        std::vector<std::uint32_t> offsets;
+        std::vector<std::uint32_t> objects;
+    };
+
+    template<typename S>
+    static constexpr std::size_t kind_position() noexcept
+    {
+        namespace qf = qel::formalism;
+        return std::is_same_v<S, qf::StaticTag> ? 0 : std::is_same_v<S, qf::FluentTag> ? 1 : 2;
+    }
+
+    /// Reads every atom of kind S once, in visiting order, then groups the
+    /// atoms by predicate, keeping that order within a predicate.
+    template<typename S>
+    void make(const StateView<T>& state, Lists& lists)
+    {
+        m_predicates.clear();
+        m_offsets.assign(1, 0);
+        m_objects.clear();
+        for_each_state_atom<S>(state,
+                               [&](const GroundAtomReference<S>& atom)
+                               {
+                                   const auto objects = atom.objects();
+                                   m_predicates.push_back(atom.predicate());
+                                   m_objects.insert(m_objects.end(), objects.begin(), objects.end());
+                                   m_offsets.push_back(static_cast<std::uint32_t>(m_objects.size()));
+                                   return true;
+                               });
+        m_order.resize(m_predicates.size());
+        std::iota(m_order.begin(), m_order.end(), std::uint32_t { 0 });
+        std::stable_sort(m_order.begin(), m_order.end(), [&](std::uint32_t lhs, std::uint32_t rhs) { return m_predicates[lhs] < m_predicates[rhs]; });
+        lists.groups.clear();
+        lists.offsets.assign(1, 0);
+        lists.objects.clear();
+        for (const auto atom : m_order)
+        {
+            const auto predicate = m_predicates[atom];
+            if (lists.groups.empty() || lists.groups.back().predicate != predicate)
+            {
+                lists.groups.push_back(Group { predicate, static_cast<std::uint32_t>(lists.offsets.size() - 1), 0 });
+            }
+            ++lists.groups.back().count;
+            lists.objects.insert(lists.objects.end(), m_objects.begin() + m_offsets[atom], m_objects.begin() + m_offsets[atom + 1]);
+            lists.offsets.push_back(static_cast<std::uint32_t>(lists.objects.size()));
+        }
+        lists.made = true;
+    }
+
+    std::array<Lists, 3> m_lists;
+    std::uint32_t m_state = 0;
+    const qel::planning::StateRepository<T>* m_repository = nullptr;
+    /// Scratch of `make`: the atoms in visiting order.
+    std::vector<std::uint32_t> m_predicates;
+    std::vector<std::uint32_t> m_offsets;
+    std::vector<std::uint32_t> m_objects;
+    std::vector<std::uint32_t> m_order;
+};
 
 }

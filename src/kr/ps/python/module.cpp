@@ -1,7 +1,7 @@
+#include "foundation/python/submodule.hpp"
 #include "kr/ps/base/python/bindings.hpp"
 #include "kr/ps/ext/python/bindings.hpp"
 #include "kr/ps/python/bindings.hpp"
-#include "module/definers.hpp"
 
 namespace talvo::python
 {

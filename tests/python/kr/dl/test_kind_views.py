@@ -1,10 +1,10 @@
-"""The View classes of the kinds of every family, on constructors read or interned through `_dl_probe`."""
+"""The View classes of the kinds of every family, on constructors read or interned through `dl_probes`."""
 
 import functools
 import gc
 import sys
 
-import _dl_probe as probe
+import dl_probes as probe
 import duvur
 import pytest
 

@@ -1,6 +1,6 @@
-"""The kr stand-in's constructor reader, reached through `_dl_probe.parse_base`."""
+"""The kr stand-in's constructor reader, reached through `dl_probes.parse_base`."""
 
-import _dl_probe as probe
+import dl_probes as probe
 import pytest
 
 from dl_helpers import assert_located_error, base_repository, kinds_domain

@@ -1,6 +1,6 @@
-"""The kr stand-in's reader of Ext constructors, reached through `_dl_probe.parse_ext`."""
+"""The kr stand-in's reader of Ext constructors, reached through `dl_probes.parse_ext`."""
 
-import _dl_probe as probe
+import dl_probes as probe
 import pytest
 
 from dl_helpers import assert_located_error, base_repository, declare, ext_repository

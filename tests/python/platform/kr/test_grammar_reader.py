@@ -1,5 +1,6 @@
 """The kr stand-in's grammar parser: the description language, the inferred categories and the errors."""
 
+import _grammar_probe as grammar_probe
 import pytest
 
 from dl_helpers import assert_located_error, grammar_repository
@@ -133,3 +134,13 @@ def test_nesting_is_capped_at_512(setting):
     assert str(deepest).count("c_not") == 512
     with pytest.raises(kr.ParseError, match="^Nesting deeper than 512 levels.$"):
         parse(f"((A ({nested(513)})) (B (c_top)))", setting)
+
+
+@pytest.mark.parametrize("order", ["text", "reversed"])
+def test_a_category_travels_the_whole_length_of_a_chain_of_rules(setting, order):
+    rules = [f"(A{i} (A{i + 1}))" for i in range(300)] + ["(A300 (r_universal))"]
+    parsed = parse("(" + " ".join(rules if order == "text" else reversed(rules)) + ")", setting)
+    assert {category for category, _, _ in grammar_probe.grammar_rules(parsed)} == {"role"}
+    # A place of another category at the far end meets the category carried from the near one.
+    with pytest.raises(kr.InvalidExpressionError, match="^Non-terminal 'A[0-9]+' is used as a (concept and as a role|role and as a concept).$"):
+        parse("(" + " ".join(rules) + " (B (c_not A0)))", setting)

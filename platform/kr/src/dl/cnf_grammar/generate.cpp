@@ -4,7 +4,7 @@
 #include "kr/dl/semantics/builder.hpp"
 #include "kr/dl/semantics/cached_evaluation.hpp"
 #include "kr/dl/semantics/planning_state.hpp"
-#include "reader/errors.hpp"
+#include "kr/dl/semantics/state_layer.hpp"
 
 #include <boost/unordered/unordered_flat_map.hpp>
 #include <boost/unordered/unordered_flat_set.hpp>
@@ -89,19 +89,6 @@ struct CategoryState
     boost::unordered_flat_set<std::vector<std::uint32_t>> kept_denotations;
     std::vector<ConstructorView<dl::Constructor<B, C>, B>>* kept = nullptr;
 };
-
-/// Whether `layer` is the task layer `own` or one of its parents.
-bool is_layer_of(const qel::formalism::Repository* layer, const qel::formalism::Repository* own)
-{
-    for (; own != nullptr; own = own->get_parent())
-    {
-        if (own == layer)
-        {
-            return true;
-        }
-    }
-    return false;
-}
 
 /// One run of the generator over the states of tag T.
 template<typename T>
@@ -336,11 +323,10 @@ GenerateResultsFor<F> generate(GrammarView<F> grammar,
     const auto& grammar_repository = grammar.get_repository();
     for (const auto& state : states)
     {
-        const auto* task_layer = &semantics::formalism_task(state).get_repository();
-        if (!is_layer_of(grammar_repository.get_formalism_repository().get(), task_layer)
-            || !is_layer_of(output_repository.get_formalism_repository().get(), task_layer))
+        if (!semantics::is_over_layer(state, grammar_repository.get_formalism_repository().get())
+            || !semantics::is_over_layer(state, output_repository.get_formalism_repository().get()))
         {
-            reader::throw_foreign_states();
+            semantics::throw_foreign_state("the grammar and of the output repository");
         }
     }
     if (options.max_syntactic_complexity == 0)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/formalism/repository.hpp"
+#include "qel/export.hpp"
 #include "qel/formalism/records.hpp"
 
 namespace qel::formalism
@@ -61,3 +62,6 @@ using Relations = zub::formalism::ConcurrentRelationRepository<
 /// One layer of the planning formalism: a domain's, or a task's on top of it.
 using Repository = zub::formalism::Repository<detail::Symbols, detail::Relations>;
 }
+
+/// Instantiated once, in the planning library.
+extern template class QEL_API zub::formalism::Repository<qel::formalism::detail::Symbols, qel::formalism::detail::Relations>;

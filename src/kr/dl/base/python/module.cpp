@@ -1,8 +1,8 @@
+#include "foundation/python/submodule.hpp"
 #include "kr/dl/base/python/bindings.hpp"
 #include "kr/dl/cnf_grammar/python/bindings.hpp"
 #include "kr/dl/grammar/python/bindings.hpp"
 #include "kr/dl/semantics/python/bindings.hpp"
-#include "module/definers.hpp"
 
 namespace talvo::python
 {

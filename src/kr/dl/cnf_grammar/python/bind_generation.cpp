@@ -1,7 +1,7 @@
+#include "datasets/python/tag_names.hpp"
+#include "foundation/python/duration_caster.hpp"
 #include "kr/dl/cnf_grammar/generate.hpp"
 #include "kr/dl/cnf_grammar/python/bindings.hpp"
-#include "module/duration_caster.hpp"
-#include "module/tag_names.hpp"
 
 #include <nanobind/stl/chrono.h>
 #include <nanobind/stl/optional.h>

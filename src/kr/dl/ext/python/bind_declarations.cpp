@@ -1,11 +1,11 @@
 #include "foundation/python/class_triple.hpp"
 #include "foundation/python/index_class.hpp"
+#include "foundation/python/string_caster.hpp"
 #include "kr/dl/constructor_repository.hpp"
 #include "kr/dl/ext/declarations.hpp"
 #include "kr/dl/ext/python/bindings.hpp"
 #include "kr/dl/python/category_binder.hpp"
 #include "kr/dl/text_form.hpp"
-#include "module/string_caster.hpp"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
+#include "foundation/python/submodule.hpp"
 #include "kr/dl/constructor_repository.hpp"
 #include "kr/dl/ext/python/bindings.hpp"
 #include "kr/dl/semantics/python/bindings.hpp"
-#include "module/definers.hpp"
 
 namespace talvo::python
 {

@@ -1,5 +1,5 @@
+#include "foundation/python/submodule.hpp"
 #include "kr/dl/uns/python/bindings.hpp"
-#include "module/definers.hpp"
 
 namespace talvo::python
 {

@@ -1,7 +1,7 @@
+#include "datasets/python/tag_names.hpp"
 #include "kr/ps/ext/execution_builder.hpp"
 #include "kr/ps/ext/execution_repository.hpp"
 #include "kr/ps/ext/python/bindings.hpp"
-#include "module/tag_names.hpp"
 
 namespace talvo::python
 {

@@ -2,7 +2,7 @@
 
 import gc
 
-import _dl_probe as probe
+import dl_probes as probe
 import pytest
 
 from dl_helpers import base_repository, check_category_data_class, view_hash

@@ -1,6 +1,6 @@
-"""Text form and syntactic complexity of the Base constructors, read through `_dl_probe`."""
+"""Text form and syntactic complexity of the Base constructors, read through `dl_probes`."""
 
-import _dl_probe as probe
+import dl_probes as probe
 import pytest
 
 from dl_helpers import BASE_TEXTS, base_repository, check_empty_category, check_text_and_complexity

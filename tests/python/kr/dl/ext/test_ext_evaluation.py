@@ -1,6 +1,6 @@
 """Evaluating Ext constructors: the Ext evaluation contexts, the kinds both families share (Base
 path and Ext path side by side), and the register and argument kinds with the registers and call
-arguments that `_dl_probe.ext_evaluate` gives a natively made context.
+arguments that `dl_probes.ext_evaluate` gives a natively made context.
 
 The chain task has objects a, b, c, d (0 to 3): on {(a, b), (b, c), (c, d)}, clear {a}, link
 {(a, b), (b, a)}; objects33 has o0 to o32, all blocks, o32 clear and on {(o0, o32)}.
@@ -9,7 +9,7 @@ The chain task has objects a, b, c, d (0 to 3): on {(a, b), (b, c), (c, d)}, cle
 import gc
 import sys
 
-import _dl_probe as probe
+import dl_probes as probe
 import pytest
 
 from dl_helpers import declare

@@ -4,18 +4,26 @@ around it."""
 import gc
 import sys
 
-import _dl_probe as probe
+import dl_probes as probe
+import duvur
 import pytest
 
 from evaluation_helpers import Evaluation, S
+from planning_helpers import PDDL
 
 CLEAR_FIRST, CLEAR_SECOND = "concept{0}", "concept{1}"
+
+
+def chain_and_moved(kind="ground"):
+    """The chain's initial state and its successor after a was picked up: one task, other atoms."""
+    before = Evaluation("chain.pddl", kind)
+    return before, before.successor("(pick a b)")
 
 
 @pytest.fixture(params=["ground", "lifted"])
 def states(request):
     """The chain before (`first`) and after a was picked up (`second`): the same four objects, other atoms."""
-    return Evaluation("chain.pddl", request.param), Evaluation("chain_moved.pddl", request.param)
+    return chain_and_moved(request.param)
 
 
 def cached(evaluation, text, caches, context=None):
@@ -75,7 +83,7 @@ def test_every_child_at_any_depth_is_remembered(states, parent, child, first, se
 
 
 def test_entries_are_keyed_by_constructor_index_and_repository():
-    before, after = Evaluation("chain.pddl"), Evaluation("chain_moved.pddl")
+    before, after = chain_and_moved()
     caches = S.DenotationCaches()
     text = '(c_atomic_state "clear")'
     first_view, second_view = before.parse(text), before.parse(text)
@@ -89,7 +97,7 @@ def test_entries_are_keyed_by_constructor_index_and_repository():
 
 
 def test_a_failing_parent_leaves_its_completed_children_remembered():
-    before, after = Evaluation("chain.pddl"), Evaluation("chain_moved.pddl")
+    before, after = chain_and_moved()
     union = S.ConceptUnionData()
     union.lhs = before.parse('(c_atomic_state "clear")').get_index()
     union.rhs = probe.empty_category(before.constructors, "concept").get_index()
@@ -102,11 +110,16 @@ def test_a_failing_parent_leaves_its_completed_children_remembered():
 
 
 def test_caches_refuse_a_state_of_another_object_count_until_cleared():
-    chain, wide = Evaluation("chain.pddl"), Evaluation("objects32.pddl")
+    domain = duvur.PlanningDomain.from_file(str(PDDL / "evaluation" / "domain.pddl"))
+    chain, wide = Evaluation("chain.pddl", domain=domain), Evaluation("objects32.pddl", domain=domain)
     caches = S.DenotationCaches()
     assert str(cached(chain, "(r_inverse (r_atomic_state \"on\"))", caches)) == "role{(1, 0), (2, 1), (3, 2)}"
+    message = (
+        r"^The denotation caches were filled on states of 4 objects, not 32: "
+        r"call clear\(\) on them before evaluating on a state of another object count\.$"
+    )
     for text in ["(r_inverse (r_atomic_state \"on\"))", "(c_top)", "(n_count (c_top))"]:
-        with pytest.raises(ValueError, match=r"^BitsetSpan operands must have the same size\.$"):
+        with pytest.raises(ValueError, match=message):
             cached(chain, text, caches, wide.context)
     caches.clear()
     assert str(cached(chain, "(n_count (c_top))", caches, wide.context)) == "32"
@@ -141,7 +154,7 @@ def test_the_caches_keep_constructor_and_context_alive_until_deleted():
 
 
 def test_a_hit_outlives_the_caches_and_the_context_it_was_made_in():
-    before, after = Evaluation("chain.pddl"), Evaluation("chain_moved.pddl")
+    before, after = chain_and_moved()
     constructor = before.parse('(r_atomic_state "on")')
     caches = S.DenotationCaches()
     domain = before.task.get_planning_domain()

@@ -2,7 +2,7 @@
 
 import gc
 
-import _dl_probe as probe
+import dl_probes as probe
 import duvur
 import pytest
 

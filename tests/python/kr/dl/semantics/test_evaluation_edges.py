@@ -1,7 +1,7 @@
 """Evaluation at the edges: tasks without objects, 32 and 33 objects, objects that are no objects
 of the state's task, and constructors that hold no kind."""
 
-import _dl_probe as probe
+import dl_probes as probe
 import pytest
 
 from evaluation_helpers import Evaluation, S, atomic
@@ -54,20 +54,6 @@ def test_denotations_keep_exactly_n_bits(count):
     assert evaluation.text('(n_distance (c_nominal "o0") (r_atomic_state "on") (c_atomic_state "clear"))') == "1"
     last = list(evaluation.evaluate(f'(r_identity (c_nominal "o{count - 1}"))'))
     assert [(a.get_index(), b.get_index()) for a, b in last] == [(count - 1, count - 1)]
-
-
-def test_objects_of_another_task_are_no_objects_of_the_state():
-    chain, wide = Evaluation("chain.pddl"), Evaluation("objects33.pddl")
-    # Constructors of the 33-object task name objects 4 to 32, which the chain's states lack.
-    for text, expected in [
-        ('(c_nominal "o7")', "concept{}"),
-        ('(c_one_of "o7" "o1")', "concept{1}"),
-        ('(c_fillers (r_universal) "o7")', "concept{}"),
-        ('(c_fillers (r_complement (r_universal)) "o7")', "concept{}"),
-        ('(c_fillers (r_universal) "o7" "o2")', "concept{}"),
-        ('(c_fillers (r_universal) "o2")', "concept{0, 1, 2, 3}"),
-    ]:
-        assert str(probe.parse_base(text, wide.constructors).evaluate(chain.context)) == expected
 
 
 @pytest.mark.parametrize("category", ["concept", "role", "boolean", "numerical"])

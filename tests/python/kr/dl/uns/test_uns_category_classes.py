@@ -2,7 +2,7 @@
 
 import gc
 
-import _dl_probe as probe
+import dl_probes as probe
 import pytest
 
 from dl_helpers import check_category_data_class, uns_repository, view_hash

@@ -1,6 +1,6 @@
-"""Text form and syntactic complexity of the Uns constructors, read through `_dl_probe.parse_uns`."""
+"""Text form and syntactic complexity of the Uns constructors, read through `dl_probes.parse_uns`."""
 
-import _dl_probe as probe
+import dl_probes as probe
 import pytest
 
 from dl_helpers import (

@@ -5,7 +5,7 @@ on b on a. Chain (the `evaluation` domain): see tests/python/kr/dl/semantics/tes
 its goal has negative static, fluent and derived literals.
 """
 
-import _dl_probe as probe
+import dl_probes as probe
 import pytest
 
 from uns_evaluation_helpers import UnsEvaluation, blocks
@@ -252,21 +252,6 @@ def test_a_repository_holds_at_most_two_booleans():
         indices.setdefault(expected, set()).add(evaluation.evaluate(text).get_index().value())
     assert sorted(indices) == [False, True]
     assert all(len(index) == 1 for index in indices.values()) and indices[False] != indices[True]
-
-
-def test_objects_of_another_task_are_no_objects_of_the_state():
-    chain, wide = UnsEvaluation("evaluation", "chain.pddl"), UnsEvaluation("evaluation", "objects33.pddl")
-    # Constructors of the 33-object task name objects 4 to 32, which the chain's states lack.
-    for text, expected in [
-        ('(c_nominal "o7")', "concept{}"),
-        ('(c_one_of "o7" "o1")', "concept{1}"),
-        ('(c_fillers (r_universal) "o7" "o2")', "concept{}"),
-        ('(c_fillers (r_universal) "o2")', ALL),
-        ('(r_identity (c_one_of "o32" "o3"))', "role{(3, 3)}"),
-        ('(n_distance (c_nominal "o0") (r_universal) (c_nominal "o9"))', str(MAX)),
-        ('(b_nonempty (c_nominal "o9"))', "false"),
-    ]:
-        assert str(wide.parse(text).evaluate(chain.context)) == expected
 
 
 @pytest.mark.parametrize("category", ["concept", "role", "boolean", "numerical"])

@@ -3,7 +3,7 @@ views and the lifetimes around them."""
 
 import gc
 
-import _dl_probe as probe
+import dl_probes as probe
 import pytest
 
 from evaluation_helpers import Evaluation, check_get_state

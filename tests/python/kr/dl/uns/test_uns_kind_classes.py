@@ -1,6 +1,6 @@
 """What the Uns kind classes add to the recipe that every family shares (tests/python/kr/dl): constants and numbers."""
 
-import _dl_probe as probe
+import dl_probes as probe
 import pytest
 
 from dl_helpers import uns_repository

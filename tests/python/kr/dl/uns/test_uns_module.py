@@ -2,7 +2,7 @@
 
 import re
 
-import _dl_probe as probe
+import dl_probes as probe
 import pytest
 
 from dl_helpers import uns_repository

@@ -3,7 +3,7 @@ problem give the same texts, and so does the Base family for the kinds it shares
 
 import collections
 
-import _dl_probe as probe
+import dl_probes as probe
 
 from planning_helpers import Search, load
 from uns_evaluation_helpers import S, US

@@ -1,6 +1,6 @@
 #include "foundation/diagnostics.hpp"
+#include "kr/python/bindings.hpp"
 #include "kr/semantic_error.hpp"
-#include "module/kr_root_objects.hpp"
 
 #include <nanobind/stl/string.h>
 

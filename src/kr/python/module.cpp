@@ -1,8 +1,8 @@
+#include "foundation/python/submodule.hpp"
 #include "kr/dl/python/bindings.hpp"
 #include "kr/ps/python/bindings.hpp"
+#include "kr/python/bindings.hpp"
 #include "kr/uns/python/bindings.hpp"
-#include "module/definers.hpp"
-#include "module/kr_root_objects.hpp"
 
 namespace talvo::python
 {

@@ -1,7 +1,7 @@
+#include "datasets/python/tag_names.hpp"
 #include "kr/domain_context.hpp"
+#include "kr/python/bindings.hpp"
 #include "kr/task_context.hpp"
-#include "module/kr_root_objects.hpp"
-#include "module/tag_names.hpp"
 
 #include <nanobind/stl/shared_ptr.h>
 

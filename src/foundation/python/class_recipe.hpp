@@ -1,0 +1,123 @@
+#pragma once
+
+// The type-erased core of the class recipes: what every Index, Data and View
+// class has, implemented once over a descriptor of the class. The thin
+// templates of index_class.hpp, comparisons.hpp, text.hpp and
+// class_triple.hpp fill the descriptors; nothing here depends on a record
+// type.
+
+#include "foundation/python/erased_function.hpp"
+
+#include <nanobind/nanobind.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <typeinfo>
+
+namespace zub::python
+{
+namespace nb = nanobind;
+
+/// Equality and order of the values of one C++ type; `<=`, `>` and `>=`
+/// follow from `<` as the records' own operators define them.
+struct Ordering
+{
+    const std::type_info* type;
+    bool (*equal)(const void* lhs, const void* rhs);
+    bool (*less)(const void* lhs, const void* rhs);
+};
+
+/// Makes the class unhashable, then binds `__eq__`, `__lt__`, `__le__`,
+/// `__gt__` and `__ge__` as operators, so that an operand of another class
+/// declines and Python's fallback applies. Classes that are hashable bind
+/// `__hash__` again afterwards.
+void bind_ordering(nb::handle cls, const Ordering& ordering);
+
+/// Up to 32 bytes of a trivially copyable value (a member pointer, a function
+/// object without state) that a method needs beyond self.
+struct MethodContext
+{
+    alignas(std::max_align_t) unsigned char bytes[32] = {};
+};
+
+/// A method `name(self) -> result` of the class bound to `self`: the Python
+/// object of what `get` makes of the C++ object of self and of `context` (a
+/// text, a hash, a field read through a view, ...).
+struct UnaryMethod
+{
+    const std::type_info* self;
+    PyObject* (*get)(const MethodContext& context, const void* self, nb::detail::cleanup_list* cleanup);
+    MethodContext context = {};
+};
+
+/// Adds the method; its result keeps self alive where `keeps_self_alive`
+/// says so.
+void bind_unary_method(nb::handle cls, const char* name, UnaryMethod method, const ErasedType& result, bool keeps_self_alive = false, const char* doc = nullptr);
+
+/// `__str__` and `__repr__` from the text of the C++ object of self.
+void bind_text_methods(nb::handle cls, const std::type_info& type, std::string (*text)(const void* value));
+
+/// `__hash__` from the hash of the C++ object of self.
+void bind_hash_method(nb::handle cls, const std::type_info& type, std::uint64_t (*hash)(const void* value));
+
+/// An index-like class: its C++ objects are one 32-bit value, made by
+/// `construct` (the default one for `value` null), which may refuse a value
+/// by throwing.
+struct IndexClass
+{
+    const std::type_info* type;
+    std::string name;
+    std::uint32_t max_value;
+    void (*construct)(void* storage, const std::uint32_t* value);
+};
+
+/// `__init__()`, `__init__(index)`, `__int__`, `__index__`, `value`, `is_max`,
+/// the static `max` and `MAX`, the comparisons of values, `__hash__` (the
+/// value) and `__repr__` ("<name>(<value>)").
+void bind_index_members(nb::handle cls, const IndexClass& index);
+
+/// How values of one C++ type cross in a read-write property: read by
+/// reference into their owner (or converted), written by conversion from
+/// Python (`flags`: the call's, for an argument that is no bound class; the
+/// crossing adds what its type needs).
+struct FieldCrossing
+{
+    const ErasedType* read_type;
+    const ErasedType* write_type;
+    PyObject* (*read)(const void* value, nb::rv_policy policy, nb::detail::cleanup_list* cleanup);
+    bool (*write)(void* value, PyObject* source, std::uint32_t flags, nb::detail::cleanup_list* cleanup);
+};
+
+/// The read-write property `name` of the class bound to `owner` over the
+/// value at `offset` of its C++ object.
+void bind_field_property(nb::handle cls, const char* name, const std::type_info& owner, std::size_t offset, const FieldCrossing& crossing);
+
+/// The read-only property `name` of the class bound to `owner` over the value
+/// at `offset` of its C++ object (`crossing.write` is not used).
+void bind_read_only_field_property(nb::handle cls, const char* name, const std::type_info& owner, std::size_t offset, const FieldCrossing& crossing);
+
+/// A View class of records of one type in repositories of one type: its C++
+/// objects hold the repository's address at `repository_offset` and the
+/// record's 32-bit index at `index_offset`. Views are equal, ordered and
+/// hashed by their index, then their repository's identity.
+struct ViewClass
+{
+    const std::type_info* type;
+    const std::type_info* index_type;
+    std::size_t repository_offset;
+    std::size_t index_offset;
+    std::uint64_t (*identity)(const void* repository);
+};
+
+/// `get_index` (a new object of the index class).
+void bind_view_index(nb::handle cls, const ViewClass& view);
+
+/// The comparisons, then `__hash__`.
+void bind_view_identity(nb::handle cls, const ViewClass& view);
+
+/// `__init__()` of a class whose C++ objects `construct` default-constructs.
+void bind_default_init(nb::handle cls, const std::type_info& type, void (*construct)(void* storage));
+
+}

@@ -1,0 +1,7 @@
+#include "graphs/python/object_graph_algorithms.hpp"
+
+namespace talvo::graphs
+{
+TALVO_OBJECT_GRAPH_ALGORITHMS(, python::PyStaticGraph)
+TALVO_OBJECT_GRAPH_STRUCTURE(, python::PyStaticGraphBuilder)
+}

@@ -1,0 +1,64 @@
+"""How every reader of the kr stand-in quotes names from the text in its messages: bytes that are no
+valid UTF-8 as the printed form escapes them, and long names cut with an ellipsis."""
+
+import dl_probes as probe
+import pytest
+
+from dl_helpers import assert_located_error, base_repository, ext_repository, grammar_repository, uns_repository
+from vurevoz._vurevoz import kr
+
+
+def parse_grammar(text, setting):
+    repository, domain = setting
+    return kr.dl.base.parse_grammar(f"((A ({text})))", domain, repository)
+
+
+# Each reader with the repository it reads into; a grammar reads the constructor as the one
+# alternative of a rule.
+READERS = {
+    "base": (probe.parse_base, base_repository),
+    "ext": (probe.parse_ext, ext_repository),
+    "uns": (probe.parse_uns, uns_repository),
+    "grammar": (parse_grammar, grammar_repository),
+}
+
+LONG = "n" * 100_000
+CUT = "n" * 200 + "..."
+
+# (constructor text, error class, message): names whose escapes decode to bytes that are no
+# UTF-8 (a lone surrogate, a stray byte, a lead byte without its continuation), and names too
+# long to quote whole.
+MESSAGES = [
+    (r'c_nominal "\ud800"', kr.UndefinedSymbolError, r"Undefined object '\xed\xa0\x80'."),
+    (r'c_nominal "\xff"', kr.UndefinedSymbolError, r"Undefined object '\xff'."),
+    (r'c_nominal "\xc3"', kr.UndefinedSymbolError, r"Undefined object '\xc3'."),
+    (r'c_nominal "x\xc3\xa9y"', kr.UndefinedSymbolError, "Undefined object 'xéy'."),
+    (r'c_atomic_state "\xff"', kr.UndefinedSymbolError, r"Undefined predicate '\xff'."),
+    (f'c_nominal "{LONG}"', kr.UndefinedSymbolError, f"Undefined object '{CUT}'."),
+    (f'c_nominal "{"é" * 300}"', kr.UndefinedSymbolError, f"Undefined object '{'é' * 200}...'."),
+    (r'c_not "\xff"', kr.ParseError, r'Expected a concept, found "\xff".'),
+    (f'c_not "{LONG}"', kr.ParseError, f'Expected a concept, found "{CUT}".'),
+    (r'c_nominal "\é"', kr.ParseError, r"Bad escape '\é' in a quoted name."),
+    (r'c_nominal "\xé"', kr.ParseError, r"Bad escape '\xé' in a quoted name."),
+    (f"c_{LONG}", kr.ParseError, f"Unknown keyword '{('c_' + LONG)[:200]}...'."),
+]
+
+
+@pytest.mark.parametrize("reader", READERS)
+@pytest.mark.parametrize(("text", "error", "message"), MESSAGES, ids=[text[:24] for text, _, _ in MESSAGES])
+def test_names_are_quoted_as_valid_utf8_and_cut(reader, text, error, message):
+    parse, make_repository = READERS[reader]
+    full = f"({text})"
+    assert_located_error(error, parse, full, make_repository())
+    with pytest.raises(error) as caught:
+        parse(full, make_repository())
+    assert str(caught.value) == message
+
+
+def test_declaration_names_and_notes_are_quoted_the_same_way():
+    with pytest.raises(kr.UndefinedSymbolError, match=r"^Undefined concept register '\\xff'\.$"):
+        probe.parse_ext(r'(c_register "\xff")', ext_repository())
+    repository, domain = grammar_repository()
+    with pytest.raises(kr.UndefinedSymbolError) as caught:
+        kr.dl.base.parse_grammar(f'(({LONG} (c_nominal "nobody")))', domain, repository)
+    assert caught.value.diagnostic.notes[-1] == (f"while parsing rule {CUT}", (1, 2))
