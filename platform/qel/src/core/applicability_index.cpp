@@ -1,6 +1,7 @@
 #include "core/applicability_index.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <numeric>
 
 namespace qel::core
@@ -59,6 +60,8 @@ ApplicabilityIndex::ApplicabilityIndex(std::span<const std::span<const std::uint
     };
     std::vector<Task> tasks;
     std::vector<std::uint32_t> required;
+    std::vector<std::uint32_t> shared;
+    std::vector<std::uint32_t> kept;
     std::vector<Branch> branches;
     m_nodes.emplace_back();
     if (!order.empty())
@@ -74,6 +77,27 @@ ApplicabilityIndex::ApplicabilityIndex(std::span<const std::span<const std::uint
         required.clear();
         while (atoms[order[task.begin]].size() > task.depth && rank_at(task.begin, task.depth) == rank_at(task.end - 1, task.depth))
             required.push_back(atom_of_rank[rank_at(task.begin, task.depth++)]);
+        // So is an atom that every action of the range needs further on: one
+        // test here instead of one per action below. Taking the same ranks
+        // out of every list keeps the lists in lexicographic order.
+        shared.assign(atoms[order[task.begin]].begin() + task.depth, atoms[order[task.begin]].end());
+        for (auto position = task.begin + 1; position < task.end && !shared.empty(); ++position)
+        {
+            const auto& ranks = atoms[order[position]];
+            kept.clear();
+            std::set_intersection(shared.begin(), shared.end(), ranks.begin() + task.depth, ranks.end(), std::back_inserter(kept));
+            shared.swap(kept);
+        }
+        if (!shared.empty())
+        {
+            for (auto position = task.begin; position < task.end; ++position)
+            {
+                auto& ranks = atoms[order[position]];
+                ranks.erase(std::remove_if(ranks.begin() + task.depth, ranks.end(), [&](std::uint32_t rank) { return std::ranges::binary_search(shared, rank); }), ranks.end());
+            }
+            for (const auto rank : shared)
+                required.push_back(atom_of_rank[rank]);
+        }
         auto& node = m_nodes[task.node];
         node.first_required = static_cast<std::uint32_t>(m_required.size());
         node.end_required = append_required(required);

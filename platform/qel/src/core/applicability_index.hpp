@@ -10,8 +10,9 @@ namespace qel::core
 /// Finds the actions whose positive fluent precondition atoms hold in a state
 /// without testing every action: a decision tree over those atoms. Each
 /// action's atoms are taken rarest first (needed by the fewest actions). A
-/// node requires the atoms that all actions below it share next, holds the
-/// actions that end there, and branches on the atoms that the remaining
+/// node requires the atoms that all actions below it still need (a test of
+/// one word where a leaf's actions share an atom), holds the actions that end
+/// there, and branches on the atoms that the remaining
 /// actions need next, each leading to the subtree of the actions that need
 /// it. An action ends where its atoms are used up, or where few actions are
 /// left, which then test the rest of their atoms one by one instead of

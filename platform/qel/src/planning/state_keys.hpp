@@ -10,6 +10,32 @@
 
 namespace qel::planning
 {
+/// A fixed number of 64-bit words, zero on construction. Where they span
+/// 2 MiB or more they are asked to lie in huge pages (Linux), so that random
+/// accesses over them miss the address translation cache less.
+class ZeroedWords
+{
+public:
+    ZeroedWords() = default;
+    /// Throws std::bad_alloc where the memory is not there.
+    explicit ZeroedWords(std::size_t size);
+
+    std::size_t size() const { return m_size; }
+    std::uint64_t* data() { return m_words.get(); }
+    const std::uint64_t* data() const { return m_words.get(); }
+    std::uint64_t& operator[](std::size_t i) { return m_words[i]; }
+    std::uint64_t operator[](std::size_t i) const { return m_words[i]; }
+
+private:
+    struct Free
+    {
+        void operator()(std::uint64_t* words) const;
+    };
+
+    std::unique_ptr<std::uint64_t[], Free> m_words;
+    std::size_t m_size = 0;
+};
+
 /// The identities of registered states, numbered densely. A key is the
 /// state's fluent words, then its fluent function values as bit patterns;
 /// every key has the same number of each (`num_words()`, `num_values()`),
@@ -19,6 +45,37 @@ namespace qel::planning
 /// half of its key's hash beside the state number: a probe reads a key only
 /// when the halves agree, and since the half also chooses the slot where the
 /// probe starts, a larger table is filled without reading a key.
+/// Chunks of words that never move, cut from blocks that double in size up
+/// to 32 MiB: a small repository's keys take little room, a large one's lie
+/// in huge pages.
+class KeyChunks
+{
+public:
+    /// A new chunk of `size` zero words.
+    std::uint64_t* add(std::size_t size)
+    {
+        if (m_blocks.empty() || m_used + size > m_blocks.back().size())
+        {
+            const auto previous = m_blocks.empty() ? std::size_t { 0 } : m_blocks.back().size();
+            m_blocks.emplace_back(std::max(size, std::min(2 * previous, max_block)));
+            m_used = 0;
+        }
+        auto* chunk = m_blocks.back().data() + m_used;
+        m_used += size;
+        m_chunks.push_back(chunk);
+        return chunk;
+    }
+
+    std::uint64_t* operator[](std::size_t chunk) const { return m_chunks[chunk]; }
+
+private:
+    static constexpr std::size_t max_block = std::size_t { 1 } << 22;  ///< words
+
+    std::vector<ZeroedWords> m_blocks;
+    std::size_t m_used = 0;  ///< words of the last block handed out
+    std::vector<std::uint64_t*> m_chunks;
+};
+
 class StateKeys
 {
 public:
@@ -46,13 +103,14 @@ public:
         if (num_words == m_num_words && num_values == m_num_values)
             return;
         const auto stride = num_words + num_values;
-        std::vector<std::unique_ptr<std::uint64_t[]>> chunks;
+        KeyChunks chunks;
+        std::uint64_t* chunk = nullptr;
         for (std::uint32_t state = 0; state < m_size; ++state)
         {
             if (state % chunk_size == 0)
-                chunks.push_back(std::make_unique<std::uint64_t[]>(std::size_t { chunk_size } * stride));
+                chunk = chunks.add(std::size_t { chunk_size } * stride);
             const auto old = key(state);
-            auto* key = chunks.back().get() + std::size_t { state % chunk_size } * stride;
+            auto* key = chunk + std::size_t { state % chunk_size } * stride;
             std::fill(std::copy_n(old.begin(), m_num_words, key), key + num_words, 0);
             std::fill(std::copy(old.begin() + m_num_words, old.end(), key + num_words), key + stride, undefined_value);
         }
@@ -66,8 +124,20 @@ public:
     /// this hash starts, so that look-ups of several keys overlap.
     void prefetch(std::uint64_t key_hash) const
     {
-        if (!m_slots.empty())
+        if (m_slots.size() != 0)
             __builtin_prefetch(m_slots.data() + ((key_hash >> 32) & m_mask));
+    }
+
+    /// Asks the processor to load the key that a look-up with this hash
+    /// compares first, found from the slot where the look-up starts; best
+    /// after `prefetch` of the same hash had time to load that slot.
+    void prefetch_key(std::uint64_t key_hash) const
+    {
+        if (m_slots.size() == 0)
+            return;
+        const auto entry = m_slots[(key_hash >> 32) & m_mask];
+        if (entry != 0 && (entry >> 32) == (key_hash >> 32))
+            __builtin_prefetch(key(static_cast<std::uint32_t>(entry) - 1).data());
     }
 
     /// The number of the state with `key` (`stride()` words), and whether it
@@ -87,8 +157,8 @@ public:
                     throw std::length_error("a state repository holds at most 4294967294 states");
                 const auto state = m_size;
                 if (state % chunk_size == 0)
-                    m_chunks.push_back(std::make_unique<std::uint64_t[]>(std::size_t { chunk_size } * stride()));
-                std::ranges::copy(key, m_chunks.back().get() + std::size_t { state % chunk_size } * stride());
+                    m_chunks.add(std::size_t { chunk_size } * stride());
+                std::ranges::copy(key, m_chunks[state / chunk_size] + std::size_t { state % chunk_size } * stride());
                 m_slots[slot] = (tag << 32) | (state + 1);
                 ++m_size;
                 return { state, true };
@@ -100,7 +170,7 @@ public:
 
     std::span<const std::uint64_t> key(std::uint32_t state) const
     {
-        return { m_chunks[state / chunk_size].get() + std::size_t { state % chunk_size } * stride(), stride() };
+        return { m_chunks[state / chunk_size] + std::size_t { state % chunk_size } * stride(), stride() };
     }
 
     std::uint32_t size() const { return m_size; }
@@ -139,17 +209,17 @@ private:
     /// Doubles the table, from the entries alone.
     void grow()
     {
-        auto entries = std::exchange(m_slots, std::vector<std::uint64_t>(std::max<std::size_t>(16, 2 * m_slots.size()), 0));
+        const auto entries = std::exchange(m_slots, ZeroedWords(std::max<std::size_t>(16, 2 * m_slots.size())));
         m_mask = m_slots.size() - 1;
-        for (const auto entry : entries)
-            if (entry != 0)
-                place(entry);
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (entries[i] != 0)
+                place(entries[i]);
     }
 
     /// Fills the table again after the keys changed.
     void rehash()
     {
-        std::ranges::fill(m_slots, 0);
+        std::fill_n(m_slots.data(), m_slots.size(), 0);
         for (std::uint32_t state = 0; state < m_size; ++state)
             place(((hash(key(state)) >> 32) << 32) | (state + 1));
     }
@@ -157,8 +227,8 @@ private:
     std::uint32_t m_num_words = 0;
     std::uint32_t m_num_values = 0;
     std::uint32_t m_size = 0;
-    std::vector<std::unique_ptr<std::uint64_t[]>> m_chunks;  ///< `chunk_size` keys each
-    std::vector<std::uint64_t> m_slots;
+    KeyChunks m_chunks;  ///< `chunk_size` keys each
+    ZeroedWords m_slots;
     std::uint64_t m_mask = 0;
 };
 }

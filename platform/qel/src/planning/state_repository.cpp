@@ -269,6 +269,9 @@ void StateRepository<T>::get_or_create_transitions(std::uint32_t state, std::vec
         keys.prefetch(storage.successor_key_hashes[i]);
         transitions.push_back(Transition { action.action, 0, cost });
     }
+    // Then the keys those slots name, while the slots of later keys load.
+    for (const auto key_hash : storage.successor_key_hashes)
+        keys.prefetch_key(key_hash);
     for (std::size_t i = 0; i < positions.size(); ++i)
         transitions[i].successor = register_key(std::span(storage.successor_keys.data() + i * stride, stride), storage.successor_key_hashes[i]);
 }
