@@ -13,30 +13,28 @@ def gripper_problem(num_balls):
     )
 
 
-def blocks_problem(num_blocks):
-    """One tower b1 on b2 on ... on bn; the goal is the reversed tower."""
+def tower_problem(num_blocks, name, goal):
+    """The tower b1 on b2 on ... on bn with the goal atoms `goal`."""
     names = [f"b{i}" for i in range(1, num_blocks + 1)]
     tower = " ".join(f"(on {upper} {lower})" for upper, lower in zip(names, names[1:]))
-    goal = " ".join(f"(on {lower} {upper})" for upper, lower in zip(names, names[1:]))
     return (
-        f"(define (problem blocks-{num_blocks}) (:domain blocks4ops)\n"
+        f"(define (problem {name}) (:domain blocks4ops)\n"
         f"  (:objects {' '.join(names)} - block)\n"
         f"  (:init (handempty) (clear {names[0]}) (ontable {names[-1]}) {tower})\n"
         f"  (:goal (and {goal})))\n"
     )
 
 
+def blocks_problem(num_blocks):
+    """One tower b1 on b2 on ... on bn; the goal is the reversed tower."""
+    goal = " ".join(f"(on b{i + 1} b{i})" for i in range(1, num_blocks))
+    return tower_problem(num_blocks, f"blocks-{num_blocks}", goal)
+
+
 def unreachable_blocks_problem(num_blocks):
     """The tower b1 on b2 on ... on bn with the goal (on b1 b2) (on b2 b1),
     which no state reaches: a search explores every reachable state."""
-    names = [f"b{i}" for i in range(1, num_blocks + 1)]
-    tower = " ".join(f"(on {upper} {lower})" for upper, lower in zip(names, names[1:]))
-    return (
-        f"(define (problem blocks-{num_blocks}-unreachable) (:domain blocks4ops)\n"
-        f"  (:objects {' '.join(names)} - block)\n"
-        f"  (:init (handempty) (clear {names[0]}) (ontable {names[-1]}) {tower})\n"
-        f"  (:goal (and (on b1 b2) (on b2 b1))))\n"
-    )
+    return tower_problem(num_blocks, f"blocks-{num_blocks}-unreachable", "(on b1 b2) (on b2 b1)")
 
 
 def pegsol_problem(pegs):
