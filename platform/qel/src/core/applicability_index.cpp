@@ -147,8 +147,12 @@ ApplicabilityIndex::ApplicabilityIndex(std::span<const std::span<const std::uint
             built.first_dense_word = first_word;
             built.end_dense_word = end_word;
             m_dense_children.resize(m_dense_children.size() + std::size_t { 64 } * (end_word - first_word), 0);
+            m_dense_masks.resize(m_dense_children.size() / 64, 0);
             for (const auto& branch : branches)
+            {
                 m_dense_children[built.first_branch + branch.atom - std::size_t { 64 } * first_word] = branch.child;
+                m_dense_masks[built.first_branch / 64 + branch.atom / 64 - first_word] |= std::uint64_t { 1 } << (branch.atom % 64);
+            }
             built.end_branch = built.first_branch;
         }
         else

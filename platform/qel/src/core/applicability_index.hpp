@@ -62,12 +62,12 @@ public:
             visit_actions(node, words, visit);
             if (node.first_dense_word != node.end_dense_word)
             {
-                // Many branches: the true atoms of their range lead to them.
+                // Many branches: the true atoms of their range that have one lead to them.
                 const auto* children = m_dense_children.data() + node.first_branch - std::size_t { 64 } * node.first_dense_word;
+                const auto* branching = m_dense_masks.data() + node.first_branch / 64 - node.first_dense_word;
                 for (auto word_index = node.first_dense_word; word_index != node.end_dense_word; ++word_index)
-                    for (auto word = words[word_index]; word != 0; word &= word - 1)
-                        if (const auto child = children[std::size_t { 64 } * word_index + static_cast<std::size_t>(std::countr_zero(word))])
-                            enter(child);
+                    for (auto word = words[word_index] & branching[word_index]; word != 0; word &= word - 1)
+                        enter(children[std::size_t { 64 } * word_index + static_cast<std::size_t>(std::countr_zero(word))]);
             }
             else
             {
@@ -101,8 +101,10 @@ private:
 
     /// The required atoms, the actions that end here and the branches: a
     /// range of `m_branches`, or where `first_dense_word != end_dense_word` a
-    /// table at `first_branch` of `m_dense_children` with one child per atom
-    /// of those words (0 where no branch; the root is never a child).
+    /// table at `first_branch` (a multiple of 64) of `m_dense_children` with
+    /// one child per atom of those words (0 where no branch), and at
+    /// `first_branch / 64` of `m_dense_masks` one mask per word of the atoms
+    /// that have a branch.
     struct Node
     {
         std::uint32_t first_required = 0;
@@ -155,6 +157,7 @@ private:
     std::vector<Required> m_required;
     std::vector<Branch> m_branches;            ///< grouped by node, by ascending atom
     std::vector<std::uint32_t> m_dense_children;
+    std::vector<std::uint64_t> m_dense_masks;  ///< a word per 64 entries of `m_dense_children`
     std::vector<Ending> m_actions;             ///< grouped by the node they end at
 };
 }
