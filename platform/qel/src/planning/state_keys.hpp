@@ -36,15 +36,6 @@ private:
     std::size_t m_size = 0;
 };
 
-/// The identities of registered states, numbered densely. A key is the
-/// state's fluent words, then its fluent function values as bit patterns;
-/// every key has the same number of each (`num_words()`, `num_values()`),
-/// padded with zero words and undefined values, so that a state's key is found
-/// by its number alone. Keys lie in chunks that never move, and an
-/// open-addressing table maps them to their numbers. A slot holds the upper
-/// half of its key's hash beside the state number: a probe reads a key only
-/// when the halves agree, and since the half also chooses the slot where the
-/// probe starts, a larger table is filled without reading a key.
 /// Chunks of words that never move, cut from blocks that double in size up
 /// to 32 MiB: a small repository's keys take little room, a large one's lie
 /// in huge pages.
@@ -76,6 +67,15 @@ private:
     std::vector<std::uint64_t*> m_chunks;
 };
 
+/// The identities of registered states, numbered densely. A key is the
+/// state's fluent words, then its fluent function values as bit patterns;
+/// every key has the same number of each (`num_words()`, `num_values()`),
+/// padded with zero words and undefined values, so that a state's key is found
+/// by its number alone. Keys lie in chunks that never move, and an
+/// open-addressing table maps them to their numbers. A slot holds the upper
+/// half of its key's hash beside the state number: a probe reads a key only
+/// when the halves agree, and since the half also chooses the slot where the
+/// probe starts, a larger table is filled without reading a key.
 class StateKeys
 {
 public:
