@@ -13,14 +13,49 @@ def gripper_problem(num_balls):
     )
 
 
-def blocks_problem(num_blocks):
-    """One tower b1 on b2 on ... on bn; the goal is the reversed tower."""
+def tower_problem(num_blocks, name, goal):
+    """The tower b1 on b2 on ... on bn with the goal atoms `goal`."""
     names = [f"b{i}" for i in range(1, num_blocks + 1)]
     tower = " ".join(f"(on {upper} {lower})" for upper, lower in zip(names, names[1:]))
-    goal = " ".join(f"(on {lower} {upper})" for upper, lower in zip(names, names[1:]))
     return (
-        f"(define (problem blocks-{num_blocks}) (:domain blocks4ops)\n"
+        f"(define (problem {name}) (:domain blocks4ops)\n"
         f"  (:objects {' '.join(names)} - block)\n"
         f"  (:init (handempty) (clear {names[0]}) (ontable {names[-1]}) {tower})\n"
         f"  (:goal (and {goal})))\n"
+    )
+
+
+def blocks_problem(num_blocks):
+    """One tower b1 on b2 on ... on bn; the goal is the reversed tower."""
+    goal = " ".join(f"(on b{i + 1} b{i})" for i in range(1, num_blocks))
+    return tower_problem(num_blocks, f"blocks-{num_blocks}", goal)
+
+
+def unreachable_blocks_problem(num_blocks):
+    """The tower b1 on b2 on ... on bn with the goal (on b1 b2) (on b2 b1),
+    which no state reaches: a search explores every reachable state."""
+    return tower_problem(num_blocks, f"blocks-{num_blocks}-unreachable", "(on b1 b2) (on b2 b1)")
+
+
+def pegsol_problem(pegs):
+    """A peg-solitaire task of the competition domain (pegsol-08-strips) on
+    the English board, with pegs at the given (row, column) holes and every
+    other hole free. The goal, every hole free, is unreachable (a jump
+    leaves a peg), so a search explores every reachable state."""
+    holes = [(row, column) for row in range(7) for column in range(7) if 2 <= row <= 4 or 2 <= column <= 4]
+    name = {hole: f"pos-{hole[0]}-{hole[1]}" for hole in holes}
+    lines = []
+    for row, column in holes:
+        for d_row, d_column in ((0, 1), (1, 0), (0, -1), (-1, 0)):
+            over, to = (row + d_row, column + d_column), (row + 2 * d_row, column + 2 * d_column)
+            if over in name and to in name:
+                lines.append(f"(IN-LINE {name[(row, column)]} {name[over]} {name[to]})")
+    occupancy = " ".join(f"({'occupied' if hole in pegs else 'free'} {name[hole]})" for hole in holes)
+    goal = " ".join(f"(free {name[hole]})" for hole in holes)
+    return (
+        f"(define (problem pegsol-{len(pegs)}) (:domain pegsolitaire-sequential)\n"
+        f"  (:objects {' '.join(name.values())} - location)\n"
+        f"  (:init (= (total-cost) 0) (move-ended) {' '.join(lines)} {occupancy})\n"
+        f"  (:goal (and {goal}))\n"
+        f"  (:metric minimize (total-cost)))\n"
     )

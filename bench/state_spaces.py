@@ -1,46 +1,73 @@
-"""Generates the full state space of gripper and blocks-world tasks of growing
-size with `datasets.generate_ground_state_graph` and
-`generate_lifted_state_graph`, and prints states per second beside a plain
+"""Generates whole state spaces with `datasets.generate_ground_state_graph`
+and `generate_lifted_state_graph` and prints states per second beside Fast
+Downward's blind search (states expanded per second) and a plain
 breadth-first expansion by the pure-Python planner pyperplan over the same
-PDDL files, in the same run.
+PDDL files, in the same run, with the memory per state of the ground graph.
 
-Needs pyperplan in the environment (`pip install pyperplan`); it is not a test
-dependency. pyperplan expands under a time budget per task (its rate is taken
-over the states it reached), the datasets library always exhausts the space.
-Run:
-    python bench/state_spaces.py [--budget SECONDS] [--repeat R]
+The tasks are generated: gripper, blocks world with a goal that no state
+reaches (as in the issue's figures: every tool explores every state) and
+peg solitaire on the competition domain (from ../shared/pddl-samples, or the
+folder that VUREVOZ_PDDL_SAMPLES names), also with an unreachable goal.
+
+Other builds of the package are measured in the same run with --build
+NAME=PYTHON (the interpreter of that build's environment): every round runs
+each task in each build once, in turn, in a process of its own; the fastest
+round counts. Run the whole script on one core (`taskset -c 3 python ...`)
+on a machine that others share.
+
+Fast Downward (`pip install up-fast-downward`) and pyperplan (`pip install
+pyperplan`) are peers of the benchmark only; without them their columns stay
+empty. pyperplan expands under a time budget per task (its rate is taken
+over the states it reached). Run:
+    python bench/state_spaces.py [--rounds R] [--build NAME=PYTHON ...] [--tasks NAME ...] [--budget SECONDS]
 """
 
 import argparse
 import collections
+import json
+import os
 import pathlib
+import resource
+import subprocess
 import sys
 import tempfile
 import time
 
-import duvur
-from pyperplan import grounding as pyperplan_grounding
-from pyperplan.pddl.parser import Parser
-
-from generated_tasks import blocks_problem, gripper_problem
-from vurevoz._vurevoz import datasets
+from fast_downward import fast_downward_script, run_fast_downward
+from generated_tasks import gripper_problem, pegsol_problem, unreachable_blocks_problem
 
 FIXTURES = pathlib.Path(__file__).resolve().parent.parent / "tests" / "python" / "pddl"
+SAMPLES = pathlib.Path(os.environ.get("VUREVOZ_PDDL_SAMPLES", pathlib.Path(__file__).resolve().parents[2] / "shared" / "pddl-samples"))
+# Fifteen pegs around the centre hole: 417,525 reachable states.
+PEGS = [(1, 2), (1, 3), (1, 4), (2, 2), (2, 3), (2, 4), (3, 1), (3, 2), (3, 4), (3, 5), (4, 2), (4, 3), (4, 4), (5, 2), (5, 3)]
+
+# name: (domain file, problem text, whether pyperplan reads the domain)
+TASKS = {
+    "gripper-10": (FIXTURES / "gripper" / "domain.pddl", lambda: gripper_problem(10), True),
+    "blocks-8": (FIXTURES / "blocks4ops" / "domain.pddl", lambda: unreachable_blocks_problem(8), True),
+    "blocks-9": (FIXTURES / "blocks4ops" / "domain.pddl", lambda: unreachable_blocks_problem(9), True),
+    "pegsol-15": (SAMPLES / "pegsol-08-strips" / "domain.pddl", lambda: pegsol_problem(PEGS), False),
+}
+DEFAULT_TASKS = ["gripper-10", "blocks-8", "blocks-9", "pegsol-15"]
 
 
-TASKS = [
-    ("gripper", "gripper-6", lambda: gripper_problem(6)),
-    ("gripper", "gripper-8", lambda: gripper_problem(8)),
-    ("gripper", "gripper-10", lambda: gripper_problem(10)),
-    ("blocks4ops", "blocks-6", lambda: blocks_problem(6)),
-    ("blocks4ops", "blocks-7", lambda: blocks_problem(7)),
-    ("blocks4ops", "blocks-8", lambda: blocks_problem(8)),
-]
+def resident_bytes():
+    """The resident memory of this process now (Linux)."""
+    for line in pathlib.Path("/proc/self/status").read_text().splitlines():
+        if line.startswith("VmRSS:"):
+            return int(line.split()[1]) * 1024
+    return 0
 
 
-def vurevoz_expansion(domain_file, problem_file, kind, repeat):
-    """Seconds and state count of one full generation; every repetition gets a
-    fresh context, so no state is known beforehand."""
+def measure(domain_file, problem_file, kind, repeat):
+    """Runs in a process of its own, under the interpreter of the build
+    measured: prints one JSON line with the fastest of `repeat` generations
+    (each from a fresh context, so no state is known beforehand), the graph's
+    size and, for the first generation, the peak resident memory above the
+    resident memory before it, per state."""
+    import duvur
+    from vurevoz._vurevoz import datasets
+
     lifted_task = duvur.LiftedPlanningTask.from_file(duvur.PlanningDomain.from_file(str(domain_file)), str(problem_file))
     if kind == "ground":
         task = duvur.GroundSearchTask(duvur.ground(lifted_task))
@@ -49,67 +76,110 @@ def vurevoz_expansion(domain_file, problem_file, kind, repeat):
         task = duvur.LiftedSearchTask(lifted_task)
         make_context, generate = datasets.LiftedTaskSearchContext, datasets.generate_lifted_state_graph
     best = float("inf")
+    result = {}
     for _ in range(repeat):
         context = make_context(task, duvur.ExecutionContext())
+        resident_before = resident_bytes()
         start = time.perf_counter()
         graph = generate(context)
         best = min(best, time.perf_counter() - start)
         forward = graph.get_forward_graph()
-        counts = forward.get_num_vertices(), forward.get_num_edges()
+        if not result:
+            growth = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024 - resident_before
+            result = {"states": forward.get_num_vertices(), "edges": forward.get_num_edges(), "bytes/state": growth / forward.get_num_vertices(), "peak MB": growth / 2**20}
         # Released outside the timed part: the graph holds the repository.
         del forward, graph, context
-    return best, *counts
+    result["seconds"] = best
+    print(json.dumps(result), flush=True)
 
 
-def pyperplan_expansion(domain_file, problem_file, budget):
-    """Seconds, states and transitions of a breadth-first expansion with
-    pyperplan's ground successor function, stopped after `budget` seconds;
-    and whether it exhausted the space."""
+def run_build(python, domain_file, problem_file, kind, repeat):
+    completed = subprocess.run([python, __file__, "--one", str(domain_file), str(problem_file), kind, str(repeat)], capture_output=True, text=True)
+    lines = [line for line in completed.stdout.splitlines() if line.startswith("{")]
+    if completed.returncode or not lines:
+        print(f"{python} failed on {problem_file.name} ({kind}): {(completed.stderr.strip().splitlines() or [''])[-1]}", file=sys.stderr)
+        return None
+    return json.loads(lines[-1])
+
+
+def pyperplan_rate(domain_file, problem_file, budget):
+    """States per second of a breadth-first expansion with pyperplan's ground
+    successor function, stopped after `budget` seconds."""
+    from pyperplan import grounding as pyperplan_grounding
+    from pyperplan.pddl.parser import Parser
+
     parser = Parser(str(domain_file), str(problem_file))
     task = pyperplan_grounding.ground(parser.parse_problem(parser.parse_domain()))
     start = time.perf_counter()
     seen = {task.initial_state}
     queue = collections.deque([task.initial_state])
-    num_transitions = 0
-    while queue:
-        if time.perf_counter() - start > budget:
-            return time.perf_counter() - start, len(seen), num_transitions, False
-        state = queue.popleft()
-        for _, successor in task.get_successor_states(state):
-            num_transitions += 1
+    while queue and time.perf_counter() - start <= budget:
+        for _, successor in task.get_successor_states(queue.popleft()):
             if successor not in seen:
                 seen.add(successor)
                 queue.append(successor)
-    return time.perf_counter() - start, len(seen), num_transitions, True
+    return len(seen) / (time.perf_counter() - start)
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--rounds", type=int, default=3, help="rounds over the builds; the fastest counts")
+    parser.add_argument("--repeat", type=int, default=1, help="generations per task, build and round")
+    parser.add_argument("--build", action="append", default=[], metavar="NAME=PYTHON", help="another build to measure in the same run")
+    parser.add_argument("--tasks", nargs="+", default=DEFAULT_TASKS, choices=sorted(TASKS))
+    parser.add_argument("--no-lifted", action="append", default=["blocks-9"], metavar="TASK", help="tasks generated ground only")
     parser.add_argument("--budget", type=float, default=20.0, help="seconds of pyperplan expansion per task")
-    parser.add_argument("--repeat", type=int, default=3, help="generations per task and kind; the fastest counts")
-    arguments = parser.parse_args()
+    parser.add_argument("--time-limit", type=float, default=600.0, help="seconds of Fast Downward per task and step")
+    parser.add_argument("--fast-downward", help="path of fast-downward.py")
+    parser.add_argument("--one", nargs=4, help=argparse.SUPPRESS)
+    args = parser.parse_args()
+    if args.one:
+        measure(pathlib.Path(args.one[0]), pathlib.Path(args.one[1]), args.one[2], int(args.one[3]))
+        return 0
 
-    header = f"{'task':<11} {'states':>8} {'edges':>9} {'ground/s':>11} {'lifted/s':>11} {'pyperplan/s':>12} {'ground x':>9} {'lifted x':>9}"
-    print(header)
-    print("-" * len(header))
+    builds = [("this", sys.executable)] + [tuple(entry.split("=", 1)) for entry in args.build]
+    script = fast_downward_script(args.fast_downward)
+    if script is None:
+        print("Fast Downward not found: install up-fast-downward or pass --fast-downward", file=sys.stderr)
     with tempfile.TemporaryDirectory() as folder:
-        for domain_name, name, make_problem in TASKS:
-            domain_file = FIXTURES / domain_name / "domain.pddl"
+        for name in args.tasks:
+            domain_file, make_problem, pyperplan_reads = TASKS[name]
+            if not domain_file.is_file():
+                print(f"{name}: {domain_file} is missing", file=sys.stderr)
+                continue
             problem_file = pathlib.Path(folder) / f"{name}.pddl"
             problem_file.write_text(make_problem())
-            ground_seconds, states, edges = vurevoz_expansion(domain_file, problem_file, "ground", arguments.repeat)
-            lifted_seconds, lifted_states, lifted_edges = vurevoz_expansion(domain_file, problem_file, "lifted", arguments.repeat)
-            assert (lifted_states, lifted_edges) == (states, edges)
-            seconds, reached, transitions, exhausted = pyperplan_expansion(domain_file, problem_file, arguments.budget)
-            if exhausted:
-                assert reached == states, (reached, states)
-            ground_rate, lifted_rate, pyperplan_rate = states / ground_seconds, states / lifted_seconds, reached / seconds
-            note = "" if exhausted else f"  (pyperplan cut after {reached} states)"
-            print(
-                f"{name:<11} {states:>8} {edges:>9} {ground_rate:>11.0f} {lifted_rate:>11.0f} {pyperplan_rate:>12.0f}"
-                f" {ground_rate / pyperplan_rate:>9.1f} {lifted_rate / pyperplan_rate:>9.1f}{note}",
-                flush=True,
-            )
+            kinds = ["ground"] if name in args.no_lifted else ["ground", "lifted"]
+            best = {}
+            rates = collections.defaultdict(float)
+            for _ in range(args.rounds):
+                for build, python in builds:
+                    for kind in kinds:
+                        result = run_build(python, domain_file, problem_file, kind, args.repeat)
+                        if result and ((build, kind) not in best or result["seconds"] < best[(build, kind)]["seconds"]):
+                            best[(build, kind)] = result
+                if script:
+                    fast_downward = run_fast_downward(script, domain_file, problem_file, args.time_limit)
+                    if fast_downward.get("FD blind s", 0) > 0:
+                        rates["FD blind A*"] = max(rates["FD blind A*"], fast_downward["FD blind expanded"] / fast_downward["FD blind s"])
+            this = best.get(("this", "ground"))
+            if this is None:
+                continue
+            print(f"{name}: {this['states']:,} states, {this['edges']:,} edges")
+            for (build, kind), result in sorted(best.items(), key=lambda item: item[0][1]):
+                if (result["states"], result["edges"]) != (this["states"], this["edges"]):
+                    print(f"  {build} {kind}: {result['states']} states, {result['edges']} edges differ", file=sys.stderr)
+                rates[f"{build} {kind}"] = result["states"] / result["seconds"]
+            if pyperplan_reads:
+                try:
+                    rates["pyperplan BFS"] = pyperplan_rate(domain_file, problem_file, args.budget)
+                except ImportError:
+                    pass
+            reference = rates["this ground"]
+            for label, rate in sorted(rates.items(), key=lambda item: -item[1]):
+                build, _, kind = label.partition(" ")
+                memory = f"   {best[(build, kind)]['bytes/state']:5.0f} bytes/state" if (build, kind) in best else ""
+                print(f"  {label:<18} {rate:>12,.0f} states/s   this ground / it: {reference / rate:6.2f}x{memory}")
     return 0
 
 

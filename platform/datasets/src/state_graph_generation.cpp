@@ -24,12 +24,19 @@ template<typename T>
 using StateGraphAppender = typename StateGraph<T>::ForwardGraph::SourceMajorAppender;
 
 /// The vertex of each state met so far, by the state's index in its
-/// repository (dense, so a table serves).
+/// repository. A repository that starts empty numbers its states in the order
+/// the expansion meets them, as the graph numbers its vertices: while every
+/// state got the vertex of its own number no table is kept, and the first
+/// state that did not fills one (dense, so a table serves).
 class VertexNumbering
 {
 public:
     std::optional<graphs::VertexIndex> find(std::uint32_t state) const
     {
+        if (m_is_identity)
+        {
+            return state < m_num_vertices ? std::optional<graphs::VertexIndex>(state) : std::nullopt;
+        }
         if (state < m_vertices.size() && m_vertices[state] != absent)
         {
             return m_vertices[state];
@@ -39,6 +46,20 @@ public:
 
     void insert(std::uint32_t state, graphs::VertexIndex vertex)
     {
+        if (m_is_identity && state == vertex && vertex == m_num_vertices)
+        {
+            ++m_num_vertices;
+            return;
+        }
+        if (m_is_identity)
+        {
+            m_is_identity = false;
+            m_vertices.resize(m_num_vertices);
+            for (std::uint32_t known = 0; known < m_num_vertices; ++known)
+            {
+                m_vertices[known] = known;
+            }
+        }
         if (state >= m_vertices.size())
         {
             m_vertices.resize(std::max<std::size_t>(state + 1, 2 * m_vertices.size()), absent);
@@ -48,6 +69,8 @@ public:
 
 private:
     static constexpr graphs::VertexIndex absent = std::numeric_limits<graphs::VertexIndex>::max();
+    bool m_is_identity = true;
+    std::uint32_t m_num_vertices = 0;  ///< while the numbering is the identity
     std::vector<graphs::VertexIndex> m_vertices;
 };
 

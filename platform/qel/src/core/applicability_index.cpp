@@ -1,10 +1,12 @@
 #include "core/applicability_index.hpp"
 
+#include <algorithm>
+#include <iterator>
 #include <numeric>
 
 namespace qel::core
 {
-ApplicabilityIndex::ApplicabilityIndex(std::span<const std::span<const std::uint32_t>> positive_atoms)
+ApplicabilityIndex::ApplicabilityIndex(std::span<const std::span<const std::uint32_t>> positive_atoms, std::span<const std::uint64_t> typical_words)
 {
     // Atoms ranked by how many actions need them, fewest first: each action
     // tests its rarest atoms first, so that the tree branches early where
@@ -18,6 +20,7 @@ ApplicabilityIndex::ApplicabilityIndex(std::span<const std::span<const std::uint
                 num_needing.resize(atom + 1, 0);
             ++num_needing[atom];
         }
+    m_num_words = static_cast<std::uint32_t>((num_needing.size() + 63) / 64);
     std::vector<std::uint32_t> atom_of_rank(num_needing.size());
     std::iota(atom_of_rank.begin(), atom_of_rank.end(), 0);
     std::ranges::stable_sort(atom_of_rank, {}, [&](std::uint32_t atom) { return num_needing[atom]; });
@@ -38,8 +41,16 @@ ApplicabilityIndex::ApplicabilityIndex(std::span<const std::span<const std::uint
     std::iota(order.begin(), order.end(), 0);
     std::ranges::stable_sort(order, [&](std::uint32_t lhs, std::uint32_t rhs) { return atoms[lhs] < atoms[rhs]; });
 
-    // Builds the node of the actions in [begin, end) at `depth`, whose first
-    // `depth` atoms are those of the path. Iterative: paths may be long.
+    const auto num_typical_true = [&](std::uint32_t first_word, std::uint32_t end_word)
+    {
+        std::uint32_t count = 0;
+        for (auto word = first_word; word < std::min<std::size_t>(end_word, typical_words.size()); ++word)
+            count += static_cast<std::uint32_t>(std::popcount(typical_words[word]));
+        return count;
+    };
+
+    // Builds the node of the actions in [begin, end), whose first `depth`
+    // atoms are those of the path. Iterative: paths may be long.
     struct Task
     {
         std::uint32_t begin;
@@ -48,33 +59,122 @@ ApplicabilityIndex::ApplicabilityIndex(std::span<const std::span<const std::uint
         std::uint32_t node;
     };
     std::vector<Task> tasks;
+    std::vector<std::uint32_t> required;
+    std::vector<std::uint32_t> shared;
+    std::vector<std::uint32_t> kept;
+    std::vector<Branch> branches;
     m_nodes.emplace_back();
-    tasks.push_back(Task { 0, static_cast<std::uint32_t>(order.size()), 0, 0 });
+    if (!order.empty())
+        tasks.push_back(Task { 0, static_cast<std::uint32_t>(order.size()), 0, 0 });
     while (!tasks.empty())
     {
-        const auto task = tasks.back();
+        auto task = tasks.back();
         tasks.pop_back();
+        const auto rank_at = [&](std::uint32_t position, std::uint32_t depth) { return atoms[order[position]][depth]; };
+        // An atom that every action of the range needs next is required here
+        // instead of branching once; ranks ascend along each action's list,
+        // so the range shares it when its first and last action do.
+        required.clear();
+        while (atoms[order[task.begin]].size() > task.depth && rank_at(task.begin, task.depth) == rank_at(task.end - 1, task.depth))
+            required.push_back(atom_of_rank[rank_at(task.begin, task.depth++)]);
+        // So is an atom that every action of the range needs further on: one
+        // test here instead of one per action below. Taking the same ranks
+        // out of every list keeps the lists in lexicographic order.
+        shared.assign(atoms[order[task.begin]].begin() + task.depth, atoms[order[task.begin]].end());
+        for (auto position = task.begin + 1; position < task.end && !shared.empty(); ++position)
+        {
+            const auto& ranks = atoms[order[position]];
+            kept.clear();
+            std::set_intersection(shared.begin(), shared.end(), ranks.begin() + task.depth, ranks.end(), std::back_inserter(kept));
+            shared.swap(kept);
+        }
+        if (!shared.empty())
+        {
+            for (auto position = task.begin; position < task.end; ++position)
+            {
+                auto& ranks = atoms[order[position]];
+                ranks.erase(std::remove_if(ranks.begin() + task.depth, ranks.end(), [&](std::uint32_t rank) { return std::ranges::binary_search(shared, rank); }), ranks.end());
+            }
+            for (const auto rank : shared)
+                required.push_back(atom_of_rank[rank]);
+        }
+        auto& node = m_nodes[task.node];
+        node.first_required = static_cast<std::uint32_t>(m_required.size());
+        node.end_required = append_required(required);
+
+        // Few actions end here, each testing the rest of its atoms.
+        const bool is_bucket = task.end - task.begin <= max_bucket;
         auto position = task.begin;
-        m_nodes[task.node].first_action = static_cast<std::uint32_t>(m_actions.size());
-        for (; position < task.end && atoms[order[position]].size() == task.depth; ++position)
-            m_actions.push_back(order[position]);
-        m_nodes[task.node].end_action = static_cast<std::uint32_t>(m_actions.size());
-        m_nodes[task.node].first_switch = static_cast<std::uint32_t>(m_switches.size());
+        node.first_action = static_cast<std::uint32_t>(m_actions.size());
+        for (; position < task.end && (is_bucket || atoms[order[position]].size() == task.depth); ++position)
+        {
+            const auto& ranks = atoms[order[position]];
+            required.clear();
+            for (auto depth = task.depth; depth < ranks.size(); ++depth)
+                required.push_back(atom_of_rank[ranks[depth]]);
+            const auto first_required = static_cast<std::uint32_t>(m_required.size());
+            m_actions.push_back(Ending { order[position], first_required, append_required(required) });
+        }
+        node.end_action = static_cast<std::uint32_t>(m_actions.size());
+
+        branches.clear();
         while (position < task.end)
         {
-            const auto rank = atoms[order[position]][task.depth];
+            const auto rank = rank_at(position, task.depth);
             auto group_end = position;
-            while (group_end < task.end && atoms[order[group_end]][task.depth] == rank)
+            while (group_end < task.end && rank_at(group_end, task.depth) == rank)
                 ++group_end;
             const auto child = static_cast<std::uint32_t>(m_nodes.size());
             m_nodes.emplace_back();
-            m_switches.push_back(Switch { atom_of_rank[rank], child });
+            branches.push_back(Branch { atom_of_rank[rank], child });
             tasks.push_back(Task { position, group_end, task.depth + 1, child });
             position = group_end;
         }
-        m_nodes[task.node].end_switch = static_cast<std::uint32_t>(m_switches.size());
-        std::sort(m_switches.begin() + m_nodes[task.node].first_switch, m_switches.end(), [](const Switch& lhs, const Switch& rhs) { return lhs.atom < rhs.atom; });
+        std::ranges::sort(branches, {}, &Branch::atom);
+        // `node` may have moved with the children added above.
+        auto& built = m_nodes[task.node];
+        if (branches.empty())
+            continue;
+        // Many branches are found from the true atoms of their words when
+        // those are expected to be fewer than the branches; the table costs
+        // a child per atom of the words, at most 64 per branch.
+        const auto first_word = branches.front().atom / 64;
+        const auto end_word = branches.back().atom / 64 + 1;
+        const auto num_branches = static_cast<std::uint32_t>(branches.size());
+        if (num_branches >= 8 && end_word - first_word <= num_branches && end_word - first_word + num_typical_true(first_word, end_word) < num_branches)
+        {
+            built.first_branch = static_cast<std::uint32_t>(m_dense_children.size());
+            built.first_dense_word = first_word;
+            built.end_dense_word = end_word;
+            m_dense_children.resize(m_dense_children.size() + std::size_t { 64 } * (end_word - first_word), 0);
+            m_dense_masks.resize(m_dense_children.size() / 64, 0);
+            for (const auto& branch : branches)
+            {
+                m_dense_children[built.first_branch + branch.atom - std::size_t { 64 } * first_word] = branch.child;
+                m_dense_masks[built.first_branch / 64 + branch.atom / 64 - first_word] |= std::uint64_t { 1 } << (branch.atom % 64);
+            }
+            built.end_branch = built.first_branch;
+        }
+        else
+        {
+            built.first_branch = static_cast<std::uint32_t>(m_branches.size());
+            m_branches.insert(m_branches.end(), branches.begin(), branches.end());
+            built.end_branch = static_cast<std::uint32_t>(m_branches.size());
+        }
     }
+}
+
+std::uint32_t ApplicabilityIndex::append_required(std::vector<std::uint32_t>& atoms)
+{
+    std::ranges::sort(atoms);
+    const auto first = m_required.size();
+    for (const auto atom : atoms)
+    {
+        if (m_required.size() == first || m_required.back().word != atom / 64)
+            m_required.push_back(Required { 0, atom / 64 });
+        m_required.back().mask |= std::uint64_t { 1 } << (atom % 64);
+    }
+    return static_cast<std::uint32_t>(m_required.size());
 }
 
 void ApplicabilityIndex::sort_ascending(std::vector<std::uint32_t>& positions)

@@ -78,6 +78,11 @@ public:
     }
 
     const Relation& action_relation(std::uint32_t schema) const { return *m_relations[m_first_action + schema]; }
+    /// The reached atoms of a fluent or derived predicate.
+    const Relation& atom_relation(PredicateKind kind, std::uint32_t predicate) const
+    {
+        return *m_relations[(kind == PredicateKind::FLUENT ? 0 : m_first_derived) + predicate];
+    }
     /// The bindings of the axiom's variables under which its body holds, back to back.
     const std::vector<std::uint32_t>& axiom_bindings(std::uint32_t axiom) const { return m_axiom_bindings[axiom]; }
     std::uint32_t num_axiom_bindings(std::uint32_t axiom) const { return m_num_axiom_bindings[axiom]; }
@@ -202,14 +207,29 @@ void ground(TaskLayer& layer)
     }
     for (std::size_t kind = 0; kind < num_predicate_kinds; ++kind)
         grounding.num_atoms[kind] = layer.atoms(static_cast<PredicateKind>(kind)).size();
-    grounding.strips = StripsActions::compile(layer, grounding.actions);
-    if (!grounding.strips)
+
+    // Instantiating effects and axioms interned atoms that no state reaches;
+    // the compiled actions leave out the effects that need them.
+    const auto reached = [&](PredicateKind kind)
     {
-        std::vector<std::span<const std::uint32_t>> positive_atoms;
-        for (const auto action : grounding.actions)
-            positive_atoms.emplace_back(layer.action(action).precondition.positive[fluent]);
-        grounding.applicability = ApplicabilityIndex(positive_atoms);
+        planning::Bitset atoms;
+        const auto& table = layer.atoms(kind);
+        for (std::uint32_t atom = 0; atom < table.size(); ++atom)
+            if (program.atom_relation(kind, table.row(atom).symbol).contains(table.row(atom).objects))
+                atoms.set(atom);
+        return atoms;
+    };
+    const auto reached_fluent = reached(PredicateKind::FLUENT);
+    const auto reached_derived = reached(PredicateKind::DERIVED);
+    const FlatActions::Reachable reachable { reached_fluent, reached_derived };
+    std::vector<std::span<const std::uint32_t>> positive_atoms;
+    for (const auto action : grounding.actions)
+    {
+        grounding.flat_actions.add(layer, action, FlatActions::Decided::POSITIVE_FLUENT, &reachable);
+        positive_atoms.emplace_back(layer.action(action).precondition.positive[fluent]);
     }
+    grounding.applicability = ApplicabilityIndex(positive_atoms, layer.initial_state().fluent_atoms.get_words());
+    grounding.flat_axioms = FlatAxioms::compile(layer, grounding.axioms_by_stratum);
     layer.set_grounding(std::move(grounding));
     layer.records().publish_ground_task(layer);
 }

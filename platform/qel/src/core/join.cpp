@@ -31,11 +31,6 @@ void Joiner::plan(const JoinQuery& query, const std::vector<std::uint32_t>& bind
             tuple_size = std::max(tuple_size, literal.terms.size());
         }
     };
-    const auto range_of = [](const JoinLiteral& literal)
-    {
-        const auto size = literal.relation->size();
-        return std::pair { std::min(literal.begin, size), literal.end == Relation::none ? size : std::min(literal.end, size) };
-    };
     const auto place = [&](std::uint32_t i)
     {
         const auto& literal = query.positives[i];
@@ -58,7 +53,7 @@ void Joiner::plan(const JoinQuery& query, const std::vector<std::uint32_t>& bind
     const auto estimate = [&](std::uint32_t i)
     {
         const auto& literal = query.positives[i];
-        const auto [begin, end] = range_of(literal);
+        const auto [begin, end] = literal.range();
         auto expected = static_cast<double>(end - begin);
         bool is_test = true;
         for (std::size_t position = 0; position < literal.terms.size(); ++position)
@@ -103,5 +98,29 @@ void Joiner::plan(const JoinQuery& query, const std::vector<std::uint32_t>& bind
     }
     plan.m_key_size = key_size;
     plan.m_tuple_size = static_cast<std::uint32_t>(tuple_size);
+}
+
+const JoinPlan& PlanCache::get(Joiner& joiner, const JoinQuery& query, const std::vector<std::uint32_t>& binding)
+{
+    m_magnitudes.clear();
+    for (const auto& literal : query.positives)
+    {
+        const auto [begin, end] = literal.range();
+        m_magnitudes.push_back(static_cast<std::uint8_t>(std::bit_width(end - begin)));
+    }
+    for (const auto& entry : m_entries)
+        if (entry.magnitudes == m_magnitudes)
+            return entry.plan;
+    Entry* entry = nullptr;
+    if (m_entries.size() < max_plans)
+        entry = &m_entries.emplace_back();
+    else
+    {
+        entry = &m_entries[m_next_replaced];
+        m_next_replaced = (m_next_replaced + 1) % max_plans;
+    }
+    entry->magnitudes = m_magnitudes;
+    joiner.plan(query, binding, entry->plan);
+    return entry->plan;
 }
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace qel::core
@@ -22,6 +23,14 @@ struct JoinLiteral
     std::span<const TermRef> terms;
     std::uint32_t begin = 0;
     std::uint32_t end = Relation::none;  ///< `none`: up to the relation's size when the join starts
+
+    /// The ids a positive literal matches at present.
+    std::pair<std::uint32_t, std::uint32_t> range() const
+    {
+        const auto size = relation->size();
+        const auto last = end == Relation::none ? size : std::min(end, size);
+        return { std::min(begin, last), last };
+    }
 };
 
 /// A conjunctive query: the assignments of objects to `num_variables`
@@ -66,6 +75,31 @@ class JoinPlan
     std::vector<Step> m_steps;
     std::uint32_t m_key_size = 0;
     std::uint32_t m_tuple_size = 0;
+};
+
+/// The plans of one query, by the magnitudes (bit widths) of the ranges of
+/// its positive literals when each was made: a query whose relations have
+/// sizes of magnitudes met before runs in the plan made then. Plans are made
+/// for the same variables bound before the join every time.
+class PlanCache
+{
+public:
+    /// The plan for the query's present ranges, made on first need.
+    const JoinPlan& get(Joiner& joiner, const JoinQuery& query, const std::vector<std::uint32_t>& binding);
+
+private:
+    /// Plans kept at most; past them the oldest is made again.
+    static constexpr std::size_t max_plans = 16;
+
+    struct Entry
+    {
+        std::vector<std::uint8_t> magnitudes;
+        JoinPlan plan;
+    };
+
+    std::vector<Entry> m_entries;
+    std::size_t m_next_replaced = 0;
+    std::vector<std::uint8_t> m_magnitudes;
 };
 
 /// Evaluates conjunctive queries by nested look-ups in the relations' hash
@@ -149,9 +183,8 @@ private:
                 std::size_t key_size = 0;
                 for (auto bits = step.mask; bits != 0; bits &= bits - 1)
                     key[key_size++] = object_of(literal.terms[static_cast<std::size_t>(std::countr_zero(bits))], binding);
-                const auto size = literal.relation->size();
-                const auto end = literal.end == Relation::none ? size : std::min(literal.end, size);
-                literal.relation->for_each_candidate(step.mask, std::span(key, key_size), std::min(literal.begin, end), end,
+                const auto [begin, end] = literal.range();
+                literal.relation->for_each_candidate(step.mask, std::span(key, key_size), begin, end,
                                                      [&](std::uint32_t id)
                                                      {
                                                          const auto mark = m_trail.size();

@@ -66,20 +66,6 @@ const Relation* LiftedMatcher::relation_of(const TaskLayer& layer, PredicateRef 
     return nullptr;
 }
 
-bool LiftedMatcher::needs_plan(const Query& query)
-{
-    if (!query.has_plan)
-        return true;
-    for (std::size_t i = 0; i < query.positives.size(); ++i)
-    {
-        const auto now = query.positives[i].relation->size();
-        const auto then = query.planned_sizes[i];
-        if (now > 2 * then + 1 || then > 2 * now + 1)
-            return true;
-    }
-    return false;
-}
-
 void LiftedMatcher::load(const TaskLayer& layer, const planning::StateData& state, bool with_derived)
 {
     const auto fill = [&](std::vector<Relation>& relations, PredicateKind kind, const planning::Bitset& atoms)
@@ -103,6 +89,9 @@ void LiftedMatcher::load(const TaskLayer& layer, const planning::StateData& stat
 
 void LiftedMatcher::evaluate_axioms(TaskLayer& layer, planning::StateData& state)
 {
+    state.derived_atoms.clear();
+    if (m_strata.empty())
+        return;
     load(layer, state, false);
     for (std::uint32_t s = 0; s < m_strata.size(); ++s)
     {
@@ -119,7 +108,6 @@ void LiftedMatcher::evaluate_axioms(TaskLayer& layer, planning::StateData& state
                              new_tuples.add(axiom.head, axiom.head_terms, binding);
                          });
     }
-    state.derived_atoms.clear();
     auto& table = layer.atoms(PredicateKind::DERIVED);
     for (std::uint32_t p = 0; p < m_derived.size(); ++p)
         for (std::uint32_t id = 0; id < m_derived[p].size(); ++id)
@@ -141,17 +129,7 @@ std::vector<std::uint32_t> LiftedMatcher::applicable_actions(TaskLayer& layer, c
         m_binding.assign(query.num_variables, unbound);
         std::uint32_t num_bindings = 0;
         const JoinQuery join { query.positives, query.negatives, query.num_variables, layer.num_objects(), std::nullopt };
-        // Plans are made again only where the state's relations have grown
-        // or shrunk much since: planning costs as much as a small join.
-        if (needs_plan(query))
-        {
-            m_joiner.plan(join, m_binding, query.plan);
-            query.has_plan = true;
-            query.planned_sizes.clear();
-            for (const auto& literal : query.positives)
-                query.planned_sizes.push_back(literal.relation->size());
-        }
-        m_joiner.run(join, query.plan, m_binding,
+        m_joiner.run(join, query.plans.get(m_joiner, join, m_binding), m_binding,
                      [&](const std::vector<std::uint32_t>& binding)
                      {
                          m_bindings.insert(m_bindings.end(), binding.begin(), binding.end());
@@ -166,10 +144,21 @@ std::vector<std::uint32_t> LiftedMatcher::applicable_actions(TaskLayer& layer, c
         for (const auto b : m_order)
         {
             const auto index = instantiate_action(layer, s, values.subspan(std::size_t { b } * arity, arity));
-            if (is_applicable(layer, layer.action(index), state))
+            // The match decides the precondition's atoms; numbers are left.
+            if (!m_flat_actions[flat_position(layer, index)].general || is_applicable(layer, layer.action(index), state))
                 result.push_back(index);
         }
     }
     return result;
+}
+
+std::uint32_t LiftedMatcher::flat_position(const TaskLayer& layer, std::uint32_t action)
+{
+    if (action >= m_flat_position_of_action.size())
+        m_flat_position_of_action.resize(std::max<std::size_t>(action + 1, 2 * m_flat_position_of_action.size()), not_compiled);
+    auto& position = m_flat_position_of_action[action];
+    if (position == not_compiled)
+        position = m_flat_actions.add(layer, action, FlatActions::Decided::ATOMS, nullptr);
+    return position;
 }
 }

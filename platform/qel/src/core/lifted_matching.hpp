@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/flat_actions.hpp"
 #include "core/join.hpp"
 #include "core/model.hpp"
 #include "core/relation.hpp"
@@ -7,6 +8,7 @@
 #include "qel/planning/state_data.hpp"
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace qel::core
@@ -32,22 +34,22 @@ public:
     /// ground task orders them.
     std::vector<std::uint32_t> applicable_actions(TaskLayer& layer, const planning::StateData& state);
 
+    /// The compiled actions that matching has met: their preconditions'
+    /// atoms are decided by the match.
+    const FlatActions& flat_actions() const { return m_flat_actions; }
+    /// The position in `flat_actions()` of ground action number `action`,
+    /// compiled on first request.
+    std::uint32_t flat_position(const TaskLayer& layer, std::uint32_t action);
+
 private:
-    /// A schema's precondition as a query, with the plan made when the sizes
-    /// of its positive literals' relations were `planned_sizes`.
+    /// A schema's precondition as a query, with its plans.
     struct Query
     {
         std::uint32_t num_variables = 0;
         std::vector<JoinLiteral> positives;
         std::vector<JoinLiteral> negatives;
-        JoinPlan plan;
-        bool has_plan = false;
-        std::vector<std::uint32_t> planned_sizes;
+        PlanCache plans;
     };
-
-    /// Whether the query's plan is missing or was made for relation sizes
-    /// that differ from the present ones by more than half.
-    static bool needs_plan(const Query& query);
 
     /// One stratum of the axioms: its rules, each an axiom of the stratum.
     struct Stratum
@@ -73,5 +75,8 @@ private:
     std::vector<std::uint32_t> m_binding;
     std::vector<std::uint32_t> m_bindings;
     std::vector<std::uint32_t> m_order;
+    FlatActions m_flat_actions;
+    static constexpr std::uint32_t not_compiled = std::numeric_limits<std::uint32_t>::max();
+    std::vector<std::uint32_t> m_flat_position_of_action;  ///< by ground action number
 };
 }

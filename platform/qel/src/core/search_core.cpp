@@ -9,19 +9,34 @@
 
 namespace qel::core
 {
-namespace
-{
 const Grounding& grounding_of(const TaskLayer& layer)
 {
     if (!layer.grounding())
         throw std::logic_error("the task has not been grounded");
     return *layer.grounding();
 }
+
+void padded_words(const planning::Bitset& atoms, std::size_t num_words, std::vector<std::uint64_t>& words)
+{
+    const auto& source = atoms.get_words();
+    words.assign(std::max(num_words, source.size()), 0);
+    std::ranges::copy(source, words.begin());
 }
 
 void evaluate_axioms_ground(const TaskLayer& layer, planning::StateData& state)
 {
-    for (const auto& stratum : grounding_of(layer).axioms_by_stratum)
+    const auto& grounding = grounding_of(layer);
+    if (grounding.flat_axioms)
+    {
+        const auto& axioms = *grounding.flat_axioms;
+        thread_local GroundScratch scratch;
+        padded_words(state.fluent_atoms, axioms.num_fluent_words(), scratch.fluent);
+        scratch.derived.assign(axioms.num_derived_words(), 0);
+        axioms.evaluate(scratch.fluent.data(), scratch.derived.data(), scratch.axioms);
+        state.derived_atoms.assign(scratch.derived);
+        return;
+    }
+    for (const auto& stratum : grounding.axioms_by_stratum)
     {
         bool changed = true;
         while (changed)
@@ -50,26 +65,13 @@ std::vector<std::uint32_t> applicable_actions_ground(const TaskLayer& layer, con
 {
     const auto& grounding = grounding_of(layer);
     // Buffers reused by every call of the thread.
-    thread_local std::vector<std::uint32_t> positions;
-    if (grounding.strips)
-    {
-        // The word-mask form reads all the words its actions touch.
-        thread_local std::vector<std::uint64_t> words;
-        const auto& state_words = state.fluent_atoms.get_words();
-        words.assign(grounding.strips->num_words(), 0);
-        std::copy_n(state_words.begin(), std::min(state_words.size(), words.size()), words.begin());
-        grounding.strips->applicable_positions(words, positions);
-    }
-    else
-    {
-        grounding.applicability.select(
-            state.fluent_atoms.get_words(),
-            [&](std::uint32_t position) { return is_applicable(layer, layer.action(grounding.actions[position]), state); },
-            positions);
-    }
+    thread_local GroundScratch scratch;
+    padded_words(state.fluent_atoms, grounding.num_fluent_words(), scratch.fluent);
+    padded_words(state.derived_atoms, grounding.flat_actions.num_derived_words(), scratch.derived);
+    applicable_positions(layer, grounding, scratch, [&]() -> const planning::StateData& { return state; });
     std::vector<std::uint32_t> result;
-    result.reserve(positions.size());
-    for (const auto position : positions)
+    result.reserve(scratch.positions.size());
+    for (const auto position : scratch.positions)
         result.push_back(grounding.actions[position]);
     return result;
 }

@@ -3,6 +3,7 @@
 // The work behind the search components: grounding, axiom evaluation and
 // applicable actions, each in a ground and a lifted form.
 
+#include "core/evaluate.hpp"
 #include "core/task_layer.hpp"
 
 #include "qel/tags.hpp"
@@ -12,6 +13,46 @@
 
 namespace qel::core
 {
+/// The task's grounding; throws std::logic_error where it was never grounded.
+const Grounding& grounding_of(const TaskLayer& layer);
+
+/// Sets `words` to the words of the atom set, with zero words past them up to
+/// `num_words` words at least.
+void padded_words(const planning::Bitset& atoms, std::size_t num_words, std::vector<std::uint64_t>& words);
+
+/// Buffers of one thread's ground successor generation.
+struct GroundScratch
+{
+    std::vector<std::uint64_t> fluent;   ///< the state's fluent words, `Grounding::num_fluent_words()` at least
+    std::vector<std::uint64_t> derived;  ///< its derived words, as many as the compiled actions read
+    std::vector<std::uint32_t> stack;
+    std::vector<std::uint32_t> positions;
+    FlatAxioms::Scratch axioms;
+};
+
+/// Sets `scratch.positions` to the positions in `grounding.actions` of the
+/// actions applicable in the state whose words `scratch` holds, ascending.
+/// `state()` gives the state's contents, which only actions with numeric
+/// parts read.
+template<typename GetState>
+void applicable_positions(const TaskLayer& layer, const Grounding& grounding, GroundScratch& scratch, GetState&& state)
+{
+    scratch.positions.clear();
+    const auto* fluent = scratch.fluent.data();
+    const auto* derived = scratch.derived.data();
+    const auto& actions = grounding.flat_actions;
+    grounding.applicability.select(fluent,
+                                   scratch.stack,
+                                   [&](std::uint32_t position)
+                                   {
+                                       const auto& action = actions[position];
+                                       if (actions.precondition_holds(action, fluent, derived)
+                                           && (!action.general || is_applicable(layer, layer.action(action.action), state())))
+                                           scratch.positions.push_back(position);
+                                   });
+    ApplicabilityIndex::sort_ascending(scratch.positions);
+}
+
 /// Relaxed reachability from the initial state (deletes and numbers ignored):
 /// every action and axiom instance whose positive conditions can become true.
 void ground(TaskLayer& layer);

@@ -19,6 +19,9 @@ struct SemiNaiveRule
     std::vector<JoinLiteral> positives;
     std::vector<std::optional<std::uint32_t>> grown;
     std::vector<JoinLiteral> negatives;
+    /// Plans by the literal the evaluation starts from, then for the rule
+    /// that reads no program relation.
+    std::vector<PlanCache> plans;
 };
 
 /// New tuples found while a rule is evaluated; they join their relations
@@ -132,13 +135,19 @@ private:
                 continue;
             query.first = driver;
             m_binding = rule.start;
-            m_joiner.run(query, m_binding, visit);
+            m_joiner.run(query, plan_of(rule, driver, query), m_binding, visit);
         }
         if (!reads_program && first_round)
         {
             m_binding = rule.start;
-            m_joiner.run(query, m_binding, visit);
+            m_joiner.run(query, plan_of(rule, static_cast<std::uint32_t>(rule.positives.size()), query), m_binding, visit);
         }
+    }
+
+    const JoinPlan& plan_of(SemiNaiveRule& rule, std::uint32_t driver, const JoinQuery& query)
+    {
+        rule.plans.resize(rule.positives.size() + 1);
+        return rule.plans[driver].get(m_joiner, query, rule.start);
     }
 
     std::vector<std::uint32_t> m_old_end;

@@ -1,13 +1,15 @@
 #pragma once
 
 #include "core/applicability_index.hpp"
+#include "core/flat_actions.hpp"
+#include "core/flat_axioms.hpp"
 #include "core/ground_model.hpp"
 #include "core/ground_table.hpp"
 #include "core/model.hpp"
 #include "core/relation.hpp"
-#include "core/strips_actions.hpp"
 #include "qel/planning/state_data.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -17,15 +19,20 @@
 
 namespace qel::core
 {
-/// What grounding found reachable: the ground task's actions and axioms.
+/// What grounding found reachable: the ground task's actions and axioms, and
+/// their compiled forms for successor generation.
 struct Grounding
 {
     std::vector<std::uint32_t> actions;
     std::vector<std::vector<std::uint32_t>> axioms_by_stratum;
     std::vector<std::uint32_t> axioms;
     std::array<std::uint32_t, num_predicate_kinds> num_atoms {};  ///< atoms known when grounding ended
-    std::optional<StripsActions> strips;        ///< `actions` in word-mask form, where they allow it
-    ApplicabilityIndex applicability;           ///< over `actions`, where `strips` is absent
+    FlatActions flat_actions;             ///< `actions`, by position, past what `applicability` decides
+    ApplicabilityIndex applicability;     ///< the positive fluent precondition atoms of `actions`
+    std::optional<FlatAxioms> flat_axioms;  ///< the axioms, where none compares numbers
+
+    /// The fluent words that selecting and applying actions read.
+    std::uint32_t num_fluent_words() const { return std::max(applicability.num_words(), flat_actions.num_fluent_words()); }
 };
 
 /// Everything one parsed problem owns at run time. Ground atoms, function

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <stdexcept>
 #include <utility>
@@ -9,13 +10,78 @@
 
 namespace qel::planning
 {
-/// The identities of registered states, numbered densely: keys of 64-bit
-/// words back to back in one buffer, and an open-addressing table over them.
-/// A slot holds the upper half of its key's hash beside the state number, so
-/// a probe reads a key only when the halves agree.
+/// A fixed number of 64-bit words, zero on construction. Where they span
+/// 2 MiB or more they are asked to lie in huge pages (Linux), so that random
+/// accesses over them miss the address translation cache less.
+class ZeroedWords
+{
+public:
+    ZeroedWords() = default;
+    /// Throws std::bad_alloc where the memory is not there.
+    explicit ZeroedWords(std::size_t size);
+
+    std::size_t size() const { return m_size; }
+    std::uint64_t* data() { return m_words.get(); }
+    const std::uint64_t* data() const { return m_words.get(); }
+    std::uint64_t& operator[](std::size_t i) { return m_words[i]; }
+    std::uint64_t operator[](std::size_t i) const { return m_words[i]; }
+
+private:
+    struct Free
+    {
+        void operator()(std::uint64_t* words) const;
+    };
+
+    std::unique_ptr<std::uint64_t[], Free> m_words;
+    std::size_t m_size = 0;
+};
+
+/// Chunks of words that never move, cut from blocks that double in size up
+/// to 32 MiB: a small repository's keys take little room, a large one's lie
+/// in huge pages.
+class KeyChunks
+{
+public:
+    /// A new chunk of `size` zero words.
+    std::uint64_t* add(std::size_t size)
+    {
+        if (m_blocks.empty() || m_used + size > m_blocks.back().size())
+        {
+            const auto previous = m_blocks.empty() ? std::size_t { 0 } : m_blocks.back().size();
+            m_blocks.emplace_back(std::max(size, std::min(2 * previous, max_block)));
+            m_used = 0;
+        }
+        auto* chunk = m_blocks.back().data() + m_used;
+        m_used += size;
+        m_chunks.push_back(chunk);
+        return chunk;
+    }
+
+    std::uint64_t* operator[](std::size_t chunk) const { return m_chunks[chunk]; }
+
+private:
+    static constexpr std::size_t max_block = std::size_t { 1 } << 22;  ///< words
+
+    std::vector<ZeroedWords> m_blocks;
+    std::size_t m_used = 0;  ///< words of the last block handed out
+    std::vector<std::uint64_t*> m_chunks;
+};
+
+/// The identities of registered states, numbered densely. A key is the
+/// state's fluent words, then its fluent function values as bit patterns;
+/// every key has the same number of each (`num_words()`, `num_values()`),
+/// padded with zero words and undefined values, so that a state's key is found
+/// by its number alone. Keys lie in chunks that never move, and an
+/// open-addressing table maps them to their numbers. A slot holds the upper
+/// half of its key's hash beside the state number: a probe reads a key only
+/// when the halves agree, and since the half also chooses the slot where the
+/// probe starts, a larger table is filled without reading a key.
 class StateKeys
 {
 public:
+    /// The bit pattern of an undefined value in a key.
+    static constexpr std::uint64_t undefined_value = 0x7ff8000000000000ULL;
+
     static std::uint64_t hash(std::span<const std::uint64_t> key)
     {
         auto hash = 0x9E3779B97F4A7C15ULL ^ key.size();
@@ -24,33 +90,77 @@ public:
         return mix(hash);
     }
 
+    std::uint32_t num_words() const { return m_num_words; }
+    std::uint32_t num_values() const { return m_num_values; }
+    std::uint32_t stride() const { return m_num_words + m_num_values; }
+
+    /// Makes keys at least this wide: known keys gain zero words after their
+    /// words and undefined values after their values, and are hashed again.
+    void widen(std::uint32_t num_words, std::uint32_t num_values)
+    {
+        num_words = std::max(num_words, m_num_words);
+        num_values = std::max(num_values, m_num_values);
+        if (num_words == m_num_words && num_values == m_num_values)
+            return;
+        const auto stride = num_words + num_values;
+        KeyChunks chunks;
+        std::uint64_t* chunk = nullptr;
+        for (std::uint32_t state = 0; state < m_size; ++state)
+        {
+            if (state % chunk_size == 0)
+                chunk = chunks.add(std::size_t { chunk_size } * stride);
+            const auto old = key(state);
+            auto* key = chunk + std::size_t { state % chunk_size } * stride;
+            std::fill(std::copy_n(old.begin(), m_num_words, key), key + num_words, 0);
+            std::fill(std::copy(old.begin() + m_num_words, old.end(), key + num_words), key + stride, undefined_value);
+        }
+        m_chunks = std::move(chunks);
+        m_num_words = num_words;
+        m_num_values = num_values;
+        rehash();
+    }
+
     /// Asks the processor to load the slot where a look-up of a key with
     /// this hash starts, so that look-ups of several keys overlap.
     void prefetch(std::uint64_t key_hash) const
     {
-        if (!m_slots.empty())
-            __builtin_prefetch(m_slots.data() + (key_hash & m_mask));
+        if (m_slots.size() != 0)
+            __builtin_prefetch(m_slots.data() + ((key_hash >> 32) & m_mask));
     }
 
-    /// The number of the state with `key`, and whether it is new: a new key
-    /// gets the next number. `key` must not point into this object;
-    /// `key_hash` is `hash(key)`.
+    /// Asks the processor to load the key that a look-up with this hash
+    /// compares first, found from the slot where the look-up starts; best
+    /// after `prefetch` of the same hash had time to load that slot.
+    void prefetch_key(std::uint64_t key_hash) const
+    {
+        if (m_slots.size() == 0)
+            return;
+        const auto entry = m_slots[(key_hash >> 32) & m_mask];
+        if (entry != 0 && (entry >> 32) == (key_hash >> 32))
+            __builtin_prefetch(key(static_cast<std::uint32_t>(entry) - 1).data());
+    }
+
+    /// The number of the state with `key` (`stride()` words), and whether it
+    /// is new: a new key gets the next number. `key` must not point into this
+    /// object; `key_hash` is `hash(key)`.
     std::pair<std::uint32_t, bool> find_or_insert(std::span<const std::uint64_t> key, std::uint64_t key_hash)
     {
-        if (2 * (size() + 1) > m_slots.size())
+        if (2 * (std::size_t { m_size } + 1) > m_slots.size())
             grow();
         const auto tag = key_hash >> 32;
-        for (auto slot = key_hash & m_mask;; slot = (slot + 1) & m_mask)
+        for (auto slot = tag & m_mask;; slot = (slot + 1) & m_mask)
         {
             const auto entry = m_slots[slot];
             if (entry == 0)
             {
-                if (size() == max_states)
+                if (m_size == max_states)
                     throw std::length_error("a state repository holds at most 4294967294 states");
-                const auto state = size();
+                const auto state = m_size;
+                if (state % chunk_size == 0)
+                    m_chunks.add(std::size_t { chunk_size } * stride());
+                std::ranges::copy(key, m_chunks[state / chunk_size] + std::size_t { state % chunk_size } * stride());
                 m_slots[slot] = (tag << 32) | (state + 1);
-                m_words.insert(m_words.end(), key.begin(), key.end());
-                m_offsets.push_back(m_words.size());
+                ++m_size;
                 return { state, true };
             }
             if ((entry >> 32) == tag && equal(this->key(static_cast<std::uint32_t>(entry) - 1), key))
@@ -60,19 +170,18 @@ public:
 
     std::span<const std::uint64_t> key(std::uint32_t state) const
     {
-        return { m_words.data() + m_offsets[state], static_cast<std::size_t>(m_offsets[state + 1] - m_offsets[state]) };
+        return { m_chunks[state / chunk_size] + std::size_t { state % chunk_size } * stride(), stride() };
     }
 
-    std::uint32_t size() const { return static_cast<std::uint32_t>(m_offsets.size() - 1); }
+    std::uint32_t size() const { return m_size; }
 
 private:
     static constexpr std::uint32_t max_states = 0xFFFFFFFE;
+    static constexpr std::uint32_t chunk_size = 1U << 14;
 
     /// Keys are a few words: a plain loop beats a call of memcmp.
     static bool equal(std::span<const std::uint64_t> lhs, std::span<const std::uint64_t> rhs)
     {
-        if (lhs.size() != rhs.size())
-            return false;
         for (std::size_t i = 0; i < lhs.size(); ++i)
             if (lhs[i] != rhs[i])
                 return false;
@@ -88,23 +197,38 @@ private:
         return static_cast<std::uint64_t>(product >> 64) ^ static_cast<std::uint64_t>(product);
     }
 
-    void grow()
+    /// Puts a slot's entry at the first free slot from where its probes start.
+    void place(std::uint64_t entry)
     {
-        m_slots.assign(std::max<std::size_t>(16, 2 * m_slots.size()), 0);
-        m_mask = m_slots.size() - 1;
-        for (std::uint32_t state = 0; state < size(); ++state)
-        {
-            const auto key_hash = hash(key(state));
-            auto slot = key_hash & m_mask;
-            while (m_slots[slot] != 0)
-                slot = (slot + 1) & m_mask;
-            m_slots[slot] = ((key_hash >> 32) << 32) | (state + 1);
-        }
+        auto slot = (entry >> 32) & m_mask;
+        while (m_slots[slot] != 0)
+            slot = (slot + 1) & m_mask;
+        m_slots[slot] = entry;
     }
 
-    std::vector<std::uint64_t> m_words;
-    std::vector<std::uint64_t> m_offsets { 0 };
-    std::vector<std::uint64_t> m_slots;
+    /// Doubles the table, from the entries alone.
+    void grow()
+    {
+        const auto entries = std::exchange(m_slots, ZeroedWords(std::max<std::size_t>(16, 2 * m_slots.size())));
+        m_mask = m_slots.size() - 1;
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (entries[i] != 0)
+                place(entries[i]);
+    }
+
+    /// Fills the table again after the keys changed.
+    void rehash()
+    {
+        std::fill_n(m_slots.data(), m_slots.size(), 0);
+        for (std::uint32_t state = 0; state < m_size; ++state)
+            place(((hash(key(state)) >> 32) << 32) | (state + 1));
+    }
+
+    std::uint32_t m_num_words = 0;
+    std::uint32_t m_num_values = 0;
+    std::uint32_t m_size = 0;
+    KeyChunks m_chunks;  ///< `chunk_size` keys each
+    ZeroedWords m_slots;
     std::uint64_t m_mask = 0;
 };
 }

@@ -2,6 +2,7 @@
 
 #include "core/evaluate.hpp"
 #include "core/formalism_export.hpp"
+#include "core/lifted_matching.hpp"
 #include "core/search_core.hpp"
 #include "core/task_layer.hpp"
 #include "planning/errors.hpp"
@@ -24,10 +25,18 @@ namespace
 {
 std::atomic<std::uint32_t> repository_counter { 0 };
 
-/// Writes the identity of a state into `key`: a header with the counts of
-/// words and values, the words of its true fluent atoms and its function
-/// values, independent of trailing unused words and undefined values.
-void make_state_key(const StateData& data, std::vector<std::uint64_t>& key)
+void require_registered(std::uint32_t index, std::uint32_t num_states)
+{
+    if (index >= num_states)
+        throw std::out_of_range(fmt::format("state index {} is not registered (the repository holds {} states)", index, num_states));
+}
+
+/// The bit pattern of a value in a key: one pattern for every undefined
+/// value and one for both zeros.
+std::uint64_t value_bits(double value) { return std::isnan(value) ? StateKeys::undefined_value : std::bit_cast<std::uint64_t>(value == 0.0 ? 0.0 : value); }
+
+/// Widens the keys to hold the contents' true fluent atoms and defined values.
+void widen_for(StateKeys& keys, const StateData& data)
 {
     const auto& words = data.fluent_atoms.get_words();
     auto num_words = words.size();
@@ -36,58 +45,52 @@ void make_state_key(const StateData& data, std::vector<std::uint64_t>& key)
     auto num_values = data.fluent_values.size();
     while (num_values > 0 && std::isnan(data.fluent_values[num_values - 1]))
         --num_values;
-    key.clear();
-    key.push_back(num_words | (static_cast<std::uint64_t>(num_values) << 32));
-    key.insert(key.end(), words.begin(), words.begin() + static_cast<std::ptrdiff_t>(num_words));
-    for (std::size_t i = 0; i < num_values; ++i)
-    {
-        const auto value = data.fluent_values[i];
-        key.push_back(std::isnan(value) ? 0x7ff8000000000000ULL : std::bit_cast<std::uint64_t>(value == 0.0 ? 0.0 : value));
-    }
+    keys.widen(static_cast<std::uint32_t>(num_words), static_cast<std::uint32_t>(num_values));
 }
 
-void require_registered(std::uint32_t index, std::uint32_t num_states)
+/// Writes the key of the contents, which the keys' width holds, into `key`.
+void write_key(const StateKeys& keys, const StateData& data, std::uint64_t* key)
 {
-    if (index >= num_states)
-        throw std::out_of_range(fmt::format("state index {} is not registered (the repository holds {} states)", index, num_states));
+    const auto& words = data.fluent_atoms.get_words();
+    for (std::size_t i = 0; i < keys.num_words(); ++i)
+        key[i] = i < words.size() ? words[i] : 0;
+    const auto& values = data.fluent_values;
+    for (std::size_t i = 0; i < keys.num_values(); ++i)
+        key[keys.num_words() + i] = i < values.size() ? value_bits(values[i]) : StateKeys::undefined_value;
 }
-
-/// The fluent words and values of a key made by `make_state_key`.
-struct KeyParts
-{
-    std::span<const std::uint64_t> words;
-    std::span<const std::uint64_t> values;
-
-    explicit KeyParts(std::span<const std::uint64_t> key) :
-        words(key.subspan(1, key[0] & 0xFFFFFFFF)), values(key.subspan(1 + words.size(), key[0] >> 32))
-    {
-    }
-};
 }
 
 template<typename T>
 struct StateRepository<T>::Storage
 {
+    using Slot = std::atomic<const UnpackedState<T>*>;
+    static constexpr std::uint32_t slots_per_chunk = 1U << 12;
+
     StateKeys keys;
     // Contents are made on first read and never move: views hand out
-    // references. Ground fluent facts spell out every variable: they are made
-    // on first request only, from the number of variables when the state was
-    // registered. Lifted fluent facts are the true atoms themselves.
-    std::deque<std::atomic<const UnpackedState<T>*>> contents_of;
+    // references. Their slots come in chunks, one per `slots_per_chunk`
+    // states, made on the first read of one of their states, so that states
+    // never read cost no slot. Ground fluent facts spell out every variable:
+    // they are made on first request only, from the number of variables when
+    // the state was registered. Lifted fluent facts are the true atoms
+    // themselves.
+    std::deque<std::atomic<Slot*>> slot_chunks;
+    std::vector<std::unique_ptr<Slot[]>> owned_slot_chunks;
     std::deque<UnpackedState<T>> contents;
     std::mutex contents_mutex;
-    std::vector<std::uint32_t> num_variables;
+    /// (first state, number of variables) where the number of variables changes.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> num_variables;
     std::deque<std::vector<std::uint32_t>> ground_fluent_facts;
     std::vector<bool> has_ground_fluent_facts;
     std::mutex ground_fluent_facts_mutex;
-    // Scratch reused by every successor: a state already known costs no allocation.
+    // Scratch reused by every expansion: a state already known costs no allocation.
     core::Successor successor;
     std::vector<std::uint64_t> key;
-    std::vector<std::uint64_t> source_words;
-    std::vector<std::uint32_t> positions;
+    UnpackedState<T> source;
+    core::GroundScratch ground;
+    std::vector<const core::FlatActions::Effect*> adds;
     std::vector<std::uint64_t> successor_keys;
     std::vector<std::uint64_t> successor_key_hashes;
-    std::vector<std::size_t> successor_key_lengths;
 };
 
 template<typename T>
@@ -104,8 +107,11 @@ StateRepository<T>::~StateRepository() = default;
 template<typename T>
 std::uint32_t StateRepository<T>::register_state(const StateData& data)
 {
-    make_state_key(data, m_storage->key);
-    return register_key(m_storage->key, StateKeys::hash(m_storage->key));
+    auto& storage = *m_storage;
+    widen_for(storage.keys, data);
+    storage.key.resize(storage.keys.stride());
+    write_key(storage.keys, data, storage.key.data());
+    return register_key(storage.key, StateKeys::hash(storage.key));
 }
 
 template<typename T>
@@ -115,11 +121,34 @@ std::uint32_t StateRepository<T>::register_key(std::span<const std::uint64_t> ke
     const auto [index, is_new] = storage.keys.find_or_insert(key, key_hash);
     if (is_new)
     {
-        storage.contents_of.emplace_back(nullptr);
+        if (index % Storage::slots_per_chunk == 0)
+            storage.slot_chunks.emplace_back(nullptr);
         if constexpr (std::is_same_v<T, GroundTag>)
-            storage.num_variables.push_back(m_task->get_layer()->atoms(core::PredicateKind::FLUENT).size());
+        {
+            const auto num_variables = m_task->get_layer()->atoms(core::PredicateKind::FLUENT).size();
+            if (storage.num_variables.empty() || storage.num_variables.back().second != num_variables)
+                storage.num_variables.emplace_back(index, num_variables);
+        }
     }
     return index;
+}
+
+template<typename T>
+void StateRepository<T>::unpack(std::uint32_t index, UnpackedState<T>& contents) const
+{
+    const auto& keys = m_storage->keys;
+    const auto key = keys.key(index);
+    contents.fluent_atoms.clear();
+    for (std::size_t word = 0; word < keys.num_words(); ++word)
+        for (auto bits = key[word]; bits != 0; bits &= bits - 1)
+            contents.fluent_atoms.set(64 * word + static_cast<std::size_t>(std::countr_zero(bits)));
+    auto num_values = keys.num_values();
+    while (num_values > 0 && key[keys.num_words() + num_values - 1] == StateKeys::undefined_value)
+        --num_values;
+    contents.fluent_values.clear();
+    for (std::size_t value = 0; value < num_values; ++value)
+        contents.fluent_values.push_back(std::bit_cast<double>(key[keys.num_words() + value]));
+    core::evaluate_axioms<T>(*m_task->get_layer(), contents);
 }
 
 template<typename T>
@@ -160,72 +189,91 @@ std::pair<std::uint32_t, double> StateRepository<T>::get_or_create_successor_ind
 }
 
 template<typename T>
-void StateRepository<T>::expand_strips(const core::StripsActions& strips, std::uint32_t state, std::vector<Transition>& transitions)
+void StateRepository<T>::get_or_create_transitions(std::uint32_t state, std::vector<Transition>& transitions)
 {
     auto& storage = *m_storage;
-    const KeyParts source(storage.keys.key(state));
-    const auto num_words = std::max<std::size_t>(strips.num_words(), source.words.size());
-    // Keys are a few words: plain loops here beat calls of memcpy and memset.
-    auto& words = storage.source_words;
-    words.resize(num_words);
-    for (std::size_t i = 0; i < num_words; ++i)
-        words[i] = i < source.words.size() ? source.words[i] : 0;
-    strips.applicable_positions(std::span(words).first(strips.num_words()), storage.positions);
+    require_registered(state, storage.keys.size());
+    transitions.clear();
+    auto& layer = *m_task->get_layer();
+    // The source's contents, unpacked once where a general action or the
+    // matcher needs them; not kept, as expanded states are mostly never read.
+    bool has_source = false;
+    const auto source = [&]() -> const StateData&
+    {
+        if (!has_source)
+            unpack(state, storage.source);
+        has_source = true;
+        return storage.source;
+    };
+    const core::FlatActions* actions = nullptr;
+    auto& scratch = storage.ground;
+    auto& keys = storage.keys;
+    if constexpr (std::is_same_v<T, GroundTag>)
+    {
+        const auto& grounding = core::grounding_of(layer);
+        actions = &grounding.flat_actions;
+        keys.widen(actions->num_fluent_words(), actions->num_values());
+        const auto key = keys.key(state);
+        scratch.fluent.assign(std::max<std::size_t>(keys.num_words(), grounding.num_fluent_words()), 0);
+        std::copy_n(key.begin(), keys.num_words(), scratch.fluent.begin());
+        if (grounding.axioms.empty())
+            scratch.derived.assign(actions->num_derived_words(), 0);
+        else if (grounding.flat_axioms)
+        {
+            scratch.derived.assign(std::max(grounding.flat_axioms->num_derived_words(), actions->num_derived_words()), 0);
+            grounding.flat_axioms->evaluate(scratch.fluent.data(), scratch.derived.data(), scratch.axioms);
+        }
+        else
+            core::padded_words(source().derived_atoms, actions->num_derived_words(), scratch.derived);
+        core::applicable_positions(layer, grounding, scratch, source);
+    }
+    else
+    {
+        auto& matcher = layer.lifted_matcher();
+        const auto applicable = core::applicable_actions<T>(layer, source());
+        actions = &matcher.flat_actions();
+        scratch.positions.clear();
+        for (const auto action : applicable)
+            scratch.positions.push_back(matcher.flat_position(layer, action));
+        keys.widen(actions->num_fluent_words(), actions->num_values());
+        core::padded_words(source().fluent_atoms, std::max(keys.num_words(), actions->num_fluent_words()), scratch.fluent);
+        core::padded_words(source().derived_atoms, actions->num_derived_words(), scratch.derived);
+    }
 
     // All successor keys first, one stride each, then their look-ups: the
     // table slots of later keys load while earlier keys are looked up.
-    const auto num_values = source.values.size();
-    const auto stride = 1 + num_words + num_values;
-    auto& keys = storage.successor_keys;
-    keys.resize(stride * storage.positions.size());
-    auto& key_hashes = storage.successor_key_hashes;
-    key_hashes.resize(storage.positions.size());
-    auto& key_lengths = storage.successor_key_lengths;
-    key_lengths.resize(storage.positions.size());
-    for (std::size_t i = 0; i < storage.positions.size(); ++i)
+    const auto stride = keys.stride();
+    const auto source_key = keys.key(state);
+    const auto& positions = scratch.positions;
+    storage.successor_keys.resize(std::size_t { stride } * positions.size());
+    storage.successor_key_hashes.resize(positions.size());
+    for (std::size_t i = 0; i < positions.size(); ++i)
     {
-        auto* key = keys.data() + i * stride;
-        for (std::size_t word = 0; word < num_words; ++word)
-            key[1 + word] = words[word];
-        strips.apply(storage.positions[i], std::span(key + 1, num_words));
-        auto num_successor_words = num_words;
-        while (num_successor_words > 0 && key[num_successor_words] == 0)
-            --num_successor_words;
-        key[0] = num_successor_words | (static_cast<std::uint64_t>(num_values) << 32);
-        for (std::size_t value = 0; value < num_values; ++value)
-            key[1 + num_successor_words + value] = source.values[value];
-        key_lengths[i] = 1 + num_successor_words + num_values;
-        key_hashes[i] = StateKeys::hash(std::span(key, key_lengths[i]));
-        storage.keys.prefetch(key_hashes[i]);
-    }
-    for (std::size_t i = 0; i < storage.positions.size(); ++i)
-    {
-        const auto position = storage.positions[i];
-        const auto successor = register_key(std::span(keys.data() + i * stride, key_lengths[i]), key_hashes[i]);
-        transitions.push_back(Transition { strips.action(position), successor, strips.cost(position) });
-    }
-}
-
-template<typename T>
-void StateRepository<T>::get_or_create_transitions(std::uint32_t state, std::vector<Transition>& transitions)
-{
-    transitions.clear();
-    auto& layer = *m_task->get_layer();
-    if constexpr (std::is_same_v<T, GroundTag>)
-    {
-        if (layer.grounding() && layer.grounding()->strips)
+        const auto& action = (*actions)[positions[i]];
+        auto* key = storage.successor_keys.data() + i * stride;
+        double cost = action.cost;
+        if (action.general)
         {
-            require_registered(state, m_storage->keys.size());
-            expand_strips(*layer.grounding()->strips, state, transitions);
-            return;
+            auto& successor = storage.successor;
+            if (!core::apply_into(layer, layer.action(action.action), source(), successor))
+                throw std::logic_error("an applicable action does not apply");
+            write_key(keys, successor.state, key);
+            cost = successor.cost;
         }
+        else
+        {
+            std::copy(source_key.begin(), source_key.end(), key);
+            actions->apply(action, scratch.fluent.data(), scratch.derived.data(), key, storage.adds);
+        }
+        storage.successor_key_hashes[i] = StateKeys::hash(std::span(key, stride));
+        keys.prefetch(storage.successor_key_hashes[i]);
+        transitions.push_back(Transition { action.action, 0, cost });
     }
-    const auto& data = get_state_data(state);
-    for (const auto action : core::applicable_actions<T>(layer, data))
-    {
-        const auto [successor, cost] = get_or_create_successor_index(state, action);
-        transitions.push_back(Transition { action, successor, cost });
-    }
+    // Then the keys those slots name, while the slots of later keys load.
+    for (const auto key_hash : storage.successor_key_hashes)
+        keys.prefetch_key(key_hash);
+    for (std::size_t i = 0; i < positions.size(); ++i)
+        transitions[i].successor = register_key(std::span(storage.successor_keys.data() + i * stride, stride), storage.successor_key_hashes[i]);
 }
 
 template<typename T>
@@ -246,21 +294,24 @@ const UnpackedState<T>& StateRepository<T>::get_state_data(std::uint32_t index) 
 {
     auto& storage = *m_storage;
     require_registered(index, storage.keys.size());
-    auto& slot = storage.contents_of[index];
-    if (const auto* contents = slot.load(std::memory_order_acquire))
-        return *contents;
+    auto& chunk = storage.slot_chunks[index / Storage::slots_per_chunk];
+    if (const auto* slots = chunk.load(std::memory_order_acquire))
+        if (const auto* contents = slots[index % Storage::slots_per_chunk].load(std::memory_order_acquire))
+            return *contents;
     const std::lock_guard lock(storage.contents_mutex);
+    auto* slots = chunk.load(std::memory_order_relaxed);
+    if (!slots)
+    {
+        auto& owned = storage.owned_slot_chunks.emplace_back(std::make_unique<typename Storage::Slot[]>(Storage::slots_per_chunk));
+        for (std::uint32_t i = 0; i < Storage::slots_per_chunk; ++i)
+            owned[i].store(nullptr, std::memory_order_relaxed);
+        slots = owned.get();
+        chunk.store(slots, std::memory_order_release);
+    }
+    auto& slot = slots[index % Storage::slots_per_chunk];
     if (const auto* contents = slot.load(std::memory_order_relaxed))
         return *contents;
-    const KeyParts key(storage.keys.key(index));
-    UnpackedState<T> contents;
-    for (std::size_t word = 0; word < key.words.size(); ++word)
-        for (auto bits = key.words[word]; bits != 0; bits &= bits - 1)
-            contents.fluent_atoms.set(64 * word + static_cast<std::size_t>(std::countr_zero(bits)));
-    for (const auto value : key.values)
-        contents.fluent_values.push_back(std::bit_cast<double>(value));
-    core::evaluate_axioms<T>(*m_task->get_layer(), contents);
-    storage.contents.push_back(std::move(contents));
+    unpack(index, storage.contents.emplace_back());
     slot.store(&storage.contents.back(), std::memory_order_release);
     return storage.contents.back();
 }
@@ -281,7 +332,8 @@ const typename FluentFactsOf<T>::type& StateRepository<T>::get_fluent_facts(std:
         auto& facts = storage.ground_fluent_facts[index];
         if (!storage.has_ground_fluent_facts[index])
         {
-            const auto num_variables = storage.num_variables[index];
+            const auto changed = std::ranges::upper_bound(storage.num_variables, index, {}, [](const auto& entry) { return entry.first; });
+            const auto num_variables = std::prev(changed)->second;
             facts.assign(num_variables, 0);
             for (auto atom = data.fluent_atoms.find_first(); atom < num_variables; atom = data.fluent_atoms.find_next(atom))
                 facts[atom] = 1;

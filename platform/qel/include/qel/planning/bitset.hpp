@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <vector>
 
 namespace qel::planning
@@ -35,6 +36,13 @@ public:
         m_words.resize((num_bits + 63) / 64, 0);
         if (num_bits % 64 != 0)
             m_words.back() &= (std::uint64_t { 1 } << (num_bits % 64)) - 1;
+    }
+
+    /// The set whose words are these: 64 bits per word.
+    void assign(std::span<const std::uint64_t> words)
+    {
+        m_words.assign(words.begin(), words.end());
+        m_num_bits = 64 * m_words.size();
     }
 
     /// Empties the set; the words keep their storage for reuse.

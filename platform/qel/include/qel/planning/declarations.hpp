@@ -16,7 +16,6 @@ struct ExecutionContext;
 namespace qel::core
 {
 class TaskLayer;
-class StripsActions;
 }
 
 namespace qel::planning

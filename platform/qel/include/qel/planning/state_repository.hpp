@@ -66,8 +66,8 @@ private:
     std::uint32_t register_state(const StateData& data);
     /// The same for a state given by its identity and the identity's hash.
     std::uint32_t register_key(std::span<const std::uint64_t> key, std::uint64_t key_hash);
-    /// `get_or_create_transitions` by the task's actions in word-mask form.
-    void expand_strips(const core::StripsActions& strips, std::uint32_t state, std::vector<Transition>& transitions);
+    /// Sets `contents` to the contents of state number `index`, derived atoms included.
+    void unpack(std::uint32_t index, UnpackedState<T>& contents) const;
 
     struct Storage;
     std::shared_ptr<Task<T>> m_task;
