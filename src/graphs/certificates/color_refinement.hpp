@@ -107,10 +107,16 @@ Certificate<typename GraphReadAccess<G>::VertexProperty> compute_certificate(con
         coloring,
         [&]
         {
-            std::transform(positioned.far_ends.begin(), positioned.far_ends.end(), neighbor_colors.begin(), [&](std::uint32_t far_end) { return coloring[far_end]; });
+            // Each row is gathered and sorted while it is still in cache.
             for (std::size_t position = 0; position < positioned.num_vertices(); ++position)
             {
-                sort_small(neighbor_colors.begin() + positioned.out_offsets[position], neighbor_colors.begin() + positioned.out_offsets[position + 1]);
+                const auto first = positioned.out_offsets[position];
+                const auto last = positioned.out_offsets[position + 1];
+                for (auto k = first; k < last; ++k)
+                {
+                    neighbor_colors[k] = coloring[positioned.far_ends[k]];
+                }
+                sort_small(neighbor_colors.begin() + first, neighbor_colors.begin() + last);
             }
         },
         neighbor_colors_of,
