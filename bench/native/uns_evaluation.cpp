@@ -310,7 +310,7 @@ std::vector<std::string> classifier_booleans(std::uint32_t n)
     }
     for (std::size_t k = 0; k + 1 < 12; k += 2)
     {
-        booleans.push_back("(" + std::string(k % 4 == 0 ? "b_and " : "b_or ") + booleans[k] + " (b_not " + booleans[k + 1] + "))");
+        booleans.push_back(std::string(k % 4 == 0 ? "(b_and " : "(b_or ") + booleans[k] + " (b_not " + booleans[k + 1] + "))");
     }
     booleans.push_back("(b_eq (b_nonempty " + clear + ") (b_const true))");
     booleans.push_back("(b_nonempty (r_and " + on + " (r_inverse " + on + ")))");
