@@ -107,16 +107,10 @@ Certificate<typename GraphReadAccess<G>::VertexProperty> compute_certificate(con
         coloring,
         [&]
         {
-            // Each row is gathered and sorted while it is still in cache.
+            std::transform(positioned.far_ends.begin(), positioned.far_ends.end(), neighbor_colors.begin(), [&](std::uint32_t far_end) { return coloring[far_end]; });
             for (std::size_t position = 0; position < positioned.num_vertices(); ++position)
             {
-                const auto first = positioned.out_offsets[position];
-                const auto last = positioned.out_offsets[position + 1];
-                for (auto k = first; k < last; ++k)
-                {
-                    neighbor_colors[k] = coloring[positioned.far_ends[k]];
-                }
-                sort_small(neighbor_colors.begin() + first, neighbor_colors.begin() + last);
+                sort_small(neighbor_colors.begin() + positioned.out_offsets[position], neighbor_colors.begin() + positioned.out_offsets[position + 1]);
             }
         },
         neighbor_colors_of,

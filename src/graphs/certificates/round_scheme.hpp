@@ -63,19 +63,12 @@ struct HeadPacking
         std::uint64_t head = 0;
         if constexpr (std::is_same_v<std::remove_cvref_t<decltype(*std::ranges::begin(neighbors))>, Color>)
         {
-            const auto taken = std::min(static_cast<std::uint64_t>(std::ranges::size(neighbors)), count);
-            if (taken == 0)
-            {
-                return 0;
-            }
+            const auto size = static_cast<std::uint64_t>(std::ranges::size(neighbors));
             const auto first = std::ranges::begin(neighbors);
-            for (std::uint64_t k = 0; k < taken; ++k)
+            for (std::uint64_t k = 0; k < count; ++k)
             {
-                head = (head << width) | (std::uint64_t { first[k] } + 1);
+                head = (head << width) | (k < size ? std::uint64_t { first[k] } + 1 : 0);
             }
-            // The fields past the range's end stay 0; the shift is below 64
-            // as at least one field is taken.
-            head <<= width * (count - taken);
         }
         return head;
     }
@@ -230,35 +223,25 @@ std::vector<RoundSummary<S>> refine_until_stable(std::vector<Color>& coloring,
         // rest of the signature.
         const auto run_ends = order_by_color(coloring, order);
         packing = HeadPacking::for_colors<decltype(neighbors_of(Element { 0 }))>(coloring.empty() ? 0 : *std::ranges::max_element(coloring));
+        records.clear();
+        for (const auto element : order)
+        {
+            const auto neighbors = neighbors_of(element);
+            records.push_back(Record { packing.head(neighbors), neighbors, element });
+        }
 
         // The summary is made once its length is known, one signature for
-        // the first element of each distinct signature. A run of one element
-        // is one signature; the records of a longer run are sorted.
+        // the first element of each distinct signature.
         first_elements.clear();
         counts.clear();
         std::uint64_t run_begin = 0;
         for (const auto run_end : run_ends)
         {
-            if (run_end - run_begin == 1)
-            {
-                const Element element = order[run_begin];
-                first_elements.push_back(element);
-                counts.push_back(1);
-                next_coloring[element] = static_cast<Color>(first_elements.size() - 1);
-                run_begin = run_end;
-                continue;
-            }
-            records.clear();
+            std::sort(records.begin() + run_begin, records.begin() + run_end, by_neighbors);
             for (auto k = run_begin; k < run_end; ++k)
             {
-                const auto neighbors = neighbors_of(order[k]);
-                records.push_back(Record { packing.head(neighbors), neighbors, order[k] });
-            }
-            std::sort(records.begin(), records.end(), by_neighbors);
-            for (std::size_t k = 0; k < records.size(); ++k)
-            {
                 const Element element = records[k].element;
-                if (k == 0 || compare_neighbors(records[k - 1], records[k]) != 0)
+                if (k == run_begin || compare_neighbors(records[k - 1], records[k]) != 0)
                 {
                     first_elements.push_back(element);
                     counts.push_back(0);
