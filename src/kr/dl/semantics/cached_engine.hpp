@@ -16,7 +16,13 @@ namespace talvo::kr::dl::semantics
 /// interned into the frame's denotation repository and remembered. A
 /// constructor that throws gets no entry.
 template<typename F, typename C, typename Frame>
-DenotationView<C> get_or_evaluate(const BasicConstructorRepository<F>& repository, zub::Index<Constructor<F, C>> index, const Frame& frame);
+[[gnu::always_inline]] inline CachedDenotation<C> get_or_evaluate(const BasicConstructorRepository<F>& repository,
+                                                                  zub::Index<Constructor<F, C>> index,
+                                                                  const Frame& frame);
+
+/// The miss of `get_or_evaluate`: evaluates, interns and remembers.
+template<typename F, typename C, typename Frame>
+[[gnu::noinline]] CachedDenotation<C> evaluate_and_remember(const BasicConstructorRepository<F>& repository, zub::Index<Constructor<F, C>> index, const Frame& frame);
 
 /// The frame of the cached road: children are interned denotations, read
 /// from the caches or evaluated into them.
@@ -29,7 +35,7 @@ public:
     Caches& caches() const noexcept { return *m_caches; }
 
     template<typename F, typename C>
-    DenotationView<C> child(const BasicConstructorRepository<F>& repository, zub::Index<Constructor<F, C>> index) const
+    CachedDenotation<C> child(const BasicConstructorRepository<F>& repository, zub::Index<Constructor<F, C>> index) const
     {
         return get_or_evaluate(repository, index, *this);
     }
@@ -38,20 +44,29 @@ private:
     Caches* m_caches;
 };
 
+// The look-up is inlined into every kind that reads children; the rest of
+// the step is not.
 template<typename F, typename C, typename Frame>
-DenotationView<C> get_or_evaluate(const BasicConstructorRepository<F>& repository, zub::Index<Constructor<F, C>> index, const Frame& frame)
+[[gnu::always_inline]] inline CachedDenotation<C> get_or_evaluate(const BasicConstructorRepository<F>& repository,
+                                                                  zub::Index<Constructor<F, C>> index,
+                                                                  const Frame& frame)
 {
-    auto& map = frame.caches().template get_map<C>();
-    const typename DenotationCaches<F>::template Key<C> key(repository, index);
-    if (const auto found = map.find(key); found != map.end())
+    const auto& map = frame.caches().template get_map<C>();
+    if (const auto found = map.find(typename DenotationCaches<F>::template Key<C>(repository, index)); found != map.end())
     {
         return found->second;
     }
+    return evaluate_and_remember(repository, index, frame);
+}
+
+template<typename F, typename C, typename Frame>
+[[gnu::noinline]] CachedDenotation<C> evaluate_and_remember(const BasicConstructorRepository<F>& repository, zub::Index<Constructor<F, C>> index, const Frame& frame)
+{
     auto working = compute_denotation(repository, index, frame);
     const auto& context = frame.context();
     const auto view = intern_denotation(*working, context.builder, context.denotation_repository).first;
     // Children evaluated above may have grown the map: look the key up anew.
-    return map.try_emplace(key, view).first->second;
+    return frame.caches().template get_map<C>().try_emplace(typename DenotationCaches<F>::template Key<C>(repository, index), view).first->second;
 }
 
 template<typename C, typename F, typename T>

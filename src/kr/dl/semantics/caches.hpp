@@ -3,6 +3,7 @@
 #include "foundation/hash.hpp"
 #include "kr/dl/constructor_repository.hpp"
 #include "kr/dl/semantics/denotation_repository.hpp"
+#include "kr/dl/semantics/denotation_views.hpp"
 #include "kr/dl/semantics/errors.hpp"
 
 #include <boost/unordered/unordered_flat_map.hpp>
@@ -10,13 +11,49 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <type_traits>
+#include <variant>
 
 namespace talvo::kr::dl::semantics
 {
 
+/// A cached denotation: its view, and for a concept or role the bit set or
+/// rows read from the repository when the entry was made. The repository
+/// never moves or drops stored words, so a parent kind reads them without
+/// looking the record and its words up again.
+template<typename C>
+struct CachedDenotation : DenotationView<C>
+{
+    using Words = std::conditional_t<std::is_same_v<C, ConceptTag>, zub::ConstBitsetSpan, std::conditional_t<std::is_same_v<C, RoleTag>, ConstRoleRows, std::monostate>>;
+
+    CachedDenotation(const DenotationView<C>& view) : DenotationView<C>(view), words(read_words(view)) {}
+
+    [[no_unique_address]] Words words;
+
+private:
+    static Words read_words(const DenotationView<C>& view)
+    {
+        if constexpr (std::is_same_v<C, ConceptTag>)
+        {
+            return semantics::concept_bits(view);
+        }
+        else if constexpr (std::is_same_v<C, RoleTag>)
+        {
+            return semantics::role_rows(view);
+        }
+        else
+        {
+            return {};
+        }
+    }
+};
+
+inline zub::ConstBitsetSpan concept_bits(const CachedDenotation<ConceptTag>& denotation) noexcept { return denotation.words; }
+inline ConstRoleRows role_rows(const CachedDenotation<RoleTag>& denotation) noexcept { return denotation.words; }
+
 /// The denotations that constructors of family F evaluated to on one fixed
-/// state: one map per category from the constructor view to the denotation
-/// view. Keys hash and compare as views do, by (index, repository identity);
+/// state: one map per category from the constructor view to the cached
+/// denotation. Keys hash and compare as views do, by (index, repository identity);
 /// the state is not part of them, so the caches must be cleared (or a new
 /// object used) when the state changes. A constructor repository's `clear`
 /// hands its indices out again: the caches remember each repository's clear
@@ -31,7 +68,7 @@ public:
     template<typename C>
     using Key = ConstructorView<Constructor<F, C>, F>;
     template<typename C>
-    using Map = boost::unordered_flat_map<Key<C>, DenotationView<C>, zub::Hash<Key<C>>, std::equal_to<Key<C>>>;
+    using Map = boost::unordered_flat_map<Key<C>, CachedDenotation<C>, zub::Hash<Key<C>>, std::equal_to<Key<C>>>;
 
     template<typename C>
     Map<C>& get_map() noexcept
