@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/formalism/object_list_view.hpp"
+#include "foundation/python/list_keeping_self.hpp"
 #include "foundation/view.hpp"
 
 #include <nanobind/nanobind.h>
@@ -26,34 +27,12 @@ struct type_caster<zub::formalism::ObjectListView<R, ObjectTag>>
 
     static handle from_cpp(const zub::formalism::ObjectListView<R, ObjectTag>& view, rv_policy policy, cleanup_list* cleanup)
     {
-        object list = steal(PyList_New(static_cast<Py_ssize_t>(view.size())));
-        if (!list.is_valid())
-        {
-            return {};
-        }
         const rv_policy element_policy = (policy == rv_policy::automatic || policy == rv_policy::automatic_reference
                                           || policy == rv_policy::reference || policy == rv_policy::reference_internal)
                                              ? rv_policy::move
                                              : policy;
-        Py_ssize_t position = 0;
-        for (auto element : view)
-        {
-            handle converted = ElementCaster::from_cpp(std::move(element), element_policy, cleanup);
-            if (!converted.is_valid())
-            {
-                return {};
-            }
-            // Each object view refers to a layer that the called object keeps alive.
-            if (cleanup != nullptr && cleanup->self() != nullptr)
-            {
-                keep_alive_obj(converted, cleanup->self());
-            }
-            if (PyList_SetItem(list.ptr(), position++, converted.ptr()) != 0)
-            {
-                return {};
-            }
-        }
-        return list.release();
+        // Each object view refers to a layer that the called object keeps alive.
+        return list_keeping_self<ElementCaster>(view.size(), view, [](auto element) { return element; }, element_policy, cleanup);
     }
 };
 

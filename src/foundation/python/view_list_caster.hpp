@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/python/list_keeping_self.hpp"
 #include "foundation/view.hpp"
 #include "foundation/view_list.hpp"
 
@@ -25,29 +26,8 @@ struct type_caster<zub::ViewList<T, R>>
 
     static handle from_cpp(const zub::ViewList<T, R>& views, rv_policy, cleanup_list* cleanup)
     {
-        object list = steal(PyList_New(static_cast<Py_ssize_t>(views.indices->size())));
-        if (!list.is_valid())
-        {
-            return {};
-        }
-        Py_ssize_t position = 0;
-        for (const auto index : *views.indices)
-        {
-            handle converted = ElementCaster::from_cpp(ElementView(*views.repository, index), rv_policy::move, cleanup);
-            if (!converted.is_valid())
-            {
-                return {};
-            }
-            if (cleanup != nullptr && cleanup->self() != nullptr)
-            {
-                keep_alive_obj(converted, cleanup->self());
-            }
-            if (PyList_SetItem(list.ptr(), position++, converted.ptr()) != 0)
-            {
-                return {};
-            }
-        }
-        return list.release();
+        const auto view_of = [&](auto index) { return ElementView(*views.repository, index); };
+        return list_keeping_self<ElementCaster>(views.indices->size(), *views.indices, view_of, rv_policy::move, cleanup);
     }
 };
 
