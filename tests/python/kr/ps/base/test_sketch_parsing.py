@@ -12,7 +12,7 @@ from vurevoz._vurevoz import kr
 F = D.SketchFactory
 EMPTY = "(:sketch\n    (:features\n    )\n    (:rules\n    )\n)\n"
 
-# (specification, name in the creators' names and fixture domain, fixture problem)
+# (reference sketch, name in the creators' names and fixture domain, fixture problem)
 REFERENCES = [
     (D.SketchSpecification.GRIPPER_FEROLT_ET_AL_AAAI2021, "gripper", "p1.pddl"),
     (D.SketchSpecification.BLOCKS3OPS_FEROLT_ET_AL_AAAI2021, "blocks3ops", "p3.pddl"),
@@ -21,7 +21,7 @@ REFERENCES = [
 ]
 
 
-def test_specifications_and_factory_members():
+def test_reference_enumeration_and_factory_members():
     assert [(m.name, m.value) for m in D.SketchSpecification] == [
         ("GRIPPER_FEROLT_ET_AL_AAAI2021", 0),
         ("BLOCKS3OPS_FEROLT_ET_AL_AAAI2021", 1),
@@ -45,12 +45,12 @@ def test_the_empty_sketch_needs_no_domain():
     assert F.create_empty(repository=repository) == F.create_empty(repository)
 
 
-@pytest.mark.parametrize(("specification", "name", "problem"), REFERENCES)
-def test_reference_sketches(specification, name, problem):
+@pytest.mark.parametrize(("reference", "name", "problem"), REFERENCES)
+def test_reference_sketches(reference, name, problem):
     planning_domain, repository = sketch_setting(name, problem)
-    description = F.create_description(specification)
+    description = F.create_description(reference)
     assert description == getattr(F, f"create_{name}_ferolt_et_al_aaai2021_description")()
-    created = F.create(specification, planning_domain, repository)
+    created = F.create(reference, planning_domain, repository)
     assert created == getattr(F, f"create_{name}_ferolt_et_al_aaai2021")(planning_domain, repository)
     assert created == D.parse_sketch(description, planning_domain, repository)
     assert str(created) == description
