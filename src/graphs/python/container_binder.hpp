@@ -238,6 +238,28 @@ void bind_backward_view_methods(nb::class_<G, Options...>& cls)
     bind_out_adjacency<G>(cls);
 }
 
+/// Whether a label graph class has an empty `__init__`.
+enum class EmptyConstructor : bool
+{
+    without,
+    with,
+};
+
+/// A read-only static graph over the labels of other bound classes, as the
+/// policy subsystems hand them out (policy graphs, proof graphs): no text,
+/// no construction from a builder, the labels' getters as their
+/// `PropertyCrossing` says.
+template<typename G, typename... Options>
+void bind_label_graph_methods(nb::class_<G, Options...>& cls, EmptyConstructor constructor)
+{
+    if (constructor == EmptyConstructor::with)
+    {
+        bind_empty_constructor<G>(cls);
+    }
+    bind_queries<G>(cls);
+    bind_out_adjacency<G>(cls);
+}
+
 /// The bidirectional graph of the label families: read through its two halves only.
 template<typename G, typename Builder, typename... Options>
 void bind_bidirectional_graph_methods(nb::class_<G, Options...>& cls)

@@ -25,5 +25,6 @@ void bind_base_conditions(nb::module_& m, BasePolicyRepositoryClass& repository)
 void bind_base_effects(nb::module_& m, BasePolicyRepositoryClass& repository);
 void bind_base_transition_contexts(nb::module_& m);
 void bind_base_sketch_parsing(nb::module_& m);
+void bind_base_structural_termination(nb::module_& m);
 
 }
