@@ -97,6 +97,18 @@ struct StructuralTerminationResult
     bool is_terminating() const noexcept { return status == StructuralTerminationStatus::TERMINATING; }
 };
 
+/// Made by the kr library. Decides whether the sketch terminates
+/// structurally: with `use_incomplete_preprocessing`, the incomplete test
+/// first (its result kept; a proof there is the answer), then the sieve over
+/// the rules that survive it (all rules without the pre-test), unless the
+/// sketch has more features than `max_features` or the sieve's own bounds
+/// allow, which answers `NON_TERMINATING` without a sieve result.
+/// `use_memory_scc_scope` changes nothing for sketches.
+StructuralTerminationResult structural_termination(SketchView sketch, std::uint64_t max_features, bool use_incomplete_preprocessing, bool use_memory_scc_scope);
+
+/// Made by the kr library. The sound but incomplete syntactic test alone.
+IncompleteStructuralTerminationResult incomplete_structural_termination(SketchView sketch, bool use_memory_scc_scope);
+
 }
 
 namespace talvo::graphs

@@ -13,13 +13,16 @@ inline constexpr bool label_keeps_graph_alive<kr::ps::base::dl::PolicyGraphVerte
 namespace talvo::python
 {
 
-// The classes of the structural termination answers of sketches, in their
-// order in `kr.ps.base.dl`.
+// The structural termination tests of sketches and the classes of their
+// answers, in their order in `kr.ps.base.dl`.
 void bind_base_structural_termination(nb::module_& m)
 {
     using namespace kr::ps::base::dl;
     using namespace kr::ps::python;
     using zub::python::record_member;
+    // The views in a result point into the repository that the tested
+    // sketch keeps alive.
+    const auto keeps_sketch = nb::keep_alive<0, 1>();
 
     nb::enum_<StructuralTerminationStatus>(m, "StructuralTerminationStatus")
         .value("TERMINATING", StructuralTerminationStatus::TERMINATING)
@@ -32,7 +35,14 @@ void bind_base_structural_termination(nb::module_& m)
     bind_scc_termination_result<SccStructuralTerminationResult>(m, "SccStructuralTerminationResult");
     bind_sieve_termination_result<SieveStructuralTerminationResult>(m, "SieveStructuralTerminationResult");
     bind_termination_result<StructuralTerminationResult>(m, "StructuralTerminationResult");
-    // Then the function `structural_termination`.
+    m.def("structural_termination",
+          &structural_termination,
+          nb::arg("sketch"),
+          nb::arg("max_features") = std::uint64_t { 10 },
+          nb::arg("use_incomplete_preprocessing") = true,
+          nb::arg("use_memory_scc_scope") = true,
+          keeps_sketch,
+          "Decide structural termination with configurable feature limit and optional memory-SCC-scoped incomplete preprocessing.");
     nb::enum_<IncompleteStructuralTerminationStatus>(m, "IncompleteStructuralTerminationStatus")
         .value("TERMINATING", IncompleteStructuralTerminationStatus::TERMINATING)
         .value("UNKNOWN", IncompleteStructuralTerminationStatus::UNKNOWN);
@@ -42,7 +52,12 @@ void bind_base_structural_termination(nb::module_& m)
                                                    "Remaining rules that oppose the change and survive R3's marked-complementary-condition check.");
     bind_surviving_rule<IncompleteSurvivingRule>(m, "IncompleteSurvivingRule");
     bind_incomplete_termination_result<IncompleteStructuralTerminationResult>(m, "IncompleteStructuralTerminationResult");
-    // Then the function `incomplete_structural_termination`.
+    m.def("incomplete_structural_termination",
+          &incomplete_structural_termination,
+          nb::arg("sketch"),
+          nb::arg("use_memory_scc_scope") = true,
+          keeps_sketch,
+          "Sound but incomplete syntactic termination test, scoped to residual memory SCCs by default.");
 }
 
 }

@@ -230,8 +230,9 @@ def test_enumerations_classes_and_signatures():
     public = [n for n in vars(D) if not n.startswith("_")]
     assert public[public.index("SketchFactory") + 1 :] == [
         "StructuralTerminationStatus", "PolicyGraphVertexLabel", "PolicyGraph", "SccStructuralTerminationResult",
-        "SieveStructuralTerminationResult", "StructuralTerminationResult", "IncompleteStructuralTerminationStatus",
-        "IncompleteBlockingReason", "IncompleteSurvivingRule", "IncompleteStructuralTerminationResult",
+        "SieveStructuralTerminationResult", "StructuralTerminationResult", "structural_termination",
+        "IncompleteStructuralTerminationStatus", "IncompleteBlockingReason", "IncompleteSurvivingRule",
+        "IncompleteStructuralTerminationResult", "incomplete_structural_termination",
     ]  # fmt: skip
     reason = D.IncompleteBlockingReason
     assert reason.feature.__doc__.splitlines()[-1] == "The feature whose decrease or flip the rule performs."
