@@ -17,7 +17,7 @@ std::span<NativeType const* const> native_types()
             types::base_constructor_types(),
             {}, // Ext constructors and declarations
             {}, // Uns constructors
-            {}, // denotations
+            types::denotation_types(),
             {}, // Base, Ext and Uns policy types
             {}, // execution records
             {}, // graph labels

@@ -58,8 +58,11 @@ BASE_COLUMNS = {
 }
 BASE_CLASSES = [getattr(kr.dl.base.semantics, name) for name in BASE_COLUMNS]
 
+DENOTATION_CLASSES = [getattr(kr.dl.base.semantics, f"{category}Denotation") for category in ("Concept", "Role", "Boolean", "Numerical")]
+DENOTATION_COLUMNS = [["values"], ["values"], ["value"], ["value"]]
+
 # The classes of the table types in table order, as far as they are built.
-TABLE_CLASSES = [*BASE_CLASSES, Object, *PREDICATES]
+TABLE_CLASSES = [*BASE_CLASSES, *DENOTATION_CLASSES, Object, *PREDICATES]
 
 
 def registry(*tables):
