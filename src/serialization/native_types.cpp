@@ -15,7 +15,7 @@ std::span<NativeType const* const> native_types()
         // has no declarations yet.
         const std::span<NativeType const* const> groups[] = {
             types::base_constructor_types(),
-            {}, // Ext constructors and declarations
+            types::ext_constructor_types(),
             {}, // Uns constructors
             types::denotation_types(),
             {}, // Base, Ext and Uns policy types

@@ -13,6 +13,9 @@ namespace zub::serialization::types
 /// The Base family's constructors.
 std::span<NativeType const* const> base_constructor_types();
 
+/// The Ext family's constructors and declarations.
+std::span<NativeType const* const> ext_constructor_types();
+
 /// The denotations of every family.
 std::span<NativeType const* const> denotation_types();
 

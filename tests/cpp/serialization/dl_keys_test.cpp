@@ -35,6 +35,22 @@ TEST(DlTypeKeys, BaseKeysAreTheMangledViewNames)
                  "N3zub4ViewINS_5IndexIN5talvo2kr2dl11ConstructorINS3_13BaseFamilyTagENS4_10ConceptTagEEEEENS4_26BasicConstructorRepositoryIS6_EEEE");
 }
 
+// A reference kind and the declaration it names are two table types (positions 77 and 116).
+TEST(DlTypeKeys, ExtRegisterKindAndDeclarationKeys)
+{
+    using talvo::kr::ExtFamilyTag;
+    EXPECT_STREQ(typeid(ConstructorView<dl::Concept<ExtFamilyTag, dl::RegisterTag>, ExtFamilyTag>).name(),
+                 "N3zub4ViewINS_5IndexIN5talvo2kr2dl7ConceptINS3_12ExtFamilyTagENS4_11RegisterTagEEEEENS4_26BasicConstructorRepositoryIS6_EEEE");
+    EXPECT_STREQ(typeid(ConstructorView<dl::Register<dl::ConceptTag>, ExtFamilyTag>).name(),
+                 "N3zub4ViewINS_5IndexIN5talvo2kr2dl8RegisterINS4_10ConceptTagEEEEENS4_26BasicConstructorRepositoryINS3_12ExtFamilyTagEEEEE");
+    const auto list = zub::serialization::native_types();
+    using Base = dl::ConstructorTables<talvo::kr::BaseFamilyTag>;
+    using Ext = dl::ConstructorTables<ExtFamilyTag>;
+    EXPECT_TRUE(*list[Base::size]->type == typeid(ConstructorView<dl::Concept<ExtFamilyTag, dl::BotTag>, ExtFamilyTag>));
+    EXPECT_TRUE(*list[Base::size + 24]->type == typeid(ConstructorView<dl::Concept<ExtFamilyTag, dl::RegisterTag>, ExtFamilyTag>));
+    EXPECT_TRUE(*list[Base::size + Ext::size - 2]->type == typeid(ConstructorView<dl::Register<dl::ConceptTag>, ExtFamilyTag>));
+}
+
 // Every Base record type is declared by its own view type, in table order at the front of the list.
 TEST(DlTypeKeys, BaseDeclarationsLeadTheNativeTypeList)
 {
