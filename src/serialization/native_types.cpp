@@ -16,7 +16,7 @@ std::span<NativeType const* const> native_types()
         const std::span<NativeType const* const> groups[] = {
             types::base_constructor_types(),
             types::ext_constructor_types(),
-            {}, // Uns constructors
+            types::uns_constructor_types(),
             types::denotation_types(),
             {}, // Base, Ext and Uns policy types
             {}, // execution records

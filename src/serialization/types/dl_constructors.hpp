@@ -21,6 +21,7 @@ using FamilyDeclarations = std::array<NativeType, talvo::kr::dl::ConstructorTabl
 
 extern FamilyDeclarations<talvo::kr::BaseFamilyTag> const base_constructor_declarations;
 extern FamilyDeclarations<talvo::kr::ExtFamilyTag> const ext_constructor_declarations;
+extern FamilyDeclarations<talvo::kr::UnsFamilyTag> const uns_constructor_declarations;
 
 /// The declarations of family F's record types, in table order.
 template<typename F>
@@ -36,6 +37,12 @@ template<>
 struct DeclarationsOf<talvo::kr::ExtFamilyTag>
 {
     static constexpr FamilyDeclarations<talvo::kr::ExtFamilyTag> const& types = ext_constructor_declarations;
+};
+
+template<>
+struct DeclarationsOf<talvo::kr::UnsFamilyTag>
+{
+    static constexpr FamilyDeclarations<talvo::kr::UnsFamilyTag> const& types = uns_constructor_declarations;
 };
 
 template<typename X, typename F>

@@ -108,7 +108,7 @@ DENOTATION_CLASSES = [getattr(kr.dl.base.semantics, f"{category}Denotation") for
 DENOTATION_COLUMNS = [["values"], ["values"], ["value"], ["value"]]
 
 # The classes of the table types in table order, as far as they are built.
-TABLE_CLASSES = [*BASE_CLASSES, *(cls for cls, _ in EXT_CLASSES), *DENOTATION_CLASSES, Object, *PREDICATES]
+TABLE_CLASSES = [*BASE_CLASSES, *(cls for cls, _ in (*EXT_CLASSES, *UNS_CLASSES)), *DENOTATION_CLASSES, Object, *PREDICATES]
 
 
 def registry(*tables):

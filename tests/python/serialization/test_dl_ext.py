@@ -47,10 +47,9 @@ def parse(text, repository):
     return probe.parse_ext(text, repository)
 
 
-def test_there_are_65_ext_table_types_each_with_the_schema_columns():
+def test_the_schema_list_has_the_65_ext_table_types():
+    # test_fields.py compares every class's `Fields` with this list.
     assert len(EXT_CLASSES) == 65
-    for cls, columns in EXT_CLASSES:
-        assert [member.value for member in vars(cls)["Fields"]] == columns, cls
 
 
 def test_namesakes_have_fields_of_their_own():

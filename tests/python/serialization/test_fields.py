@@ -8,7 +8,7 @@ import textwrap
 import duvur
 import pytest
 from redozurarov.serialization import Dictionaries
-from serialization_helpers import BASE_CLASSES, BASE_COLUMNS, DENOTATION_CLASSES, EXT_CLASSES, DENOTATION_COLUMNS, PREDICATES, Object, rows
+from serialization_helpers import BASE_CLASSES, BASE_COLUMNS, DENOTATION_CLASSES, EXT_CLASSES, UNS_CLASSES, DENOTATION_COLUMNS, PREDICATES, Object, rows
 
 from vurevoz._vurevoz import datasets, serialization
 
@@ -18,6 +18,7 @@ PLAN_COLUMNS = ["start_node", "labeled_succ_nodes", "length", "cost"]
 DISPATCHED = [
     *((cls, BASE_COLUMNS[cls.__name__]) for cls in BASE_CLASSES),
     *EXT_CLASSES,
+    *UNS_CLASSES,
     *zip(DENOTATION_CLASSES, DENOTATION_COLUMNS),
     (datasets.GroundStaticStateGraph, GRAPH_COLUMNS),
     (datasets.GroundStateGraph, GRAPH_COLUMNS),
