@@ -8,7 +8,7 @@ import textwrap
 import duvur
 import pytest
 from redozurarov.serialization import Dictionaries
-from serialization_helpers import ConceptBot, Object, rows
+from serialization_helpers import PLANNING_TABLES, ConceptBot, Object, rows
 
 from vurevoz._vurevoz import datasets, serialization
 
@@ -25,7 +25,7 @@ DISPATCHED = [
     (datasets.LiftedStateGraph, GRAPH_COLUMNS),
     (datasets.LiftedStaticAnnotatedStateGraph, GRAPH_COLUMNS),
     (datasets.LiftedAnnotatedStateGraph, GRAPH_COLUMNS),
-    (Object, ["name"]),
+    *[(getattr(duvur.formalism, name), columns) for name, columns in PLANNING_TABLES],
     (duvur.PlanningDomain, ["domain", "path"]),
     (duvur.LiftedPlanningTask, ["task", "domain", "path"]),
     (duvur.GroundPlanningTask, ["task", "domain", "path"]),

@@ -31,7 +31,7 @@ def test_attributes_in_order_and_the_type_variable():
 
 def test_register_table_has_one_typed_overload_per_table_type_then_the_generic_one():
     names = [f"{cls.__module__}.{cls.__qualname__}" for cls in TABLE_CLASSES]
-    assert names == ["vurevoz._vurevoz.kr.dl.base.semantics.ConceptBot", "duvur._duvur.formalism.Object"]
+    assert names[:3] == ["vurevoz._vurevoz.kr.dl.base.semantics.ConceptBot", "duvur._duvur.formalism.Variable", "duvur._duvur.formalism.Object"]
     assert signatures(serialization.register_table) == [TYPED.format(name) for name in names] + [GENERIC]
 
 
