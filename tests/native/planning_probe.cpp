@@ -7,6 +7,7 @@
 #include "qel/planning/search_status.hpp"
 #include "qel/planning/state_repository.hpp"
 #include "qel/planning/task.hpp"
+#include "serialization/types/planning_columns.hpp"
 
 #include <nanobind/nanobind.h>
 #include <nanobind/stl/pair.h>
@@ -190,6 +191,102 @@ nb::list terms_of(nb::handle view)
     return result;
 }
 
+/// The inline values (one, a list or an optional) stored in `stored`, each
+/// viewed as the serialization writers bind it from `layer`.
+template<typename T>
+void append_bound(nb::list& result, nb::handle owner, const Repository* layer, const T& stored)
+{
+    if constexpr (requires { stored.has_value(); })
+    {
+        if (stored.has_value())
+            append_bound(result, owner, layer, *stored);
+    }
+    else if constexpr (requires { stored.begin(); })
+    {
+        for (const auto& item : stored)
+            append_bound(result, owner, layer, item);
+    }
+    else
+        result.append(kept(nb::cast(zub::serialization::types::view_at(layer, stored)), owner));
+}
+
+/// The inline values that the record of `view` stores in its column `column`
+/// (the column names of the serialization rows), bound as the writers bind
+/// them.
+template<typename... X>
+nb::list data_values(nb::handle view, std::string_view column)
+{
+    nb::list result;
+    bool found = false;
+    const auto collect = [&]<typename Y>()
+    {
+        using V = zub::View<zub::Index<Y>, Repository>;
+        if (!nb::isinstance<V>(view))
+            return;
+        const auto& held = nb::cast<const V&>(view);
+        const auto& record = held.get_data();
+        const auto add = [&](std::string_view name, const auto& stored)
+        {
+            if (name == column)
+            {
+                found = true;
+                append_bound(result, view, held.repository, stored);
+            }
+        };
+        if constexpr (requires { record.numeric_constraints; })
+            add("numeric_constraints", record.numeric_constraints);
+        if constexpr (requires { record.positive_fdr_facts; })
+        {
+            add("positive_fdr_facts", record.positive_fdr_facts);
+            add("negative_fdr_facts", record.negative_fdr_facts);
+        }
+        if constexpr (requires { record.arg; })
+            add("arg", record.arg);
+        if constexpr (requires { record.lhs; })
+        {
+            add("lhs", record.lhs);
+            add("rhs", record.rhs);
+        }
+        if constexpr (requires { record.args; })
+            add("args", record.args);
+        if constexpr (requires { record.function_expression; })
+            add("function_expression", record.function_expression);
+        if constexpr (requires { record.numeric_effects; })
+        {
+            add("numeric_effects", record.numeric_effects);
+            add("auxiliary_numeric_effect", record.auxiliary_numeric_effect);
+        }
+        if constexpr (requires { record.add_fdr_facts; })
+        {
+            add("add_fdr_facts", record.add_fdr_facts);
+            add("delete_fdr_facts", record.delete_fdr_facts);
+        }
+    };
+    (collect.template operator()<X>(), ...);
+    // The arithmetic operator that a function expression holds inline.
+    const auto operator_of = [&]<typename T>()
+    {
+        using V = zub::View<zub::Data<FunctionExpression<T>>, Repository>;
+        if (column != "variant" || !nb::isinstance<V>(view))
+            return;
+        found = true;
+        const auto& held = nb::cast<const V&>(view);
+        if (held.data.value.index() == 1)
+            append_bound(result, view, held.repository, held.data.value.template get<zub::Data<ArithmeticOperator<T>>>());
+    };
+    operator_of.template operator()<LiftedTag>();
+    operator_of.template operator()<GroundTag>();
+    if (!found)
+        throw nb::value_error("no column of inline values of that name");
+    return result;
+}
+
+template<typename... S>
+nb::list data_values_of(zub::TypeList<S...>, nb::handle view, std::string_view column)
+{
+    return data_values<S...>(view, column);
+}
+
 NB_MODULE(_planning_probe, m)
 {
     using L = LiftedTag;
@@ -198,6 +295,19 @@ NB_MODULE(_planning_probe, m)
         "views",
         [](nb::handle owner, std::string_view class_name) { return views(Repository::Symbols::Types {}, owner, class_name); },
         "The views of the symbol type of the class named `class_name` that the formalism layer of `owner` sees.");
+    m.def(
+        "conditions",
+        [](nb::handle owner)
+        {
+            nb::list all = views(Repository::Symbols::Types {}, owner, "LiftedConjunctiveCondition");
+            all.extend(views(Repository::Symbols::Types {}, owner, "GroundConjunctiveCondition"));
+            return all;
+        },
+        "The lifted, then the ground conjunctive conditions that the formalism layer of `owner` sees.");
+    m.def(
+        "data_values",
+        [](nb::handle view, std::string_view column) { return data_values_of(Repository::Symbols::Types {}, view, column); },
+        "The inline values that the record of `view` stores in the column `column`, bound as the serialization writers bind them.");
     m.def("binding_of", &binding_of<Atom<G, StaticTag>, Atom<G, FluentTag>, Atom<G, DerivedTag>, FunctionTerm<G, StaticTag>, FunctionTerm<G, FluentTag>, FunctionTerm<G, AuxiliaryTag>>);
     m.def("terms_of", &terms_of<Atom<L, StaticTag>, Atom<L, FluentTag>, Atom<L, DerivedTag>, FunctionTerm<L, StaticTag>, FunctionTerm<L, FluentTag>, FunctionTerm<L, AuxiliaryTag>>);
     m.def("empty_symbol_stores",

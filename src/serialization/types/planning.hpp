@@ -70,6 +70,9 @@ enum class PlanningFamily : std::uint8_t
     /// Symbols, atoms, literals, terms, functions, function terms and their
     /// values, and the predicate and function bindings.
     symbols,
+    /// Numeric operators and function expressions, conjunctive conditions,
+    /// FDR variables and facts.
+    expressions,
 };
 
 template<typename V>
@@ -96,6 +99,25 @@ inline constexpr PlanningFamily family_of<BindingView<qel::formalism::Function<S
 template<>
 inline constexpr PlanningFamily family_of<DataView<qel::formalism::Term>> = PlanningFamily::symbols;
 
+template<typename T>
+inline constexpr PlanningFamily family_of<SymbolView<qfp::UnaryOperator<T>>> = PlanningFamily::expressions;
+template<typename T, typename K>
+inline constexpr PlanningFamily family_of<SymbolView<qfp::BinaryOperator<T, K>>> = PlanningFamily::expressions;
+template<typename T>
+inline constexpr PlanningFamily family_of<SymbolView<qfp::MultiOperator<T>>> = PlanningFamily::expressions;
+template<typename S>
+inline constexpr PlanningFamily family_of<SymbolView<qfp::FDRVariable<S>>> = PlanningFamily::expressions;
+template<typename T>
+inline constexpr PlanningFamily family_of<SymbolView<qfp::ConjunctiveCondition<T>>> = PlanningFamily::expressions;
+template<typename T>
+inline constexpr PlanningFamily family_of<DataView<qfp::FunctionExpression<T>>> = PlanningFamily::expressions;
+template<typename T>
+inline constexpr PlanningFamily family_of<DataView<qfp::ArithmeticOperator<T>>> = PlanningFamily::expressions;
+template<typename T>
+inline constexpr PlanningFamily family_of<DataView<qfp::BooleanOperator<T>>> = PlanningFamily::expressions;
+template<typename S>
+inline constexpr PlanningFamily family_of<DataView<qfp::FDRFact<S>>> = PlanningFamily::expressions;
+
 namespace detail
 {
 template<PlanningFamily F, typename List>
@@ -116,6 +138,8 @@ using PlanningDeclarations = std::array<NativeType, PlanningFamilyMembers<F>::si
 
 /// The declarations of the symbols family (types/planning_symbols.cpp).
 extern PlanningDeclarations<PlanningFamily::symbols> const symbol_declarations;
+/// The declarations of the expressions family (types/planning_expressions.cpp).
+extern PlanningDeclarations<PlanningFamily::expressions> const expression_declarations;
 
 /// The declaration array of a family.
 constexpr NativeType const* family_declarations(PlanningFamily family) noexcept
@@ -124,6 +148,8 @@ constexpr NativeType const* family_declarations(PlanningFamily family) noexcept
     {
     case PlanningFamily::symbols:
         return symbol_declarations.data();
+    case PlanningFamily::expressions:
+        return expression_declarations.data();
     case PlanningFamily::none:
         break;
     }

@@ -12,14 +12,17 @@
 
 #include "foundation/errors.hpp"
 #include "serialization/types/planning.hpp"
+#include "serialization/types/enumerations.hpp"
 #include "serialization/types/planning_keys.hpp"
 
 #include <boost/json/array.hpp>
 #include <boost/json/string.hpp>
 #include <boost/json/value.hpp>
 
+#include <cstdint>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 namespace zub::serialization::types
 {
@@ -71,6 +74,14 @@ template<typename X>
 DataView<X> view_at(const Repository* layer, const Data<X>& data)
 {
     return { layer_of(layer, data.value), data };
+}
+
+/// The view of an FDR fact that a record of `layer` stores, bound to the
+/// layer that holds its variable.
+template<typename S>
+DataView<qfp::FDRFact<S>> view_at(const Repository* layer, const Data<qfp::FDRFact<S>>& fact)
+{
+    return { Repository::find_layer<qfp::FDRVariable<S>>(layer, fact.fdr_variable.value), fact };
 }
 
 /// The stored record of a view.
@@ -199,7 +210,61 @@ ViewKey binding_key_of(void const* value)
 }
 }
 
-ViewKey term_key_of(void const* value);
+namespace detail
+{
+/// The alternative number and index of an operator variant of one index per
+/// alternative; "variant::apply: no value" when it is empty.
+template<typename... Ts>
+std::pair<std::uint64_t, std::uint64_t> operator_words(const Variant<Ts...>& value)
+{
+    return { value.index(), value.apply([](const auto& index) -> std::uint64_t { return index.value; }) };
+}
+
+template<typename X>
+ViewKey data_key_of(void const* value)
+{
+    const auto& view = *static_cast<DataView<X> const*>(value);
+    const auto& data = view.data;
+    std::uint64_t words = 0;
+    std::uint64_t payload = 0;
+    if constexpr (requires { data.kind; })
+    {
+        const auto [alternative, index] = operator_words(data.value);
+        words = alternative | (std::uint64_t { data.kind } << 8);
+        payload = index;
+    }
+    else if constexpr (requires { data.fdr_variable; })
+    {
+        words = data.fdr_variable.value | (std::uint64_t { data.value } << 32);
+    }
+    else
+    {
+        words = data.value.index();
+        data.value.apply(
+            [&](const auto& alternative)
+            {
+                using A = std::remove_cvref_t<decltype(alternative)>;
+                if constexpr (std::is_same_v<A, double>)
+                    payload = constant_bits(alternative);
+                else if constexpr (std::is_integral_v<A>)
+                    payload = alternative;
+                else if constexpr (requires { alternative.kind; })
+                {
+                    const auto [operator_alternative, index] = operator_words(alternative.value);
+                    words |= (operator_alternative << 8) | (std::uint64_t { alternative.kind } << 16);
+                    payload = index;
+                }
+                else
+                    payload = alternative.value;
+            });
+    }
+    return { view.repository, repository_identity(*view.repository), words, payload };
+}
+
+/// The intern key of the inline values of X, hashed by `Hash`.
+template<typename X, std::uint64_t (*Hash)(const ViewKey&) noexcept>
+inline constexpr KeyType data_key { &data_key_of<X>, nullptr, nullptr, nullptr, nullptr, Hash };
+}
 
 // ---- declarations ---------------------------------------------------------------
 
@@ -302,11 +367,102 @@ struct Declaration<BindingView<B>>
     static constexpr KeyType key { &detail::binding_key_of<B>, nullptr, nullptr, nullptr, nullptr, &binding_key_hash };
 };
 
-template<>
-struct Declaration<DataView<qel::formalism::Term>>
+template<typename T>
+struct Declaration<SymbolView<qfp::UnaryOperator<T>>>
 {
-    static constexpr Column columns[] = { member<DataView<qel::formalism::Term>, &Data<qel::formalism::Term>::value>("variant") };
-    static constexpr KeyType key { &term_key_of, nullptr, nullptr, nullptr, nullptr, &term_key_hash };
+    using V = SymbolView<qfp::UnaryOperator<T>>;
+    using R = Data<qfp::UnaryOperator<T>>;
+    static constexpr Column columns[] = { member<V, &R::op>("operator"), member<V, &R::arg>("arg") };
+    static constexpr KeyType const& key = view_key<V>;
+};
+
+template<typename T, typename K>
+struct Declaration<SymbolView<qfp::BinaryOperator<T, K>>>
+{
+    using V = SymbolView<qfp::BinaryOperator<T, K>>;
+    using R = Data<qfp::BinaryOperator<T, K>>;
+    static constexpr Column columns[] = { member<V, &R::op>("operator"), member<V, &R::lhs>("lhs"), member<V, &R::rhs>("rhs") };
+    static constexpr KeyType const& key = view_key<V>;
+};
+
+template<typename T>
+struct Declaration<SymbolView<qfp::MultiOperator<T>>>
+{
+    using V = SymbolView<qfp::MultiOperator<T>>;
+    using R = Data<qfp::MultiOperator<T>>;
+    static constexpr Column columns[] = { member<V, &R::op>("operator"), member<V, &R::args>("args") };
+    static constexpr KeyType const& key = view_key<V>;
+};
+
+template<typename S>
+struct Declaration<SymbolView<qfp::FDRVariable<S>>>
+{
+    using V = SymbolView<qfp::FDRVariable<S>>;
+    static constexpr Column columns[] = { member<V, &Data<qfp::FDRVariable<S>>::atoms>("atoms") };
+    static constexpr KeyType const& key = view_key<V>;
+};
+
+template<>
+struct Declaration<SymbolView<qfp::ConjunctiveCondition<qel::LiftedTag>>>
+{
+    using V = SymbolView<qfp::ConjunctiveCondition<qel::LiftedTag>>;
+    using R = Data<qfp::ConjunctiveCondition<qel::LiftedTag>>;
+    static constexpr Column columns[] = { member<V, &R::variables>("variables"),
+                                          member<V, &R::static_literals>("static_literals"),
+                                          member<V, &R::fluent_literals>("fluent_literals"),
+                                          member<V, &R::derived_literals>("derived_literals"),
+                                          member<V, &R::numeric_constraints>("numeric_constraints") };
+    static constexpr KeyType const& key = view_key<V>;
+};
+
+template<>
+struct Declaration<SymbolView<qfp::ConjunctiveCondition<qel::GroundTag>>>
+{
+    using V = SymbolView<qfp::ConjunctiveCondition<qel::GroundTag>>;
+    using R = Data<qfp::ConjunctiveCondition<qel::GroundTag>>;
+    static constexpr Column columns[] = { member<V, &R::static_literals>("static_ground_literals"),
+                                          member<V, &R::derived_literals>("derived_ground_literals"),
+                                          member<V, &R::positive_fdr_facts>("positive_fdr_facts"),
+                                          member<V, &R::negative_fdr_facts>("negative_fdr_facts"),
+                                          member<V, &R::numeric_constraints>("numeric_constraints") };
+    static constexpr KeyType const& key = view_key<V>;
+};
+
+/// The inline values whose only column is their variant.
+template<typename X, std::uint64_t (*Hash)(const ViewKey&) noexcept>
+struct VariantDeclaration
+{
+    static constexpr Column columns[] = { member<DataView<X>, &Data<X>::value>("variant") };
+    static constexpr KeyType const& key = detail::data_key<X, Hash>;
+};
+
+template<>
+struct Declaration<DataView<qel::formalism::Term>> : VariantDeclaration<qel::formalism::Term, &term_key_hash>
+{
+};
+
+template<typename T>
+struct Declaration<DataView<qfp::FunctionExpression<T>>> : VariantDeclaration<qfp::FunctionExpression<T>, &expression_key_hash>
+{
+};
+
+template<typename T>
+struct Declaration<DataView<qfp::ArithmeticOperator<T>>> : VariantDeclaration<qfp::ArithmeticOperator<T>, &arithmetic_key_hash>
+{
+};
+
+template<typename T>
+struct Declaration<DataView<qfp::BooleanOperator<T>>> : VariantDeclaration<qfp::BooleanOperator<T>, &leading_byte_key_hash>
+{
+};
+
+template<typename S>
+struct Declaration<DataView<qfp::FDRFact<S>>>
+{
+    using V = DataView<qfp::FDRFact<S>>;
+    using R = Data<qfp::FDRFact<S>>;
+    static constexpr Column columns[] = { member<V, &R::fdr_variable>("fdr_variable"), member<V, &R::value>("value") };
+    static constexpr KeyType const& key = detail::data_key<qfp::FDRFact<S>, &binding_key_hash>;
 };
 
 /// The declarations of a family's members, in their order.

@@ -10,6 +10,7 @@
 #include "foundation/hash.hpp"
 #include "serialization/native_type.hpp"
 
+#include <bit>
 #include <cstdint>
 
 namespace zub::serialization::types
@@ -60,5 +61,92 @@ constexpr std::uint64_t variant_view_hash(std::uint64_t alternative, std::uint64
 /// Term views: `index` is the alternative number, `value` the 32-bit object
 /// index or variable number (both hash as an index).
 constexpr std::uint64_t term_key_hash(const ViewKey& key) noexcept { return variant_view_hash(key.index, index_hash(key.value), key.identity); }
+
+/// The bits that stand for a constant in a key: one word for both zeros and
+/// one for every NaN, so that equal keys are equal constants.
+constexpr std::uint64_t constant_bits(double constant) noexcept
+{
+    if (constant == 0.0)
+        return 0;
+    if (constant != constant)
+        return 0x7ff8000000000000u;
+    return std::bit_cast<std::uint64_t>(constant);
+}
+
+/// The hash of a constant given by its key bits: 0 for the zeros, one value
+/// for every NaN, else the bits.
+constexpr std::uint64_t constant_hash(std::uint64_t bits) noexcept
+{
+    if (bits == 0x7ff8000000000000u)
+        return 0x9e3779b97f4a7c15u;
+    return bits;
+}
+
+/// The hash of the variant of an operator value with one 32-bit index per
+/// alternative, without a final addition.
+constexpr std::uint64_t operator_variant_hash(std::uint64_t alternative, std::uint64_t index) noexcept
+{
+    if (alternative == 0xFF)
+        return 0xFF;
+    std::uint64_t seed = alternative;
+    hash_combine(seed, index_hash(index));
+    return seed;
+}
+
+/// Arithmetic-operator data (alternative number, leading byte, variant) as a
+/// record of three members, without its final addition.
+constexpr std::uint64_t arithmetic_data_seed(std::uint64_t alternative, std::uint64_t leading_byte, std::uint64_t index) noexcept
+{
+    std::uint64_t seed = 3;
+    hash_combine(seed, alternative);
+    hash_combine(seed, leading_byte);
+    hash_combine(seed, operator_variant_hash(alternative, index));
+    return seed;
+}
+
+/// Operator data with a leading byte (leading byte, variant) as a record of
+/// two members, without its final addition.
+constexpr std::uint64_t leading_byte_data_seed(std::uint64_t alternative, std::uint64_t leading_byte, std::uint64_t index) noexcept
+{
+    std::uint64_t seed = 2;
+    hash_combine(seed, leading_byte);
+    hash_combine(seed, operator_variant_hash(alternative, index));
+    return seed;
+}
+
+/// The view of a data record with the given seed and the identity.
+constexpr std::uint64_t data_view_hash(std::uint64_t data_seed, std::uint64_t identity) noexcept
+{
+    std::uint64_t seed = 2;
+    hash_combine(seed, data_seed + hash_golden_ratio);
+    hash_combine(seed, identity);
+    return seed + hash_golden_ratio;
+}
+
+/// Operator-value keys: `index` holds the operator alternative number (low
+/// byte) and the leading byte (second byte), `value` the alternative's index.
+constexpr std::uint64_t arithmetic_key_hash(const ViewKey& key) noexcept
+{
+    return data_view_hash(arithmetic_data_seed(key.index & 0xFF, (key.index >> 8) & 0xFF, key.value), key.identity);
+}
+
+constexpr std::uint64_t leading_byte_key_hash(const ViewKey& key) noexcept
+{
+    return data_view_hash(leading_byte_data_seed(key.index & 0xFF, (key.index >> 8) & 0xFF, key.value), key.identity);
+}
+
+/// Function-expression keys: `index` holds the alternative number (low
+/// byte) and, for an arithmetic operator, its alternative number and leading
+/// byte (second and third byte); `value` the constant's key bits or the index.
+constexpr std::uint64_t expression_key_hash(const ViewKey& key) noexcept
+{
+    const std::uint64_t alternative = key.index & 0xFF;
+    std::uint64_t value_hash = index_hash(key.value);
+    if (alternative == 0)
+        value_hash = constant_hash(key.value);
+    else if (alternative == 1)
+        value_hash = arithmetic_data_seed((key.index >> 8) & 0xFF, (key.index >> 16) & 0xFF, key.value) + hash_golden_ratio;
+    return variant_view_hash(alternative, value_hash, key.identity);
+}
 
 }

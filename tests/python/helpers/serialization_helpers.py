@@ -1,6 +1,7 @@
 """Registries with tables for native classes, the rows of those tables, and
 the native values of the serialization tests."""
 
+import _planning_probe as planning_probe
 import dl_probes as probe
 import duvur
 from redozurarov.serialization import Dictionaries
@@ -25,9 +26,29 @@ PLANNING_TABLES = (
     + [(f"Lifted{kind}FunctionTerm", ["function", "terms"]) for kind in FUNCTION_KINDS]
     + [(f"Ground{kind}FunctionTerm", ["binding"]) for kind in FUNCTION_KINDS]
     + [(f"Ground{kind}FunctionTermValue", ["function_term", "value"]) for kind in FUNCTION_KINDS]
+    + [
+        entry
+        for tag in ("Lifted", "Ground")
+        for entry in [
+            (f"{tag}UnaryOperator", ["operator", "arg"]),
+            (f"{tag}ArithmeticBinaryOperator", ["operator", "lhs", "rhs"]),
+            (f"{tag}MultiOperator", ["operator", "args"]),
+            (f"{tag}BooleanBinaryOperator", ["operator", "lhs", "rhs"]),
+        ]
+    ]
+    + [
+        ("FluentFDRVariable", ["atoms"]),
+        ("LiftedConjunctiveCondition", ["variables", "static_literals", "fluent_literals", "derived_literals", "numeric_constraints"]),
+        (
+            "GroundConjunctiveCondition",
+            ["static_ground_literals", "derived_ground_literals", "positive_fdr_facts", "negative_fdr_facts", "numeric_constraints"],
+        ),
+    ]
     + [(f"{kind}PredicateBinding", ["relation", "objects"]) for kind in PREDICATE_KINDS]
     + [(f"{kind}FunctionBinding", ["relation", "objects"]) for kind in FUNCTION_KINDS]
     + [("TermData", ["variant"])]
+    + [(f"{tag}{kind}", ["variant"]) for kind in ("FunctionExpression", "ArithmeticOperator", "BooleanOperator") for tag in ("Lifted", "Ground")]
+    + [("FDRFact", ["fdr_variable", "value"])]
 )
 
 # The classes of the table types in table order, as far as they are built.
@@ -50,3 +71,71 @@ def rows(dictionaries, native_type):
 def parse(text, repository):
     """The Base constructor of `text`, as the view of its kind."""
     return probe.held(probe.parse_base(text, repository))
+
+
+UNREGISTERED = "Unregistered serialization type: "
+
+
+def cls(name):
+    """The planning formalism class `name` of duvur."""
+    return getattr(duvur.formalism, name)
+
+
+def full_registry():
+    """A registry with a table for every planning class built so far; each
+    table's prefix is its class name followed by ':'."""
+    return registry(*[(cls(name), name + ":") for name, _ in PLANNING_TABLES])
+
+
+def table(dictionaries, name):
+    return rows(dictionaries, cls(name))
+
+
+def referenced(dictionaries, reference):
+    """The row that a reference text names; its prefix is its class name."""
+    name, row_id = reference.split(":")
+    return table(dictionaries, name)[int(row_id)]
+
+
+def assert_names_view_of(message, *names):
+    """The unregistered-type message names the view of the element spelled by
+    `names`: the names in order in the element part of the view type (the
+    text before its repository argument). The toolchain's demangler refuses
+    types with as many template arguments as the formalism repository has, so
+    the text may be the mangled name, which spells the same names."""
+    assert message.startswith(UNREGISTERED)
+    element = message.removeprefix(UNREGISTERED).split("Repository")[0]
+    assert "View" in element and ("Index" in element or "Data" in element)
+    position = 0
+    for name in names:
+        position = element.index(name, position) + len(name)
+    assert "Repository" in message
+
+
+def with_values(views, column):
+    """The first view of `views` that stores inline values in `column`, and those values."""
+    return next((view, values) for view in views if (values := planning_probe.data_values(view, column)))
+
+
+def sample(tiles, name):
+    """A value of the class `name` from the tiles task."""
+    lifted, ground = tiles
+    tag = "Ground" if name.startswith("Ground") else "Lifted"
+    owner = ground if tag == "Ground" else lifted
+    conditions = planning_probe.views(owner, f"{tag}ConjunctiveCondition")
+    if name.endswith("FunctionExpression"):
+        return with_values(planning_probe.views(owner, f"{tag}BooleanBinaryOperator"), "lhs")[1][0]
+    if name.endswith("ArithmeticOperator"):
+        expressions = [e for o in planning_probe.views(owner, f"{tag}ArithmeticBinaryOperator") for e in planning_probe.data_values(o, "rhs")]
+        return with_values(expressions, "variant")[1][0]
+    if name.endswith("BooleanOperator"):
+        return with_values(conditions, "numeric_constraints")[1][0]
+    if name == "FDRFact":
+        return with_values(planning_probe.views(ground, "GroundConjunctiveCondition"), "positive_fdr_facts")[1][0]
+    if name.endswith("Binding"):
+        kind = name.removesuffix("Binding")
+        holder = f"Ground{kind.removesuffix('Predicate')}Atom" if kind.endswith("Predicate") else f"Ground{kind.removesuffix('Function')}FunctionTerm"
+        return planning_probe.binding_of(planning_probe.views(ground, holder)[0])
+    if name == "TermData":
+        return planning_probe.terms_of(planning_probe.views(lifted, "LiftedStaticAtom")[0])[0]
+    return planning_probe.views(ground if name.startswith("Ground") else lifted, name)[0]

@@ -8,45 +8,10 @@ import duvur
 import pytest
 from planning_helpers import load
 from redozurarov.serialization import Dictionaries
-from serialization_helpers import PLANNING_TABLES, registry, rows
+from serialization_helpers import PLANNING_TABLES, assert_names_view_of, cls, full_registry, referenced, registry, rows, sample, table
 
 from vurevoz._vurevoz import serialization
 
-F = duvur.formalism
-UNREGISTERED = "Unregistered serialization type: "
-
-
-def cls(name):
-    return getattr(F, name)
-
-
-def full_registry():
-    """A registry with a table for every planning class built so far; each
-    table's prefix is its class name followed by ':'."""
-    return registry(*[(cls(name), name + ":") for name, _ in PLANNING_TABLES])
-
-
-def table(dictionaries, name):
-    return rows(dictionaries, cls(name))
-
-
-@pytest.fixture(scope="module")
-def tiles():
-    """The lifted tiles task and its grounding."""
-    task = load("tiles", "p1.pddl")
-    return task, duvur.ground(task)
-
-
-def sample(tiles, name):
-    """A value of the class `name` from the tiles task."""
-    lifted, ground = tiles
-    if name.endswith("Binding"):
-        kind = name.removesuffix("Binding")
-        holder = f"Ground{kind.removesuffix('Predicate')}Atom" if kind.endswith("Predicate") else f"Ground{kind.removesuffix('Function')}FunctionTerm"
-        return probe.binding_of(probe.views(ground, holder)[0])
-    if name == "TermData":
-        return probe.terms_of(probe.views(lifted, "LiftedStaticAtom")[0])[0]
-    return probe.views(ground if name.startswith("Ground") else lifted, name)[0]
 
 
 @pytest.mark.parametrize("name, columns", PLANNING_TABLES, ids=[name for name, _ in PLANNING_TABLES])
@@ -70,12 +35,6 @@ def test_rows_are_numbered_in_pre_order_and_a_variable_term_writes_its_number(ti
     assert table(dictionaries, "TermData") == [{"variant": 0}, {"variant": "Object:0"}]
     assert table(dictionaries, "Object") == [{"name": "home"}]
     assert table(dictionaries, "Variable") == []
-
-
-def referenced(dictionaries, reference):
-    """The row that a reference text names; its prefix is its class name."""
-    name, row_id = reference.split(":")
-    return table(dictionaries, name)[int(row_id)]
 
 
 @pytest.mark.parametrize("domain", ["gripper", "tiles"])
@@ -150,14 +109,14 @@ def test_function_rows_and_values_keep_their_kind(tiles):
             serialization.serialize(dictionaries, value)
         for term in probe.views(lifted, f"Lifted{kind}FunctionTerm"):
             serialization.serialize(dictionaries, term)
-    assert table(dictionaries, "StaticFunction") == [{"name": "distance", "arity": 2}]
+    assert table(dictionaries, "StaticFunction") == [{"name": "distance", "arity": 2}, {"name": "charge", "arity": 0}]
     assert table(dictionaries, "FluentFunction") == [{"name": "fuel", "arity": 0}]
     assert table(dictionaries, "AuxiliaryFunction") == [{"name": "total-cost", "arity": 0}]
-    assert sorted(row["value"] for row in table(dictionaries, "GroundStaticFunctionTermValue")) == [1.0, 1.0, 2.0, 2.0]
+    assert sorted(row["value"] for row in table(dictionaries, "GroundStaticFunctionTermValue")) == [1.0, 1.0, 2.0, 2.0, 3.0]
     assert table(dictionaries, "GroundFluentFunctionTermValue") == [{"function_term": "GroundFluentFunctionTerm:0", "value": 5.0}]
     assert table(dictionaries, "FluentFunctionBinding") == [{"relation": "FluentFunction:0", "objects": []}]
-    # Two lifted terms of one function name its row once.
-    assert {row["function"] for row in table(dictionaries, "LiftedStaticFunctionTerm")} == {"StaticFunction:0"}
+    # A function named by a value's term and by a lifted term has one row.
+    assert [row["function"] for row in table(dictionaries, "LiftedStaticFunctionTerm")] == ["StaticFunction:0", "StaticFunction:1"]
 
 
 @pytest.mark.parametrize(
@@ -180,21 +139,6 @@ def test_a_selection_writes_its_columns_in_schema_order_and_looks_nothing_else_u
     serialization.serialize(dictionaries, sample(tiles, name))
     assert rows(dictionaries, cls(name)) == [row]
     assert list(rows(dictionaries, cls(name))[0]) == list(row)
-
-
-def assert_names_view_of(message, *names):
-    """The unregistered-type message names the view of the element spelled by
-    `names`: the names in order in the element part of the view type (the
-    text before its repository argument). The toolchain's demangler refuses
-    types with as many template arguments as the formalism repository has, so
-    the text may be the mangled name, which spells the same names."""
-    assert message.startswith(UNREGISTERED)
-    element = message.removeprefix(UNREGISTERED).split("Repository")[0]
-    assert "View" in element and "Index" in element
-    position = 0
-    for name in names:
-        position = element.index(name, position) + len(name)
-    assert "Repository" in message
 
 
 def object_term(tiles):
