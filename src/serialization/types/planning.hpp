@@ -4,12 +4,14 @@
 // its relation bindings, in the order of the formalism repository's two packs,
 // then the views of its inline values. Each type belongs to one family, whose
 // unit (types/planning_*.cpp) defines the declarations of its members in one
-// array; a type of no family has no declaration here.
+// array; a type of no family has no declaration here (the object and
+// predicate views are declared by formalism.hpp and predicates.hpp).
 
 #include "foundation/type_list.hpp"
 #include "qel/formalism/repository.hpp"
 #include "serialization/native_type.hpp"
 #include "serialization/types/formalism.hpp"
+#include "serialization/types/predicates.hpp"
 
 #include <array>
 #include <cstdint>
@@ -80,8 +82,6 @@ inline constexpr PlanningFamily family_of = PlanningFamily::none;
 
 template<>
 inline constexpr PlanningFamily family_of<SymbolView<qel::formalism::Variable>> = PlanningFamily::symbols;
-template<typename S>
-inline constexpr PlanningFamily family_of<SymbolView<qel::formalism::Predicate<S>>> = PlanningFamily::symbols;
 template<typename S>
 inline constexpr PlanningFamily family_of<SymbolView<qel::formalism::Function<S>>> = PlanningFamily::symbols;
 template<typename T, typename S>

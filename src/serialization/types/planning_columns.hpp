@@ -299,11 +299,6 @@ struct Declaration<SymbolView<qel::formalism::Variable>> : NamedDeclaration<Symb
 {
 };
 
-template<typename S>
-struct Declaration<SymbolView<qel::formalism::Predicate<S>>> :
-    NamedWithArityDeclaration<SymbolView<qel::formalism::Predicate<S>>, qel::formalism::Predicate<S>>
-{
-};
 
 template<typename S>
 struct Declaration<SymbolView<qel::formalism::Function<S>>> :
