@@ -141,8 +141,8 @@ nb::list views(zub::TypeList<S...>, nb::handle owner, std::string_view class_nam
     return result;
 }
 
-/// The binding of a ground atom or ground function term view, bound to the
-/// first layer from the view's outwards that holds it.
+/// The binding of a ground atom, function term, action or axiom view, bound
+/// to the first layer from the view's outwards that holds it.
 template<typename... X>
 nb::object binding_of(nb::handle view)
 {
@@ -159,7 +159,7 @@ nb::object binding_of(nb::handle view)
     };
     (find.template operator()<X>(), ...);
     if (!result.is_valid())
-        throw nb::type_error("not a ground atom or ground function term");
+        throw nb::type_error("not a ground atom, function term, action or axiom");
     return kept(result, view);
 }
 
@@ -308,7 +308,9 @@ NB_MODULE(_planning_probe, m)
         "data_values",
         [](nb::handle view, std::string_view column) { return data_values_of(Repository::Symbols::Types {}, view, column); },
         "The inline values that the record of `view` stores in the column `column`, bound as the serialization writers bind them.");
-    m.def("binding_of", &binding_of<Atom<G, StaticTag>, Atom<G, FluentTag>, Atom<G, DerivedTag>, FunctionTerm<G, StaticTag>, FunctionTerm<G, FluentTag>, FunctionTerm<G, AuxiliaryTag>>);
+    m.def("binding_of",
+          &binding_of<Atom<G, StaticTag>, Atom<G, FluentTag>, Atom<G, DerivedTag>, FunctionTerm<G, StaticTag>, FunctionTerm<G, FluentTag>, FunctionTerm<G, AuxiliaryTag>,
+                      Action<G>, Axiom<G>>);
     m.def("terms_of", &terms_of<Atom<L, StaticTag>, Atom<L, FluentTag>, Atom<L, DerivedTag>, FunctionTerm<L, StaticTag>, FunctionTerm<L, FluentTag>, FunctionTerm<L, AuxiliaryTag>>);
     m.def("empty_symbol_stores",
           [](const PlanningTask<GroundTag>& task) { return empty_stores(Repository::Symbols::Types {}, task.get_repository().get()); },

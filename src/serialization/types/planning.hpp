@@ -75,6 +75,9 @@ enum class PlanningFamily : std::uint8_t
     /// Numeric operators and function expressions, conjunctive conditions,
     /// FDR variables and facts.
     expressions,
+    /// Numeric, conditional and conjunctive effects, actions, axioms and their
+    /// bindings, the metric, the domain and the tasks.
+    structures,
 };
 
 template<typename V>
@@ -118,6 +121,29 @@ inline constexpr PlanningFamily family_of<DataView<qfp::BooleanOperator<T>>> = P
 template<typename S>
 inline constexpr PlanningFamily family_of<DataView<qfp::FDRFact<S>>> = PlanningFamily::expressions;
 
+template<typename T, typename S>
+inline constexpr PlanningFamily family_of<SymbolView<qfp::NumericEffect<T, S>>> = PlanningFamily::structures;
+template<typename T>
+inline constexpr PlanningFamily family_of<SymbolView<qfp::ConditionalEffect<T>>> = PlanningFamily::structures;
+template<typename T>
+inline constexpr PlanningFamily family_of<SymbolView<qfp::ConjunctiveEffect<T>>> = PlanningFamily::structures;
+template<typename T>
+inline constexpr PlanningFamily family_of<SymbolView<qfp::Action<T>>> = PlanningFamily::structures;
+template<typename T>
+inline constexpr PlanningFamily family_of<SymbolView<qfp::Axiom<T>>> = PlanningFamily::structures;
+template<>
+inline constexpr PlanningFamily family_of<SymbolView<qfp::Metric>> = PlanningFamily::structures;
+template<>
+inline constexpr PlanningFamily family_of<SymbolView<qfp::Domain>> = PlanningFamily::structures;
+template<typename T>
+inline constexpr PlanningFamily family_of<SymbolView<qfp::Task<T>>> = PlanningFamily::structures;
+template<typename T>
+inline constexpr PlanningFamily family_of<BindingView<qfp::Action<T>>> = PlanningFamily::structures;
+template<typename T>
+inline constexpr PlanningFamily family_of<BindingView<qfp::Axiom<T>>> = PlanningFamily::structures;
+template<typename T, typename S>
+inline constexpr PlanningFamily family_of<DataView<qfp::NumericEffectOperator<T, S>>> = PlanningFamily::structures;
+
 namespace detail
 {
 template<PlanningFamily F, typename List>
@@ -140,6 +166,8 @@ using PlanningDeclarations = std::array<NativeType, PlanningFamilyMembers<F>::si
 extern PlanningDeclarations<PlanningFamily::symbols> const symbol_declarations;
 /// The declarations of the expressions family (types/planning_expressions.cpp).
 extern PlanningDeclarations<PlanningFamily::expressions> const expression_declarations;
+/// The declarations of the structures family (types/planning_structures.cpp).
+extern PlanningDeclarations<PlanningFamily::structures> const structure_declarations;
 
 /// The declaration array of a family.
 constexpr NativeType const* family_declarations(PlanningFamily family) noexcept
@@ -150,6 +178,8 @@ constexpr NativeType const* family_declarations(PlanningFamily family) noexcept
         return symbol_declarations.data();
     case PlanningFamily::expressions:
         return expression_declarations.data();
+    case PlanningFamily::structures:
+        return structure_declarations.data();
     case PlanningFamily::none:
         break;
     }

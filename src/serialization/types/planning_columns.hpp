@@ -19,6 +19,9 @@
 #include <boost/json/string.hpp>
 #include <boost/json/value.hpp>
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <type_traits>
@@ -458,6 +461,189 @@ struct Declaration<DataView<qfp::FDRFact<S>>>
     using R = Data<qfp::FDRFact<S>>;
     static constexpr Column columns[] = { member<V, &R::fdr_variable>("fdr_variable"), member<V, &R::value>("value") };
     static constexpr KeyType const& key = detail::data_key<qfp::FDRFact<S>, &binding_key_hash>;
+};
+
+template<typename T, typename S>
+struct Declaration<SymbolView<qfp::NumericEffect<T, S>>>
+{
+    using V = SymbolView<qfp::NumericEffect<T, S>>;
+    using R = Data<qfp::NumericEffect<T, S>>;
+    static constexpr Column columns[] = { member<V, &R::op>("operator"),
+                                          member<V, &R::function_term>("function_term"),
+                                          member<V, &R::function_expression>("function_expression") };
+    static constexpr KeyType const& key = view_key<V>;
+};
+
+template<>
+struct Declaration<SymbolView<qfp::ConditionalEffect<qel::LiftedTag>>>
+{
+    using V = SymbolView<qfp::ConditionalEffect<qel::LiftedTag>>;
+    using R = Data<qfp::ConditionalEffect<qel::LiftedTag>>;
+    static constexpr Column columns[] = { member<V, &R::variables>("variables"), member<V, &R::condition>("condition"), member<V, &R::effect>("effect") };
+    static constexpr KeyType const& key = view_key<V>;
+};
+
+template<>
+struct Declaration<SymbolView<qfp::ConditionalEffect<qel::GroundTag>>>
+{
+    using V = SymbolView<qfp::ConditionalEffect<qel::GroundTag>>;
+    using R = Data<qfp::ConditionalEffect<qel::GroundTag>>;
+    static constexpr Column columns[] = { member<V, &R::condition>("condition"), member<V, &R::effect>("effect") };
+    static constexpr KeyType const& key = view_key<V>;
+};
+
+template<>
+struct Declaration<SymbolView<qfp::ConjunctiveEffect<qel::LiftedTag>>>
+{
+    using V = SymbolView<qfp::ConjunctiveEffect<qel::LiftedTag>>;
+    using R = Data<qfp::ConjunctiveEffect<qel::LiftedTag>>;
+    static constexpr Column columns[] = { member<V, &R::literals>("literals"),
+                                          member<V, &R::numeric_effects>("numeric_effects"),
+                                          member<V, &R::auxiliary_numeric_effect>("auxiliary_numeric_effect") };
+    static constexpr KeyType const& key = view_key<V>;
+};
+
+template<>
+struct Declaration<SymbolView<qfp::ConjunctiveEffect<qel::GroundTag>>>
+{
+    using V = SymbolView<qfp::ConjunctiveEffect<qel::GroundTag>>;
+    using R = Data<qfp::ConjunctiveEffect<qel::GroundTag>>;
+    static constexpr Column columns[] = { member<V, &R::add_fdr_facts>("add_fdr_facts"),
+                                          member<V, &R::delete_fdr_facts>("delete_fdr_facts"),
+                                          member<V, &R::numeric_effects>("numeric_effects"),
+                                          member<V, &R::auxiliary_numeric_effect>("auxiliary_numeric_effect") };
+    static constexpr KeyType const& key = view_key<V>;
+};
+
+template<>
+struct Declaration<SymbolView<qfp::Action<qel::LiftedTag>>>
+{
+    using V = SymbolView<qfp::Action<qel::LiftedTag>>;
+    using R = Data<qfp::Action<qel::LiftedTag>>;
+    static constexpr Column columns[] = { member<V, &R::name>("name"),           member<V, &R::original_name>("original_name"),
+                                          member<V, &R::original_arity>("original_arity"), member<V, &R::variables>("variables"),
+                                          member<V, &R::condition>("condition"), member<V, &R::effects>("effects") };
+    static constexpr KeyType const& key = view_key<V>;
+};
+
+template<>
+struct Declaration<SymbolView<qfp::Action<qel::GroundTag>>>
+{
+    using V = SymbolView<qfp::Action<qel::GroundTag>>;
+    using R = Data<qfp::Action<qel::GroundTag>>;
+    static constexpr Column columns[] = { member<V, &R::binding>("binding"), member<V, &R::condition>("condition"), member<V, &R::effects>("effects") };
+    static constexpr KeyType const& key = view_key<V>;
+};
+
+template<>
+struct Declaration<SymbolView<qfp::Axiom<qel::LiftedTag>>>
+{
+    using V = SymbolView<qfp::Axiom<qel::LiftedTag>>;
+    using R = Data<qfp::Axiom<qel::LiftedTag>>;
+    static constexpr Column columns[] = { member<V, &R::variables>("variables"), member<V, &R::body>("body"), member<V, &R::head>("head") };
+    static constexpr KeyType const& key = view_key<V>;
+};
+
+template<>
+struct Declaration<SymbolView<qfp::Axiom<qel::GroundTag>>>
+{
+    using V = SymbolView<qfp::Axiom<qel::GroundTag>>;
+    using R = Data<qfp::Axiom<qel::GroundTag>>;
+    static constexpr Column columns[] = { member<V, &R::binding>("binding"), member<V, &R::body>("body"), member<V, &R::head>("head") };
+    static constexpr KeyType const& key = view_key<V>;
+};
+
+template<>
+struct Declaration<SymbolView<qfp::Metric>>
+{
+    using V = SymbolView<qfp::Metric>;
+    using R = Data<qfp::Metric>;
+    static constexpr Column columns[] = { member<V, &R::optimization_direction>("optimization_direction"),
+                                          member<V, &R::function_expression>("function_expression") };
+    static constexpr KeyType const& key = view_key<V>;
+};
+
+template<>
+struct Declaration<SymbolView<qfp::Domain>>
+{
+    using V = SymbolView<qfp::Domain>;
+    using R = Data<qfp::Domain>;
+    static constexpr Column columns[] = {
+        member<V, &R::name>("name"),
+        member<V, &R::static_predicates>("static_predicates"),
+        member<V, &R::fluent_predicates>("fluent_predicates"),
+        member<V, &R::derived_predicates>("derived_predicates"),
+        member<V, &R::static_functions>("static_functions"),
+        member<V, &R::fluent_functions>("fluent_functions"),
+        member<V, &R::auxiliary_function>("auxiliary_function"),
+        member<V, &R::constants>("constants"),
+        member<V, &R::actions>("actions"),
+        member<V, &R::axioms>("axioms"),
+    };
+    static constexpr KeyType const& key = view_key<V>;
+};
+
+/// Column lists joined in order.
+template<std::size_t... N>
+constexpr std::array<Column, (N + ...)> join(const std::array<Column, N>&... parts)
+{
+    std::array<Column, (N + ...)> joined {};
+    std::size_t next = 0;
+    ((std::copy(parts.begin(), parts.end(), joined.begin() + next), next += N), ...);
+    return joined;
+}
+
+/// The columns that both tasks have: those before the ground task's
+/// "derived_ground_atoms", then those after it up to the ground task's own.
+template<typename T>
+struct TaskColumns
+{
+    using V = SymbolView<qfp::Task<T>>;
+    using R = Data<qfp::Task<T>>;
+    static constexpr std::array<Column, 6> head {
+        member<V, &R::name>("name"),
+        member<V, &R::domain>("domain"),
+        member<V, &R::derived_predicates>("derived_predicates"),
+        member<V, &R::objects>("objects"),
+        member<V, &R::static_ground_atoms>("static_ground_atoms"),
+        member<V, &R::fluent_ground_atoms>("fluent_ground_atoms"),
+    };
+    static constexpr std::array<Column, 6> middle {
+        member<V, &R::static_ground_function_term_values>("static_ground_function_term_values"),
+        member<V, &R::fluent_ground_function_term_values>("fluent_ground_function_term_values"),
+        member<V, &R::auxiliary_ground_function_term_value>("auxiliary_ground_function_term_value"),
+        member<V, &R::goal>("goal"),
+        member<V, &R::metric>("metric"),
+        member<V, &R::axioms>("axioms"),
+    };
+    static constexpr KeyType const& key = view_key<V>;
+};
+
+template<>
+struct Declaration<SymbolView<qfp::Task<qel::LiftedTag>>> : TaskColumns<qel::LiftedTag>
+{
+    static constexpr auto columns = join(head, middle);
+};
+
+/// The ground task's row puts "goal" where the schema does, not where the
+/// record stores it.
+template<>
+struct Declaration<SymbolView<qfp::Task<qel::GroundTag>>> : TaskColumns<qel::GroundTag>
+{
+    static constexpr auto columns = join(head,
+                                         std::array<Column, 1> { member<V, &R::derived_ground_atoms>("derived_ground_atoms") },
+                                         middle,
+                                         std::array<Column, 4> {
+                                             member<V, &R::fdr_variables>("fdr_variables"),
+                                             member<V, &R::fdr_facts>("fdr_facts"),
+                                             member<V, &R::ground_actions>("ground_actions"),
+                                             member<V, &R::ground_axioms>("ground_axioms"),
+                                         });
+};
+
+template<typename T, typename S>
+struct Declaration<DataView<qfp::NumericEffectOperator<T, S>>> : VariantDeclaration<qfp::NumericEffectOperator<T, S>, &leading_byte_key_hash>
+{
 };
 
 /// The declarations of a family's members, in their order.

@@ -62,6 +62,34 @@ BASE_CLASSES = [getattr(kr.dl.base.semantics, name) for name in BASE_COLUMNS]
 PREDICATE_KINDS = ["Static", "Fluent", "Derived"]
 FUNCTION_KINDS = ["Static", "Fluent", "Auxiliary"]
 
+DOMAIN_COLUMNS = [
+    "name",
+    "static_predicates",
+    "fluent_predicates",
+    "derived_predicates",
+    "static_functions",
+    "fluent_functions",
+    "auxiliary_function",
+    "constants",
+    "actions",
+    "axioms",
+]
+LIFTED_TASK_COLUMNS = [
+    "name",
+    "domain",
+    "derived_predicates",
+    "objects",
+    "static_ground_atoms",
+    "fluent_ground_atoms",
+    "static_ground_function_term_values",
+    "fluent_ground_function_term_values",
+    "auxiliary_ground_function_term_value",
+    "goal",
+    "metric",
+    "axioms",
+]
+GROUND_TASK_COLUMNS = LIFTED_TASK_COLUMNS[:6] + ["derived_ground_atoms"] + LIFTED_TASK_COLUMNS[6:] + ["fdr_variables", "fdr_facts", "ground_actions", "ground_axioms"]
+
 # The planning formalism's table classes (names in duvur.formalism) in table
 # order, with their columns, as far as they are built.
 PLANNING_TABLES = (
@@ -84,6 +112,20 @@ PLANNING_TABLES = (
             (f"{tag}BooleanBinaryOperator", ["operator", "lhs", "rhs"]),
         ]
     ]
+    + [(f"{tag}{kind}NumericEffect", ["operator", "function_term", "function_expression"]) for tag in ("Lifted", "Ground") for kind in ("Fluent", "Auxiliary")]
+    + [("LiftedConditionalEffect", ["variables", "condition", "effect"]), ("GroundConditionalEffect", ["condition", "effect"])]
+    + [
+        ("LiftedConjunctiveEffect", ["literals", "numeric_effects", "auxiliary_numeric_effect"]),
+        ("GroundConjunctiveEffect", ["add_fdr_facts", "delete_fdr_facts", "numeric_effects", "auxiliary_numeric_effect"]),
+        ("LiftedAction", ["name", "original_name", "original_arity", "variables", "condition", "effects"]),
+        ("GroundAction", ["binding", "condition", "effects"]),
+        ("LiftedAxiom", ["variables", "body", "head"]),
+        ("GroundAxiom", ["binding", "body", "head"]),
+        ("Metric", ["optimization_direction", "function_expression"]),
+        ("Domain", DOMAIN_COLUMNS),
+        ("LiftedTask", LIFTED_TASK_COLUMNS),
+        ("GroundTask", GROUND_TASK_COLUMNS),
+    ]
     + [
         ("FluentFDRVariable", ["atoms"]),
         ("LiftedConjunctiveCondition", ["variables", "static_literals", "fluent_literals", "derived_literals", "numeric_constraints"]),
@@ -94,8 +136,10 @@ PLANNING_TABLES = (
     ]
     + [(f"{kind}PredicateBinding", ["relation", "objects"]) for kind in PREDICATE_KINDS]
     + [(f"{kind}FunctionBinding", ["relation", "objects"]) for kind in FUNCTION_KINDS]
+    + [("ActionBinding", ["relation", "objects"]), ("AxiomBinding", ["relation", "objects"])]
     + [("TermData", ["variant"])]
     + [(f"{tag}{kind}", ["variant"]) for kind in ("FunctionExpression", "ArithmeticOperator", "BooleanOperator") for tag in ("Lifted", "Ground")]
+    + [(f"{tag}{kind}NumericEffectOperator", ["variant"]) for tag in ("Lifted", "Ground") for kind in ("Fluent", "Auxiliary")]
     + [("FDRFact", ["fdr_variable", "value"])]
 )
 
@@ -187,8 +231,13 @@ def sample(tiles, name):
         return with_values(expressions, "variant")[1][0]
     if name.endswith("BooleanOperator"):
         return with_values(conditions, "numeric_constraints")[1][0]
+    if name.endswith("NumericEffectOperator"):
+        column = "auxiliary_numeric_effect" if "Auxiliary" in name else "numeric_effects"
+        return with_values(planning_probe.views(owner, f"{tag}ConjunctiveEffect"), column)[1][0]
     if name == "FDRFact":
         return with_values(planning_probe.views(ground, "GroundConjunctiveCondition"), "positive_fdr_facts")[1][0]
+    if name in ("ActionBinding", "AxiomBinding"):
+        return planning_probe.binding_of(planning_probe.views(ground, "Ground" + name.removesuffix("Binding"))[0])
     if name.endswith("Binding"):
         kind = name.removesuffix("Binding")
         holder = f"Ground{kind.removesuffix('Predicate')}Atom" if kind.endswith("Predicate") else f"Ground{kind.removesuffix('Function')}FunctionTerm"
