@@ -12,4 +12,6 @@ namespace talvo::kr
 
 [[noreturn]] inline void throw_task_search_context_missing() { throw std::invalid_argument("Task search context is missing."); }
 
+[[noreturn]] inline void throw_state_of_another_task() { throw std::invalid_argument("The state belongs to another task."); }
+
 }
