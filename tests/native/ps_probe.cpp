@@ -1,6 +1,7 @@
 // A test tool, never installed: makes the records of the sketch search from
 // Python values, so that their texts, comparisons and keep-alives can be
-// tested on records the search would not make.
+// tested on records the search would not make, and reads the statistics
+// that a search leaves behind the results' hidden handle.
 #include "graphs/static_graph_builder.hpp"
 #include "kr/ps/base/search.hpp"
 
@@ -76,6 +77,23 @@ SketchProofResults<T> make_results(SketchProofStatus status,
     return results;
 }
 
+/// The statistics behind the hidden handle of a results record, or None.
+template<typename T>
+nb::object search_statistics(const SketchProofResults<T>& results)
+{
+    if (!results.statistics)
+    {
+        return nb::none();
+    }
+    const auto& statistics = *results.statistics;
+    nb::dict values;
+    values["expanded"] = statistics.expanded;
+    values["registered"] = statistics.registered;
+    values["roots"] = statistics.roots;
+    values["seconds"] = statistics.seconds;
+    return std::move(values);
+}
+
 template<typename T>
 void bind_tag(nb::module_& m)
 {
@@ -83,6 +101,7 @@ void bind_tag(nb::module_& m)
     // The graph becomes a new Python object of its own.
     m.def("proof_graph", [](const std::vector<SketchProofVertexLabel<T>>& labels, const std::vector<Edge>& edges) { return std::move(*make_graph(labels, edges)); });
     m.def("proof_results", &make_results<T>);
+    m.def("search_statistics", &search_statistics<T>, nb::arg("results"));
 }
 }
 

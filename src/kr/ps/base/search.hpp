@@ -157,6 +157,12 @@ private:
     SketchView m_sketch;
 };
 
+/// Made by the kr library. Runs without the interpreter lock: it reads the
+/// task context, the sketch's repositories, the options and the classifier's
+/// repositories, which nothing else may change meanwhile.
+template<typename T>
+SketchProofResults<T> find_solution(std::shared_ptr<TaskContext<T>> task_context, SketchView sketch, const SketchSearchOptions<T>& options);
+
 /// "rule=<symbol> transition=<action text>\ncost=<cost>".
 inline std::string label_text(const SketchProofEdgeLabel& label)
 {

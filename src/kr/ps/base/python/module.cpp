@@ -37,7 +37,8 @@ void define_kr_ps_base_module(nb::module_& m)
     bind_sketch_search_options<qel::GroundTag>(m, "GroundSketchSearchOptions");
     bind_sketch_search_options<qel::LiftedTag>(m, "LiftedSketchSearchOptions");
     bind_successor_expander(m);
-    // The search functions come here.
+    bind_find_solution<qel::GroundTag>(m);
+    bind_find_solution<qel::LiftedTag>(m);
     bind_base_sketch_complexity(m);
     nb::module_ dl = m.def_submodule("dl");
     define_dl_module(dl, repository);

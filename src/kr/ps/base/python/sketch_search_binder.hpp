@@ -12,11 +12,14 @@
 #include "graphs/python/property_crossing.hpp"
 #include "kr/ps/base/python/bindings.hpp"
 #include "kr/ps/base/search.hpp"
+#include "kr/search_guard.hpp"
 
 #include <nanobind/nanobind.h>
 #include <nanobind/stl/optional.h>
+#include <nanobind/stl/shared_ptr.h>
 #include <nanobind/stl/vector.h>
 
+#include <memory>
 #include <optional>
 #include <type_traits>
 #include <typeinfo>
@@ -73,6 +76,29 @@ void bind_sketch_proof_classes(nb::module_& m)
     zub::python::bind_method_of<Results>(results, "is_successful", [](const Results& self) { return self.is_successful(); });
 }
 
+/// The search entry: everything Python gives is converted and copied while
+/// the lock is held; the task context's handle, dropped without the lock,
+/// takes the lock itself to release its Python object. A search stopped by
+/// the interrupt hook raises the exception that the hook left pending.
+template<typename T>
+kr::ps::base::SketchProofResults<T>
+find_solution_entry(std::shared_ptr<kr::TaskContext<T>> task_context, kr::ps::base::SketchView sketch, const kr::ps::base::SketchSearchOptions<T>& options)
+{
+    const auto copy = options;
+    const kr::SearchContextMark mark(task_context->search_context.get());
+    std::optional<kr::ps::base::SketchProofResults<T>> results;
+    try
+    {
+        const nb::gil_scoped_release released;
+        results.emplace(kr::ps::base::find_solution<T>(std::move(task_context), sketch, copy));
+    }
+    catch (const kr::SearchInterrupted&)
+    {
+        throw nb::python_error();
+    }
+    return std::move(*results);
+}
+
 /// The options class `name` of the tag.
 template<typename T>
 void bind_sketch_search_options(nb::module_& m, const char* name)
@@ -103,6 +129,15 @@ void bind_sketch_search_options(nb::module_& m, const char* name)
     bind_max_time_property(cls);
     rw(cls, "random_seed", &Options::random_seed);
     rw(cls, "shuffle_choice_points", &Options::shuffle_choice_points);
+}
+
+/// `find_ground_solution` or `find_lifted_solution`: the search runs without
+/// the interpreter lock on a copy of the options, with the task's search
+/// context marked busy; the results keep the sketch alive.
+template<typename T>
+void bind_find_solution(nb::module_& m)
+{
+    m.def(tagged_function_name<T>("find_", "_solution").c_str(), &find_solution_entry<T>, nb::arg("task_context"), nb::arg("sketch"), nb::arg("options"), nb::keep_alive<0, 2>());
 }
 
 }
