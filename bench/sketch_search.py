@@ -174,7 +174,12 @@ def main():
             lifted_task = duvur.LiftedPlanningTask.from_file(duvur.PlanningDomain.from_file(str(domain_file)), str(problem_file))
             theirs = blind(script, domain_file, problem_file, arguments.budget)
             for kind in ("ground", "lifted"):
-                row = ours(domain, lifted_task, kind, arguments.rounds)
+                try:
+                    row = ours(domain, lifted_task, kind, arguments.rounds)
+                except ValueError as error:
+                    # The planning library could not build the task.
+                    print(f"{name:>20} {kind:>7} {type(error).__name__}: {error}", flush=True)
+                    continue
                 status = row["status"] + ("" if row["replays"] or row["plan"] is None else " !")
                 ratio = theirs["expanded"] / row["expanded"] if theirs.get("expanded") and row["expanded"] else None
                 values = [name, kind, row["s"], status, row["expanded"], row["registered"], row["vertices"], row["plan"], theirs.get("total s"), theirs.get("search s"),
