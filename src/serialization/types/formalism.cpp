@@ -1,5 +1,6 @@
 #include "serialization/types/formalism.hpp"
 #include "serialization/types/groups.hpp"
+#include "serialization/types/predicates.hpp"
 
 namespace zub::serialization::types
 {
@@ -20,9 +21,9 @@ constinit NativeType const object_view = table_type<ObjectView>(object_columns);
 
 std::span<NativeType const* const> formalism_types()
 {
-    // The variable view stands before the object view, the other symbols and
-    // the relation bindings after it.
-    static constexpr NativeType const* members[] = { &object_view };
+    // The variable view stands before the object view, the predicate views
+    // right after it, the other symbols and the relation bindings after them.
+    static constexpr NativeType const* members[] = { &object_view, &static_predicate_view, &fluent_predicate_view, &derived_predicate_view };
     return members;
 }
 

@@ -8,7 +8,7 @@ import textwrap
 import duvur
 import pytest
 from redozurarov.serialization import Dictionaries
-from serialization_helpers import ConceptBot, Object, rows
+from serialization_helpers import BASE_CLASSES, BASE_COLUMNS, PREDICATES, Object, rows
 
 from vurevoz._vurevoz import datasets, serialization
 
@@ -16,7 +16,7 @@ from vurevoz._vurevoz import datasets, serialization
 GRAPH_COLUMNS = ["vertices", "edges"]
 PLAN_COLUMNS = ["start_node", "labeled_succ_nodes", "length", "cost"]
 DISPATCHED = [
-    (ConceptBot, []),
+    *((cls, BASE_COLUMNS[cls.__name__]) for cls in BASE_CLASSES),
     (datasets.GroundStaticStateGraph, GRAPH_COLUMNS),
     (datasets.GroundStateGraph, GRAPH_COLUMNS),
     (datasets.GroundStaticAnnotatedStateGraph, GRAPH_COLUMNS),
@@ -26,6 +26,7 @@ DISPATCHED = [
     (datasets.LiftedStaticAnnotatedStateGraph, GRAPH_COLUMNS),
     (datasets.LiftedAnnotatedStateGraph, GRAPH_COLUMNS),
     (Object, ["name"]),
+    *((cls, ["name", "arity"]) for cls in PREDICATES),
     (duvur.PlanningDomain, ["domain", "path"]),
     (duvur.LiftedPlanningTask, ["task", "domain", "path"]),
     (duvur.GroundPlanningTask, ["task", "domain", "path"]),

@@ -3,7 +3,7 @@ signature texts of `register_table`, `serialize` and `table`."""
 
 import typing
 
-from serialization_helpers import TABLE_CLASSES
+from serialization_helpers import BASE_CLASSES, TABLE_CLASSES
 
 from vurevoz._vurevoz import serialization
 
@@ -31,7 +31,9 @@ def test_attributes_in_order_and_the_type_variable():
 
 def test_register_table_has_one_typed_overload_per_table_type_then_the_generic_one():
     names = [f"{cls.__module__}.{cls.__qualname__}" for cls in TABLE_CLASSES]
-    assert names == ["vurevoz._vurevoz.kr.dl.base.semantics.ConceptBot", "duvur._duvur.formalism.Object"]
+    base = [f"vurevoz._vurevoz.kr.dl.base.semantics.{cls.__name__}" for cls in BASE_CLASSES]
+    formalism = [f"duvur._duvur.formalism.{name}" for name in ("Object", "StaticPredicate", "FluentPredicate", "DerivedPredicate")]
+    assert names == base + formalism
     assert signatures(serialization.register_table) == [TYPED.format(name) for name in names] + [GENERIC]
 
 

@@ -1,0 +1,52 @@
+#include "serialization/native_types.hpp"
+#include "serialization/types/dl_constructors.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <typeinfo>
+
+namespace
+{
+namespace dl = talvo::kr::dl;
+using talvo::kr::BaseFamilyTag;
+using zub::serialization::native_type_of;
+using zub::serialization::types::ConstructorView;
+
+template<typename X>
+using BaseView = ConstructorView<X, BaseFamilyTag>;
+
+template<typename X>
+const zub::serialization::NativeType* base_declaration()
+{
+    return &native_type_of<BaseView<X>>();
+}
+
+// The type keys of three Base table types, as the table-type positions 22, 28 and 49 spell them.
+TEST(DlTypeKeys, BaseKeysAreTheMangledViewNames)
+{
+    EXPECT_STREQ(typeid(BaseView<dl::Concept<BaseFamilyTag, dl::OneOfTag>>).name(),
+                 "N3zub4ViewINS_5IndexIN5talvo2kr2dl7ConceptINS3_13BaseFamilyTagENS4_8OneOfTagEEEEENS4_26BasicConstructorRepositoryIS6_EEEE");
+    EXPECT_STREQ(typeid(BaseView<dl::Role<BaseFamilyTag, dl::AtomicGoalTag<qel::formalism::StaticTag>>>).name(),
+                 "N3zub4ViewINS_5IndexIN5talvo2kr2dl4RoleINS3_13BaseFamilyTagENS4_13AtomicGoalTagIN3qel9formalism9StaticTagEEEEEEENS4_"
+                 "26BasicConstructorRepositoryIS6_EEEE");
+    EXPECT_STREQ(typeid(BaseView<dl::Constructor<BaseFamilyTag, dl::ConceptTag>>).name(),
+                 "N3zub4ViewINS_5IndexIN5talvo2kr2dl11ConstructorINS3_13BaseFamilyTagENS4_10ConceptTagEEEEENS4_26BasicConstructorRepositoryIS6_EEEE");
+}
+
+// Every Base record type is declared by its own view type, in table order at the front of the list.
+TEST(DlTypeKeys, BaseDeclarationsLeadTheNativeTypeList)
+{
+    const auto list = zub::serialization::native_types();
+    using Tables = dl::ConstructorTables<BaseFamilyTag>;
+    ASSERT_GE(list.size(), Tables::size);
+    EXPECT_EQ(list[0], (base_declaration<dl::Concept<BaseFamilyTag, dl::BotTag>>()));
+    EXPECT_EQ(list[21], (base_declaration<dl::Concept<BaseFamilyTag, dl::RoleFillersTag>>()));
+    EXPECT_EQ(list[Tables::size - 1], (base_declaration<dl::Constructor<BaseFamilyTag, dl::NumericalTag>>()));
+    EXPECT_TRUE(*list[21]->type == typeid(BaseView<dl::Concept<BaseFamilyTag, dl::RoleFillersTag>>));
+    const auto distinct = std::count_if(list.begin(), list.begin() + Tables::size, [&](const auto* type) { return type->kind == zub::serialization::NativeKind::table; });
+    EXPECT_EQ(distinct, static_cast<long>(Tables::size));
+}
+
+}
