@@ -15,7 +15,7 @@ task context), the status, the expansions and registered states (from the
 test extension `_ps_probe`, found in the build tree of `bash scripts/test.sh`;
 without it only the state repository's count is printed, under "registered"),
 the proof-graph vertices and the plan length; every plan is replayed on a
-fresh ground task, and a row whose plan does not replay is marked "!".
+fresh task of the search's kind, and a row whose plan does not replay is marked "!".
 
 Fast Downward (`pip install up-fast-downward`) is a peer of the benchmark
 only; without it its columns stay empty. It runs its driver on both files
@@ -78,13 +78,17 @@ def plan(graph):
     return None
 
 
-def replays(lifted_task, actions):
-    task = duvur.GroundSearchTask(duvur.ground(lifted_task))
-    states = duvur.GroundStateRepository(task)
-    generator = duvur.GroundSuccessorGenerator(task, duvur.ExecutionContext())
+def replays(lifted_task, actions, kind):
+    """Whether the actions, applied from the initial state of a fresh task of `kind`, reach a goal."""
+    if kind == "ground":
+        task = duvur.GroundSearchTask(duvur.ground(lifted_task))
+        states, generator, node = duvur.GroundStateRepository(task), duvur.GroundSuccessorGenerator(task, duvur.ExecutionContext()), duvur.GroundNode
+    else:
+        task = duvur.LiftedSearchTask(lifted_task)
+        states, generator, node = duvur.LiftedStateRepository(task), duvur.LiftedSuccessorGenerator(task, duvur.ExecutionContext()), duvur.LiftedNode
     state = states.get_initial_state()
     for action in actions:
-        successors = {str(n.label): n.node.state for n in generator.get_labeled_successor_nodes(duvur.GroundNode(state, 0.0))}
+        successors = {str(n.label): n.node.state for n in generator.get_labeled_successor_nodes(node(state, 0.0))}
         if action not in successors:
             return False
         state = successors[action]
@@ -116,7 +120,7 @@ def ours(domain, lifted_task, kind, rounds):
         row["expanded"], row["registered"] = None, context.search_context.state_repository.get_state_count()
     actions = plan(results.graph) if results.is_successful() else None
     row["plan"] = None if actions is None else len(actions)
-    row["replays"] = actions is not None and replays(lifted_task, actions)
+    row["replays"] = actions is not None and replays(lifted_task, actions, kind)
     return row
 
 
@@ -178,8 +182,7 @@ def main():
                     row = ours(domain, lifted_task, kind, arguments.rounds)
                 except ValueError as error:
                     # The planning library could not build the task.
-                    print(f"{name:>20} {kind:>7} {type(error).__name__}: {error}", flush=True)
-                    continue
+                    row = {"s": None, "status": f"{type(error).__name__}", "expanded": None, "registered": None, "vertices": None, "plan": None, "replays": False}
                 status = row["status"] + ("" if row["replays"] or row["plan"] is None else " !")
                 ratio = theirs["expanded"] / row["expanded"] if theirs.get("expanded") and row["expanded"] else None
                 values = [name, kind, row["s"], status, row["expanded"], row["registered"], row["vertices"], row["plan"], theirs.get("total s"), theirs.get("search s"),
