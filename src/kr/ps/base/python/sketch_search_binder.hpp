@@ -10,6 +10,7 @@
 #include "foundation/python/max_time_property.hpp"
 #include "graphs/python/container_binder.hpp"
 #include "graphs/python/property_crossing.hpp"
+#include "kr/ps/base/proof_graph_cycles.hpp"
 #include "kr/ps/base/python/bindings.hpp"
 #include "kr/ps/base/search.hpp"
 #include "kr/search_guard.hpp"
