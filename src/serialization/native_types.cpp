@@ -23,7 +23,7 @@ std::span<NativeType const* const> native_types()
             {}, // graph labels
             types::graph_types(),
             types::formalism_types(),
-            {}, // inline data values
+            types::data_value_types(),
             {}, // planning states
             types::planning_value_types(),
             types::enumeration_types(),

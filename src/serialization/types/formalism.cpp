@@ -1,6 +1,8 @@
 #include "serialization/types/formalism.hpp"
 #include "serialization/types/groups.hpp"
-#include "serialization/types/predicates.hpp"
+#include "serialization/types/planning.hpp"
+
+#include <vector>
 
 namespace zub::serialization::types
 {
@@ -19,11 +21,27 @@ constexpr Column object_columns[] = { column<ObjectView, &object_name>("name") }
 
 constinit NativeType const object_view = table_type<ObjectView>(object_columns);
 
+namespace
+{
+/// The declared members of a list of planning types, in its order.
+template<typename... V>
+std::vector<NativeType const*> declared(TypeList<V...>)
+{
+    std::vector<NativeType const*> members;
+    ((declaration_of<V> != nullptr ? members.push_back(declaration_of<V>) : void()), ...);
+    return members;
+}
+}
+
 std::span<NativeType const* const> formalism_types()
 {
-    // The variable view stands before the object view, the predicate views
-    // right after it, the other symbols and the relation bindings after them.
-    static constexpr NativeType const* members[] = { &object_view, &static_predicate_view, &fluent_predicate_view, &derived_predicate_view };
+    static const std::vector<NativeType const*> members = declared(concat_t<PlanningSymbolViews, PlanningBindingViews> {});
+    return members;
+}
+
+std::span<NativeType const* const> data_value_types()
+{
+    static const std::vector<NativeType const*> members = declared(PlanningDataViews {});
     return members;
 }
 

@@ -28,6 +28,9 @@ std::span<NativeType const* const> graph_types();
 /// The planning formalism's symbols, then its relation bindings.
 std::span<NativeType const* const> formalism_types();
 
+/// The planning formalism's inline values.
+std::span<NativeType const* const> data_value_types();
+
 /// The planning library's values: domains, tasks, search tasks, labeled
 /// nodes and plans (no tables).
 std::span<NativeType const* const> planning_value_types();

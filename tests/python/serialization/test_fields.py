@@ -8,7 +8,7 @@ import textwrap
 import duvur
 import pytest
 from redozurarov.serialization import Dictionaries
-from serialization_helpers import BASE_CLASSES, BASE_COLUMNS, DENOTATION_CLASSES, EXT_CLASSES, UNS_CLASSES, DENOTATION_COLUMNS, PREDICATES, Object, rows
+from serialization_helpers import BASE_CLASSES, BASE_COLUMNS, DENOTATION_CLASSES, DENOTATION_COLUMNS, EXT_CLASSES, PLANNING_TABLES, UNS_CLASSES, Object, rows
 
 from vurevoz._vurevoz import datasets, serialization
 
@@ -28,8 +28,7 @@ DISPATCHED = [
     (datasets.LiftedStateGraph, GRAPH_COLUMNS),
     (datasets.LiftedStaticAnnotatedStateGraph, GRAPH_COLUMNS),
     (datasets.LiftedAnnotatedStateGraph, GRAPH_COLUMNS),
-    (Object, ["name"]),
-    *((cls, ["name", "arity"]) for cls in PREDICATES),
+    *[(getattr(duvur.formalism, name), columns) for name, columns in PLANNING_TABLES],
     (duvur.PlanningDomain, ["domain", "path"]),
     (duvur.LiftedPlanningTask, ["task", "domain", "path"]),
     (duvur.GroundPlanningTask, ["task", "domain", "path"]),
