@@ -53,14 +53,14 @@ public:
             this->append_vertex_copy(builder.get_vertex_properties(), vertex.property_index, copied_vertex_properties, builder_guard);
         }
         m_out_edge_offsets.assign(num_vertices + 1, 0);
-        const auto& builder_edges = builder.get_edge_records();
+        const auto builder_edges = builder.get_edge_records();
         std::vector<std::uint32_t> copied_edge_properties;
         for (VertexIndex source = 0; source < num_vertices; ++source)
         {
             m_out_edge_offsets[source] = static_cast<std::uint32_t>(this->get_num_edges());
             for (const auto builder_edge : builder.get_out_edge_indices(source))
             {
-                const auto& edge = builder_edges[builder_edge];
+                const auto edge = builder_edges[builder_edge];
                 this->append_edge_copy(source, edge.target, builder.get_edge_properties(), edge.property_index, copied_edge_properties, builder_guard);
             }
         }
@@ -153,7 +153,7 @@ public:
 
     std::vector<VertexIndex> get_successor_indices(VertexIndex vertex) const
     {
-        return collect_endpoints(get_out_edge_indices(vertex), [this](EdgeIndex edge) { return this->get_edge_records()[edge].target; });
+        return collect_endpoints(get_out_edge_indices(vertex), [targets = this->get_edge_targets()](EdgeIndex edge) { return targets[edge]; });
     }
 
 private:
