@@ -91,6 +91,14 @@ public:
         m_capacity = m_block_bytes / sizeof(T);
     }
 
+    /// Appends `values`, which must not lie in this array.
+    void append(std::span<const T> values)
+    {
+        make_room(m_size + values.size());
+        std::copy(values.begin(), values.end(), m_data + m_size);
+        m_size += values.size();
+    }
+
     /// `count` values, the new ones equal to `value`.
     void resize(std::size_t count, T value)
     {

@@ -34,7 +34,7 @@ public:
     DenseGraphRecords& operator=(const DenseGraphRecords&) = delete;
     DenseGraphRecords& operator=(DenseGraphRecords&&) = delete;
 
-    std::uint64_t get_num_vertices() const noexcept { return m_vertex_positions.size(); }
+    std::uint64_t get_num_vertices() const noexcept { return m_num_vertices; }
     std::uint64_t get_num_edges() const noexcept { return m_edge_targets.size(); }
 
     /// The records of every vertex and edge in index order, made on reading.
@@ -82,7 +82,7 @@ public:
     const V& get_vertex_property(VertexIndex vertex) const
     {
         check_vertex_index(vertex, get_num_vertices());
-        return m_vertex_properties[m_vertex_positions[vertex]];
+        return m_vertex_properties[vertex_position(vertex)];
     }
 
     const E& get_edge_property(EdgeIndex edge) const
@@ -103,6 +103,7 @@ protected:
 
     /// Leaves `other` without records and with empty stores.
     DenseGraphRecords(DenseGraphRecords&& other) :
+        m_num_vertices(std::exchange(other.m_num_vertices, 0)),
         m_vertex_positions(std::move(other.m_vertex_positions)),
         m_edge_sources(std::move(other.m_edge_sources)),
         m_edge_targets(std::move(other.m_edge_targets)),
@@ -158,6 +159,28 @@ protected:
         return push_edge(source, target, [&] { return position; });
     }
 
+    /// Appends an edge from `source` to each of `targets` in turn, the i-th
+    /// carrying the property at `positions[i]` of the edge store (as many as
+    /// `targets`): all of them or, when the indices or the memory run out,
+    /// none.
+    void append_edges_at(VertexIndex source, std::span<const VertexIndex> targets, std::span<const std::uint32_t> positions)
+    {
+        const auto first = get_num_edges();
+        if (targets.size() > missing_index)
+        {
+            throw_indices_exhausted("Edge");
+        }
+        require_fresh_indices(static_cast<std::uint32_t>(first), 0, static_cast<std::uint32_t>(targets.size()), "Edge");
+        const auto end = first + targets.size();
+        m_edge_sources.make_room(end);
+        m_edge_targets.make_room(end);
+        m_edge_positions.make_room(end);
+        ++m_generation;
+        m_edge_sources.resize(end, source);
+        m_edge_targets.append(targets);
+        m_edge_positions.append(positions.first(targets.size()));
+    }
+
     /// Appends an edge carrying the property at `source_position` of `source`.
     EdgeIndex append_edge_copy(VertexIndex source_vertex,
                                VertexIndex target,
@@ -174,6 +197,7 @@ protected:
     void clear_records() noexcept
     {
         ++m_generation;
+        m_num_vertices = 0;
         m_vertex_positions.clear();
         m_edge_sources.clear();
         m_edge_targets.clear();
@@ -184,7 +208,6 @@ protected:
 
     void reserve_records(std::uint64_t num_vertices, std::uint64_t num_edges)
     {
-        m_vertex_positions.reserve(num_vertices);
         m_edge_sources.reserve(num_edges);
         m_edge_targets.reserve(num_edges);
         m_edge_positions.reserve(num_edges);
@@ -200,7 +223,12 @@ private:
         const auto property_index = store_property();
         ++m_generation;
         const auto vertex = static_cast<VertexIndex>(get_num_vertices());
-        m_vertex_positions.push_back(property_index);
+        if (!m_vertex_positions.empty() || property_index != vertex)
+        {
+            keep_vertex_positions(vertex);
+            m_vertex_positions.push_back(property_index);
+        }
+        m_num_vertices = vertex + 1;
         return vertex;
     }
 
@@ -221,7 +249,26 @@ private:
         return edge;
     }
 
-    VertexType vertex_record(VertexIndex vertex) const noexcept { return VertexType { container(), vertex, m_vertex_positions[vertex] }; }
+    /// The property position of a vertex: its own index until a vertex
+    /// carried another one, which most containers of distinct properties
+    /// never see.
+    std::uint32_t vertex_position(VertexIndex vertex) const noexcept { return m_vertex_positions.empty() ? vertex : m_vertex_positions[vertex]; }
+
+    /// Writes out the positions of the first `num_vertices` vertices, which
+    /// carry their own indices, unless they are kept already.
+    void keep_vertex_positions(VertexIndex num_vertices)
+    {
+        if (m_vertex_positions.empty())
+        {
+            m_vertex_positions.reserve(num_vertices + std::size_t { 1 });
+            for (VertexIndex vertex = 0; vertex < num_vertices; ++vertex)
+            {
+                m_vertex_positions.push_back(vertex);
+            }
+        }
+    }
+
+    VertexType vertex_record(VertexIndex vertex) const noexcept { return VertexType { container(), vertex, vertex_position(vertex) }; }
 
     EdgeType edge_record(EdgeIndex edge) const noexcept
     {
@@ -240,6 +287,8 @@ private:
         EdgeType operator()(EdgeIndex edge) const noexcept { return records->edge_record(edge); }
     };
 
+    VertexIndex m_num_vertices = 0;
+    /// Empty while every vertex carries the property at its own index.
     zub::TrivialVector<std::uint32_t> m_vertex_positions;
     zub::TrivialVector<VertexIndex> m_edge_sources;
     zub::TrivialVector<VertexIndex> m_edge_targets;
