@@ -206,7 +206,7 @@ protected:
         const auto released_edge_properties = m_edge_properties.release();
     }
 
-    void reserve_records(std::uint64_t num_vertices, std::uint64_t num_edges)
+    void reserve_edge_records(std::uint64_t num_edges)
     {
         m_edge_sources.reserve(num_edges);
         m_edge_targets.reserve(num_edges);

@@ -47,7 +47,7 @@ public:
     {
         const ModificationGuard builder_guard(builder);
         const auto num_vertices = builder.get_num_vertices();
-        this->reserve_records(num_vertices, builder.get_num_edges());
+        this->reserve_edge_records(builder.get_num_edges());
         std::vector<std::uint32_t> copied_vertex_properties;
         for (const auto& vertex : builder.get_vertex_records())
         {
