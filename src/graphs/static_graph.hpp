@@ -47,7 +47,7 @@ public:
     {
         const ModificationGuard builder_guard(builder);
         const auto num_vertices = builder.get_num_vertices();
-        this->reserve_records(num_vertices, builder.get_num_edges());
+        this->reserve_edge_records(builder.get_num_edges());
         std::vector<std::uint32_t> copied_vertex_properties;
         for (const auto& vertex : builder.get_vertex_records())
         {
@@ -109,7 +109,7 @@ public:
         }
 
         std::uint64_t get_num_vertices() const noexcept { return m_graph.get_num_vertices(); }
-        const V& get_vertex_property(VertexIndex vertex) const { return m_graph.get_vertex_property(vertex); }
+        decltype(auto) get_vertex_property(VertexIndex vertex) const { return m_graph.get_vertex_property(vertex); }
 
     private:
         /// Checks edges from `source` before anything is stored and starts
