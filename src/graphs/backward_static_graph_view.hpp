@@ -51,8 +51,8 @@ public:
     VertexIndex source_of(const EdgeType& edge) const noexcept { return edge.target; }
     VertexIndex target_of(const EdgeType& edge) const noexcept { return edge.source; }
 
-    const VertexProperty& get_vertex_property(VertexIndex vertex) const { return m_graph->get_vertex_property(vertex); }
-    const EdgeProperty& get_edge_property(EdgeIndex edge) const { return m_graph->get_edge_property(edge); }
+    decltype(auto) get_vertex_property(VertexIndex vertex) const { return m_graph->get_vertex_property(vertex); }
+    decltype(auto) get_edge_property(EdgeIndex edge) const { return m_graph->get_edge_property(edge); }
 
     /// The graph's in-edges of the vertex, ascending.
     std::span<const EdgeIndex> get_out_edge_indices(VertexIndex vertex) const

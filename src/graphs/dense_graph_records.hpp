@@ -79,13 +79,15 @@ public:
     VertexIndex source_of(const EdgeType& edge) const noexcept { return edge.source; }
     VertexIndex target_of(const EdgeType& edge) const noexcept { return edge.target; }
 
-    const V& get_vertex_property(VertexIndex vertex) const
+    /// A reference into the store, or a new value where the store makes its
+    /// properties on reading (see `PropertyValues`); likewise below.
+    decltype(auto) get_vertex_property(VertexIndex vertex) const
     {
         check_vertex_index(vertex, get_num_vertices());
         return m_vertex_properties[vertex_position(vertex)];
     }
 
-    const E& get_edge_property(EdgeIndex edge) const
+    decltype(auto) get_edge_property(EdgeIndex edge) const
     {
         check_edge_index(edge, get_num_edges());
         return m_edge_properties[m_edge_positions[edge]];

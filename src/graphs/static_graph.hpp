@@ -109,7 +109,7 @@ public:
         }
 
         std::uint64_t get_num_vertices() const noexcept { return m_graph.get_num_vertices(); }
-        const V& get_vertex_property(VertexIndex vertex) const { return m_graph.get_vertex_property(vertex); }
+        decltype(auto) get_vertex_property(VertexIndex vertex) const { return m_graph.get_vertex_property(vertex); }
 
     private:
         /// Checks edges from `source` before anything is stored and starts
