@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <new>
+#include <type_traits>
 #include <string>
 #include <typeinfo>
 #include <utility>
@@ -62,6 +63,26 @@ void bind_edge_cycle(nb::handle cls)
         cls, typeid(G), "find_edge_cycle", +[](void* g) { return find_edge_cycle(graph<G>(g)); }, "Return one closed path of edge indices, or an empty list if acyclic.");
 }
 
+/// The property of a vertex at an address that outlives the read, for the
+/// core to copy: a store that makes its properties on reading holds the last
+/// one it made (`PropertyStore::hold`).
+template<typename G>
+const typename G::VertexProperty& held_vertex_property(const G& g, VertexIndex vertex)
+{
+    if constexpr (std::is_reference_v<decltype(g.get_vertex_property(vertex))>)
+    {
+        return g.get_vertex_property(vertex);
+    }
+    else if constexpr (requires { g.get_graph(); })
+    {
+        return held_vertex_property(g.get_graph(), vertex);
+    }
+    else
+    {
+        return g.get_vertex_properties().hold(g.get_vertex(vertex).property_index);
+    }
+}
+
 /// Counts, index iterators, endpoints, cycle finding and properties.
 template<typename G>
 void bind_queries(nb::handle cls)
@@ -79,7 +100,9 @@ void bind_queries(nb::handle cls)
                          "get_vertex_property",
                          "vertex",
                          VertexCrossing<G>::erased(),
-                         +[](void* g, VertexIndex vertex) { return VertexCrossing<G>::to_erased(graph<G>(g).get_vertex_property(vertex)); });
+                         +[](void* g, VertexIndex vertex) { return VertexCrossing<G>::to_erased(held_vertex_property(graph<G>(g), vertex)); });
+    // Edge stores hand out references: the core copies from the address.
+    static_assert(std::is_reference_v<decltype(std::declval<const G&>().get_edge_property(EdgeIndex {}))>);
     zub::python::bind_value_method(cls,
                          type,
                          "get_edge_property",
