@@ -14,6 +14,7 @@
 
 #include <boost/json/string.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -107,13 +108,16 @@ struct NativeType
     std::string_view (*name)(std::uint8_t value) = nullptr;
 };
 
-/// The declaration of T, specialised next to the type's group (types/); null
-/// for a type that is no native type.
+/// The declaration of T, specialised next to the type's group (types/) as a
+/// `NativeType const*`; `nullptr_t` for a type that is no native type.
+/// Whether a type is native is told by the variable's type, not by comparing
+/// the address with null: instrumented builds (AddressSanitizer) do not
+/// accept that comparison in a constant expression.
 template<typename T>
-inline constexpr NativeType const* declaration_of = nullptr;
+inline constexpr std::nullptr_t declaration_of = nullptr;
 
 template<typename T>
-concept Native = declaration_of<T> != nullptr;
+concept Native = std::is_same_v<std::remove_cv_t<decltype(declaration_of<T>)>, NativeType const*>;
 
 template<Native T>
 constexpr NativeType const& native_type_of() noexcept

@@ -28,7 +28,15 @@ template<typename... V>
 std::vector<NativeType const*> declared(TypeList<V...>)
 {
     std::vector<NativeType const*> members;
-    ((declaration_of<V> != nullptr ? members.push_back(declaration_of<V>) : void()), ...);
+    (
+        [&members]
+        {
+            if constexpr (Native<V>)
+            {
+                members.push_back(declaration_of<V>);
+            }
+        }(),
+        ...);
     return members;
 }
 }
