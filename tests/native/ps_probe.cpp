@@ -98,7 +98,7 @@ nb::object search_statistics(const SketchProofResults<T>& results)
     values["registered"] = statistics.registered;
     values["roots"] = statistics.roots;
     values["seconds"] = statistics.seconds;
-    return std::move(values);
+    return values;
 }
 
 template<typename T>
