@@ -6,7 +6,7 @@ import dl_probes as probe
 import duvur
 from redozurarov.serialization import Dictionaries
 
-from vurevoz._vurevoz import kr, serialization
+from vurevoz._vurevoz import datasets, kr, serialization
 
 ConceptBot = kr.dl.base.semantics.ConceptBot
 Object = duvur.formalism.Object
@@ -144,7 +144,24 @@ PLANNING_TABLES = (
 )
 
 # The classes of the table types in table order, as far as they are built.
-TABLE_CLASSES = [*BASE_CLASSES] + [getattr(duvur.formalism, name) for name, _ in PLANNING_TABLES]
+STATE_COLUMNS = ["fluent_ground_atoms", "derived_ground_atoms", "fluent_ground_function_term_values"]
+ANNOTATED_COLUMNS = ["state", "goal_distance", "is_initial", "is_goal", "is_alive", "is_unsolvable"]
+LABEL_TABLES = [
+    (datasets.GroundStateGraphVertexLabel, ["state"]),
+    (datasets.GroundAnnotatedStateGraphVertexLabel, ANNOTATED_COLUMNS),
+    (datasets.LiftedStateGraphVertexLabel, ["state"]),
+    (datasets.LiftedAnnotatedStateGraphVertexLabel, ANNOTATED_COLUMNS),
+    (datasets.StateGraphEdgeLabel, ["action", "cost"]),
+]
+STATE_TABLES = [(duvur.GroundState, STATE_COLUMNS), (duvur.LiftedState, STATE_COLUMNS)]
+NODE_TABLES = [(duvur.GroundNode, ["state", "metric"]), (duvur.LiftedNode, ["state", "metric"])]
+
+TABLE_CLASSES = (
+    [*BASE_CLASSES]
+    + [cls for cls, _ in LABEL_TABLES]
+    + [getattr(duvur.formalism, name) for name, _ in PLANNING_TABLES]
+    + [cls for cls, _ in STATE_TABLES + NODE_TABLES]
+)
 
 
 def registry(*tables):

@@ -8,7 +8,7 @@ import textwrap
 import duvur
 import pytest
 from redozurarov.serialization import Dictionaries
-from serialization_helpers import BASE_CLASSES, BASE_COLUMNS, PLANNING_TABLES, Object, rows
+from serialization_helpers import BASE_CLASSES, BASE_COLUMNS, LABEL_TABLES, NODE_TABLES, PLANNING_TABLES, STATE_TABLES, Object, rows
 
 from vurevoz._vurevoz import datasets, serialization
 
@@ -17,6 +17,7 @@ GRAPH_COLUMNS = ["vertices", "edges"]
 PLAN_COLUMNS = ["start_node", "labeled_succ_nodes", "length", "cost"]
 DISPATCHED = [
     *((cls, BASE_COLUMNS[cls.__name__]) for cls in BASE_CLASSES),
+    *LABEL_TABLES,
     (datasets.GroundStaticStateGraph, GRAPH_COLUMNS),
     (datasets.GroundStateGraph, GRAPH_COLUMNS),
     (datasets.GroundStaticAnnotatedStateGraph, GRAPH_COLUMNS),
@@ -26,11 +27,13 @@ DISPATCHED = [
     (datasets.LiftedStaticAnnotatedStateGraph, GRAPH_COLUMNS),
     (datasets.LiftedAnnotatedStateGraph, GRAPH_COLUMNS),
     *[(getattr(duvur.formalism, name), columns) for name, columns in PLANNING_TABLES],
+    *STATE_TABLES,
     (duvur.PlanningDomain, ["domain", "path"]),
     (duvur.LiftedPlanningTask, ["task", "domain", "path"]),
     (duvur.GroundPlanningTask, ["task", "domain", "path"]),
     (duvur.GroundSearchTask, ["formalism_task"]),
     (duvur.LiftedSearchTask, ["formalism_task"]),
+    *NODE_TABLES,
     (duvur.GroundLabeledNode, ["label", "node"]),
     (duvur.LiftedLabeledNode, ["label", "node"]),
     (duvur.GroundPlan, PLAN_COLUMNS),
