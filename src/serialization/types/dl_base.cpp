@@ -4,7 +4,7 @@
 namespace zub::serialization::types
 {
 
-// The Base family's kinds, its four category handles, in table order.
+// The Base family's kinds and its four category handles, in table order.
 constinit FamilyDeclarations<talvo::kr::BaseFamilyTag> const base_constructor_declarations =
     dl_declarations::make_declarations<talvo::kr::BaseFamilyTag>();
 

@@ -20,6 +20,8 @@ template<typename F>
 using FamilyDeclarations = std::array<NativeType, talvo::kr::dl::ConstructorTables<F>::size>;
 
 extern FamilyDeclarations<talvo::kr::BaseFamilyTag> const base_constructor_declarations;
+extern FamilyDeclarations<talvo::kr::ExtFamilyTag> const ext_constructor_declarations;
+extern FamilyDeclarations<talvo::kr::UnsFamilyTag> const uns_constructor_declarations;
 
 /// The declarations of family F's record types, in table order.
 template<typename F>
@@ -29,6 +31,18 @@ template<>
 struct DeclarationsOf<talvo::kr::BaseFamilyTag>
 {
     static constexpr FamilyDeclarations<talvo::kr::BaseFamilyTag> const& types = base_constructor_declarations;
+};
+
+template<>
+struct DeclarationsOf<talvo::kr::ExtFamilyTag>
+{
+    static constexpr FamilyDeclarations<talvo::kr::ExtFamilyTag> const& types = ext_constructor_declarations;
+};
+
+template<>
+struct DeclarationsOf<talvo::kr::UnsFamilyTag>
+{
+    static constexpr FamilyDeclarations<talvo::kr::UnsFamilyTag> const& types = uns_constructor_declarations;
 };
 
 template<typename X, typename F>

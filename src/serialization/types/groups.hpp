@@ -13,6 +13,15 @@ namespace zub::serialization::types
 /// The Base family's constructors.
 std::span<NativeType const* const> base_constructor_types();
 
+/// The Ext family's constructors and declarations.
+std::span<NativeType const* const> ext_constructor_types();
+
+/// The Uns family's constructors.
+std::span<NativeType const* const> uns_constructor_types();
+
+/// The denotations of every family.
+std::span<NativeType const* const> denotation_types();
+
 /// The labels of the state graphs' vertices and edges.
 std::span<NativeType const* const> graph_label_types();
 

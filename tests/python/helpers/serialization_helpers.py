@@ -59,6 +59,55 @@ BASE_COLUMNS = {
 }
 BASE_CLASSES = [getattr(kr.dl.base.semantics, name) for name in BASE_COLUMNS]
 
+
+
+def _ext_classes():
+    """(class, columns) of the Ext table types in table order: the Base kinds
+    with the reference kinds after each category's, the handles, then the
+    declarations of `kr.dl.ext`."""
+    semantics = kr.dl.ext.semantics
+    references = {
+        "ConceptNominal": ["ConceptRegister", "ConceptArgument"],
+        "RoleIdentity": ["RoleRegister", "RoleArgument"],
+        "BooleanNonempty": ["BooleanArgument"],
+        "NumericalDistance": ["NumericalArgument"],
+    }
+    handles = ("Concept", "Role", "Boolean", "Numerical")
+    classes = []
+    for name, columns in BASE_COLUMNS.items():
+        if name not in handles:
+            classes.append((getattr(semantics, name), columns))
+            classes += [(getattr(semantics, kind), ["register" if "Register" in kind else "argument"]) for kind in references.get(name, [])]
+    classes += [(getattr(semantics, name), ["variant"]) for name in handles]
+    declarations = ("ConceptArgument", "RoleArgument", "BooleanArgument", "NumericalArgument", "ConceptRegister", "RoleRegister")
+    return classes + [(getattr(kr.dl.ext, name), ["name", "identifier"]) for name in declarations]
+
+
+EXT_CLASSES = _ext_classes()
+
+
+def _uns_classes():
+    """(class, columns) of the Uns table types in table order: the Base kinds
+    with the Uns booleans and numericals after the Base ones, then the handles."""
+    semantics = kr.dl.uns.semantics
+    comparisons = [f"{operands}{relation}" for operands in ("Boolean", "Numerical") for relation in ("Eq", "Neq", "Lt", "Le", "Gt", "Ge")]
+    booleans = [*((name, ["lhs", "rhs"]) for name in comparisons), ("BooleanConstant", ["value"]), ("BooleanAnd", ["lhs", "rhs"]), ("BooleanOr", ["lhs", "rhs"]), ("BooleanNot", ["arg"])]
+    numericals = [("NumericalConstant", ["value"]), *((f"Numerical{op}", ["lhs", "rhs"]) for op in ("Add", "Sub", "Mul", "Div", "Min", "Max"))]
+    classes = []
+    for name, columns in BASE_COLUMNS.items():
+        if name == "Concept":
+            classes += [(getattr(semantics, kind), kind_columns) for kind, kind_columns in numericals]
+        classes.append((getattr(semantics, name), columns))
+        if name == "BooleanNonempty":
+            classes += [(getattr(semantics, kind), kind_columns) for kind, kind_columns in booleans]
+    return classes
+
+
+UNS_CLASSES = _uns_classes()
+
+DENOTATION_CLASSES = [getattr(kr.dl.base.semantics, f"{category}Denotation") for category in ("Concept", "Role", "Boolean", "Numerical")]
+DENOTATION_COLUMNS = [["values"], ["values"], ["value"], ["value"]]
+
 PREDICATE_KINDS = ["Static", "Fluent", "Derived"]
 FUNCTION_KINDS = ["Static", "Fluent", "Auxiliary"]
 
@@ -156,12 +205,14 @@ LABEL_TABLES = [
 STATE_TABLES = [(duvur.GroundState, STATE_COLUMNS), (duvur.LiftedState, STATE_COLUMNS)]
 NODE_TABLES = [(duvur.GroundNode, ["state", "metric"]), (duvur.LiftedNode, ["state", "metric"])]
 
-TABLE_CLASSES = (
-    [*BASE_CLASSES]
-    + [cls for cls, _ in LABEL_TABLES]
-    + [getattr(duvur.formalism, name) for name, _ in PLANNING_TABLES]
-    + [cls for cls, _ in STATE_TABLES + NODE_TABLES]
-)
+TABLE_CLASSES = [
+    *BASE_CLASSES,
+    *(cls for cls, _ in (*EXT_CLASSES, *UNS_CLASSES)),
+    *DENOTATION_CLASSES,
+    *(cls for cls, _ in LABEL_TABLES),
+    *(getattr(duvur.formalism, name) for name, _ in PLANNING_TABLES),
+    *(cls for cls, _ in STATE_TABLES + NODE_TABLES),
+]
 
 
 def registry(*tables):

@@ -8,7 +8,20 @@ import textwrap
 import duvur
 import pytest
 from redozurarov.serialization import Dictionaries
-from serialization_helpers import BASE_CLASSES, BASE_COLUMNS, LABEL_TABLES, NODE_TABLES, PLANNING_TABLES, STATE_TABLES, Object, rows
+from serialization_helpers import (
+    BASE_CLASSES,
+    BASE_COLUMNS,
+    DENOTATION_CLASSES,
+    DENOTATION_COLUMNS,
+    EXT_CLASSES,
+    LABEL_TABLES,
+    NODE_TABLES,
+    PLANNING_TABLES,
+    STATE_TABLES,
+    UNS_CLASSES,
+    Object,
+    rows,
+)
 
 from vurevoz._vurevoz import datasets, serialization
 
@@ -17,6 +30,9 @@ GRAPH_COLUMNS = ["vertices", "edges"]
 PLAN_COLUMNS = ["start_node", "labeled_succ_nodes", "length", "cost"]
 DISPATCHED = [
     *((cls, BASE_COLUMNS[cls.__name__]) for cls in BASE_CLASSES),
+    *EXT_CLASSES,
+    *UNS_CLASSES,
+    *zip(DENOTATION_CLASSES, DENOTATION_COLUMNS),
     *LABEL_TABLES,
     (datasets.GroundStaticStateGraph, GRAPH_COLUMNS),
     (datasets.GroundStateGraph, GRAPH_COLUMNS),
