@@ -269,16 +269,13 @@ def referenced(dictionaries, reference):
 def assert_names_view_of(message, *names):
     """The unregistered-type message names the view of the element spelled by
     `names`: the names in order in the element part of the view type (the
-    text before its repository argument). The toolchain's demangler refuses
-    types with as many template arguments as the formalism repository has, so
-    the text may be the mangled name, which spells the same names."""
-    assert message.startswith(UNREGISTERED)
-    element = message.removeprefix(UNREGISTERED).split("Repository")[0]
-    assert "View" in element and ("Index" in element or "Data" in element)
+    text before its repository argument)."""
+    assert message.startswith(UNREGISTERED + "zub::View<zub::")
+    element = message.removeprefix(UNREGISTERED).split("zub::formalism::Repository<")[0]
     position = 0
     for name in names:
         position = element.index(name, position) + len(name)
-    assert "Repository" in message
+    assert message.endswith(" > >") or message.endswith(">")
 
 
 def with_values(views, column):
