@@ -3,6 +3,8 @@
 #include "serialization/dictionaries.hpp"
 
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <typeinfo>
 
 // The failures of the serialization registry, one thrower per message. Each
@@ -23,10 +25,14 @@ namespace zub::serialization
 
 [[noreturn]] inline void throw_table_name_taken() { throw std::invalid_argument("Table names and prefixes must be unique"); }
 
-/// A value of `type`, which has no table in the registry or can have none.
-[[noreturn]] inline void throw_unregistered_type(const std::type_info& type)
+/// A value of `type`, which has no table in the registry or can have none;
+/// named by `spelled_name` when the type does not demangle.
+[[noreturn]] inline void throw_unregistered_type(const std::type_info& type, std::string_view spelled_name = {})
 {
-    throw std::invalid_argument("Unregistered serialization type: " + demangle(type.name()));
+    std::string name = demangle(type.name());
+    if (name == type.name() && !spelled_name.empty())
+        name = spelled_name;
+    throw std::invalid_argument("Unregistered serialization type: " + name);
 }
 
 [[noreturn]] inline void throw_no_registered_table() { throw std::invalid_argument("Type has no registered dictionary table"); }

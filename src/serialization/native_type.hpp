@@ -106,6 +106,10 @@ struct NativeType
     /// Enumerations: the name text of a stored byte; `std::invalid_argument`
     /// at or beyond the number of names.
     std::string_view (*name)(std::uint8_t value) = nullptr;
+    /// Table types: the type's name as the compiler spells it, for messages
+    /// when the run-time demangler refuses the type (it refuses types of 54
+    /// or more template arguments, such as every planning formalism view).
+    std::string_view spelled_name = {};
 };
 
 /// The declaration of T, specialised next to the type's group (types/) as a
@@ -166,6 +170,15 @@ bool equal_of(void const* lhs, void const* rhs)
     return EqualTo<T> {}(*static_cast<T const*>(lhs), *static_cast<T const*>(rhs));
 }
 
+/// T as the compiler spells it in a function signature.
+template<typename T>
+constexpr std::string_view spelled_name_of()
+{
+    const std::string_view signature = __PRETTY_FUNCTION__;
+    const auto start = signature.find("T = ") + 4;
+    return signature.substr(start, signature.find_first_of(";]", start) - start);
+}
+
 template<typename T>
 std::shared_ptr<void const> copy_of(void const* value)
 {
@@ -210,7 +223,7 @@ constexpr Column name_only(std::string_view name) { return { name, nullptr }; }
 template<typename T>
 constexpr NativeType table_type(std::span<Column const> columns, KeyType const& key = view_key<T>)
 {
-    return { &typeid(T), NativeKind::table, columns, &key };
+    return { &typeid(T), NativeKind::table, columns, &key, nullptr, nullptr, detail::spelled_name_of<T>() };
 }
 
 /// A type without a table whose serialize entry raises the unregistered-type

@@ -20,11 +20,11 @@ std::span<NativeType const* const> native_types()
             types::denotation_types(),
             {}, // Base, Ext and Uns policy types
             {}, // execution records
-            {}, // graph labels
+            types::graph_label_types(),
             types::graph_types(),
             types::formalism_types(),
             types::data_value_types(),
-            {}, // planning states
+            types::planning_state_types(),
             types::planning_value_types(),
             types::enumeration_types(),
         };

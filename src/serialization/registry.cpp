@@ -37,7 +37,7 @@ boost::json::value write_reference(Dictionaries& dictionaries, NativeType const&
 {
     const auto* entry = dictionaries.find_table(type.type->name());
     if (entry == nullptr)
-        throw_unregistered_type(*type.type);
+        throw_unregistered_type(*type.type, type.spelled_name);
     const std::size_t position = entry->second;
     // No table is registered while serializing, so the record stays in place;
     // its rows may grow and move while nested values are written.

@@ -22,6 +22,9 @@ std::span<NativeType const* const> uns_constructor_types();
 /// The denotations of every family.
 std::span<NativeType const* const> denotation_types();
 
+/// The labels of the state graphs' vertices and edges.
+std::span<NativeType const* const> graph_label_types();
+
 /// The graph containers of the state graphs (no tables).
 std::span<NativeType const* const> graph_types();
 
@@ -30,6 +33,9 @@ std::span<NativeType const* const> formalism_types();
 
 /// The planning formalism's inline values.
 std::span<NativeType const* const> data_value_types();
+
+/// The planning states.
+std::span<NativeType const* const> planning_state_types();
 
 /// The planning library's values: domains, tasks, search tasks, labeled
 /// nodes and plans (no tables).

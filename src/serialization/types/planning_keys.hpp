@@ -149,4 +149,9 @@ constexpr std::uint64_t expression_key_hash(const ViewKey& key) noexcept
     return variant_view_hash(alternative, value_hash, key.identity);
 }
 
+/// Search-node keys: the state's key (state repository, its number as
+/// `identity`, the state index as `index`) with the metric's key bits as
+/// `value`; the state and the metric as a record of two members.
+std::uint64_t node_key_hash(const ViewKey& key) noexcept;
+
 }

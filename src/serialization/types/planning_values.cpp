@@ -1,5 +1,6 @@
 #include "serialization/types/planning_values.hpp"
 #include "serialization/types/groups.hpp"
+#include "serialization/types/planning_states.hpp"
 
 namespace zub::serialization::types
 {
@@ -31,8 +32,8 @@ std::span<NativeType const* const> planning_value_types()
     // The search nodes, which have tables, stand between the search tasks and
     // the labeled nodes.
     static constexpr NativeType const* members[] = {
-        &planning_domain,     &lifted_planning_task, &ground_planning_task, &ground_search_task, &lifted_search_task,
-        &ground_labeled_node, &lifted_labeled_node,  &ground_plan,          &lifted_plan,
+        &planning_domain, &lifted_planning_task, &ground_planning_task, &ground_search_task,  &lifted_search_task, &ground_node,
+        &lifted_node,     &ground_labeled_node,  &lifted_labeled_node,  &ground_plan,         &lifted_plan,
     };
     return members;
 }

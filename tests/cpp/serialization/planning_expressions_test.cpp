@@ -88,3 +88,18 @@ TEST(PlanningExpressions, AnEmptyOperatorValueIsNeverInterned)
 }
 
 }
+
+namespace
+{
+TEST(PlanningNodeKeys, WorkedHashes)
+{
+    using namespace zub::serialization;
+    using namespace zub::serialization::types;
+    // State (index 0, repository 0) with metric 0.0 or -0.0, NaN; state
+    // (1, 0) with metric 1.0.
+    EXPECT_EQ(node_key_hash({ nullptr, 0, 0, constant_bits(0.0) }), 0x1e7217edef9cu);
+    EXPECT_EQ(node_key_hash({ nullptr, 0, 0, constant_bits(-0.0) }), 0x1e7217edef9cu);
+    EXPECT_EQ(node_key_hash({ nullptr, 0, 0, constant_bits(-std::nan("3")) }), 0x9e3797b8973b4347u);
+    EXPECT_EQ(node_key_hash({ nullptr, 0, 1, constant_bits(1.0) }), 0x3ff01e721687426cu);
+}
+}

@@ -84,6 +84,15 @@ TEST(PlanningSymbols, IndicesNoLayerHoldsFailWithTheLookUpMessages)
     const auto repository = std::make_shared<qf::Repository>(0);
     qf::Repository task(1, repository);
     EXPECT_EQ(message(SymbolView<qf::Variable>(task, zub::Index<qf::Variable>(0)), "variables"), "Symbol index not found in any repository layer.");
+
+    // The run-time demangler refuses the formalism views (too many template
+    // arguments): the message spells the type as the compiler does.
+    Dictionaries empty;
+    const std::string unregistered = message_of<std::invalid_argument>([&] { empty.serialize(SymbolView<qf::Variable>(task, zub::Index<qf::Variable>(0))); });
+    EXPECT_EQ(unregistered.rfind("Unregistered serialization type: zub::View<zub::Index<qel::formalism::Variable>, zub::formalism::Repository<zub::formalism::"
+                                 "ConcurrentSymbolRepository<qel::formalism::Variable, zub::formalism::Object<qel::formalism::ObjectTag>, ",
+                                 0),
+              0u);
     // The relation is written first; then the row of objects.
     const qf::BindingIndex<qf::Predicate<qf::StaticTag>> missing(0, 0);
     EXPECT_EQ(message(BindingView<qf::Predicate<qf::StaticTag>>(task, missing), "bindings"), "Symbol index not found in any repository layer.");

@@ -6,7 +6,7 @@ import dl_probes as probe
 import duvur
 from redozurarov.serialization import Dictionaries
 
-from vurevoz._vurevoz import kr, serialization
+from vurevoz._vurevoz import datasets, kr, serialization
 
 ConceptBot = kr.dl.base.semantics.ConceptBot
 Object = duvur.formalism.Object
@@ -193,11 +193,25 @@ PLANNING_TABLES = (
 )
 
 # The classes of the table types in table order, as far as they are built.
+STATE_COLUMNS = ["fluent_ground_atoms", "derived_ground_atoms", "fluent_ground_function_term_values"]
+ANNOTATED_COLUMNS = ["state", "goal_distance", "is_initial", "is_goal", "is_alive", "is_unsolvable"]
+LABEL_TABLES = [
+    (datasets.GroundStateGraphVertexLabel, ["state"]),
+    (datasets.GroundAnnotatedStateGraphVertexLabel, ANNOTATED_COLUMNS),
+    (datasets.LiftedStateGraphVertexLabel, ["state"]),
+    (datasets.LiftedAnnotatedStateGraphVertexLabel, ANNOTATED_COLUMNS),
+    (datasets.StateGraphEdgeLabel, ["action", "cost"]),
+]
+STATE_TABLES = [(duvur.GroundState, STATE_COLUMNS), (duvur.LiftedState, STATE_COLUMNS)]
+NODE_TABLES = [(duvur.GroundNode, ["state", "metric"]), (duvur.LiftedNode, ["state", "metric"])]
+
 TABLE_CLASSES = [
     *BASE_CLASSES,
     *(cls for cls, _ in (*EXT_CLASSES, *UNS_CLASSES)),
     *DENOTATION_CLASSES,
+    *(cls for cls, _ in LABEL_TABLES),
     *(getattr(duvur.formalism, name) for name, _ in PLANNING_TABLES),
+    *(cls for cls, _ in STATE_TABLES + NODE_TABLES),
 ]
 
 
@@ -255,16 +269,13 @@ def referenced(dictionaries, reference):
 def assert_names_view_of(message, *names):
     """The unregistered-type message names the view of the element spelled by
     `names`: the names in order in the element part of the view type (the
-    text before its repository argument). The toolchain's demangler refuses
-    types with as many template arguments as the formalism repository has, so
-    the text may be the mangled name, which spells the same names."""
-    assert message.startswith(UNREGISTERED)
-    element = message.removeprefix(UNREGISTERED).split("Repository")[0]
-    assert "View" in element and ("Index" in element or "Data" in element)
+    text before its repository argument)."""
+    assert message.startswith(UNREGISTERED + "zub::View<zub::")
+    element = message.removeprefix(UNREGISTERED).split("zub::formalism::Repository<")[0]
     position = 0
     for name in names:
         position = element.index(name, position) + len(name)
-    assert "Repository" in message
+    assert message.endswith(" > >") or message.endswith(">")
 
 
 def with_values(views, column):

@@ -8,7 +8,20 @@ import textwrap
 import duvur
 import pytest
 from redozurarov.serialization import Dictionaries
-from serialization_helpers import BASE_CLASSES, BASE_COLUMNS, DENOTATION_CLASSES, DENOTATION_COLUMNS, EXT_CLASSES, PLANNING_TABLES, UNS_CLASSES, Object, rows
+from serialization_helpers import (
+    BASE_CLASSES,
+    BASE_COLUMNS,
+    DENOTATION_CLASSES,
+    DENOTATION_COLUMNS,
+    EXT_CLASSES,
+    LABEL_TABLES,
+    NODE_TABLES,
+    PLANNING_TABLES,
+    STATE_TABLES,
+    UNS_CLASSES,
+    Object,
+    rows,
+)
 
 from vurevoz._vurevoz import datasets, serialization
 
@@ -20,6 +33,7 @@ DISPATCHED = [
     *EXT_CLASSES,
     *UNS_CLASSES,
     *zip(DENOTATION_CLASSES, DENOTATION_COLUMNS),
+    *LABEL_TABLES,
     (datasets.GroundStaticStateGraph, GRAPH_COLUMNS),
     (datasets.GroundStateGraph, GRAPH_COLUMNS),
     (datasets.GroundStaticAnnotatedStateGraph, GRAPH_COLUMNS),
@@ -29,11 +43,13 @@ DISPATCHED = [
     (datasets.LiftedStaticAnnotatedStateGraph, GRAPH_COLUMNS),
     (datasets.LiftedAnnotatedStateGraph, GRAPH_COLUMNS),
     *[(getattr(duvur.formalism, name), columns) for name, columns in PLANNING_TABLES],
+    *STATE_TABLES,
     (duvur.PlanningDomain, ["domain", "path"]),
     (duvur.LiftedPlanningTask, ["task", "domain", "path"]),
     (duvur.GroundPlanningTask, ["task", "domain", "path"]),
     (duvur.GroundSearchTask, ["formalism_task"]),
     (duvur.LiftedSearchTask, ["formalism_task"]),
+    *NODE_TABLES,
     (duvur.GroundLabeledNode, ["label", "node"]),
     (duvur.LiftedLabeledNode, ["label", "node"]),
     (duvur.GroundPlan, PLAN_COLUMNS),
