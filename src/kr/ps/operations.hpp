@@ -7,6 +7,7 @@
 
 #include "kr/dl/semantics/evaluation_context.hpp"
 #include "kr/ps/repository.hpp"
+#include "kr/ps/view_text.hpp"
 #include "qel/tags.hpp"
 
 #include <fmt/format.h>
@@ -99,15 +100,3 @@ std::string text_of(const R& repository, zub::Index<Feature<F, X>> feature)
 }
 
 }
-
-/// A view of a policy record prints its text form.
-template<typename T, typename F, typename L, typename C>
-struct fmt::formatter<zub::View<zub::Index<T>, talvo::kr::ps::BasicRepository<F, L, C>>> : fmt::formatter<std::string_view>
-{
-    auto format(const zub::View<zub::Index<T>, talvo::kr::ps::BasicRepository<F, L, C>>& view, fmt::format_context& context) const
-    {
-        // Found by argument-dependent look-up, among the overloads of every
-        // policy record.
-        return fmt::formatter<std::string_view>::format(text_of(view.get_repository(), view.get_index()), context);
-    }
-};

@@ -16,6 +16,7 @@
 #include "kr/ps/python/repository_binder.hpp"
 
 #include <nanobind/nanobind.h>
+#include <nanobind/stl/string.h>
 
 #include <cstdint>
 #include <string>
