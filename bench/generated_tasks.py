@@ -1,4 +1,6 @@
-"""Problem texts of the gripper and blocks-world (arm) fixture domains, of any size, for the benchmarks."""
+"""Problem texts of the gripper and blocks-world (arm and blocks3ops) fixture domains, of any size, for the benchmarks."""
+
+import random
 
 
 def gripper_problem(num_balls):
@@ -59,3 +61,51 @@ def pegsol_problem(pegs):
         f"  (:goal (and {goal}))\n"
         f"  (:metric minimize (total-cost)))\n"
     )
+
+
+def blocks3ops_problem(name, initial_towers, goal_towers):
+    """A task of the fixture domain blocks3ops (blocks move between towers
+    and the table, no arm): each tower is a list of block names from the top
+    down; the goal names every block's place in `goal_towers`."""
+    blocks = sorted(block for tower in initial_towers for block in tower)
+
+    def places(towers):
+        atoms = []
+        for tower in towers:
+            atoms += [f"(on {upper} {lower})" for upper, lower in zip(tower, tower[1:])]
+            atoms.append(f"(on-table {tower[-1]})")
+        return atoms
+
+    clear = [f"(clear {tower[0]})" for tower in initial_towers]
+    return (
+        f"(define (problem {name}) (:domain blocks3ops)\n"
+        f"  (:objects {' '.join(blocks)} - block)\n"
+        f"  (:init {' '.join(clear + places(initial_towers))})\n"
+        f"  (:goal (and {' '.join(places(goal_towers))})))\n"
+    )
+
+
+def blocks3ops_tower_problem(num_blocks):
+    """One tower b1 on b2 on ... on bn; the goal is the reversed tower."""
+    tower = [f"b{i}" for i in range(1, num_blocks + 1)]
+    return blocks3ops_problem(f"blocks3ops-{num_blocks}", [tower], [tower[::-1]])
+
+
+def random_towers(blocks, generator):
+    """The blocks in a random order, cut into towers at random places."""
+    order = list(blocks)
+    generator.shuffle(order)
+    towers = [[order[0]]]
+    for block in order[1:]:
+        if generator.random() < 0.3:
+            towers.append([block])
+        else:
+            towers[-1].append(block)
+    return towers
+
+
+def blocks3ops_random_problem(num_blocks, seed):
+    """A seeded random initial configuration and a random goal configuration."""
+    generator = random.Random(seed)
+    blocks = [f"b{i}" for i in range(1, num_blocks + 1)]
+    return blocks3ops_problem(f"blocks3ops-{num_blocks}-random-{seed}", random_towers(blocks, generator), random_towers(blocks, generator))

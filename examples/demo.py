@@ -1,6 +1,7 @@
 """A short walk through vurevoz on the gripper domain: load PDDL, explore the
 state space, annotate it with goal distances, compute graph certificates,
-group symmetric states, build a feature grammar and read a policy sketch."""
+group symmetric states, build a feature grammar, read a policy sketch and
+solve the task under it."""
 
 from pathlib import Path
 
@@ -109,3 +110,24 @@ try:
     policies.dl.parse_sketch("(:sketch (:features) (:rules (:rule (:symbol r) (:expression (:conditions (positive x)) (:effects)))))", domain, sketch_repository)
 except kr.SemanticError as error:
     print(f"{type(error).__name__}: {error.diagnostic!r}")
+
+# 8. Sketch search: the gripper task solved under its reference sketch, and
+#    the plan read from the proof graph along a shortest path to a goal.
+task_context = kr.GroundTaskContext(kr.DomainContext(domain), context)
+search_sketch = policies.dl.SketchFactory.create_gripper_ferolt_et_al_aaai2021(domain, task_context.domain_context.base_repository)
+results = policies.find_ground_solution(task_context, search_sketch, policies.GroundSketchSearchOptions())
+proof = results.graph
+print(f"sketch search: {results.status.name}, {proof.get_num_vertices()} proof-graph vertices")
+reached = {0: []}
+frontier = [0]
+while frontier and not any(proof.get_vertex_property(v).is_goal for v in frontier):
+    following = []
+    for vertex in frontier:
+        for edge in proof.get_out_edge_indices(vertex):
+            target = proof.get_target(edge)
+            if target not in reached:
+                reached[target] = reached[vertex] + [str(proof.get_edge_property(edge).transition.action)]
+                following.append(target)
+    frontier = following
+goal_vertex = next(v for v in frontier if proof.get_vertex_property(v).is_goal)
+print("plan:", " ".join(reached[goal_vertex]))

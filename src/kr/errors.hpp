@@ -12,4 +12,8 @@ namespace talvo::kr
 
 [[noreturn]] inline void throw_task_search_context_missing() { throw std::invalid_argument("Task search context is missing."); }
 
+[[noreturn]] inline void throw_search_context_in_use() { throw std::runtime_error("The task context is in use by a running search."); }
+
+[[noreturn]] inline void throw_state_of_another_task() { throw std::invalid_argument("The state belongs to another task."); }
+
 }

@@ -30,7 +30,7 @@ InternFunction::Key InternFunction::probe(void const* value) const
     if (m_type->view != nullptr)
     {
         const ViewKey view = m_type->view(value);
-        return { view, nullptr, hash_view_key(view) };
+        return { view, nullptr, m_type->view_hash != nullptr ? m_type->view_hash(view) : hash_view_key(view) };
     }
     // An alias without an owner: the probe refers to the caller's value.
     return { {}, std::shared_ptr<void const>(std::shared_ptr<void const>(), value), m_type->hash(value) };

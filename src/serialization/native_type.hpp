@@ -50,16 +50,19 @@ struct Column
     ColumnWriter write = nullptr;
 };
 
-/// The intern key of a view of an interned index: the repository's address
-/// and identity number by value, and the index. Equal keys name the same
-/// record of the same repository object; a key never reads through the
-/// address, and the registry keeps the repository alive while it holds the
-/// key, so the address is never reused meanwhile.
+/// The intern key of a view into a repository: the repository's address and
+/// identity number by value, and the viewed value as at most two words (an
+/// index; or an inline value's alternative and payload, normalised so that
+/// equal values have equal words). Equal keys name the same value of the same
+/// repository object; a key never reads through the address, and the registry
+/// keeps the repository alive while it holds the key, so the address is never
+/// reused meanwhile.
 struct ViewKey
 {
     void const* repository = nullptr;
     std::uint64_t identity = 0;
-    std::uint32_t index = 0;
+    std::uint64_t index = 0;
+    std::uint64_t value = 0;
 
     friend bool operator==(const ViewKey&, const ViewKey&) = default;
 };
@@ -72,6 +75,8 @@ std::uint64_t hash_view_key(const ViewKey& key) noexcept;
 /// hash, equality and copy.
 struct KeyType
 {
+    /// View keys: the key of a value; it may throw, and the value is then
+    /// not interned.
     ViewKey (*view)(void const* value) = nullptr;
 
     std::uint64_t (*hash)(void const* value) = nullptr;
@@ -81,6 +86,9 @@ struct KeyType
     /// The repository the value refers into, whose owner the registry keeps
     /// while it holds the key; null when the copy owns what it refers to.
     void const* (*repository)(void const* value) = nullptr;
+    /// View keys: the hash of a key; null for the hash of a view over an
+    /// index (`hash_view_key`).
+    std::uint64_t (*view_hash)(const ViewKey& key) noexcept = nullptr;
 };
 
 struct NativeType

@@ -15,15 +15,15 @@ std::span<NativeType const* const> native_types()
         // has no declarations yet.
         const std::span<NativeType const* const> groups[] = {
             types::base_constructor_types(),
-            {}, // Ext constructors and declarations
-            {}, // Uns constructors
-            {}, // denotations
+            types::ext_constructor_types(),
+            types::uns_constructor_types(),
+            types::denotation_types(),
             {}, // Base, Ext and Uns policy types
             {}, // execution records
             {}, // graph labels
             types::graph_types(),
             types::formalism_types(),
-            {}, // inline data values
+            types::data_value_types(),
             {}, // planning states
             types::planning_value_types(),
             types::enumeration_types(),

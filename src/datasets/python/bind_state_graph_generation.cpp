@@ -1,7 +1,7 @@
 #include "datasets/python/bindings.hpp"
 #include "datasets/python/tag_names.hpp"
 #include "datasets/state_graph_generation.hpp"
-#include "foundation/python/duration_caster.hpp"
+#include "foundation/python/max_time_property.hpp"
 
 #include <nanobind/stl/optional.h>
 #include <nanobind/stl/shared_ptr.h>
@@ -14,21 +14,13 @@ namespace talvo::python
 namespace
 {
 using Options = datasets::StateGraphGenerationOptions;
-
-std::optional<std::chrono::nanoseconds> get_max_time(const Options& options) { return options.max_time; }
-
-void set_max_time(Options& options, std::optional<CheckedNanoseconds> max_time)
-{
-    options.max_time = max_time ? std::optional(max_time->value) : std::nullopt;
-}
 }
 
 void bind_state_graph_generation_options(nb::module_& m)
 {
-    nb::class_<Options>(m, "StateGraphGenerationOptions")
-        .def(nb::init<>())
-        .def_rw("max_num_states", &Options::max_num_states)
-        .def_prop_rw("max_time", &get_max_time, &set_max_time, nb::for_setter(nb::arg("value").none()));
+    nb::class_<Options> cls(m, "StateGraphGenerationOptions");
+    cls.def(nb::init<>()).def_rw("max_num_states", &Options::max_num_states);
+    bind_max_time_property(cls);
 }
 
 namespace

@@ -14,5 +14,8 @@ void define_kr_module(nb::module_& m);
 void register_semantic_errors(nb::module_& m);
 void bind_domain_context(nb::module_& m);
 void bind_task_contexts(nb::module_& m);
+/// Lets the searches that run without the interpreter lock stop at a
+/// pending signal.
+void install_stop_check();
 
 }

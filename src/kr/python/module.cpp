@@ -12,6 +12,7 @@ namespace talvo::python
 /// order.
 void define_kr_module(nb::module_& m)
 {
+    install_stop_check();
     register_semantic_errors(m);
     bind_domain_context(m);
     bind_task_contexts(m);

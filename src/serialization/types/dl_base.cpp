@@ -1,16 +1,13 @@
-#include "serialization/types/dl_base.hpp"
+#include "serialization/types/dl_declarations.hpp"
 #include "serialization/types/groups.hpp"
 
 namespace zub::serialization::types
 {
 
-// The bottom concept has no columns: its rows are empty objects.
-constinit NativeType const base_concept_bot = table_type<BaseConceptBot>({});
+// The Base family's kinds and its four category handles, in table order.
+constinit FamilyDeclarations<talvo::kr::BaseFamilyTag> const base_constructor_declarations =
+    dl_declarations::make_declarations<talvo::kr::BaseFamilyTag>();
 
-std::span<NativeType const* const> base_constructor_types()
-{
-    static constexpr NativeType const* members[] = { &base_concept_bot };
-    return members;
-}
+std::span<NativeType const* const> base_constructor_types() { return dl_declarations::Members<talvo::kr::BaseFamilyTag>::list; }
 
 }

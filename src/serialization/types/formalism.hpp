@@ -1,6 +1,7 @@
 #pragma once
 
-// The views of the planning formalism's symbols and relation bindings.
+// The views of the planning formalism's objects; the other formalism types
+// are declared by family (planning.hpp).
 
 #include "qel/formalism/repository.hpp"
 #include "serialization/native_type.hpp"

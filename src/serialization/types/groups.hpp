@@ -13,11 +13,23 @@ namespace zub::serialization::types
 /// The Base family's constructors.
 std::span<NativeType const* const> base_constructor_types();
 
+/// The Ext family's constructors and declarations.
+std::span<NativeType const* const> ext_constructor_types();
+
+/// The Uns family's constructors.
+std::span<NativeType const* const> uns_constructor_types();
+
+/// The denotations of every family.
+std::span<NativeType const* const> denotation_types();
+
 /// The graph containers of the state graphs (no tables).
 std::span<NativeType const* const> graph_types();
 
 /// The planning formalism's symbols, then its relation bindings.
 std::span<NativeType const* const> formalism_types();
+
+/// The planning formalism's inline values.
+std::span<NativeType const* const> data_value_types();
 
 /// The planning library's values: domains, tasks, search tasks, labeled
 /// nodes and plans (no tables).

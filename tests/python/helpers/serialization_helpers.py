@@ -1,6 +1,7 @@
 """Registries with tables for native classes, the rows of those tables, and
 the native values of the serialization tests."""
 
+import _planning_probe as planning_probe
 import dl_probes as probe
 import duvur
 from redozurarov.serialization import Dictionaries
@@ -9,9 +10,195 @@ from vurevoz._vurevoz import kr, serialization
 
 ConceptBot = kr.dl.base.semantics.ConceptBot
 Object = duvur.formalism.Object
+PREDICATES = [duvur.formalism.StaticPredicate, duvur.formalism.FluentPredicate, duvur.formalism.DerivedPredicate]
+
+_PREDICATE = ["predicate", "polarity"]
+_ATOMIC = [f"{category}{kind}{predicate}" for category in ("Concept", "Role", "Boolean") for kind in ("AtomicState", "AtomicGoal") for predicate in ("Static", "Fluent", "Derived")]
+
+# The columns of the description-logic classes of a family that has exactly
+# the Base kinds, class by class in table order.
+BASE_COLUMNS = {
+    "ConceptBot": [],
+    "ConceptTop": [],
+    **{name: _PREDICATE for name in _ATOMIC[:6]},
+    "ConceptIntersection": ["lhs", "rhs"],
+    "ConceptUnion": ["lhs", "rhs"],
+    "ConceptNegation": ["arg"],
+    "ConceptValueRestriction": ["lhs", "rhs"],
+    "ConceptExistentialQuantification": ["lhs", "rhs"],
+    "ConceptAtLeastNumberRestriction": ["n", "role"],
+    "ConceptAtMostNumberRestriction": ["n", "role"],
+    "ConceptExactNumberRestriction": ["n", "role"],
+    "ConceptQualifiedAtLeastNumberRestriction": ["n", "role", "concept"],
+    "ConceptQualifiedAtMostNumberRestriction": ["n", "role", "concept"],
+    "ConceptQualifiedExactNumberRestriction": ["n", "role", "concept"],
+    "ConceptRoleValueMap": ["lhs", "rhs"],
+    "ConceptAgreement": ["lhs", "rhs"],
+    "ConceptRoleFillers": ["objects", "role"],
+    "ConceptOneOf": ["objects"],
+    "ConceptNominal": ["object"],
+    "RoleUniversal": [],
+    **{name: _PREDICATE for name in _ATOMIC[6:12]},
+    "RoleIntersection": ["lhs", "rhs"],
+    "RoleUnion": ["lhs", "rhs"],
+    "RoleComplement": ["arg"],
+    "RoleInverse": ["arg"],
+    "RoleComposition": ["lhs", "rhs"],
+    "RoleTransitiveClosure": ["arg"],
+    "RoleReflexiveTransitiveClosure": ["arg"],
+    "RoleRestriction": ["lhs", "rhs"],
+    "RoleIdentity": ["arg"],
+    **{name: _PREDICATE for name in _ATOMIC[12:]},
+    "BooleanNonempty": ["arg"],
+    "NumericalCount": ["arg"],
+    "NumericalDistance": ["lhs", "mid", "rhs"],
+    "Concept": ["variant"],
+    "Role": ["variant"],
+    "Boolean": ["variant"],
+    "Numerical": ["variant"],
+}
+BASE_CLASSES = [getattr(kr.dl.base.semantics, name) for name in BASE_COLUMNS]
+
+
+
+def _ext_classes():
+    """(class, columns) of the Ext table types in table order: the Base kinds
+    with the reference kinds after each category's, the handles, then the
+    declarations of `kr.dl.ext`."""
+    semantics = kr.dl.ext.semantics
+    references = {
+        "ConceptNominal": ["ConceptRegister", "ConceptArgument"],
+        "RoleIdentity": ["RoleRegister", "RoleArgument"],
+        "BooleanNonempty": ["BooleanArgument"],
+        "NumericalDistance": ["NumericalArgument"],
+    }
+    handles = ("Concept", "Role", "Boolean", "Numerical")
+    classes = []
+    for name, columns in BASE_COLUMNS.items():
+        if name not in handles:
+            classes.append((getattr(semantics, name), columns))
+            classes += [(getattr(semantics, kind), ["register" if "Register" in kind else "argument"]) for kind in references.get(name, [])]
+    classes += [(getattr(semantics, name), ["variant"]) for name in handles]
+    declarations = ("ConceptArgument", "RoleArgument", "BooleanArgument", "NumericalArgument", "ConceptRegister", "RoleRegister")
+    return classes + [(getattr(kr.dl.ext, name), ["name", "identifier"]) for name in declarations]
+
+
+EXT_CLASSES = _ext_classes()
+
+
+def _uns_classes():
+    """(class, columns) of the Uns table types in table order: the Base kinds
+    with the Uns booleans and numericals after the Base ones, then the handles."""
+    semantics = kr.dl.uns.semantics
+    comparisons = [f"{operands}{relation}" for operands in ("Boolean", "Numerical") for relation in ("Eq", "Neq", "Lt", "Le", "Gt", "Ge")]
+    booleans = [*((name, ["lhs", "rhs"]) for name in comparisons), ("BooleanConstant", ["value"]), ("BooleanAnd", ["lhs", "rhs"]), ("BooleanOr", ["lhs", "rhs"]), ("BooleanNot", ["arg"])]
+    numericals = [("NumericalConstant", ["value"]), *((f"Numerical{op}", ["lhs", "rhs"]) for op in ("Add", "Sub", "Mul", "Div", "Min", "Max"))]
+    classes = []
+    for name, columns in BASE_COLUMNS.items():
+        if name == "Concept":
+            classes += [(getattr(semantics, kind), kind_columns) for kind, kind_columns in numericals]
+        classes.append((getattr(semantics, name), columns))
+        if name == "BooleanNonempty":
+            classes += [(getattr(semantics, kind), kind_columns) for kind, kind_columns in booleans]
+    return classes
+
+
+UNS_CLASSES = _uns_classes()
+
+DENOTATION_CLASSES = [getattr(kr.dl.base.semantics, f"{category}Denotation") for category in ("Concept", "Role", "Boolean", "Numerical")]
+DENOTATION_COLUMNS = [["values"], ["values"], ["value"], ["value"]]
+
+PREDICATE_KINDS = ["Static", "Fluent", "Derived"]
+FUNCTION_KINDS = ["Static", "Fluent", "Auxiliary"]
+
+DOMAIN_COLUMNS = [
+    "name",
+    "static_predicates",
+    "fluent_predicates",
+    "derived_predicates",
+    "static_functions",
+    "fluent_functions",
+    "auxiliary_function",
+    "constants",
+    "actions",
+    "axioms",
+]
+LIFTED_TASK_COLUMNS = [
+    "name",
+    "domain",
+    "derived_predicates",
+    "objects",
+    "static_ground_atoms",
+    "fluent_ground_atoms",
+    "static_ground_function_term_values",
+    "fluent_ground_function_term_values",
+    "auxiliary_ground_function_term_value",
+    "goal",
+    "metric",
+    "axioms",
+]
+GROUND_TASK_COLUMNS = LIFTED_TASK_COLUMNS[:6] + ["derived_ground_atoms"] + LIFTED_TASK_COLUMNS[6:] + ["fdr_variables", "fdr_facts", "ground_actions", "ground_axioms"]
+
+# The planning formalism's table classes (names in duvur.formalism) in table
+# order, with their columns, as far as they are built.
+PLANNING_TABLES = (
+    [("Variable", ["name"]), ("Object", ["name"])]
+    + [(f"{kind}Predicate", ["name", "arity"]) for kind in PREDICATE_KINDS]
+    + [(f"Lifted{kind}Atom", ["predicate", "terms"]) for kind in PREDICATE_KINDS]
+    + [(f"Ground{kind}Atom", ["binding"]) for kind in PREDICATE_KINDS]
+    + [(f"{tag}{kind}Literal", ["atom", "polarity"]) for tag in ("Lifted", "Ground") for kind in PREDICATE_KINDS]
+    + [(f"{kind}Function", ["name", "arity"]) for kind in FUNCTION_KINDS]
+    + [(f"Lifted{kind}FunctionTerm", ["function", "terms"]) for kind in FUNCTION_KINDS]
+    + [(f"Ground{kind}FunctionTerm", ["binding"]) for kind in FUNCTION_KINDS]
+    + [(f"Ground{kind}FunctionTermValue", ["function_term", "value"]) for kind in FUNCTION_KINDS]
+    + [
+        entry
+        for tag in ("Lifted", "Ground")
+        for entry in [
+            (f"{tag}UnaryOperator", ["operator", "arg"]),
+            (f"{tag}ArithmeticBinaryOperator", ["operator", "lhs", "rhs"]),
+            (f"{tag}MultiOperator", ["operator", "args"]),
+            (f"{tag}BooleanBinaryOperator", ["operator", "lhs", "rhs"]),
+        ]
+    ]
+    + [(f"{tag}{kind}NumericEffect", ["operator", "function_term", "function_expression"]) for tag in ("Lifted", "Ground") for kind in ("Fluent", "Auxiliary")]
+    + [("LiftedConditionalEffect", ["variables", "condition", "effect"]), ("GroundConditionalEffect", ["condition", "effect"])]
+    + [
+        ("LiftedConjunctiveEffect", ["literals", "numeric_effects", "auxiliary_numeric_effect"]),
+        ("GroundConjunctiveEffect", ["add_fdr_facts", "delete_fdr_facts", "numeric_effects", "auxiliary_numeric_effect"]),
+        ("LiftedAction", ["name", "original_name", "original_arity", "variables", "condition", "effects"]),
+        ("GroundAction", ["binding", "condition", "effects"]),
+        ("LiftedAxiom", ["variables", "body", "head"]),
+        ("GroundAxiom", ["binding", "body", "head"]),
+        ("Metric", ["optimization_direction", "function_expression"]),
+        ("Domain", DOMAIN_COLUMNS),
+        ("LiftedTask", LIFTED_TASK_COLUMNS),
+        ("GroundTask", GROUND_TASK_COLUMNS),
+    ]
+    + [
+        ("FluentFDRVariable", ["atoms"]),
+        ("LiftedConjunctiveCondition", ["variables", "static_literals", "fluent_literals", "derived_literals", "numeric_constraints"]),
+        (
+            "GroundConjunctiveCondition",
+            ["static_ground_literals", "derived_ground_literals", "positive_fdr_facts", "negative_fdr_facts", "numeric_constraints"],
+        ),
+    ]
+    + [(f"{kind}PredicateBinding", ["relation", "objects"]) for kind in PREDICATE_KINDS]
+    + [(f"{kind}FunctionBinding", ["relation", "objects"]) for kind in FUNCTION_KINDS]
+    + [("ActionBinding", ["relation", "objects"]), ("AxiomBinding", ["relation", "objects"])]
+    + [("TermData", ["variant"])]
+    + [(f"{tag}{kind}", ["variant"]) for kind in ("FunctionExpression", "ArithmeticOperator", "BooleanOperator") for tag in ("Lifted", "Ground")]
+    + [(f"{tag}{kind}NumericEffectOperator", ["variant"]) for tag in ("Lifted", "Ground") for kind in ("Fluent", "Auxiliary")]
+    + [("FDRFact", ["fdr_variable", "value"])]
+)
 
 # The classes of the table types in table order, as far as they are built.
-TABLE_CLASSES = [ConceptBot, Object]
+TABLE_CLASSES = [
+    *BASE_CLASSES,
+    *(cls for cls, _ in (*EXT_CLASSES, *UNS_CLASSES)),
+    *DENOTATION_CLASSES,
+    *(getattr(duvur.formalism, name) for name, _ in PLANNING_TABLES),
+]
 
 
 def registry(*tables):
@@ -23,6 +210,15 @@ def registry(*tables):
     return dictionaries
 
 
+def family_registry(semantics, prefix=""):
+    """A registry with a table for every class of a family's `semantics`
+    submodule that has the Base kinds, for the objects and for the
+    predicates: the table of class `Name` has the prefix `prefix + Name + "#"`,
+    objects "o", predicates "ps", "pf", "pd"."""
+    tables = [(getattr(semantics, name), f"{prefix}{name}#") for name in BASE_COLUMNS]
+    return registry(*tables, (Object, "o"), *zip(PREDICATES, ("ps", "pf", "pd")))
+
+
 def rows(dictionaries, native_type):
     return serialization.table(dictionaries, native_type)
 
@@ -30,3 +226,76 @@ def rows(dictionaries, native_type):
 def parse(text, repository):
     """The Base constructor of `text`, as the view of its kind."""
     return probe.held(probe.parse_base(text, repository))
+
+
+UNREGISTERED = "Unregistered serialization type: "
+
+
+def cls(name):
+    """The planning formalism class `name` of duvur."""
+    return getattr(duvur.formalism, name)
+
+
+def full_registry():
+    """A registry with a table for every planning class built so far; each
+    table's prefix is its class name followed by ':'."""
+    return registry(*[(cls(name), name + ":") for name, _ in PLANNING_TABLES])
+
+
+def table(dictionaries, name):
+    return rows(dictionaries, cls(name))
+
+
+def referenced(dictionaries, reference):
+    """The row that a reference text names; its prefix is its class name."""
+    name, row_id = reference.split(":")
+    return table(dictionaries, name)[int(row_id)]
+
+
+def assert_names_view_of(message, *names):
+    """The unregistered-type message names the view of the element spelled by
+    `names`: the names in order in the element part of the view type (the
+    text before its repository argument). The toolchain's demangler refuses
+    types with as many template arguments as the formalism repository has, so
+    the text may be the mangled name, which spells the same names."""
+    assert message.startswith(UNREGISTERED)
+    element = message.removeprefix(UNREGISTERED).split("Repository")[0]
+    assert "View" in element and ("Index" in element or "Data" in element)
+    position = 0
+    for name in names:
+        position = element.index(name, position) + len(name)
+    assert "Repository" in message
+
+
+def with_values(views, column):
+    """The first view of `views` that stores inline values in `column`, and those values."""
+    return next((view, values) for view in views if (values := planning_probe.data_values(view, column)))
+
+
+def sample(tiles, name):
+    """A value of the class `name` from the tiles task."""
+    lifted, ground = tiles
+    tag = "Ground" if name.startswith("Ground") else "Lifted"
+    owner = ground if tag == "Ground" else lifted
+    conditions = planning_probe.views(owner, f"{tag}ConjunctiveCondition")
+    if name.endswith("FunctionExpression"):
+        return with_values(planning_probe.views(owner, f"{tag}BooleanBinaryOperator"), "lhs")[1][0]
+    if name.endswith("ArithmeticOperator"):
+        expressions = [e for o in planning_probe.views(owner, f"{tag}ArithmeticBinaryOperator") for e in planning_probe.data_values(o, "rhs")]
+        return with_values(expressions, "variant")[1][0]
+    if name.endswith("BooleanOperator"):
+        return with_values(conditions, "numeric_constraints")[1][0]
+    if name.endswith("NumericEffectOperator"):
+        column = "auxiliary_numeric_effect" if "Auxiliary" in name else "numeric_effects"
+        return with_values(planning_probe.views(owner, f"{tag}ConjunctiveEffect"), column)[1][0]
+    if name == "FDRFact":
+        return with_values(planning_probe.views(ground, "GroundConjunctiveCondition"), "positive_fdr_facts")[1][0]
+    if name in ("ActionBinding", "AxiomBinding"):
+        return planning_probe.binding_of(planning_probe.views(ground, "Ground" + name.removesuffix("Binding"))[0])
+    if name.endswith("Binding"):
+        kind = name.removesuffix("Binding")
+        holder = f"Ground{kind.removesuffix('Predicate')}Atom" if kind.endswith("Predicate") else f"Ground{kind.removesuffix('Function')}FunctionTerm"
+        return planning_probe.binding_of(planning_probe.views(ground, holder)[0])
+    if name == "TermData":
+        return planning_probe.terms_of(planning_probe.views(lifted, "LiftedStaticAtom")[0])[0]
+    return planning_probe.views(ground if name.startswith("Ground") else lifted, name)[0]

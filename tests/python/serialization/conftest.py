@@ -1,4 +1,6 @@
+import duvur
 import pytest
+from planning_helpers import load
 from dl_helpers import base_repository
 from serialization_helpers import parse
 
@@ -17,3 +19,10 @@ def bot(repository):
 def objects(repository):
     """The objects b and a of the fixture task, in this order."""
     return parse('(c_one_of "b" "a")', repository).get_objects()
+
+
+@pytest.fixture(scope="module")
+def tiles():
+    """The lifted tiles task and its grounding."""
+    task = load("tiles", "p1.pddl")
+    return task, duvur.ground(task)

@@ -8,7 +8,7 @@ import textwrap
 import duvur
 import pytest
 from redozurarov.serialization import Dictionaries
-from serialization_helpers import ConceptBot, Object, rows
+from serialization_helpers import BASE_CLASSES, BASE_COLUMNS, DENOTATION_CLASSES, DENOTATION_COLUMNS, EXT_CLASSES, PLANNING_TABLES, UNS_CLASSES, Object, rows
 
 from vurevoz._vurevoz import datasets, serialization
 
@@ -16,7 +16,10 @@ from vurevoz._vurevoz import datasets, serialization
 GRAPH_COLUMNS = ["vertices", "edges"]
 PLAN_COLUMNS = ["start_node", "labeled_succ_nodes", "length", "cost"]
 DISPATCHED = [
-    (ConceptBot, []),
+    *((cls, BASE_COLUMNS[cls.__name__]) for cls in BASE_CLASSES),
+    *EXT_CLASSES,
+    *UNS_CLASSES,
+    *zip(DENOTATION_CLASSES, DENOTATION_COLUMNS),
     (datasets.GroundStaticStateGraph, GRAPH_COLUMNS),
     (datasets.GroundStateGraph, GRAPH_COLUMNS),
     (datasets.GroundStaticAnnotatedStateGraph, GRAPH_COLUMNS),
@@ -25,7 +28,7 @@ DISPATCHED = [
     (datasets.LiftedStateGraph, GRAPH_COLUMNS),
     (datasets.LiftedStaticAnnotatedStateGraph, GRAPH_COLUMNS),
     (datasets.LiftedAnnotatedStateGraph, GRAPH_COLUMNS),
-    (Object, ["name"]),
+    *[(getattr(duvur.formalism, name), columns) for name, columns in PLANNING_TABLES],
     (duvur.PlanningDomain, ["domain", "path"]),
     (duvur.LiftedPlanningTask, ["task", "domain", "path"]),
     (duvur.GroundPlanningTask, ["task", "domain", "path"]),

@@ -3,7 +3,7 @@ signature texts of `register_table`, `serialize` and `table`."""
 
 import typing
 
-from serialization_helpers import TABLE_CLASSES
+from serialization_helpers import BASE_CLASSES, DENOTATION_CLASSES, EXT_CLASSES, PLANNING_TABLES, TABLE_CLASSES, UNS_CLASSES
 
 from vurevoz._vurevoz import serialization
 
@@ -31,7 +31,13 @@ def test_attributes_in_order_and_the_type_variable():
 
 def test_register_table_has_one_typed_overload_per_table_type_then_the_generic_one():
     names = [f"{cls.__module__}.{cls.__qualname__}" for cls in TABLE_CLASSES]
-    assert names == ["vurevoz._vurevoz.kr.dl.base.semantics.ConceptBot", "duvur._duvur.formalism.Object"]
+    base = [f"vurevoz._vurevoz.kr.dl.base.semantics.{cls.__name__}" for cls in BASE_CLASSES]
+    ext = [f"vurevoz._vurevoz.kr.dl.ext.semantics.{cls.__name__}" for cls, _ in EXT_CLASSES[:-6]]
+    ext += [f"vurevoz._vurevoz.kr.dl.ext.{cls.__name__}" for cls, _ in EXT_CLASSES[-6:]]
+    uns = [f"vurevoz._vurevoz.kr.dl.uns.semantics.{cls.__name__}" for cls, _ in UNS_CLASSES]
+    denotations = [f"vurevoz._vurevoz.kr.dl.base.semantics.{cls.__name__}" for cls in DENOTATION_CLASSES]
+    formalism = [f"duvur._duvur.formalism.{name}" for name, _ in PLANNING_TABLES]
+    assert names == base + ext + uns + denotations + formalism
     assert signatures(serialization.register_table) == [TYPED.format(name) for name in names] + [GENERIC]
 
 

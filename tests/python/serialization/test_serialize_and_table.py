@@ -111,7 +111,7 @@ def test_table_returns_a_new_snapshot_of_the_rows_on_every_call(objects):
 
 def test_table_chooses_a_table_type_by_its_very_class(bot):
     dictionaries = registry((ConceptBot, "c"))
-    for native_type in (DerivedBot, kr.dl.base.semantics.ConceptBotIndex, kr.dl.base.semantics.ConceptBotData, int, kr.dl.ext.semantics.ConceptBot):
+    for native_type in (DerivedBot, kr.dl.base.semantics.ConceptBotIndex, kr.dl.base.semantics.ConceptBotData, int, kr.dl.base.grammar.ConceptBot):
         with pytest.raises(TypeError, match="this native type cannot be registered as a table"):
             serialization.table(dictionaries, native_type)
     for native_type in (5, None, bot):

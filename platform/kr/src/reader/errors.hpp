@@ -92,6 +92,8 @@ private:
 // layer of another repository.
 [[noreturn]] void throw_wrong_category(std::string_view keyword, std::string_view expected, std::string_view found, SourceLocation location, const Trail& trail);
 [[noreturn]] void throw_foreign_layer();
+// ... or a policy whose constructor repository's layer lies outside a task's layers.
+[[noreturn]] void throw_layer_outside_task();
 [[noreturn]] void throw_wrong_text_category(std::string_view expected, std::string_view found, std::string_view keyword, SourceLocation location);
 // ... and in grammars a non-terminal of two categories, or of none that the grammar tells.
 [[noreturn]] void

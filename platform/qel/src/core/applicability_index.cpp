@@ -79,7 +79,8 @@ ApplicabilityIndex::ApplicabilityIndex(std::span<const std::span<const std::uint
             required.push_back(atom_of_rank[rank_at(task.begin, task.depth++)]);
         // So is an atom that every action of the range needs further on: one
         // test here instead of one per action below. Taking the same ranks
-        // out of every list keeps the lists in lexicographic order.
+        // out of every list can break the lexicographic order ([r, 5] after
+        // [r, 3, 5] becomes a prefix of it), so the range is sorted again.
         shared.assign(atoms[order[task.begin]].begin() + task.depth, atoms[order[task.begin]].end());
         for (auto position = task.begin + 1; position < task.end && !shared.empty(); ++position)
         {
@@ -97,6 +98,7 @@ ApplicabilityIndex::ApplicabilityIndex(std::span<const std::span<const std::uint
             }
             for (const auto rank : shared)
                 required.push_back(atom_of_rank[rank]);
+            std::stable_sort(order.begin() + task.begin, order.begin() + task.end, [&](std::uint32_t lhs, std::uint32_t rhs) { return atoms[lhs] < atoms[rhs]; });
         }
         auto& node = m_nodes[task.node];
         node.first_required = static_cast<std::uint32_t>(m_required.size());

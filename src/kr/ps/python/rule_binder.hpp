@@ -12,6 +12,7 @@
 #include "kr/ps/transitions.hpp"
 
 #include <nanobind/nanobind.h>
+#include <nanobind/stl/string.h>
 
 #include <string>
 

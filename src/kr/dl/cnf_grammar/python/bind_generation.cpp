@@ -1,5 +1,5 @@
 #include "datasets/python/tag_names.hpp"
-#include "foundation/python/duration_caster.hpp"
+#include "foundation/python/max_time_property.hpp"
 #include "kr/dl/cnf_grammar/generate.hpp"
 #include "kr/dl/cnf_grammar/python/bindings.hpp"
 
@@ -19,13 +19,6 @@ namespace
 using kr::BaseFamilyTag;
 using namespace kr::dl::cnf_grammar;
 using Results = GenerateResultsFor<BaseFamilyTag>;
-
-std::optional<std::chrono::nanoseconds> get_max_time(const GenerateOptions& options) { return options.max_time; }
-
-void set_max_time(GenerateOptions& options, std::optional<CheckedNanoseconds> max_time)
-{
-    options.max_time = max_time ? std::optional(max_time->value) : std::nullopt;
-}
 
 template<typename T>
 Results generate_features(GrammarView<BaseFamilyTag> grammar,
@@ -63,10 +56,9 @@ void bind_cnf_generation(nb::module_& m)
         .def_ro("num_kept", &GenerateStatistics::num_kept)
         .def_ro("total_time", &GenerateStatistics::total_time);
 
-    nb::class_<GenerateOptions>(m, "GenerateOptions")
-        .def(nb::init<>())
-        .def_rw("max_syntactic_complexity", &GenerateOptions::max_syntactic_complexity)
-        .def_prop_rw("max_time", &get_max_time, &set_max_time, nb::for_setter(nb::arg("value").none()));
+    nb::class_<GenerateOptions> options(m, "GenerateOptions");
+    options.def(nb::init<>()).def_rw("max_syntactic_complexity", &GenerateOptions::max_syntactic_complexity);
+    bind_max_time_property(options);
 
     nb::enum_<GenerateStatus>(m, "GenerateStatus").value("COMPLETED", GenerateStatus::COMPLETED).value("OUT_OF_TIME", GenerateStatus::OUT_OF_TIME);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kr/ps/repository.hpp"
+#include "qel/tags.hpp"
 
 #include <nanobind/nanobind.h>
 
@@ -25,5 +26,17 @@ void bind_base_conditions(nb::module_& m, BasePolicyRepositoryClass& repository)
 void bind_base_effects(nb::module_& m, BasePolicyRepositoryClass& repository);
 void bind_base_transition_contexts(nb::module_& m);
 void bind_base_sketch_parsing(nb::module_& m);
+
+// The sketch search step: the shared edge label and status, then per state
+// tag the proof classes, then per tag the options, then the ground expander,
+// then per tag the search function.
+void bind_sketch_proof_edge_label(nb::module_& m);
+template<typename T>
+void bind_sketch_proof_classes(nb::module_& m);
+template<typename T>
+void bind_sketch_search_options(nb::module_& m, const char* name);
+void bind_successor_expander(nb::module_& m);
+template<typename T>
+void bind_find_solution(nb::module_& m);
 
 }

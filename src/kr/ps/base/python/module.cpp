@@ -31,7 +31,14 @@ void define_kr_ps_base_module(nb::module_& m)
     bind_base_sketches(m, repository);
     kr::ps::python::bind_repository_methods(repository);
     kr::ps::python::bind_repository_factory<BaseFamilyTag>(m);
-    // The sketch search classes and functions come here.
+    bind_sketch_proof_edge_label(m);
+    bind_sketch_proof_classes<qel::GroundTag>(m);
+    bind_sketch_proof_classes<qel::LiftedTag>(m);
+    bind_sketch_search_options<qel::GroundTag>(m, "GroundSketchSearchOptions");
+    bind_sketch_search_options<qel::LiftedTag>(m, "LiftedSketchSearchOptions");
+    bind_successor_expander(m);
+    bind_find_solution<qel::GroundTag>(m);
+    bind_find_solution<qel::LiftedTag>(m);
     bind_base_sketch_complexity(m);
     nb::module_ dl = m.def_submodule("dl");
     define_dl_module(dl, repository);

@@ -18,7 +18,8 @@ def test_registration_order():
     assert names == [*(f"{c}Index" for c in CATEGORIES), *(f"{c}Data" for c in CATEGORIES), "Concept", "syntactic_complexity", "Role", "Boolean", "Numerical"]
     overloads = S.syntactic_complexity.__doc__.splitlines()
     assert [line.split(": ")[1].split(")")[0].rsplit(".", 1)[1] for line in overloads if line] == CATEGORIES
-    members = [name for name in vars(S.Concept) if not name.startswith("__") or name in {"__str__", "__repr__", "__eq__", "__lt__", "__le__", "__gt__", "__ge__", "__hash__"}]
+    # `Fields` comes from the serialization submodule.
+    members = [name for name in vars(S.Concept) if not name.startswith("__") and name != "Fields" or name in {"__str__", "__repr__", "__eq__", "__lt__", "__le__", "__gt__", "__ge__", "__hash__"}]
     assert members == ["get_index", "__str__", "__repr__", "__hash__", "__eq__", "__lt__", "__le__", "__gt__", "__ge__", "evaluate", "syntactic_complexity"]
 
 

@@ -32,7 +32,8 @@ def test_registration_order():
         members = [
             name
             for name in vars(getattr(S, category))
-            if not name.startswith("__") or name in {"__str__", "__repr__", "__eq__", "__lt__", "__le__", "__gt__", "__ge__", "__hash__"}
+            # `Fields` comes from the serialization submodule.
+            if not name.startswith("__") and name != "Fields" or name in {"__str__", "__repr__", "__eq__", "__lt__", "__le__", "__gt__", "__ge__", "__hash__"}
         ]
         assert members == ["get_index", "__str__", "__repr__", "__hash__", "__eq__", "__lt__", "__le__", "__gt__", "__ge__", "evaluate", "syntactic_complexity"]
     overloads = [line for line in S.Concept.evaluate.__doc__.splitlines() if line.startswith("evaluate(")]

@@ -41,7 +41,8 @@ def test_registration_order():
         "identifier",
         "__eq__",
     ]
-    assert [name for name in vars(E.ConceptArgument) if not name.startswith("__") or name in ("__str__", "__eq__")] == [
+    # `Fields` comes from the serialization submodule.
+    assert [name for name in vars(E.ConceptArgument) if (not name.startswith("__") and name != "Fields") or name in ("__str__", "__eq__")] == [
         "get_index",
         "get_name",
         "get_identifier",

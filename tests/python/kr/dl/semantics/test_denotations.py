@@ -24,7 +24,8 @@ def test_registration_order():
     for name in ("ConceptDenotation", "RoleDenotation"):
         members = [member for member in vars(getattr(S, name)) if member in {"get_index", "__str__", "__hash__", "__eq__", "__ge__", "__iter__", "get"}]
         assert members == ["get_index", "__str__", "__hash__", "__eq__", "__ge__", "__iter__"]
-    assert list(vars(S.BooleanDenotation))[-1] == "get"
+    # `Fields` comes from the serialization submodule.
+    assert [name for name in vars(S.BooleanDenotation) if name != "Fields"][-1] == "get"
 
 
 def test_factories_number_their_repositories_from_zero():

@@ -35,7 +35,8 @@ def test_module_names_and_order():
     # The comparisons say `Neq` where their tags say `Ne`.
     assert {f"{category}Neq{suffix}" for category in ("Boolean", "Numerical") for suffix in ("", "Data", "Index")} <= set(classes)
     assert not [n for n in vars(US) if re.fullmatch("(Boolean|Numerical)Ne(Index|Data)?", n)]
-    members = [n for n in vars(US.Boolean) if not n.startswith("__") or n in {"__str__", "__repr__", "__hash__"}]
+    # `Fields` comes from the serialization submodule.
+    members = [n for n in vars(US.Boolean) if not n.startswith("__") and n != "Fields" or n in {"__str__", "__repr__", "__hash__"}]
     assert members == ["get_index", "__str__", "__repr__", "__hash__", "evaluate", "syntactic_complexity"]
     assert [n for n in vars(U.ConstructorRepository) if not n.startswith("_")] == ["clear", "get_index"]
 

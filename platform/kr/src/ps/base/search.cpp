@@ -1,0 +1,489 @@
+#include "kr/ps/base/search.hpp"
+
+#include "graphs/static_graph_builder.hpp"
+#include "identities.hpp"
+#include "kr/dl/semantics/builder.hpp"
+#include "kr/dl/semantics/denotation_repository.hpp"
+#include "kr/ps/transitions.hpp"
+#include "kr/search_guard.hpp"
+#include "kr/uns/classify.hpp"
+#include "ps/base/task_checks.hpp"
+#include "qel/planning/search_components.hpp"
+#include "qel/planning/state_repository.hpp"
+#include "qel/planning/task.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <optional>
+#include <random>
+#include <set>
+#include <tuple>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace talvo::kr::ps::base
+{
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+using RuleIndex = zub::Index<Rule<BaseFamilyTag>>;
+
+/// Thrown inside the search when a limit is reached; the search stops with
+/// `status` and keeps what it found.
+struct LimitReached
+{
+    SketchProofStatus status;
+};
+
+/// A subgoal search over planning transitions from each root, guided by the
+/// sketch's rules (see the README's sketch search section). States are
+/// handled by their numbers in the task's state repository; proof-graph
+/// vertices are numbered in order of insertion, vertex 0 the initial state.
+template<typename T>
+class SketchSearch
+{
+public:
+    SketchSearch(const TaskContext<T>& task_context, SketchView sketch, const SketchSearchOptions<T>& options) :
+        m_search_context(task_context.search_context),
+        m_sketch(sketch),
+        m_options(options),
+        m_random(options.random_seed),
+        m_start(Clock::now())
+    {
+        if (!m_search_context)
+        {
+            throw_task_search_context_missing();
+        }
+        datasets::require_complete(*m_search_context);
+        m_states = m_search_context->state_repository;
+        m_generator = m_search_context->successor_generator;
+        m_task = m_search_context->task;
+        const auto& task_layer = *m_task->get_repository();
+        require_task_layer(*sketch.get_repository().get_dl_repository()->get_formalism_repository(), task_layer);
+        if (options.classifier)
+        {
+            require_task_layer(*options.classifier->get_repository().get_dl_repository()->get_formalism_repository(), task_layer);
+        }
+        m_denotations = std::make_shared<kr::dl::semantics::DenotationRepository>(m_task->get_repository(), identities::next_library_repository());
+        // A budget beyond the clock's range is no limit.
+        if (options.max_time && std::chrono::duration_cast<Clock::duration>(*options.max_time) < Clock::time_point::max() - m_start)
+        {
+            m_deadline = m_start + std::max(std::chrono::duration_cast<Clock::duration>(*options.max_time), Clock::duration::zero());
+        }
+    }
+
+    SketchProofResults<T> run()
+    {
+        SketchProofResults<T> results;
+        const auto initial = m_states->get_or_create_initial_state().get_index();
+        see(initial);
+        vertex_of(initial);
+        if (is_goal(initial))
+        {
+            results.status = SketchProofStatus::SUCCESS;
+        }
+        else
+        {
+            results.status = search(results);
+        }
+        results.graph = freeze();
+        auto statistics = std::make_shared<SketchSearchStatistics>(m_statistics);
+        statistics->registered = m_num_seen;
+        statistics->seconds = std::chrono::duration<double>(Clock::now() - m_start).count();
+        results.statistics = std::move(statistics);
+        return results;
+    }
+
+private:
+    struct Parent
+    {
+        std::uint32_t state;
+        std::uint32_t action;
+        double cost;
+    };
+
+    struct Subgoal
+    {
+        std::uint32_t state;
+        RuleIndex rule;
+    };
+
+    struct ProofEdge
+    {
+        std::uint32_t source;
+        std::uint32_t target;
+        std::uint32_t action;
+        double cost;
+        RuleIndex rule;
+    };
+
+    SketchProofStatus search(SketchProofResults<T>& results)
+    {
+        std::vector<std::uint32_t> stack { 0 };
+        std::optional<std::uint32_t> current;
+        try
+        {
+            while (!stack.empty())
+            {
+                const auto root = stack.back();
+                if (is_expanded(root))
+                {
+                    stack.pop_back();
+                    continue;
+                }
+                if (is_goal(m_vertex_states[root]))
+                {
+                    if (!m_options.universal)
+                    {
+                        return SketchProofStatus::SUCCESS;
+                    }
+                    // Goal roots are leaves of the universal search.
+                    mark_expanded(root);
+                    stack.pop_back();
+                    continue;
+                }
+                check_limits();
+                stack.pop_back();
+                current = root;
+                mark_expanded(root);
+                ++m_statistics.roots;
+                auto subgoals = find_subgoals(root);
+                current.reset();
+                if (subgoals.empty())
+                {
+                    results.deadend_states.push_back(root);
+                    continue;
+                }
+                for (auto subgoal = subgoals.rbegin(); subgoal != subgoals.rend(); ++subgoal)
+                {
+                    stack.push_back(*subgoal);
+                }
+                m_root_subgoals[root] = std::move(subgoals);
+            }
+        }
+        catch (const LimitReached& limit)
+        {
+            if (current)
+            {
+                results.open_states.push_back(*current);
+            }
+            for (auto entry = stack.rbegin(); entry != stack.rend(); ++entry)
+            {
+                if (!is_expanded(*entry) && std::find(results.open_states.begin(), results.open_states.end(), *entry) == results.open_states.end())
+                {
+                    results.open_states.push_back(*entry);
+                }
+            }
+            return limit.status;
+        }
+        if (!m_options.universal)
+        {
+            return SketchProofStatus::FAILURE;
+        }
+        results.cycle = find_root_cycle();
+        return results.deadend_states.empty() && results.cycle.empty() ? SketchProofStatus::SUCCESS : SketchProofStatus::FAILURE;
+    }
+
+    /// The subgoal vertices of `root` in order (shuffled when the options
+    /// say so), their paths added to the proof graph; none for a dead end.
+    std::vector<std::uint32_t> find_subgoals(std::uint32_t root)
+    {
+        const auto root_state = m_vertex_states[root];
+        std::unordered_map<std::uint32_t, Parent> parents;
+        parents.emplace(root_state, Parent { root_state, 0, 0.0 });
+        std::vector<std::uint32_t> layer { root_state };
+        std::vector<std::uint32_t> next;
+        std::vector<Subgoal> found;
+        while (!layer.empty() && found.empty())
+        {
+            for (const auto state : layer)
+            {
+                check_limits();
+                ++m_statistics.expanded;
+                m_states->get_or_create_transitions(state, m_transitions);
+                for (const auto& transition : m_transitions)
+                {
+                    if (!parents.emplace(transition.successor, Parent { state, transition.action, transition.cost }).second)
+                    {
+                        continue;
+                    }
+                    see(transition.successor);
+                    check_state_limit();
+                    next.push_back(transition.successor);
+                    if (const auto rule = first_compatible_rule(root_state, transition.successor))
+                    {
+                        found.push_back(Subgoal { transition.successor, *rule });
+                    }
+                }
+            }
+            layer.swap(next);
+            next.clear();
+        }
+        if (m_options.shuffle_choice_points)
+        {
+            std::shuffle(found.begin(), found.end(), m_random);
+        }
+        std::vector<std::uint32_t> subgoals;
+        subgoals.reserve(found.size());
+        for (const auto& subgoal : found)
+        {
+            subgoals.push_back(add_path(root_state, subgoal, parents));
+        }
+        return subgoals;
+    }
+
+    /// Adds the breadth-first tree path from `root_state` to the subgoal,
+    /// each transition labelled with the subgoal's rule; returns the
+    /// subgoal's vertex.
+    std::uint32_t add_path(std::uint32_t root_state, const Subgoal& subgoal, const std::unordered_map<std::uint32_t, Parent>& parents)
+    {
+        std::vector<std::pair<std::uint32_t, Parent>> steps;
+        for (auto state = subgoal.state; state != root_state;)
+        {
+            const auto& parent = parents.at(state);
+            steps.emplace_back(state, parent);
+            state = parent.state;
+        }
+        for (auto step = steps.rbegin(); step != steps.rend(); ++step)
+        {
+            const auto source = vertex_of(step->second.state);
+            const auto target = vertex_of(step->first);
+            const auto key = std::make_tuple(source, target, step->second.action, std::bit_cast<std::uint64_t>(step->second.cost), subgoal.rule.value);
+            if (m_edge_keys.insert(key).second)
+            {
+                m_edges.push_back(ProofEdge { source, target, step->second.action, step->second.cost, subgoal.rule });
+            }
+        }
+        return vertex_of(subgoal.state);
+    }
+
+    std::optional<RuleIndex> first_compatible_rule(std::uint32_t source, std::uint32_t target)
+    {
+        const auto& repository = m_sketch.get_repository();
+        const TransitionContext<T> context(view(source), view(target), m_builder, *m_denotations);
+        for (const auto rule : m_sketch.get_data().rules)
+        {
+            if (rule_holds(repository, rule, context))
+            {
+                return rule;
+            }
+        }
+        return std::nullopt;
+    }
+
+    /// The task's goal test, and the classifier's when the options carry one.
+    bool is_goal(std::uint32_t state)
+    {
+        const auto known = m_goals.find(state);
+        if (known != m_goals.end())
+        {
+            return known->second;
+        }
+        auto goal = m_task->is_goal(view(state));
+        if (goal && m_options.classifier)
+        {
+            const uns::EvaluationContext<T> context(view(state), m_builder, *m_denotations);
+            goal = uns::classify(m_options.classifier->get_repository(), m_options.classifier->get_index(), context);
+        }
+        m_goals.emplace(state, goal);
+        return goal;
+    }
+
+    /// The first cycle of the graph of roots (root -> its subgoals), by a
+    /// depth-first search from vertex 0 in subgoal order: the closed list of
+    /// vertices from the back edge's target round to it again; empty when
+    /// there is none.
+    std::vector<std::uint32_t> find_root_cycle() const
+    {
+        enum class Colour : std::uint8_t
+        {
+            white,
+            grey,
+            black,
+        };
+        std::unordered_map<std::uint32_t, Colour> colours;
+        // (vertex, position of its next subgoal)
+        std::vector<std::pair<std::uint32_t, std::size_t>> path { { 0, 0 } };
+        colours[0] = Colour::grey;
+        while (!path.empty())
+        {
+            auto& [vertex, position] = path.back();
+            const auto found = m_root_subgoals.find(vertex);
+            if (found == m_root_subgoals.end() || position == found->second.size())
+            {
+                colours[vertex] = Colour::black;
+                path.pop_back();
+                continue;
+            }
+            const auto target = found->second[position++];
+            const auto colour = colours.contains(target) ? colours[target] : Colour::white;
+            if (colour == Colour::grey)
+            {
+                std::vector<std::uint32_t> cycle;
+                auto entry = std::find_if(path.begin(), path.end(), [target](const auto& item) { return item.first == target; });
+                for (; entry != path.end(); ++entry)
+                {
+                    cycle.push_back(entry->first);
+                }
+                cycle.push_back(target);
+                return cycle;
+            }
+            if (colour == Colour::white)
+            {
+                colours[target] = Colour::grey;
+                path.emplace_back(target, 0);
+            }
+        }
+        return {};
+    }
+
+    /// The proof graph with its flags: a goal vertex is reachable from a
+    /// vertex when a path of the graph leads to it.
+    std::shared_ptr<SketchProofGraph<T>> freeze()
+    {
+        const auto num_vertices = m_vertex_states.size();
+        std::vector<std::vector<std::uint32_t>> predecessors(num_vertices);
+        for (const auto& edge : m_edges)
+        {
+            predecessors[edge.target].push_back(edge.source);
+        }
+        std::vector<bool> goal(num_vertices);
+        std::vector<bool> reaches_goal(num_vertices);
+        std::vector<std::uint32_t> frontier;
+        for (std::uint32_t vertex = 0; vertex < num_vertices; ++vertex)
+        {
+            goal[vertex] = is_goal(m_vertex_states[vertex]);
+            if (goal[vertex])
+            {
+                reaches_goal[vertex] = true;
+                frontier.push_back(vertex);
+            }
+        }
+        while (!frontier.empty())
+        {
+            const auto vertex = frontier.back();
+            frontier.pop_back();
+            for (const auto predecessor : predecessors[vertex])
+            {
+                if (!reaches_goal[predecessor])
+                {
+                    reaches_goal[predecessor] = true;
+                    frontier.push_back(predecessor);
+                }
+            }
+        }
+        graphs::StaticGraphBuilder<SketchProofVertexLabel<T>, SketchProofEdgeLabel> builder;
+        for (std::uint32_t vertex = 0; vertex < num_vertices; ++vertex)
+        {
+            builder.add_vertex(SketchProofVertexLabel<T> { .state = view(m_vertex_states[vertex]),
+                                                           .is_initial = vertex == 0,
+                                                           .is_goal = goal[vertex],
+                                                           .is_alive = !goal[vertex] && reaches_goal[vertex],
+                                                           .is_unsolvable = !reaches_goal[vertex] });
+        }
+        const auto& policies = m_sketch.get_repository();
+        for (const auto& edge : m_edges)
+        {
+            builder.add_directed_edge(edge.source,
+                                      edge.target,
+                                      SketchProofEdgeLabel { .transition = datasets::StateGraphEdgeLabel { .action = m_generator->get_action(edge.action), .cost = edge.cost },
+                                                             .rule = RuleView(policies, edge.rule) });
+        }
+        return std::make_shared<SketchProofGraph<T>>(builder);
+    }
+
+    /// Counts a state the first time this search meets it.
+    void see(std::uint32_t state)
+    {
+        if (state >= m_seen.size())
+        {
+            m_seen.resize(std::max<std::size_t>(state + 1, 2 * m_seen.size()), false);
+        }
+        if (!m_seen[state])
+        {
+            m_seen[state] = true;
+            ++m_num_seen;
+        }
+    }
+
+    /// Stops the search at the interrupt hook's word, the time limit or the
+    /// state limit.
+    void check_limits()
+    {
+        m_poll.poll();
+        if (m_deadline && Clock::now() >= *m_deadline)
+        {
+            throw LimitReached { SketchProofStatus::OUT_OF_TIME };
+        }
+        check_state_limit();
+    }
+
+    void check_state_limit() const
+    {
+        if (m_num_seen > m_options.max_num_states)
+        {
+            throw LimitReached { SketchProofStatus::OUT_OF_STATES };
+        }
+    }
+
+    std::uint32_t vertex_of(std::uint32_t state)
+    {
+        const auto [entry, inserted] = m_vertices.emplace(state, static_cast<std::uint32_t>(m_vertex_states.size()));
+        if (inserted)
+        {
+            m_vertex_states.push_back(state);
+        }
+        return entry->second;
+    }
+
+    bool is_expanded(std::uint32_t vertex) const { return vertex < m_expanded.size() && m_expanded[vertex]; }
+
+    void mark_expanded(std::uint32_t vertex)
+    {
+        if (vertex >= m_expanded.size())
+        {
+            m_expanded.resize(m_vertex_states.size(), false);
+        }
+        m_expanded[vertex] = true;
+    }
+
+    StateView<T> view(std::uint32_t state) const { return StateView<T>(zub::Index<qel::planning::State<T>>(state), m_states); }
+
+    std::shared_ptr<datasets::TaskSearchContext<T>> m_search_context;
+    std::shared_ptr<qel::planning::StateRepository<T>> m_states;
+    std::shared_ptr<qel::planning::SuccessorGenerator<T>> m_generator;
+    std::shared_ptr<qel::planning::Task<T>> m_task;
+    SketchView m_sketch;
+    SketchSearchOptions<T> m_options;
+    kr::dl::semantics::Builder m_builder;
+    std::shared_ptr<kr::dl::semantics::DenotationRepository> m_denotations;
+    std::mt19937_64 m_random;
+    Clock::time_point m_start;
+    std::optional<Clock::time_point> m_deadline;
+    StopPoll m_poll;
+    SketchSearchStatistics m_statistics;
+    std::vector<bool> m_seen;
+    std::uint64_t m_num_seen = 0;
+    std::unordered_map<std::uint32_t, bool> m_goals;
+    std::vector<qel::planning::Transition> m_transitions;
+    std::vector<std::uint32_t> m_vertex_states;
+    std::unordered_map<std::uint32_t, std::uint32_t> m_vertices;
+    std::vector<bool> m_expanded;
+    std::vector<ProofEdge> m_edges;
+    std::set<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t, std::uint64_t, std::uint32_t>> m_edge_keys;
+    std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> m_root_subgoals;
+};
+}
+
+template<typename T>
+SketchProofResults<T> find_solution(std::shared_ptr<TaskContext<T>> task_context, SketchView sketch, const SketchSearchOptions<T>& options)
+{
+    return SketchSearch<T>(*task_context, sketch, options).run();
+}
+
+template SketchProofResults<qel::GroundTag> find_solution(std::shared_ptr<TaskContext<qel::GroundTag>>, SketchView, const SketchSearchOptions<qel::GroundTag>&);
+template SketchProofResults<qel::LiftedTag> find_solution(std::shared_ptr<TaskContext<qel::LiftedTag>>, SketchView, const SketchSearchOptions<qel::LiftedTag>&);
+
+}

@@ -1,0 +1,47 @@
+#include "kr/ps/base/search.hpp"
+#include "kr/ps/transitions.hpp"
+#include "ps/base/task_checks.hpp"
+
+namespace talvo::kr::ps::base
+{
+
+namespace
+{
+void require_sketch_of_task(const SketchView& sketch, const datasets::TaskSearchContext<qel::GroundTag>& context)
+{
+    require_task_layer(*sketch.get_repository().get_dl_repository()->get_formalism_repository(), *context.task->get_repository());
+}
+}
+
+EvaluationContext<qel::GroundTag> SuccessorExpander<qel::GroundTag>::context_at(StateView<qel::GroundTag> state)
+{
+    const auto& search_context = *m_task_context.search_context;
+    require_state_of_task(state, search_context);
+    require_sketch_of_task(m_sketch, search_context);
+    return Context(std::move(state), 0, 0);
+}
+
+std::vector<qel::planning::LabeledNode<qel::GroundTag>> SuccessorExpander<qel::GroundTag>::labeled_successors(const Context& context)
+{
+    return m_task_context.search_context->successor_generator->get_labeled_successor_nodes(qel::planning::Node<qel::GroundTag>(context.get_state(), 0.0));
+}
+
+std::optional<RuleView> SuccessorExpander<qel::GroundTag>::matching_rule(Context& context, const StateView<qel::GroundTag>& target)
+{
+    const auto& search_context = *m_task_context.search_context;
+    require_state_of_task(context.state(), search_context);
+    require_state_of_task(target, search_context);
+    require_sketch_of_task(m_sketch, search_context);
+    const auto& repository = m_sketch.get_repository();
+    const TransitionContext<qel::GroundTag> transition(context.get_state(), target, m_task_context.dl_builder, *m_task_context.dl_denotation_repository);
+    for (const auto rule : m_sketch.get_data().rules)
+    {
+        if (rule_holds(repository, rule, transition))
+        {
+            return RuleView(repository, rule);
+        }
+    }
+    return std::nullopt;
+}
+
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+// The refusals that the expander and the search make before they read a
+// state or evaluate a feature.
+
+#include "datasets/task_search_context.hpp"
+#include "kr/errors.hpp"
+#include "qel/formalism/repository.hpp"
+#include "qel/planning/state_view.hpp"
+#include "reader/errors.hpp"
+
+namespace talvo::kr::ps::base
+{
+
+/// Throws `InvalidExpressionError` unless `layer`, the formalism layer of a
+/// policy's constructor repository, is the task's layer or one of its
+/// parents: the names of a policy over another domain would resolve to
+/// meaningless atoms of the task.
+inline void require_task_layer(const qel::formalism::Repository& layer, const qel::formalism::Repository& task_layer)
+{
+    for (const auto* own = &task_layer; own != nullptr; own = own->get_parent())
+    {
+        if (own == &layer)
+        {
+            return;
+        }
+    }
+    reader::throw_layer_outside_task();
+}
+
+/// Throws `std::invalid_argument` for a state of another task: read with
+/// this task's numbering it would name a meaningless state.
+template<typename T>
+void require_state_of_task(const qel::planning::StateView<T>& state, const datasets::TaskSearchContext<T>& context)
+{
+    if (state.get_state_repository()->get_task() != context.task)
+    {
+        throw_state_of_another_task();
+    }
+}
+
+}

@@ -1,0 +1,48 @@
+#include "foundation/hash.hpp"
+#include "foundation/python/class_recipe.hpp"
+#include "foundation/python/comparisons.hpp"
+#include "kr/ps/base/python/bindings.hpp"
+#include "kr/ps/base/search.hpp"
+
+#include <nanobind/stl/optional.h>
+#include <nanobind/stl/vector.h>
+
+#include <cstdint>
+#include <typeinfo>
+
+namespace talvo::python
+{
+
+namespace
+{
+using Context = kr::ps::base::EvaluationContext<qel::GroundTag>;
+using Expander = kr::ps::base::SuccessorExpander<qel::GroundTag>;
+
+std::uint64_t context_hash(const void* context) { return zub::Hash<Context> {}(*static_cast<const Context*>(context)); }
+}
+
+void bind_successor_expander(nb::module_& m)
+{
+    // The expander's context at a state. Three unrelated classes share the
+    // name: this one, the transition context `dl.GroundEvaluationContext` of
+    // the rule tests, and the planning library's `duvur.ExecutionContext`.
+    // Made by `context_at` only; no text form.
+    nb::class_<Context> context(m, "ExecutionContext");
+    context.def_prop_ro("state", [](const Context& self) -> const kr::ps::base::StateView<qel::GroundTag>& { return self.state(); }, nb::rv_policy::reference_internal);
+    zub::python::bind_comparisons(context);
+    zub::python::bind_hash_method(context, typeid(Context), &context_hash);
+
+    // The expander refers to the task context's native object and views the
+    // sketch's repository: it keeps both Python arguments alive.
+    nb::class_<Expander>(m, "SuccessorExpander")
+        .def(nb::init<kr::TaskContext<qel::GroundTag>&, kr::ps::base::SketchView>(),
+             nb::arg("task_context"),
+             nb::arg("sketch"),
+             nb::keep_alive<1, 2>(),
+             nb::keep_alive<1, 3>())
+        .def("context_at", &Expander::context_at, nb::arg("state"), nb::keep_alive<0, 1>())
+        .def("labeled_successors", &Expander::labeled_successors, nb::arg("context"))
+        .def("matching_rule", &Expander::matching_rule, nb::arg("context"), nb::arg("target_state"), nb::keep_alive<0, 1>());
+}
+
+}

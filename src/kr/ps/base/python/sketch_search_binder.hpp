@@ -1,0 +1,143 @@
+#pragma once
+
+// The ground and lifted classes of the sketch search, written once over the
+// state tag; bind_sketch_search_ground.cpp and bind_sketch_search_lifted.cpp
+// instance them.
+
+#include "datasets/python/label_binder.hpp"
+#include "datasets/python/tag_names.hpp"
+#include "foundation/python/class_triple.hpp"
+#include "foundation/python/max_time_property.hpp"
+#include "graphs/python/container_binder.hpp"
+#include "graphs/python/property_crossing.hpp"
+#include "kr/ps/base/python/bindings.hpp"
+#include "kr/ps/base/search.hpp"
+#include "kr/search_guard.hpp"
+
+#include <nanobind/nanobind.h>
+#include <nanobind/stl/optional.h>
+#include <nanobind/stl/shared_ptr.h>
+#include <nanobind/stl/vector.h>
+
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
+
+namespace talvo::graphs::python
+{
+
+/// A label read from a proof graph keeps the graph's Python object alive, and
+/// through it the results and the sketch that its rule names.
+template<typename T>
+inline constexpr bool label_keeps_graph_alive<kr::ps::base::SketchProofVertexLabel<T>> = true;
+
+template<>
+inline constexpr bool label_keeps_graph_alive<kr::ps::base::SketchProofEdgeLabel> = true;
+
+}
+
+namespace talvo::python
+{
+
+/// `…SketchProofVertexLabel`, `…SketchProofGraph` and `…SketchProofResults`
+/// of the tag, in this order.
+template<typename T>
+void bind_sketch_proof_classes(nb::module_& m)
+{
+    using Label = kr::ps::base::SketchProofVertexLabel<T>;
+    using Graph = kr::ps::base::SketchProofGraph<T>;
+    using Results = kr::ps::base::SketchProofResults<T>;
+    using datasets::python::bind_read_only_label_field;
+
+    // Labels come from the search only: no constructor.
+    nb::class_<Label> label(m, tagged_name<T>("SketchProofVertexLabel").c_str());
+    bind_read_only_label_field(label, "state", &Label::state);
+    bind_read_only_label_field(label, "is_initial", &Label::is_initial);
+    bind_read_only_label_field(label, "is_goal", &Label::is_goal);
+    bind_read_only_label_field(label, "is_alive", &Label::is_alive);
+    bind_read_only_label_field(label, "is_unsolvable", &Label::is_unsolvable);
+    datasets::python::bind_label_protocol(label);
+
+    nb::class_<Graph> graph(m, tagged_name<T>("SketchProofGraph").c_str());
+    graphs::python::bind_empty_constructor<Graph>(graph);
+    graphs::python::bind_queries<Graph>(graph);
+    graphs::python::bind_out_adjacency<Graph>(graph);
+
+    nb::class_<Results> results(m, tagged_name<T>("SketchProofResults").c_str());
+    bind_read_only_label_field(results, "status", &Results::status);
+    // The results' own graph: one Python object while it lives, which keeps
+    // the results alive.
+    results.def_prop_ro("graph", [](const Results& self) -> const Graph* { return self.graph.get(); }, nb::rv_policy::reference_internal);
+    bind_read_only_label_field(results, "deadend_states", &Results::deadend_states);
+    bind_read_only_label_field(results, "open_states", &Results::open_states);
+    bind_read_only_label_field(results, "cycle", &Results::cycle);
+    zub::python::bind_method_of<Results>(results, "is_successful", [](const Results& self) { return self.is_successful(); });
+}
+
+/// The search entry: everything Python gives is converted and copied while
+/// the lock is held; the task context's handle, dropped without the lock,
+/// takes the lock itself to release its Python object. A search stopped by
+/// the interrupt hook raises the exception that the hook left pending.
+template<typename T>
+kr::ps::base::SketchProofResults<T>
+find_solution_entry(std::shared_ptr<kr::TaskContext<T>> task_context, kr::ps::base::SketchView sketch, const kr::ps::base::SketchSearchOptions<T>& options)
+{
+    const auto copy = options;
+    const kr::SearchContextMark mark(task_context->search_context.get());
+    std::optional<kr::ps::base::SketchProofResults<T>> results;
+    try
+    {
+        const nb::gil_scoped_release released;
+        results.emplace(kr::ps::base::find_solution<T>(std::move(task_context), sketch, copy));
+    }
+    catch (const kr::SearchInterrupted&)
+    {
+        throw nb::python_error();
+    }
+    return std::move(*results);
+}
+
+/// The options class `name` of the tag.
+template<typename T>
+void bind_sketch_search_options(nb::module_& m, const char* name)
+{
+    using Options = kr::ps::base::SketchSearchOptions<T>;
+    using kr::ps::base::ClassifierView;
+    const auto rw = [](nb::class_<Options>& cls, const char* name, auto member)
+    {
+        using Value = std::remove_cvref_t<decltype(std::declval<Options&>().*member)>;
+        zub::python::bind_field_property(cls, name, typeid(Options), zub::python::detail::member_offset<Options>(member), zub::python::crossing_of<Value>());
+    };
+
+    nb::class_<Options> cls(m, name);
+    zub::python::bind_default_init(cls, typeid(Options), &zub::python::detail::construct_default<Options>);
+    rw(cls, "universal", &Options::universal);
+    // Every classifier ever assigned stays alive with the options, so that
+    // the view kept in the options never outlives its repository. A view read
+    // back is a copy of the stored one (views never change) that keeps the
+    // options alive, as a reference into them would.
+    cls.def_prop_rw(
+        "classifier",
+        [](const Options& self) { return self.classifier; },
+        [](Options& self, std::optional<ClassifierView> classifier) { self.classifier = classifier; },
+        nb::for_getter(nb::keep_alive<0, 1>()),
+        nb::for_setter(nb::arg("value").none()),
+        nb::for_setter(nb::keep_alive<1, 2>()));
+    rw(cls, "max_num_states", &Options::max_num_states);
+    bind_max_time_property(cls);
+    rw(cls, "random_seed", &Options::random_seed);
+    rw(cls, "shuffle_choice_points", &Options::shuffle_choice_points);
+}
+
+/// `find_ground_solution` or `find_lifted_solution`: the search runs without
+/// the interpreter lock on a copy of the options, with the task's search
+/// context marked busy; the results keep the sketch alive.
+template<typename T>
+void bind_find_solution(nb::module_& m)
+{
+    m.def(tagged_function_name<T>("find_", "_solution").c_str(), &find_solution_entry<T>, nb::arg("task_context"), nb::arg("sketch"), nb::arg("options"), nb::keep_alive<0, 2>());
+}
+
+}

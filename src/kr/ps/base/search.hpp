@@ -1,0 +1,188 @@
+#pragma once
+
+// The sketch proof search: its labels, proof graph, results and options, the
+// step-by-step successor expander, and the search entry. The search and the
+// expander's methods are made by the kr library.
+
+#include "datasets/state_graph_labels.hpp"
+#include "foundation/comparison.hpp"
+#include "foundation/hash.hpp"
+#include "graphs/static_graph.hpp"
+#include "kr/ps/base/parse.hpp"
+#include "kr/task_context.hpp"
+#include "kr/uns/parse.hpp"
+#include "qel/planning/node.hpp"
+#include "qel/planning/state_view.hpp"
+
+#include <fmt/format.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace talvo::kr::ps::base
+{
+
+using dl::PolicyRepository;
+using dl::SketchView;
+using RuleView = PolicyView<Rule<BaseFamilyTag>, PolicyRepository>;
+using uns::dl::ClassifierView;
+
+template<typename T>
+using StateView = qel::planning::StateView<T>;
+
+/// A transition of the proof graph: the action taken with its cost, and the
+/// sketch rule that the transition satisfies. A plain value.
+struct SketchProofEdgeLabel : zub::comparison::Mixin<SketchProofEdgeLabel>
+{
+    datasets::StateGraphEdgeLabel transition;
+    RuleView rule;
+
+    auto identifying_members() const { return std::make_tuple(transition, rule); }
+};
+
+/// A vertex of the proof graph: a state with what the search found out
+/// about it.
+template<typename T>
+struct SketchProofVertexLabel : zub::comparison::Mixin<SketchProofVertexLabel<T>>
+{
+    StateView<T> state;
+    bool is_initial = false;
+    bool is_goal = false;
+    bool is_alive = false;
+    bool is_unsolvable = false;
+
+    auto identifying_members() const { return std::make_tuple(datasets::state_identity(state), is_initial, is_goal, is_alive, is_unsolvable); }
+};
+
+enum class SketchProofStatus : std::uint32_t
+{
+    SUCCESS = 0,
+    FAILURE = 1,
+    OUT_OF_TIME = 2,
+    OUT_OF_STATES = 3,
+};
+
+template<typename T>
+using SketchProofGraph = graphs::StaticGraph<SketchProofVertexLabel<T>, SketchProofEdgeLabel>;
+
+/// What a search spent; the results' hidden handle points to it.
+struct SketchSearchStatistics
+{
+    std::uint64_t expanded = 0;    ///< states expanded by the breadth-first subgoal searches
+    std::uint64_t registered = 0;  ///< distinct states the search met, the initial state included
+    std::uint64_t roots = 0;       ///< roots whose subgoals were searched
+    double seconds = 0.0;          ///< wall time of the search
+};
+
+/// The outcome of a search. The three lists hold proof-graph vertex indices.
+/// The graph is never null once the search made the record.
+template<typename T>
+struct SketchProofResults
+{
+    SketchProofStatus status = SketchProofStatus::FAILURE;
+    std::shared_ptr<const SketchSearchStatistics> statistics;
+    std::shared_ptr<SketchProofGraph<T>> graph = std::make_shared<SketchProofGraph<T>>();
+    std::vector<std::uint32_t> deadend_states;
+    std::vector<std::uint32_t> open_states;
+    std::vector<std::uint32_t> cycle;
+
+    bool is_successful() const noexcept { return status == SketchProofStatus::SUCCESS; }
+};
+
+/// The options of a search; the kr library gives them their meaning. The
+/// classifier view names a record of a repository that the caller keeps alive
+/// for the search.
+template<typename T>
+struct SketchSearchOptions
+{
+    bool universal = false;
+    std::optional<ClassifierView> classifier;
+    std::uint32_t max_num_states = std::numeric_limits<std::uint32_t>::max();
+    std::optional<std::chrono::nanoseconds> max_time;
+    std::uint64_t random_seed = 0;
+    bool shuffle_choice_points = false;
+};
+
+template<typename T>
+class EvaluationContext;
+
+/// The context of the expander at one state. Not the transition context of
+/// the rule tests (`ps::dl::EvaluationContext`) nor the planning library's
+/// execution context. Identity: the state alone.
+template<>
+class EvaluationContext<qel::GroundTag> : public zub::comparison::Mixin<EvaluationContext<qel::GroundTag>>
+{
+public:
+    EvaluationContext(StateView<qel::GroundTag> state, std::uint64_t first, std::uint64_t second) : m_state(std::move(state)), m_words { first, second } {}
+
+    StateView<qel::GroundTag> get_state() const { return m_state; }
+    const StateView<qel::GroundTag>& state() const noexcept { return m_state; }
+
+    auto identifying_members() const { return std::make_tuple(datasets::state_identity(m_state)); }
+
+private:
+    StateView<qel::GroundTag> m_state;
+    std::array<std::uint64_t, 2> m_words;
+};
+
+template<typename T>
+class SuccessorExpander;
+
+/// The successor relation of a task under a sketch, step by step. Holds a
+/// reference to the task context, which must outlive it.
+template<>
+class SuccessorExpander<qel::GroundTag>
+{
+public:
+    using Context = EvaluationContext<qel::GroundTag>;
+
+    SuccessorExpander(TaskContext<qel::GroundTag>& task_context, SketchView sketch) : m_task_context(task_context), m_sketch(sketch) {}
+
+    /// Made by the kr library.
+    Context context_at(StateView<qel::GroundTag> state);
+    /// Made by the kr library.
+    std::vector<qel::planning::LabeledNode<qel::GroundTag>> labeled_successors(const Context& context);
+    /// Made by the kr library.
+    std::optional<RuleView> matching_rule(Context& context, const StateView<qel::GroundTag>& target);
+
+private:
+    TaskContext<qel::GroundTag>& m_task_context;
+    SketchView m_sketch;
+};
+
+/// Made by the kr library. Runs without the interpreter lock: it reads the
+/// task context, the sketch's repositories, the options and the classifier's
+/// repositories, which nothing else may change meanwhile.
+template<typename T>
+SketchProofResults<T> find_solution(std::shared_ptr<TaskContext<T>> task_context, SketchView sketch, const SketchSearchOptions<T>& options);
+
+/// "rule=<symbol> transition=<action text>\ncost=<cost>".
+inline std::string label_text(const SketchProofEdgeLabel& label)
+{
+    return fmt::format("rule={} transition={}", label.rule.get_data().symbol.view(), datasets::label_text(label.transition));
+}
+
+template<typename T>
+std::string label_text(const SketchProofVertexLabel<T>& label)
+{
+    return fmt::format("state={} initial={} goal={} alive={} unsolvable={}", label.state.get_index(), label.is_initial, label.is_goal, label.is_alive, label.is_unsolvable);
+}
+
+}
+
+template<>
+struct fmt::formatter<talvo::kr::ps::base::SketchProofEdgeLabel> : talvo::datasets::LabelFormatter<talvo::kr::ps::base::SketchProofEdgeLabel>
+{
+};
+
+template<typename T>
+struct fmt::formatter<talvo::kr::ps::base::SketchProofVertexLabel<T>> : talvo::datasets::LabelFormatter<talvo::kr::ps::base::SketchProofVertexLabel<T>>
+{
+};

@@ -1,0 +1,66 @@
+#pragma once
+
+// The guard of the searches that run without the interpreter lock (the
+// sketch search, the module-program search): one busy mark per task search
+// context, so that two searches never register states into one state
+// repository at once, and one interrupt hook, through which a running search
+// learns that it must stop. Made by the kr library, which holds the
+// process-wide state.
+
+#include <chrono>
+#include <cstdint>
+
+namespace talvo::kr
+{
+
+/// Marks a task search context (ground or lifted, by its address) as in use
+/// by a running search for the mark's lifetime. Throws `std::runtime_error`
+/// "The task context is in use by a running search." when the context is
+/// marked already.
+class SearchContextMark
+{
+public:
+    explicit SearchContextMark(const void* search_context);
+    ~SearchContextMark();
+    SearchContextMark(const SearchContextMark&) = delete;
+    SearchContextMark& operator=(const SearchContextMark&) = delete;
+
+private:
+    const void* m_search_context;
+};
+
+/// Sets the check that running searches call to learn whether to stop; null
+/// (the default) means never. Set once by the module at import.
+void set_stop_check(bool (*check)() noexcept);
+
+/// Thrown by `StopPoll::poll` when the check said stop. Only the search
+/// entries catch it; nothing translates it.
+struct SearchInterrupted
+{
+};
+
+/// The stop check as one running search polls it: the clock is read every
+/// 1024 polls, and the check called when at least 100 ms have passed since
+/// it was last called (or since the poll was made).
+class StopPoll
+{
+public:
+    StopPoll();
+
+    /// Throws `SearchInterrupted` when the check says stop.
+    void poll()
+    {
+        if (++m_calls % 1024 == 0)
+        {
+            poll_clock();
+        }
+    }
+
+private:
+    void poll_clock();
+
+    std::uint64_t m_calls = 0;
+    std::chrono::steady_clock::time_point m_last_check;
+};
+
+}

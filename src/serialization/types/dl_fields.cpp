@@ -1,0 +1,54 @@
+#include "serialization/types/dl_fields.hpp"
+
+#include "foundation/errors.hpp"
+#include "serialization/types/formalism.hpp"
+
+#include <boost/json/array.hpp>
+
+namespace zub::serialization::types
+{
+
+void write_field(Dictionaries::Archive& archive, std::string_view name, FieldValue const& field)
+{
+    boost::json::value value;
+    switch (field.kind)
+    {
+        case FieldKind::reference:
+            value = field.target(archive, field.repository, field.index);
+            break;
+        case FieldKind::boolean:
+            value = field.flag;
+            break;
+        case FieldKind::number:
+            value = static_cast<std::uint64_t>(field.index);
+            break;
+        case FieldKind::text:
+            value = boost::json::string(field.text);
+            break;
+        case FieldKind::objects:
+        {
+            boost::json::array items;
+            items.reserve(field.objects.size());
+            for (const auto object : field.objects)
+                items.push_back(object_reference(archive, field.repository, object.value));
+            value = std::move(items);
+            break;
+        }
+        case FieldKind::alternative:
+            if (field.alternative >= field.alternatives.size())
+                throw_variant_empty();
+            value = field.alternatives[field.alternative](archive, field.repository, field.index);
+            break;
+    }
+    // operator[] keeps the place of a key already written.
+    archive.row[name] = std::move(value);
+}
+
+boost::json::value object_reference(Dictionaries::Archive const& archive, void const* formalism, std::uint32_t index)
+{
+    const auto* start = static_cast<qel::formalism::Repository const*>(formalism);
+    const ObjectView view(qel::formalism::Repository::find_layer<qel::formalism::ObjectSymbol>(start, index), Index<qel::formalism::ObjectSymbol>(index));
+    return archive.dictionaries->to_value(native_type_of<ObjectView>(), &view, archive.owner);
+}
+
+}

@@ -1,0 +1,45 @@
+"""Task contexts over the fixture tasks and their reference sketches, for the sketch search."""
+
+import duvur
+
+from planning_helpers import PDDL, load
+from vurevoz._vurevoz import datasets, kr
+
+P = kr.ps.base
+F = P.dl.SketchFactory
+
+REFERENCE = {
+    "gripper": F.create_gripper_ferolt_et_al_aaai2021,
+    "blocks3ops": F.create_blocks3ops_ferolt_et_al_aaai2021,
+    "spanner": F.create_spanner_ferolt_et_al_aaai2021,
+    "delivery": F.create_delivery_ferolt_et_al_aaai2021,
+}
+
+
+def planning_task(domain="gripper", problem="p1.pddl", problem_text=None):
+    """The lifted planning task of a fixture problem, or of `problem_text` over the fixture domain."""
+    if problem_text is None:
+        return load(domain, problem)
+    planning_domain = duvur.PlanningDomain.from_file(str(PDDL / domain / "domain.pddl"))
+    return duvur.LiftedPlanningTask.from_text(planning_domain, problem_text)
+
+
+def task_context(kind, lifted_task):
+    """A fresh task context of `kind` ("ground" or "lifted") over the planning task."""
+    domain_context = kr.DomainContext(lifted_task.domain)
+    if kind == "ground":
+        search = datasets.GroundTaskSearchContext(duvur.GroundSearchTask(duvur.ground(lifted_task)), duvur.ExecutionContext())
+        return kr.GroundTaskContext(domain_context, search)
+    search = datasets.LiftedTaskSearchContext(duvur.LiftedSearchTask(lifted_task), duvur.ExecutionContext())
+    return kr.LiftedTaskContext(domain_context, search)
+
+
+def reference_sketch(task_context, lifted_task, domain):
+    return REFERENCE[domain](lifted_task.domain, task_context.domain_context.base_repository)
+
+
+def setting(kind="ground", domain="gripper", problem="p1.pddl", problem_text=None):
+    """(task context, reference sketch, lifted planning task) of a fixture task."""
+    lifted_task = planning_task(domain, problem, problem_text)
+    context = task_context(kind, lifted_task)
+    return context, reference_sketch(context, lifted_task, domain), lifted_task

@@ -1,0 +1,276 @@
+"""`find_ground_solution` and `find_lifted_solution`: the kr stand-in's sketch search, its limits,
+the released interpreter lock, the interrupt hook and the busy mark."""
+
+import _thread
+import gc
+import threading
+import time
+from datetime import timedelta
+
+import duvur
+import pytest
+import _ps_probe as probe
+
+from search_helpers import P, F, planning_task, reference_sketch, setting, task_context
+from vurevoz._vurevoz import kr
+
+D = P.dl
+STATUS = P.SketchProofStatus
+FIND = {"ground": P.find_ground_solution, "lifted": P.find_lifted_solution}
+OPTIONS = {"ground": P.GroundSketchSearchOptions, "lifted": P.LiftedSketchSearchOptions}
+SOLVED = [
+    ("gripper", "p1.pddl"),
+    ("gripper", "p2.pddl"),
+    ("gripper", "p3.pddl"),
+    ("blocks3ops", "p3.pddl"),
+    ("blocks3ops", "p4.pddl"),
+    ("spanner", "p1.pddl"),
+    ("spanner", "p2.pddl"),
+    ("delivery", "p1.pddl"),
+    ("delivery", "p2.pddl"),
+]
+HOLDING = '(b_nonempty (r_atomic_state "carry"))'
+PICK = "(:rule (:symbol pick) (:expression (:conditions (negative holding)) (:effects (positive holding))))"
+DROP = "(:rule (:symbol drop) (:expression (:conditions (positive holding)) (:effects (negative holding))))"
+
+
+def gripper_problem(num_balls):
+    balls = range(1, num_balls + 1)
+    return (
+        f"(define (problem gripper-{num_balls}) (:domain gripper) (:objects rooma roomb - room {' '.join(f'ball{i}' for i in balls)} - ball)"
+        f" (:init (at-robby rooma) (free left) (free right) {' '.join(f'(at ball{i} rooma)' for i in balls)})"
+        f" (:goal (and {' '.join(f'(at ball{i} roomb)' for i in balls)})))"
+    )
+
+
+def holding_sketch(context, lifted_task, *rules):
+    text = f"(:sketch (:features (:boolean (:symbol holding) (:expression {HOLDING}))) (:rules {' '.join(rules)}))"
+    return D.parse_sketch(text, lifted_task.domain, context.domain_context.base_repository)
+
+
+def options(kind="ground", **values):
+    made = OPTIONS[kind]()
+    for name, value in values.items():
+        setattr(made, name, value)
+    return made
+
+
+def plan(graph):
+    """The action texts along a shortest path from vertex 0 to a goal vertex, or None."""
+    parents = {0: None}
+    frontier = [0]
+    while frontier:
+        following = []
+        for vertex in frontier:
+            if graph.get_vertex_property(vertex).is_goal:
+                actions = []
+                while parents[vertex] is not None:
+                    vertex, edge = parents[vertex]
+                    actions.append(str(graph.get_edge_property(edge).transition.action))
+                return actions[::-1]
+            for edge in graph.get_out_edge_indices(vertex):
+                target = graph.get_target(edge)
+                if target not in parents:
+                    parents[target] = (vertex, edge)
+                    following.append(target)
+        frontier = following
+    return None
+
+
+def replays(lifted_task, actions):
+    """Whether the actions, applied from the initial state of a fresh ground task, reach a goal."""
+    task = duvur.GroundSearchTask(duvur.ground(lifted_task))
+    states = duvur.GroundStateRepository(task)
+    generator = duvur.GroundSuccessorGenerator(task, duvur.ExecutionContext())
+    state = states.get_initial_state()
+    for action in actions:
+        successors = {str(n.label): n.node.state for n in generator.get_labeled_successor_nodes(duvur.GroundNode(state, 0.0))}
+        if action not in successors:
+            return False
+        state = successors[action]
+    return task.is_goal(state)
+
+
+def outcome(results):
+    graph = results.graph
+    return (results.status, graph.get_num_vertices(), graph.get_num_edges(), results.deadend_states, results.open_states, results.cycle)
+
+
+@pytest.mark.parametrize("kind", ["ground", "lifted"])
+@pytest.mark.parametrize(("domain", "problem"), SOLVED)
+def test_reference_sketches_solve_the_fixture_tasks(kind, domain, problem):
+    context, sketch, lifted_task = setting(kind, domain, problem)
+    started = time.monotonic()
+    results = FIND[kind](context, sketch, OPTIONS[kind]())
+    wall = time.monotonic() - started
+    assert results.status == STATUS.SUCCESS and results.is_successful() and results.open_states == []
+    graph = results.graph
+    assert graph.get_vertex_property(0).is_initial
+    actions = plan(graph)
+    assert actions is not None and replays(lifted_task, actions)
+    rules = set(sketch.get_rules())
+    assert all(graph.get_edge_property(e).rule in rules for e in graph.get_edge_indices())
+    statistics = probe.search_statistics(results)
+    assert statistics["registered"] >= graph.get_num_vertices()
+    assert statistics["expanded"] >= statistics["roots"] >= 1
+    assert 0 <= statistics["seconds"] < wall
+
+
+@pytest.mark.parametrize("kind", ["ground", "lifted"])
+def test_an_initial_goal_succeeds_at_once(kind):
+    text = "(define (problem done) (:domain gripper) (:objects rooma roomb - room ball1 - ball) (:init (at-robby rooma) (free left) (free right) (at ball1 roomb)) (:goal (and (at ball1 roomb))))"
+    for values in [{}, {"max_time": timedelta(0)}, {"max_num_states": 0}, {"universal": True}]:
+        context, sketch, _ = setting(kind, problem_text=text)
+        results = FIND[kind](context, sketch, options(kind, **values))
+        assert outcome(results) == (STATUS.SUCCESS, 1, 0, [], [], [])
+        label = results.graph.get_vertex_property(0)
+        assert (label.is_initial, label.is_goal, label.is_alive, label.is_unsolvable) == (True, True, False, False)
+
+
+# (sketch, options, status, dead ends, open states, cycle); None: any non-empty list.
+LIMITS = [
+    ("empty", {}, STATUS.FAILURE, [0], [], []),
+    ("pick", {}, STATUS.FAILURE, None, [], []),
+    ("pick", {"universal": True}, STATUS.FAILURE, None, [], []),
+    ("flip", {"universal": True}, STATUS.FAILURE, [], [], None),
+    ("reference", {"universal": True}, STATUS.SUCCESS, [], [], []),
+    ("reference", {"max_num_states": 1}, STATUS.OUT_OF_STATES, [], [0], []),
+    ("reference", {"max_num_states": 0}, STATUS.OUT_OF_STATES, [], [0], []),
+    ("reference", {"max_time": timedelta(0)}, STATUS.OUT_OF_TIME, [], [0], []),
+    ("reference", {"max_time": timedelta(seconds=-1)}, STATUS.OUT_OF_TIME, [], [0], []),
+]
+
+
+@pytest.mark.parametrize(("sketch_name", "values", "status", "deadends", "open_states", "cycle"), LIMITS)
+def test_statuses_and_limits(sketch_name, values, status, deadends, open_states, cycle):
+    context, reference, lifted_task = setting(problem="p2.pddl")
+    sketch = {
+        "empty": lambda: F.create_empty(context.domain_context.base_repository),
+        "pick": lambda: holding_sketch(context, lifted_task, PICK),
+        "flip": lambda: holding_sketch(context, lifted_task, PICK, DROP),
+        "reference": lambda: reference,
+    }[sketch_name]()
+    results = P.find_ground_solution(context, sketch, options(**values))
+    assert results.status == status and results.open_states == open_states
+    for expected, found in [(deadends, results.deadend_states), (cycle, results.cycle)]:
+        assert found if expected is None else found == expected
+    if cycle is None:
+        assert results.cycle[0] == results.cycle[-1]
+    graph = results.graph
+    assert graph.get_num_vertices() >= 1 and graph.get_vertex_property(0).is_initial
+    if status != STATUS.SUCCESS:
+        assert not graph.get_vertex_property(0).is_alive or plan(graph)
+
+
+@pytest.mark.parametrize(("values", "status"), [({"max_time": timedelta(milliseconds=200)}, STATUS.OUT_OF_TIME), ({"max_num_states": 1000}, STATUS.OUT_OF_STATES)])
+def test_limits_stop_a_large_search(values, status):
+    lifted_task = planning_task(problem_text=gripper_problem(16))
+    context = task_context("ground", lifted_task)
+    started = time.monotonic()
+    results = P.find_ground_solution(context, F.create_empty(context.domain_context.base_repository), options(**values))
+    assert time.monotonic() - started < 10
+    assert results.status == status and results.open_states == [0] and results.deadend_states == []
+    if status == STATUS.OUT_OF_STATES:
+        assert probe.search_statistics(results)["registered"] == 1001
+
+
+def test_classifiers_as_goal_conditions():
+    context, sketch, lifted_task = setting(problem="p2.pddl")
+    repository = context.domain_context.uns_repository
+    plain = outcome(P.find_ground_solution(context, sketch, options()))
+    false_everywhere = kr.uns.dl.ClassifierFactory.create_empty(repository)
+    results = P.find_ground_solution(context, sketch, options(classifier=false_everywhere))
+    assert results.status == STATUS.FAILURE
+    assert not any(results.graph.get_vertex_property(v).is_goal for v in results.graph.get_vertex_indices())
+    true_everywhere = kr.uns.dl.parse_classifier("(:classifier (:symbol t) (:features) (:expression (or (and))))", lifted_task.domain, repository)
+    assert outcome(P.find_ground_solution(context, sketch, options(classifier=true_everywhere))) == plain
+    blocks, _, blocks_task = setting(domain="blocks3ops", problem="p3.pddl")
+    stranger = kr.uns.dl.parse_classifier("(:classifier (:symbol t) (:features) (:expression (or (and))))", blocks_task.domain, blocks.domain_context.uns_repository)
+    with pytest.raises(kr.InvalidExpressionError):
+        P.find_ground_solution(context, sketch, options(classifier=stranger))
+
+
+def test_searches_are_deterministic():
+    runs = [outcome(P.find_ground_solution(*setting(problem="p3.pddl")[:2], options())) for _ in range(2)]
+    assert runs[0] == runs[1]
+    for seed in range(5):
+        shuffled = []
+        for _ in range(2):
+            context, sketch, lifted_task = setting(problem="p3.pddl")
+            results = P.find_ground_solution(context, sketch, options(shuffle_choice_points=True, random_seed=seed))
+            assert results.status == STATUS.SUCCESS and replays(lifted_task, plan(results.graph))
+            shuffled.append((outcome(results), plan(results.graph)))
+        assert shuffled[0] == shuffled[1]
+
+
+def test_the_lock_is_released_during_a_search():
+    lifted_task = planning_task(problem_text=gripper_problem(16))
+    context = task_context("ground", lifted_task)
+    empty = F.create_empty(context.domain_context.base_repository)
+    done = threading.Event()
+    found = []
+
+    def search():
+        found.append(P.find_ground_solution(context, empty, options(max_time=timedelta(seconds=2))))
+        done.set()
+
+    worker = threading.Thread(target=search)
+    worker.start()
+    time.sleep(0.2)
+    with pytest.raises(RuntimeError, match="^The task context is in use by a running search.$"):
+        P.find_ground_solution(kr.GroundTaskContext(context.domain_context, context.search_context), empty, options())
+    counted = 0
+    while not done.is_set():
+        counted += 1
+        time.sleep(0.001)
+    worker.join()
+    assert counted > 10 and found[0].status == STATUS.OUT_OF_TIME
+    # The mark is gone once the search returned.
+    assert P.find_ground_solution(context, empty, options(max_num_states=10)).status == STATUS.OUT_OF_STATES
+
+
+def test_ctrl_c_interrupts_a_search():
+    lifted_task = planning_task(problem_text=gripper_problem(16))
+    context = task_context("ground", lifted_task)
+    empty = F.create_empty(context.domain_context.base_repository)
+    timer = threading.Timer(0.2, _thread.interrupt_main)
+    started = time.monotonic()
+    timer.start()
+    with pytest.raises(KeyboardInterrupt):
+        P.find_ground_solution(context, empty, options(max_time=timedelta(seconds=10)))
+    assert time.monotonic() - started < 1.5
+    timer.join()
+    sketch = reference_sketch(context, lifted_task, "gripper")
+    assert P.find_ground_solution(context, sketch, options(max_num_states=100)).status == STATUS.OUT_OF_STATES
+
+
+def test_arguments_and_keep_alives():
+    context, sketch, lifted_task = setting(problem="p2.pddl")
+    lifted, lifted_sketch, _ = setting("lifted", problem="p2.pddl")
+    for call in [
+        lambda: P.find_ground_solution(context, sketch, P.LiftedSketchSearchOptions()),
+        lambda: P.find_lifted_solution(context, lifted_sketch, P.LiftedSketchSearchOptions()),
+        lambda: P.find_ground_solution(None, sketch, options()),
+        lambda: P.find_ground_solution(context, None, options()),
+        lambda: P.find_ground_solution(context, sketch, None),
+    ]:
+        with pytest.raises(TypeError):
+            call()
+    _, blocks_sketch, _ = setting(domain="blocks3ops", problem="p3.pddl")
+    with pytest.raises(kr.InvalidExpressionError):
+        P.find_ground_solution(context, blocks_sketch, options())
+    assert P.find_ground_solution.__doc__.splitlines()[0] == (
+        "find_ground_solution(task_context: vurevoz._vurevoz.kr.GroundTaskContext, sketch: vurevoz._vurevoz.kr.ps.base.Sketch,"
+        " options: vurevoz._vurevoz.kr.ps.base.GroundSketchSearchOptions) -> vurevoz._vurevoz.kr.ps.base.GroundSketchProofResults"
+    )
+
+    results = P.find_lifted_solution(lifted, lifted_sketch, options("lifted"))
+    del lifted, lifted_sketch
+    gc.collect()
+    edge = results.graph.get_edge_property(0)
+    del results
+    gc.collect()
+    assert str(edge.rule.get_symbol()) in ("pick", "deliver") and "(:rule" in str(edge.rule)
+    graph = P.find_ground_solution(context, sketch, options()).graph
+    gc.collect()
+    assert graph.get_num_vertices() > 1 and probe.search_statistics(probe.proof_results(STATUS.SUCCESS, [], [], [], [], [])) is None

@@ -1,0 +1,8 @@
+(define (problem tiles-1)
+  (:domain tiles)
+  (:objects a b - cell)
+  (:init (adjacent a home) (adjacent home a) (adjacent a b) (adjacent b a) (at b)
+         (= (distance a home) 1) (= (distance home a) 1) (= (distance a b) 2) (= (distance b a) 2)
+         (= (fuel) 5) (= (charge) 3) (= (total-cost) 0))
+  (:goal (done))
+  (:metric minimize (total-cost)))
