@@ -84,6 +84,28 @@ extern template std::string feature_text(const base::Repository&, base::Concrete
 
 namespace talvo::kr::ps
 {
+namespace ext
+{
+using Repository = ps::Repository<ExtFamilyTag>;
+template<typename X>
+using ConcreteFeatureIndex = ps::ConcreteFeatureIndex<ExtFamilyTag, X>;
+}
+}
+
+/// The Ext family's feature texts and complexities of the kind X, compiled once
+/// (`Extern`: `extern`).
+#define TALVO_KR_PS_EXT_FEATURE_OPERATIONS(Extern, X)                                                                                             \
+    Extern template void talvo::kr::ps::print_feature(std::ostream&, const talvo::kr::ps::ext::Repository&, talvo::kr::ps::ext::ConcreteFeatureIndex<X>); \
+    Extern template std::uint64_t talvo::kr::ps::feature_complexity(const talvo::kr::ps::ext::Repository&, talvo::kr::ps::ext::ConcreteFeatureIndex<X>);  \
+    Extern template std::string talvo::kr::ps::feature_text(const talvo::kr::ps::ext::Repository&, talvo::kr::ps::ext::ConcreteFeatureIndex<X>);
+
+TALVO_KR_PS_EXT_FEATURE_OPERATIONS(extern, talvo::kr::dl::ConceptTag)
+TALVO_KR_PS_EXT_FEATURE_OPERATIONS(extern, talvo::kr::dl::RoleTag)
+TALVO_KR_PS_EXT_FEATURE_OPERATIONS(extern, talvo::kr::ps::dl::BooleanFeature)
+TALVO_KR_PS_EXT_FEATURE_OPERATIONS(extern, talvo::kr::ps::dl::NumericalFeature)
+
+namespace talvo::kr::ps
+{
 
 /// The text forms of policy records, as their views print.
 template<typename R, typename F, typename X>
