@@ -28,9 +28,13 @@ set(VUREVOZ_LIMITED_API 0x030B0000)
 # domain, so a class registered by one is found by the others. Binding code
 # is compiled for size, as nanobind's own runtime is; the native code it
 # calls lives in libraries compiled for speed.
+# GCC optimising for size takes the optional edge that Boost's depth-first
+# search default-constructs for uninitialised; binding code is built without
+# that warning.
 function(vurevoz_add_extension target)
   nanobind_add_module(${target} BACKEND_MODULE nanobind_backend STABLE_ABI_VERSION ${VUREVOZ_STABLE_ABI} ${ARGN})
   target_link_libraries(${target} PRIVATE vurevoz_warnings vurevoz_python)
+  target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
 endfunction()
 
 # A static library of binding code that several extensions link, compiled as
@@ -44,4 +48,5 @@ function(vurevoz_add_binding_library target)
   target_compile_options(${target} PRIVATE -fno-stack-protector -ffunction-sections -fdata-sections $<$<CONFIG:Release,MinSizeRel>:-Os>)
   set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   target_link_libraries(${target} PRIVATE vurevoz_warnings)
+  target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
 endfunction()

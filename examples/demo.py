@@ -1,7 +1,7 @@
 """A short walk through vurevoz on the gripper domain: load PDDL, explore the
 state space, annotate it with goal distances, compute graph certificates,
-group symmetric states, build a feature grammar, read a policy sketch and
-solve the task under it."""
+group symmetric states, build a feature grammar, read a policy sketch, test
+whether sketches terminate and solve the task under one."""
 
 from pathlib import Path
 
@@ -131,3 +131,21 @@ while frontier and not any(proof.get_vertex_property(v).is_goal for v in frontie
     frontier = following
 goal_vertex = next(v for v in frontier if proof.get_vertex_property(v).is_goal)
 print("plan:", " ".join(reached[goal_vertex]))
+
+# 9. Structural termination: the gripper sketch terminates; a sketch that flips
+#    a boolean back and forth does not, and the sieve's counterexample shows a
+#    cycle of its rules.
+print(f"gripper sketch: {policies.dl.structural_termination(sketch).status.name}")
+flip = policies.dl.parse_sketch(
+    """(:sketch
+    (:features (:boolean (:symbol holding) (:expression (b_nonempty (r_atomic_state "carry")))))
+    (:rules
+        (:rule (:symbol drop) (:expression (:conditions (positive holding)) (:effects (negative holding))))
+        (:rule (:symbol grab) (:expression (:conditions (negative holding)) (:effects (positive holding))))))""",
+    domain,
+    sketch_repository,
+)
+flip_result = policies.dl.structural_termination(flip)
+counterexample = flip_result.sieve_result.counterexample
+cycle = [str(counterexample.get_edge_property(edge).get_symbol()) for edge in counterexample.find_edge_cycle()]
+print(f"flip sketch: {flip_result.status.name}, cycle {' -> '.join(cycle)}")

@@ -1,40 +1,17 @@
 #pragma once
 
 #include "foundation/hash.hpp"
+#include "foundation/record_image.hpp"
 
 #include <boost/unordered/unordered_flat_set.hpp>
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 namespace zub
 {
-
-/// The table of an interning store: the positions of its stored records,
-/// hashed and compared through the records themselves, so that a probe record
-/// is looked up without copying a key. `Owner::record_at(position)` reads a
-/// stored record.
-template<typename Record, typename Owner>
-struct RecordPositionHash
-{
-    using is_transparent = void;
-    const Owner* owner;
-    std::size_t operator()(std::uint32_t position) const noexcept { return Hash<Record> {}(owner->record_at(position)); }
-    std::size_t operator()(const Record& record) const noexcept { return Hash<Record> {}(record); }
-};
-
-template<typename Record, typename Owner>
-struct RecordPositionEqual
-{
-    using is_transparent = void;
-    const Owner* owner;
-    bool operator()(std::uint32_t lhs, std::uint32_t rhs) const noexcept { return lhs == rhs; }
-    bool operator()(const Record& probe, std::uint32_t position) const { return EqualTo<Record> {}(probe, owner->record_at(position)); }
-    bool operator()(std::uint32_t position, const Record& probe) const { return EqualTo<Record> {}(probe, owner->record_at(position)); }
-};
-
-template<typename Record, typename Owner>
-using RecordPositionTable = boost::unordered_flat_set<std::uint32_t, RecordPositionHash<Record, Owner>, RecordPositionEqual<Record, Owner>>;
 
 /// A record looked up in an erased position table by address, without a copy.
 struct RecordProbe
@@ -71,32 +48,61 @@ struct ErasedPositionEqual
     bool operator()(std::uint32_t position, RecordProbe probe) const { return rule->equals_position(owner, probe.record, position); }
 };
 
-/// The position table of records of any type, hashed and compared through
-/// the functions of `RecordPositionRules<Record, Owner>`; probes are
-/// `RecordProbe`s. It hashes and compares exactly as `RecordPositionTable`.
+/// The position table of records of any type, hashed and compared through a
+/// `RecordPositionRule` over `Hash<Record>` and `EqualTo<Record>`; probes are
+/// `RecordProbe`s.
 using ErasedPositionTable = boost::unordered_flat_set<std::uint32_t, ErasedPositionHash, ErasedPositionEqual>;
 
-/// The functions of an erased position table over `Owner`'s records of type
-/// `Record`; `Owner::record_at(position)` reads a stored record.
+/// What a type-erased record store needs of its record type, so that the
+/// store's code is compiled once for all record types: the table rule, how to
+/// write a record's own index, and how to copy it (by its bytes, `size` of
+/// them, or as an image where `image` is given).
+struct StoredRecordRule
+{
+    const RecordPositionRule* table;
+    void (*set_index)(void* record, std::uint32_t index) noexcept;
+    /// The record's position-independent image, built in `scratch`; null for
+    /// records stored by their bytes.
+    std::span<const std::byte> (*image)(const void* record, std::vector<std::byte>& scratch);
+    std::size_t size;
+    std::size_t alignment;
+};
+
+/// The functions of an erased store `Owner` over records of type `Record`:
+/// `Owner::record_address(position)` gives the address of a stored record.
 template<typename Record, typename Owner>
-struct RecordPositionRules
+struct StoredRecordRules
 {
     static std::size_t hash_record(const void* record) noexcept { return Hash<Record> {}(*static_cast<const Record*>(record)); }
     static std::size_t hash_position(const void* owner, std::uint32_t position) noexcept
     {
-        return Hash<Record> {}(static_cast<const Owner*>(owner)->record_at(position));
+        return Hash<Record> {}(*static_cast<const Record*>(static_cast<const Owner*>(owner)->record_address(position)));
     }
     static bool equals_position(const void* owner, const void* record, std::uint32_t position)
     {
-        return EqualTo<Record> {}(*static_cast<const Record*>(record), static_cast<const Owner*>(owner)->record_at(position));
+        return EqualTo<Record> {}(*static_cast<const Record*>(record), *static_cast<const Record*>(static_cast<const Owner*>(owner)->record_address(position)));
     }
-    static constexpr RecordPositionRule rule { &hash_record, &hash_position, &equals_position };
-
-    /// An empty table over `owner`'s records.
-    static ErasedPositionTable make_table(const Owner* owner)
+    static void set_index(void* record, std::uint32_t index) noexcept { static_cast<Record*>(record)->index = decltype(Record::index)(index); }
+    static std::span<const std::byte> image(const void* record, std::vector<std::byte>& scratch)
     {
-        return ErasedPositionTable(0, ErasedPositionHash { owner, &rule }, ErasedPositionEqual { owner, &rule });
+        return make_record_image(*static_cast<const Record*>(record), scratch);
     }
+
+    using ImageFunction = std::span<const std::byte> (*)(const void*, std::vector<std::byte>&);
+    static constexpr ImageFunction image_function()
+    {
+        if constexpr (is_flat_record_v<Record>)
+        {
+            return nullptr;
+        }
+        else
+        {
+            return &image;
+        }
+    }
+
+    static constexpr RecordPositionRule table { &hash_record, &hash_position, &equals_position };
+    static constexpr StoredRecordRule rule { &table, &set_index, image_function(), sizeof(Record), alignof(Record) };
 };
 
 }

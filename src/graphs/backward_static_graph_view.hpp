@@ -30,8 +30,7 @@ public:
     /// The graph's edge indices grouped by target.
     void compute_in_edges()
     {
-        group_edges_by_endpoint(
-            m_graph->get_edge_records(), m_graph->get_num_vertices(), [](const EdgeType& edge) { return edge.target; }, m_in_edges, m_in_edge_offsets);
+        group_edges_by_endpoint(m_graph->get_edge_targets(), m_graph->get_num_vertices(), m_in_edges, m_in_edge_offsets);
     }
 
     const G& get_graph() const noexcept { return *m_graph; }
@@ -44,16 +43,16 @@ public:
     std::uint64_t get_num_vertices() const noexcept { return m_graph->get_num_vertices(); }
     std::uint64_t get_num_edges() const noexcept { return m_graph->get_num_edges(); }
 
-    const auto& get_vertex_records() const noexcept { return m_graph->get_vertex_records(); }
-    const auto& get_edge_records() const noexcept { return m_graph->get_edge_records(); }
+    auto get_vertex_records() const noexcept { return m_graph->get_vertex_records(); }
+    auto get_edge_records() const noexcept { return m_graph->get_edge_records(); }
 
     VertexIndex get_source(EdgeIndex edge) const { return m_graph->get_target(edge); }
     VertexIndex get_target(EdgeIndex edge) const { return m_graph->get_source(edge); }
     VertexIndex source_of(const EdgeType& edge) const noexcept { return edge.target; }
     VertexIndex target_of(const EdgeType& edge) const noexcept { return edge.source; }
 
-    const VertexProperty& get_vertex_property(VertexIndex vertex) const { return m_graph->get_vertex_property(vertex); }
-    const EdgeProperty& get_edge_property(EdgeIndex edge) const { return m_graph->get_edge_property(edge); }
+    decltype(auto) get_vertex_property(VertexIndex vertex) const { return m_graph->get_vertex_property(vertex); }
+    decltype(auto) get_edge_property(EdgeIndex edge) const { return m_graph->get_edge_property(edge); }
 
     /// The graph's in-edges of the vertex, ascending.
     std::span<const EdgeIndex> get_out_edge_indices(VertexIndex vertex) const
@@ -67,7 +66,7 @@ public:
     /// The graph's sources of the vertex's in-edges, in slice order.
     std::vector<VertexIndex> get_successor_indices(VertexIndex vertex) const
     {
-        return collect_endpoints(get_out_edge_indices(vertex), [this](EdgeIndex edge) { return m_graph->get_edge_records()[edge].source; });
+        return collect_endpoints(get_out_edge_indices(vertex), [sources = m_graph->get_edge_sources()](EdgeIndex edge) { return sources[edge]; });
     }
 
 private:

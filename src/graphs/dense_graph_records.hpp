@@ -1,11 +1,14 @@
 #pragma once
 
+#include "foundation/trivial_vector.hpp"
 #include "graphs/indices.hpp"
 #include "graphs/modification_guard.hpp"
 #include "graphs/property_store.hpp"
 #include "graphs/records.hpp"
 
 #include <cstdint>
+#include <ranges>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -14,7 +17,10 @@ namespace talvo::graphs
 
 /// The records and property stores of the containers whose indices are dense
 /// positions (the builder and the static graph, `G`), with their checked
-/// read operations. Records point at the container `G`.
+/// read operations. Vertices and edges are kept as compact rows of 32-bit
+/// numbers (a vertex's property position; an edge's source, target and
+/// property position), which make up a record pointing at the container `G`
+/// when one is read.
 template<typename G, typename V, typename E>
 class DenseGraphRecords
 {
@@ -28,31 +34,64 @@ public:
     DenseGraphRecords& operator=(const DenseGraphRecords&) = delete;
     DenseGraphRecords& operator=(DenseGraphRecords&&) = delete;
 
-    std::uint64_t get_num_vertices() const noexcept { return m_vertices.size(); }
-    std::uint64_t get_num_edges() const noexcept { return m_edges.size(); }
+    std::uint64_t get_num_vertices() const noexcept { return m_num_vertices; }
+    std::uint64_t get_num_edges() const noexcept { return m_edge_targets.size(); }
 
-    const std::vector<VertexType>& get_vertex_records() const noexcept { return m_vertices; }
-    const std::vector<EdgeType>& get_edge_records() const noexcept { return m_edges; }
-
-    const VertexType& get_vertex(VertexIndex vertex) const
+    /// The records of every vertex and edge in index order, made on reading.
+    auto get_vertex_records() const noexcept
     {
-        check_vertex_index(vertex, m_vertices.size());
-        return m_vertices[vertex];
+        return std::views::iota(VertexIndex { 0 }, static_cast<VertexIndex>(get_num_vertices())) | std::views::transform(VertexRecordAt { this });
     }
 
-    const EdgeType& get_edge(EdgeIndex edge) const
+    auto get_edge_records() const noexcept
     {
-        check_edge_index(edge, m_edges.size());
-        return m_edges[edge];
+        return std::views::iota(EdgeIndex { 0 }, static_cast<EdgeIndex>(get_num_edges())) | std::views::transform(EdgeRecordAt { this });
     }
 
-    VertexIndex get_source(EdgeIndex edge) const { return get_edge(edge).source; }
-    VertexIndex get_target(EdgeIndex edge) const { return get_edge(edge).target; }
+    /// The endpoints of every edge, by edge index.
+    std::span<const VertexIndex> get_edge_sources() const noexcept { return m_edge_sources; }
+    std::span<const VertexIndex> get_edge_targets() const noexcept { return m_edge_targets; }
+
+    VertexType get_vertex(VertexIndex vertex) const
+    {
+        check_vertex_index(vertex, get_num_vertices());
+        return vertex_record(vertex);
+    }
+
+    EdgeType get_edge(EdgeIndex edge) const
+    {
+        check_edge_index(edge, get_num_edges());
+        return edge_record(edge);
+    }
+
+    VertexIndex get_source(EdgeIndex edge) const
+    {
+        check_edge_index(edge, get_num_edges());
+        return m_edge_sources[edge];
+    }
+
+    VertexIndex get_target(EdgeIndex edge) const
+    {
+        check_edge_index(edge, get_num_edges());
+        return m_edge_targets[edge];
+    }
+
     VertexIndex source_of(const EdgeType& edge) const noexcept { return edge.source; }
     VertexIndex target_of(const EdgeType& edge) const noexcept { return edge.target; }
 
-    const V& get_vertex_property(VertexIndex vertex) const { return get_vertex(vertex).get_property(); }
-    const E& get_edge_property(EdgeIndex edge) const { return get_edge(edge).get_property(); }
+    /// A reference into the store, or a new value where the store makes its
+    /// properties on reading (see `PropertyValues`); likewise below.
+    decltype(auto) get_vertex_property(VertexIndex vertex) const
+    {
+        check_vertex_index(vertex, get_num_vertices());
+        return m_vertex_properties[vertex_position(vertex)];
+    }
+
+    decltype(auto) get_edge_property(EdgeIndex edge) const
+    {
+        check_edge_index(edge, get_num_edges());
+        return m_edge_properties[m_edge_positions[edge]];
+    }
 
     const PropertyStore<V>& get_vertex_properties() const noexcept { return m_vertex_properties; }
     const PropertyStore<E>& get_edge_properties() const noexcept { return m_edge_properties; }
@@ -64,17 +103,17 @@ public:
 protected:
     DenseGraphRecords() = default;
 
-    /// Leaves `other` without records and with empty stores; the moved
-    /// records are re-pointed at the new container.
+    /// Leaves `other` without records and with empty stores.
     DenseGraphRecords(DenseGraphRecords&& other) :
-        m_vertices(std::exchange(other.m_vertices, {})),
-        m_edges(std::exchange(other.m_edges, {})),
+        m_num_vertices(std::exchange(other.m_num_vertices, 0)),
+        m_vertex_positions(std::move(other.m_vertex_positions)),
+        m_edge_sources(std::move(other.m_edge_sources)),
+        m_edge_targets(std::move(other.m_edge_targets)),
+        m_edge_positions(std::move(other.m_edge_positions)),
         m_vertex_properties(std::move(other.m_vertex_properties)),
         m_edge_properties(std::move(other.m_edge_properties))
     {
         ++other.m_generation;
-        repoint_records(m_vertices, container());
-        repoint_records(m_edges, container());
     }
 
     ~DenseGraphRecords() = default;
@@ -122,6 +161,28 @@ protected:
         return push_edge(source, target, [&] { return position; });
     }
 
+    /// Appends an edge from `source` to each of `targets` in turn, the i-th
+    /// carrying the property at `positions[i]` of the edge store (as many as
+    /// `targets`): all of them or, when the indices or the memory run out,
+    /// none.
+    void append_edges_at(VertexIndex source, std::span<const VertexIndex> targets, std::span<const std::uint32_t> positions)
+    {
+        const auto first = get_num_edges();
+        if (targets.size() > missing_index)
+        {
+            throw_indices_exhausted("Edge");
+        }
+        require_fresh_indices(static_cast<std::uint32_t>(first), 0, static_cast<std::uint32_t>(targets.size()), "Edge");
+        const auto end = first + targets.size();
+        m_edge_sources.make_room(end);
+        m_edge_targets.make_room(end);
+        m_edge_positions.make_room(end);
+        ++m_generation;
+        m_edge_sources.resize(end, source);
+        m_edge_targets.append(targets);
+        m_edge_positions.append(positions.first(targets.size()));
+    }
+
     /// Appends an edge carrying the property at `source_position` of `source`.
     EdgeIndex append_edge_copy(VertexIndex source_vertex,
                                VertexIndex target,
@@ -138,16 +199,20 @@ protected:
     void clear_records() noexcept
     {
         ++m_generation;
-        m_vertices.clear();
-        m_edges.clear();
+        m_num_vertices = 0;
+        m_vertex_positions.clear();
+        m_edge_sources.clear();
+        m_edge_targets.clear();
+        m_edge_positions.clear();
         const auto released_vertex_properties = m_vertex_properties.release();
         const auto released_edge_properties = m_edge_properties.release();
     }
 
-    void reserve_records(std::uint64_t num_vertices, std::uint64_t num_edges)
+    void reserve_edge_records(std::uint64_t num_edges)
     {
-        m_vertices.reserve(num_vertices);
-        m_edges.reserve(num_edges);
+        m_edge_sources.reserve(num_edges);
+        m_edge_targets.reserve(num_edges);
+        m_edge_positions.reserve(num_edges);
     }
 
 private:
@@ -156,27 +221,80 @@ private:
     template<typename StoreProperty>
     VertexIndex push_vertex(StoreProperty&& store_property)
     {
-        require_fresh_indices(static_cast<std::uint32_t>(m_vertices.size()), 0, 1, "Vertex");
+        require_fresh_indices(static_cast<std::uint32_t>(get_num_vertices()), 0, 1, "Vertex");
         const auto property_index = store_property();
         ++m_generation;
-        const auto vertex = static_cast<VertexIndex>(m_vertices.size());
-        m_vertices.push_back(VertexType { container(), vertex, property_index });
+        const auto vertex = static_cast<VertexIndex>(get_num_vertices());
+        if (!m_vertex_positions.empty() || property_index != vertex)
+        {
+            keep_vertex_positions(vertex);
+            m_vertex_positions.push_back(property_index);
+        }
+        m_num_vertices = vertex + 1;
         return vertex;
     }
 
     template<typename StoreProperty>
     EdgeIndex push_edge(VertexIndex source, VertexIndex target, StoreProperty&& store_property)
     {
-        require_fresh_indices(static_cast<std::uint32_t>(m_edges.size()), 0, 1, "Edge");
+        require_fresh_indices(static_cast<std::uint32_t>(get_num_edges()), 0, 1, "Edge");
         const auto property_index = store_property();
         ++m_generation;
-        const auto edge = static_cast<EdgeIndex>(m_edges.size());
-        m_edges.push_back(EdgeType { container(), edge, source, target, property_index });
+        const auto edge = static_cast<EdgeIndex>(get_num_edges());
+        // Room in every row first: a failed growth leaves the rows alike.
+        m_edge_sources.make_room(edge + std::size_t { 1 });
+        m_edge_targets.make_room(edge + std::size_t { 1 });
+        m_edge_positions.make_room(edge + std::size_t { 1 });
+        m_edge_sources.push_back(source);
+        m_edge_targets.push_back(target);
+        m_edge_positions.push_back(property_index);
         return edge;
     }
 
-    std::vector<VertexType> m_vertices;
-    std::vector<EdgeType> m_edges;
+    /// The property position of a vertex: its own index until a vertex
+    /// carried another one, which most containers of distinct properties
+    /// never see.
+    std::uint32_t vertex_position(VertexIndex vertex) const noexcept { return m_vertex_positions.empty() ? vertex : m_vertex_positions[vertex]; }
+
+    /// Writes out the positions of the first `num_vertices` vertices, which
+    /// carry their own indices, unless they are kept already.
+    void keep_vertex_positions(VertexIndex num_vertices)
+    {
+        if (m_vertex_positions.empty())
+        {
+            m_vertex_positions.reserve(num_vertices + std::size_t { 1 });
+            for (VertexIndex vertex = 0; vertex < num_vertices; ++vertex)
+            {
+                m_vertex_positions.push_back(vertex);
+            }
+        }
+    }
+
+    VertexType vertex_record(VertexIndex vertex) const noexcept { return VertexType { container(), vertex, vertex_position(vertex) }; }
+
+    EdgeType edge_record(EdgeIndex edge) const noexcept
+    {
+        return EdgeType { container(), edge, m_edge_sources[edge], m_edge_targets[edge], m_edge_positions[edge] };
+    }
+
+    struct VertexRecordAt
+    {
+        const DenseGraphRecords* records;
+        VertexType operator()(VertexIndex vertex) const noexcept { return records->vertex_record(vertex); }
+    };
+
+    struct EdgeRecordAt
+    {
+        const DenseGraphRecords* records;
+        EdgeType operator()(EdgeIndex edge) const noexcept { return records->edge_record(edge); }
+    };
+
+    VertexIndex m_num_vertices = 0;
+    /// Empty while every vertex carries the property at its own index.
+    zub::TrivialVector<std::uint32_t> m_vertex_positions;
+    zub::TrivialVector<VertexIndex> m_edge_sources;
+    zub::TrivialVector<VertexIndex> m_edge_targets;
+    zub::TrivialVector<std::uint32_t> m_edge_positions;
     PropertyStore<V> m_vertex_properties;
     PropertyStore<E> m_edge_properties;
     std::uint64_t m_generation = 0;

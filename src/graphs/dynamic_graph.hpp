@@ -165,8 +165,8 @@ public:
     VertexIndex source_of(const EdgeType& edge) const noexcept { return edge.source; }
     VertexIndex target_of(const EdgeType& edge) const noexcept { return edge.target; }
 
-    const V& get_vertex_property(VertexIndex vertex) const { return get_vertex(vertex).get_property(); }
-    const E& get_edge_property(EdgeIndex edge) const { return get_edge(edge).get_property(); }
+    decltype(auto) get_vertex_property(VertexIndex vertex) const { return get_vertex(vertex).get_property(); }
+    decltype(auto) get_edge_property(EdgeIndex edge) const { return get_edge(edge).get_property(); }
 
     const EdgeIndexSet& get_out_edge_indices(VertexIndex vertex) const { return zub::checked_at(m_out_edges, vertex); }
     const EdgeIndexSet& get_in_edge_indices(VertexIndex vertex) const { return zub::checked_at(m_in_edges, vertex); }

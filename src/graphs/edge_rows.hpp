@@ -11,32 +11,32 @@
 namespace talvo::graphs
 {
 
-/// Groups the edge indices of a graph with dense indices by one endpoint, in
-/// compressed rows: the row of vertex v is `edges[offsets[v]]` up to
-/// `edges[offsets[v + 1] - 1]`. A stable counting sort, so every row lists its
-/// edges in ascending edge index.
-template<typename EdgeRecords, typename Endpoint>
-void group_edges_by_endpoint(const EdgeRecords& records,
-                             std::uint64_t num_vertices,
-                             Endpoint&& endpoint,
-                             std::vector<EdgeIndex>& edges,
-                             std::vector<std::uint32_t>& offsets)
+/// Groups the edge indices of a graph with dense indices by one endpoint
+/// (`endpoints[e]` for edge e), in compressed rows: the row of vertex v is
+/// `edges[offsets[v]]` up to `edges[offsets[v + 1] - 1]`. A stable counting
+/// sort, so every row lists its edges in ascending edge index.
+inline void group_edges_by_endpoint(std::span<const VertexIndex> endpoints,
+                                    std::uint64_t num_vertices,
+                                    std::vector<EdgeIndex>& edges,
+                                    std::vector<std::uint32_t>& offsets)
 {
-    edges.assign(records.size(), 0);
-    offsets.assign(num_vertices + 1, 0);
-    for (const auto& record : records)
+    edges.assign(endpoints.size(), 0);
+    // The rows' starts are counted one slot further on, so that placing the
+    // edges moves each start to its row's end, the next row's start.
+    offsets.assign(num_vertices + 2, 0);
+    for (const auto endpoint : endpoints)
     {
-        ++offsets[endpoint(record) + 1];
+        ++offsets[endpoint + 2];
     }
-    for (std::uint64_t vertex = 1; vertex <= num_vertices; ++vertex)
+    for (std::uint64_t vertex = 2; vertex <= num_vertices; ++vertex)
     {
         offsets[vertex] += offsets[vertex - 1];
     }
-    std::vector<std::uint32_t> cursor(offsets.begin(), offsets.end() - 1);
-    for (const auto& record : records)
+    for (EdgeIndex edge = 0; edge < endpoints.size(); ++edge)
     {
-        edges[cursor[endpoint(record)]++] = record.index;
+        edges[offsets[endpoints[edge] + 1]++] = edge;
     }
+    offsets.pop_back();
 }
 
 /// Edge rows of a growing graph, computed on the first read after a change.
@@ -55,17 +55,16 @@ public:
     /// vertex count.
     void invalidate() noexcept { m_valid.store(false, std::memory_order_relaxed); }
 
-    /// The row of `vertex`, after grouping the edges by `endpoint` if a change
-    /// dropped the rows; `vertex` must be below `num_vertices`.
-    template<typename EdgeRecords, typename Endpoint>
-    std::span<const EdgeIndex> row(VertexIndex vertex, const EdgeRecords& records, std::uint64_t num_vertices, Endpoint&& endpoint) const
+    /// The row of `vertex`, after grouping the edges by their `endpoints` if
+    /// a change dropped the rows; `vertex` must be below `num_vertices`.
+    std::span<const EdgeIndex> row(VertexIndex vertex, std::span<const VertexIndex> endpoints, std::uint64_t num_vertices) const
     {
         if (!m_valid.load(std::memory_order_acquire))
         {
             const std::lock_guard lock(m_mutex);
             if (!m_valid.load(std::memory_order_relaxed))
             {
-                group_edges_by_endpoint(records, num_vertices, endpoint, m_edges, m_offsets);
+                group_edges_by_endpoint(endpoints, num_vertices, m_edges, m_offsets);
                 m_valid.store(true, std::memory_order_release);
             }
         }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -50,6 +51,17 @@ struct SameObject
     bool operator()(const P&, const P&) const noexcept { return false; }
 };
 
+/// The container a store keeps its properties in: a segmented vector, whose
+/// elements never move. A property type with a compact form specialises this
+/// with a container of the same operations (`append_with_limit`, `size`, a
+/// const `operator[]`, moves) whose `operator[]` makes the property on
+/// reading and returns it by value.
+template<typename P>
+struct PropertyValues
+{
+    using type = zub::SegmentedVector<P>;
+};
+
 /// A deduplicating store of vertex or edge properties: each distinct property
 /// is kept once and named by its dense 32-bit position. Properties are only
 /// released by `clear` or destruction, so a position stays valid that long.
@@ -57,6 +69,8 @@ template<typename P>
 class PropertyStore
 {
 public:
+    using Values = typename PropertyValues<P>::type;
+
     static constexpr std::uint64_t max_position = 0xFFFFFFFF;
 
     PropertyStore() : m_values(std::make_unique<Values>()), m_positions(make_positions(*m_values)) {}
@@ -150,9 +164,27 @@ public:
         return static_cast<std::uint32_t>(m_values->append_with_limit(max_position, [&] { return std::move(property); }));
     }
 
-    /// The property at `position`; positions come from the containers' own
-    /// records and are not checked.
-    const P& operator[](std::uint32_t position) const noexcept { return (*m_values)[position]; }
+    /// The property at `position`, a reference into the store or, where the
+    /// store makes its properties on reading, a new value; positions come
+    /// from the containers' own records and are not checked.
+    decltype(auto) operator[](std::uint32_t position) const noexcept { return std::as_const(*m_values)[position]; }
+
+    /// The property at `position` at an address that stays valid until the
+    /// next `hold` or change of this store, for callers that hand out an
+    /// address: a store that makes its properties on reading holds the last
+    /// one it made.
+    const P& hold(std::uint32_t position) const
+    {
+        if constexpr (std::is_reference_v<decltype((*this)[position])>)
+        {
+            return (*this)[position];
+        }
+        else
+        {
+            m_held.emplace((*this)[position]);
+            return *m_held;
+        }
+    }
 
     std::uint64_t size() const noexcept { return m_values->size(); }
 
@@ -160,14 +192,14 @@ public:
     /// them once its container is consistent again: releasing a Python
     /// object may run code that reads or changes that container. Positions
     /// start again at 0.
-    zub::SegmentedVector<P> release() noexcept
+    Values release() noexcept
     {
         m_positions.clear();
+        m_held.reset();
         return std::exchange(*m_values, Values {});
     }
 
 private:
-    using Values = zub::SegmentedVector<P>;
 
     /// Stored positions offered for comparison; a search rarely meets more
     /// than a few.
@@ -290,6 +322,8 @@ private:
     /// The position `intern` returned last; checked against the size before
     /// use, as `release` empties the values.
     std::uint32_t m_last_interned = absent;
+    /// The property `hold` made last, where the values are made on reading.
+    mutable std::optional<P> m_held;
 };
 
 }

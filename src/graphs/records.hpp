@@ -15,7 +15,7 @@ struct Vertex
     VertexIndex index;
     std::uint32_t property_index;
 
-    const P& get_property() const { return graph->get_vertex_properties()[property_index]; }
+    decltype(auto) get_property() const { return graph->get_vertex_properties()[property_index]; }
 };
 
 /// The edge record of every graph container.
@@ -28,7 +28,7 @@ struct Edge
     VertexIndex target;
     std::uint32_t property_index;
 
-    const P& get_property() const { return graph->get_edge_properties()[property_index]; }
+    decltype(auto) get_property() const { return graph->get_edge_properties()[property_index]; }
 };
 
 /// Points every record of a range at `graph`; the containers call it after a

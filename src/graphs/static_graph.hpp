@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <ranges>
+#include <span>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -46,21 +47,21 @@ public:
     {
         const ModificationGuard builder_guard(builder);
         const auto num_vertices = builder.get_num_vertices();
-        this->reserve_records(num_vertices, builder.get_num_edges());
+        this->reserve_edge_records(builder.get_num_edges());
         std::vector<std::uint32_t> copied_vertex_properties;
         for (const auto& vertex : builder.get_vertex_records())
         {
             this->append_vertex_copy(builder.get_vertex_properties(), vertex.property_index, copied_vertex_properties, builder_guard);
         }
         m_out_edge_offsets.assign(num_vertices + 1, 0);
-        const auto& builder_edges = builder.get_edge_records();
+        const auto builder_edges = builder.get_edge_records();
         std::vector<std::uint32_t> copied_edge_properties;
         for (VertexIndex source = 0; source < num_vertices; ++source)
         {
             m_out_edge_offsets[source] = static_cast<std::uint32_t>(this->get_num_edges());
             for (const auto builder_edge : builder.get_out_edge_indices(source))
             {
-                const auto& edge = builder_edges[builder_edge];
+                const auto edge = builder_edges[builder_edge];
                 this->append_edge_copy(source, edge.target, builder.get_edge_properties(), edge.property_index, copied_edge_properties, builder_guard);
             }
         }
@@ -83,7 +84,7 @@ public:
 
         EdgeIndex add_directed_edge(VertexIndex source, VertexIndex target, E property)
         {
-            open_row(source, target);
+            open_row(source, std::span(&target, 1));
             return m_graph.append_edge(source, target, std::move(property));
         }
 
@@ -94,20 +95,32 @@ public:
 
         EdgeIndex add_directed_edge_at(VertexIndex source, VertexIndex target, std::uint32_t property_position)
         {
-            open_row(source, target);
+            open_row(source, std::span(&target, 1));
             return m_graph.append_edge_at(source, target, property_position);
         }
 
+        /// `add_directed_edge_at` from `source` to each of `targets` in turn,
+        /// with the property positions `property_positions` (one per target);
+        /// every target is checked before any edge is added.
+        void add_directed_edges_at(VertexIndex source, std::span<const VertexIndex> targets, std::span<const std::uint32_t> property_positions)
+        {
+            open_row(source, targets);
+            m_graph.append_edges_at(source, targets, property_positions);
+        }
+
         std::uint64_t get_num_vertices() const noexcept { return m_graph.get_num_vertices(); }
-        const V& get_vertex_property(VertexIndex vertex) const { return m_graph.get_vertex_property(vertex); }
+        decltype(auto) get_vertex_property(VertexIndex vertex) const { return m_graph.get_vertex_property(vertex); }
 
     private:
-        /// Checks an edge before anything is stored and starts the rows up
-        /// to its source.
-        void open_row(VertexIndex source, VertexIndex target)
+        /// Checks edges from `source` before anything is stored and starts
+        /// the rows up to their source.
+        void open_row(VertexIndex source, std::span<const VertexIndex> targets)
         {
             check_vertex_index(source, m_graph.get_num_vertices());
-            check_vertex_index(target, m_graph.get_num_vertices());
+            for (const auto target : targets)
+            {
+                check_vertex_index(target, m_graph.get_num_vertices());
+            }
             auto& offsets = m_graph.m_out_edge_offsets;
             if (source + 1 < offsets.size())
             {
@@ -153,7 +166,7 @@ public:
 
     std::vector<VertexIndex> get_successor_indices(VertexIndex vertex) const
     {
-        return collect_endpoints(get_out_edge_indices(vertex), [this](EdgeIndex edge) { return this->get_edge_records()[edge].target; });
+        return collect_endpoints(get_out_edge_indices(vertex), [targets = this->get_edge_targets()](EdgeIndex edge) { return targets[edge]; });
     }
 
 private:

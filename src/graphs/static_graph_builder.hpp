@@ -65,13 +65,13 @@ public:
     std::span<const EdgeIndex> get_out_edge_indices(VertexIndex vertex) const
     {
         check_vertex_index(vertex, this->get_num_vertices());
-        return m_out_rows.row(vertex, this->get_edge_records(), this->get_num_vertices(), [](const auto& edge) { return edge.source; });
+        return m_out_rows.row(vertex, this->get_edge_sources(), this->get_num_vertices());
     }
 
     std::span<const EdgeIndex> get_in_edge_indices(VertexIndex vertex) const
     {
         check_vertex_index(vertex, this->get_num_vertices());
-        return m_in_rows.row(vertex, this->get_edge_records(), this->get_num_vertices(), [](const auto& edge) { return edge.target; });
+        return m_in_rows.row(vertex, this->get_edge_targets(), this->get_num_vertices());
     }
 
     std::uint32_t get_out_degree(VertexIndex vertex) const { return static_cast<std::uint32_t>(get_out_edge_indices(vertex).size()); }
@@ -79,12 +79,12 @@ public:
 
     std::vector<VertexIndex> get_successor_indices(VertexIndex vertex) const
     {
-        return collect_endpoints(get_out_edge_indices(vertex), [this](EdgeIndex edge) { return this->get_edge_records()[edge].target; });
+        return collect_endpoints(get_out_edge_indices(vertex), [targets = this->get_edge_targets()](EdgeIndex edge) { return targets[edge]; });
     }
 
     std::vector<VertexIndex> get_predecessor_indices(VertexIndex vertex) const
     {
-        return collect_endpoints(get_in_edge_indices(vertex), [this](EdgeIndex edge) { return this->get_edge_records()[edge].source; });
+        return collect_endpoints(get_in_edge_indices(vertex), [sources = this->get_edge_sources()](EdgeIndex edge) { return sources[edge]; });
     }
 
 private:

@@ -152,6 +152,10 @@ private:
         // By numbers, not views: a view per successor would cost a share of
         // the repository and a look-up of its action.
         m_repository->get_or_create_transitions(m_graph.get_vertex_property(vertex).state.get_index(), m_transitions);
+        // The vertex's edges are added in one go, once their targets are known.
+        m_targets.clear();
+        m_labels.clear();
+        bool has_room = true;
         for (const auto& transition : m_transitions)
         {
             auto target = m_vertices.find(transition.successor);
@@ -160,16 +164,18 @@ private:
                 target = try_add_vertex(transition.successor);
                 if (!target)
                 {
-                    return false;
+                    has_room = false;
+                    break;
                 }
             }
-            const auto label = m_edge_labels.get(transition.action,
+            m_targets.push_back(*target);
+            m_labels.push_back(m_edge_labels.get(transition.action,
                                                  transition.cost,
                                                  m_graph,
-                                                 [&] { return StateGraphEdgeLabel { .action = m_successor_generator.get_action(transition.action), .cost = transition.cost }; });
-            m_graph.add_directed_edge_at(vertex, *target, label);
+                                                 [&] { return StateGraphEdgeLabel { .action = m_successor_generator.get_action(transition.action), .cost = transition.cost }; }));
         }
-        return true;
+        m_graph.add_directed_edges_at(vertex, m_targets, m_labels);
+        return has_room;
     }
 
     /// Each state gets one vertex, so vertex labels are distinct.
@@ -192,6 +198,8 @@ private:
     VertexNumbering m_vertices;
     EdgeLabelPositions m_edge_labels;
     std::vector<qel::planning::Transition> m_transitions;
+    std::vector<graphs::VertexIndex> m_targets;
+    std::vector<std::uint32_t> m_labels;
 };
 }
 

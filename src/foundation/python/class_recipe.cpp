@@ -385,10 +385,13 @@ void bind_field_property(nb::handle cls, const char* name, const std::type_info&
     install_property(cls, name, getter, setter);
 }
 
-void bind_read_only_field_property(nb::handle cls, const char* name, const std::type_info& owner, std::size_t offset, const FieldCrossing& crossing)
+void bind_read_only_field_property(
+    nb::handle cls, const char* name, const std::type_info& owner, std::size_t offset, const FieldCrossing& crossing, const char* doc)
 {
     const auto field = std::make_shared<const FieldProperty>(FieldProperty { &owner, offset, crossing });
-    install_property(cls, name, make_erased_accessor(cls, erased_method(owner, &read_field, field, *crossing.read_type)), nb::handle());
+    auto getter = erased_method(owner, &read_field, field, *crossing.read_type);
+    getter.doc = doc;
+    install_property(cls, name, make_erased_accessor(cls, getter), nb::handle());
 }
 
 void bind_default_init(nb::handle cls, const std::type_info& type, void (*construct)(void* storage))

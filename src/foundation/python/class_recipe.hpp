@@ -95,8 +95,10 @@ struct FieldCrossing
 void bind_field_property(nb::handle cls, const char* name, const std::type_info& owner, std::size_t offset, const FieldCrossing& crossing);
 
 /// The read-only property `name` of the class bound to `owner` over the value
-/// at `offset` of its C++ object (`crossing.write` is not used).
-void bind_read_only_field_property(nb::handle cls, const char* name, const std::type_info& owner, std::size_t offset, const FieldCrossing& crossing);
+/// at `offset` of its C++ object (`crossing.write` is not used), documented
+/// by `doc` where given.
+void bind_read_only_field_property(
+    nb::handle cls, const char* name, const std::type_info& owner, std::size_t offset, const FieldCrossing& crossing, const char* doc = nullptr);
 
 /// A View class of records of one type in repositories of one type: its C++
 /// objects hold the repository's address at `repository_offset` and the

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <new>
+#include <type_traits>
 #include <string>
 #include <typeinfo>
 #include <utility>
@@ -62,6 +63,26 @@ void bind_edge_cycle(nb::handle cls)
         cls, typeid(G), "find_edge_cycle", +[](void* g) { return find_edge_cycle(graph<G>(g)); }, "Return one closed path of edge indices, or an empty list if acyclic.");
 }
 
+/// The property of a vertex at an address that outlives the read, for the
+/// core to copy: a store that makes its properties on reading holds the last
+/// one it made (`PropertyStore::hold`).
+template<typename G>
+const typename G::VertexProperty& held_vertex_property(const G& g, VertexIndex vertex)
+{
+    if constexpr (std::is_reference_v<decltype(g.get_vertex_property(vertex))>)
+    {
+        return g.get_vertex_property(vertex);
+    }
+    else if constexpr (requires { g.get_graph(); })
+    {
+        return held_vertex_property(g.get_graph(), vertex);
+    }
+    else
+    {
+        return g.get_vertex_properties().hold(g.get_vertex(vertex).property_index);
+    }
+}
+
 /// Counts, index iterators, endpoints, cycle finding and properties.
 template<typename G>
 void bind_queries(nb::handle cls)
@@ -79,7 +100,9 @@ void bind_queries(nb::handle cls)
                          "get_vertex_property",
                          "vertex",
                          VertexCrossing<G>::erased(),
-                         +[](void* g, VertexIndex vertex) { return VertexCrossing<G>::to_erased(graph<G>(g).get_vertex_property(vertex)); });
+                         +[](void* g, VertexIndex vertex) { return VertexCrossing<G>::to_erased(held_vertex_property(graph<G>(g), vertex)); });
+    // Edge stores hand out references: the core copies from the address.
+    static_assert(std::is_reference_v<decltype(std::declval<const G&>().get_edge_property(EdgeIndex {}))>);
     zub::python::bind_value_method(cls,
                          type,
                          "get_edge_property",
@@ -234,6 +257,28 @@ template<typename G, typename... Options>
 void bind_backward_view_methods(nb::class_<G, Options...>& cls)
 {
     bind_text<G>(cls);
+    bind_queries<G>(cls);
+    bind_out_adjacency<G>(cls);
+}
+
+/// Whether a label graph class has an empty `__init__`.
+enum class EmptyConstructor : bool
+{
+    without,
+    with,
+};
+
+/// A read-only static graph over the labels of other bound classes, as the
+/// policy subsystems hand them out (policy graphs, proof graphs): no text,
+/// no construction from a builder, the labels' getters as their
+/// `PropertyCrossing` says.
+template<typename G, typename... Options>
+void bind_label_graph_methods(nb::class_<G, Options...>& cls, EmptyConstructor constructor)
+{
+    if (constructor == EmptyConstructor::with)
+    {
+        bind_empty_constructor<G>(cls);
+    }
     bind_queries<G>(cls);
     bind_out_adjacency<G>(cls);
 }

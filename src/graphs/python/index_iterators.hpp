@@ -12,7 +12,6 @@
 
 #include <cstdint>
 #include <iterator>
-#include <ranges>
 #include <typeinfo>
 #include <utility>
 
@@ -85,25 +84,38 @@ auto checked_range(const Container& container, const std::uint64_t& generation)
     return std::pair { Iterator(container.begin(), generation), Iterator(container.end(), generation) };
 }
 
-/// A run of consecutive edge indices; a type of its own, so that out-edge
-/// iterators do not share the Python class of the vertex and edge ranges.
-struct EdgeIndexRunIterator
+/// The kinds of runs of consecutive indices that the iterators go over.
+struct VertexRun
+{
+};
+struct EdgeRun
+{
+};
+struct OutEdgeRun
+{
+};
+
+/// A run of consecutive indices; each kind of run is a type of its own, so
+/// that the vertex, edge and out-edge iterators each get their own Python
+/// class and name.
+template<typename Kind>
+struct IndexRunIterator
 {
     using iterator_category = std::forward_iterator_tag;
-    using value_type = EdgeIndex;
+    using value_type = std::uint32_t;
     using difference_type = std::ptrdiff_t;
 
-    EdgeIndex value;
+    std::uint32_t value;
 
-    EdgeIndex operator*() const noexcept { return value; }
+    std::uint32_t operator*() const noexcept { return value; }
 
-    EdgeIndexRunIterator& operator++() noexcept
+    IndexRunIterator& operator++() noexcept
     {
         ++value;
         return *this;
     }
 
-    bool operator==(const EdgeIndexRunIterator&) const = default;
+    bool operator==(const IndexRunIterator&) const = default;
 };
 
 inline constexpr const char* vertex_iterator_name = "vertex index iterator";
@@ -182,22 +194,22 @@ PyObject* index_iterator(const char* name, Iterator begin, Iterator end)
 }
 
 /// 0 .. count - 1, fixed when the iterator is made.
-inline PyObject* index_range_iterator(const char* name, std::uint64_t count)
+template<typename Kind>
+PyObject* index_range_iterator(const char* name, std::uint64_t count)
 {
-    const auto range = std::views::iota(std::uint32_t { 0 }, static_cast<std::uint32_t>(count));
-    return index_iterator<IndexAccess>(name, range.begin(), range.end());
+    return index_iterator<IndexAccess>(name, IndexRunIterator<Kind> { 0 }, IndexRunIterator<Kind> { static_cast<std::uint32_t>(count) });
 }
 
 template<typename G>
 PyObject* vertex_index_iterator(const G& graph)
 {
-    return index_range_iterator(vertex_iterator_name, graph.get_num_vertices());
+    return index_range_iterator<VertexRun>(vertex_iterator_name, graph.get_num_vertices());
 }
 
 template<typename G>
 PyObject* edge_index_iterator(const G& graph)
 {
-    return index_range_iterator(edge_iterator_name, graph.get_num_edges());
+    return index_range_iterator<EdgeRun>(edge_iterator_name, graph.get_num_edges());
 }
 
 template<typename V, typename E>
@@ -232,7 +244,7 @@ template<typename V, typename E>
 PyObject* out_edge_index_iterator(const StaticGraph<V, E>& graph, VertexIndex vertex)
 {
     const auto edges = graph.get_out_edge_indices(vertex);
-    return index_iterator<IndexAccess>(out_edge_iterator_name, EdgeIndexRunIterator { *edges.begin() }, EdgeIndexRunIterator { *edges.end() });
+    return index_iterator<IndexAccess>(out_edge_iterator_name, IndexRunIterator<OutEdgeRun> { *edges.begin() }, IndexRunIterator<OutEdgeRun> { *edges.end() });
 }
 
 template<typename G>

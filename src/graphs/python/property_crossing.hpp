@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/python/container_methods.hpp"
+#include "foundation/view.hpp"
 #include "graphs/python/py_object_property.hpp"
 
 #include <nanobind/nanobind.h>
@@ -15,6 +16,11 @@ namespace nb = nanobind;
 /// object alive; a label family that needs it specialises this.
 template<typename P>
 inline constexpr bool label_keeps_graph_alive = false;
+
+/// A view label refers into a repository that only the graph's holders keep
+/// alive.
+template<typename I, typename R>
+inline constexpr bool label_keeps_graph_alive<zub::View<I, R>> = true;
 
 /// How a vertex or edge property type crosses between Python and the graph
 /// containers (see `zub::python::ValueClass`). Label types are bound classes: they are

@@ -270,6 +270,22 @@ def test_annotation_of_a_graph_from_another_context_of_the_same_task(kind):
 
 
 @pytest.mark.parametrize("kind", KINDS)
+def test_containers_keep_each_label_with_its_own_repository(kind):
+    # Two initial states with the same number in different repositories: only
+    # the repository tells their labels apart.
+    label = getattr(probe, f"{kind}_vertex_label")
+    first, second = (label(make_context(kind, *task).state_repository.get_initial_state()) for task in (("gripper", "p1.pddl"), ("blocks3ops", "p3.pddl")))
+    assert first != second
+    builder = getattr(datasets, f"{kind.capitalize()}StateGraphBuilder")()
+    dynamic = getattr(datasets, f"{kind.capitalize()}DynamicStateGraph")()
+    for graph in (builder, dynamic):
+        vertices = [graph.add_vertex(vertex_label) for vertex_label in (first, second, first, second)]
+        assert [graph.get_vertex_property(v) for v in vertices] == [first, second, first, second]
+    frozen = getattr(datasets, f"{kind.capitalize()}StateGraph")(builder).get_forward_graph()
+    assert [frozen.get_vertex_property(v) for v in range(4)] == [first, second, first, second]
+
+
+@pytest.mark.parametrize("kind", KINDS)
 def test_annotation_refuses_costs_that_are_negative_or_not_numbers(kind):
     context = make_context(kind, "gripper", "p1.pddl")
     start = context.state_repository.get_initial_state()

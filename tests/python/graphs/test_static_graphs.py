@@ -141,6 +141,14 @@ def test_parts_and_iterators_keep_their_owner_alive():
     assert type(out_edges).__name__ == "out edge index iterator"
 
 
+def test_index_iterator_classes_are_named_by_what_they_go_over():
+    graph = graphs.BidirectionalStaticGraph(make_builder(2, [(0, 1)]))
+    # Edge ranges first: an edge iterator made before any vertex iterator must not name the vertex ones.
+    for container in (make_builder(2, [(0, 1)]), graph.get_forward_graph(), graph.get_backward_graph()):
+        assert [type(i).__name__ for i in (container.get_edge_indices(), container.get_vertex_indices())] == ["edge index iterator", "vertex index iterator"]
+    assert type(graph.get_forward_graph().get_out_edge_indices(0)).__name__ == "out edge index iterator"
+
+
 CHECKED_CALLS = {
     "builder.add_directed_edge": lambda b, g, v: b.add_directed_edge(0, 2),
     "builder.add_directed_edge source": lambda b, g, v: b.add_directed_edge(2, 0),

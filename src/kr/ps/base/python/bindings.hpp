@@ -26,6 +26,7 @@ void bind_base_conditions(nb::module_& m, BasePolicyRepositoryClass& repository)
 void bind_base_effects(nb::module_& m, BasePolicyRepositoryClass& repository);
 void bind_base_transition_contexts(nb::module_& m);
 void bind_base_sketch_parsing(nb::module_& m);
+void bind_base_structural_termination(nb::module_& m);
 
 // The sketch search step: the shared edge label and status, then per state
 // tag the proof classes, then per tag the options, then the ground expander,

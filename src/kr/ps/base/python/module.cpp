@@ -14,7 +14,7 @@ void define_dl_module(nb::module_& m, BasePolicyRepositoryClass& repository)
     bind_base_effects(m, repository);
     bind_base_transition_contexts(m);
     bind_base_sketch_parsing(m);
-    // Then the structural termination bindings.
+    bind_base_structural_termination(m);
 }
 }
 

@@ -10,6 +10,7 @@
 #include "foundation/python/max_time_property.hpp"
 #include "graphs/python/container_binder.hpp"
 #include "graphs/python/property_crossing.hpp"
+#include "kr/ps/base/proof_graph_cycles.hpp"
 #include "kr/ps/base/python/bindings.hpp"
 #include "kr/ps/base/search.hpp"
 #include "kr/search_guard.hpp"
@@ -61,9 +62,7 @@ void bind_sketch_proof_classes(nb::module_& m)
     datasets::python::bind_label_protocol(label);
 
     nb::class_<Graph> graph(m, tagged_name<T>("SketchProofGraph").c_str());
-    graphs::python::bind_empty_constructor<Graph>(graph);
-    graphs::python::bind_queries<Graph>(graph);
-    graphs::python::bind_out_adjacency<Graph>(graph);
+    graphs::python::bind_label_graph_methods(graph, graphs::python::EmptyConstructor::with);
 
     nb::class_<Results> results(m, tagged_name<T>("SketchProofResults").c_str());
     bind_read_only_label_field(results, "status", &Results::status);

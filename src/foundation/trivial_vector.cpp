@@ -1,0 +1,73 @@
+#include "foundation/trivial_vector.hpp"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+namespace zub
+{
+namespace
+{
+constexpr std::size_t huge_page = std::size_t { 1 } << 21;
+}
+
+void* TrivialBlocks::grow(void* block, std::size_t used, std::size_t& block_bytes, std::size_t bytes)
+{
+#if defined(__linux__)
+    if (bytes >= huge_page)
+    {
+        const auto rounded = (bytes + huge_page - 1) / huge_page * huge_page;
+        if (block_bytes >= huge_page)
+        {
+            // A mapping of its own: the kernel moves its pages, the advice
+            // goes with them.
+            void* moved = mremap(block, block_bytes, rounded, MREMAP_MAYMOVE);
+            if (moved == MAP_FAILED)
+            {
+                throw std::bad_alloc();
+            }
+            block_bytes = rounded;
+            return moved;
+        }
+        void* mapped = mmap(nullptr, rounded, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED)
+        {
+            throw std::bad_alloc();
+        }
+        // Advice only: without huge pages the block works the same.
+        madvise(mapped, rounded, MADV_HUGEPAGE);
+        if (used != 0)
+        {
+            std::memcpy(mapped, block, used);
+        }
+        std::free(block);
+        block_bytes = rounded;
+        return mapped;
+    }
+#endif
+    // Large blocks of the C library grow by remapping as well.
+    void* grown = std::realloc(block, bytes);
+    if (grown == nullptr)
+    {
+        throw std::bad_alloc();
+    }
+    block_bytes = bytes;
+    return grown;
+}
+
+void TrivialBlocks::release(void* block, std::size_t block_bytes) noexcept
+{
+#if defined(__linux__)
+    if (block_bytes >= huge_page)
+    {
+        munmap(block, block_bytes);
+        return;
+    }
+#endif
+    std::free(block);
+}
+}
