@@ -13,9 +13,21 @@
 #include <fmt/ostream.h>
 
 #include <sstream>
+#include <type_traits>
 
 namespace talvo::kr::ps
 {
+
+template<>
+inline constexpr const char* feature_keyword_v<kr::dl::ConceptTag> = "concept";
+template<>
+inline constexpr const char* feature_keyword_v<kr::dl::RoleTag> = "role";
+
+/// Whether the feature form of family F indents its own head line: the Ext
+/// family's, which module texts write at their level; the other families'
+/// enclosing printers indent the head themselves.
+template<typename F>
+inline constexpr bool feature_form_indents_head_v = std::is_same_v<F, ExtFamilyTag>;
 
 template<typename T, typename R, typename F, typename X>
 FeatureValue<X> feature_value(const R& repository, ConcreteFeatureIndex<F, X> feature, const kr::dl::semantics::EvaluationContext<F, T>& context)
@@ -29,6 +41,10 @@ template<typename R, typename F, typename X>
 void print_feature(std::ostream& out, const R& repository, ConcreteFeatureIndex<F, X> feature)
 {
     const auto& record = repository[feature];
+    if constexpr (feature_form_indents_head_v<F>)
+    {
+        write_indentation(out);
+    }
     out << "(:" << feature_keyword_v<X> << '\n';
     {
         IndentScope scope(out);

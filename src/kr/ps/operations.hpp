@@ -7,6 +7,7 @@
 
 #include "kr/dl/semantics/evaluation_context.hpp"
 #include "kr/ps/repository.hpp"
+#include "kr/ps/view_text.hpp"
 #include "qel/tags.hpp"
 
 #include <fmt/format.h>
@@ -83,6 +84,28 @@ extern template std::string feature_text(const base::Repository&, base::Concrete
 
 namespace talvo::kr::ps
 {
+namespace ext
+{
+using Repository = ps::Repository<ExtFamilyTag>;
+template<typename X>
+using ConcreteFeatureIndex = ps::ConcreteFeatureIndex<ExtFamilyTag, X>;
+}
+}
+
+/// The Ext family's feature texts and complexities of the kind X, compiled once
+/// (`Extern`: `extern`).
+#define TALVO_KR_PS_EXT_FEATURE_OPERATIONS(Extern, X)                                                                                             \
+    Extern template void talvo::kr::ps::print_feature(std::ostream&, const talvo::kr::ps::ext::Repository&, talvo::kr::ps::ext::ConcreteFeatureIndex<X>); \
+    Extern template std::uint64_t talvo::kr::ps::feature_complexity(const talvo::kr::ps::ext::Repository&, talvo::kr::ps::ext::ConcreteFeatureIndex<X>);  \
+    Extern template std::string talvo::kr::ps::feature_text(const talvo::kr::ps::ext::Repository&, talvo::kr::ps::ext::ConcreteFeatureIndex<X>);
+
+TALVO_KR_PS_EXT_FEATURE_OPERATIONS(extern, talvo::kr::dl::ConceptTag)
+TALVO_KR_PS_EXT_FEATURE_OPERATIONS(extern, talvo::kr::dl::RoleTag)
+TALVO_KR_PS_EXT_FEATURE_OPERATIONS(extern, talvo::kr::ps::dl::BooleanFeature)
+TALVO_KR_PS_EXT_FEATURE_OPERATIONS(extern, talvo::kr::ps::dl::NumericalFeature)
+
+namespace talvo::kr::ps
+{
 
 /// The text forms of policy records, as their views print.
 template<typename R, typename F, typename X>
@@ -99,15 +122,3 @@ std::string text_of(const R& repository, zub::Index<Feature<F, X>> feature)
 }
 
 }
-
-/// A view of a policy record prints its text form.
-template<typename T, typename F, typename L, typename C>
-struct fmt::formatter<zub::View<zub::Index<T>, talvo::kr::ps::BasicRepository<F, L, C>>> : fmt::formatter<std::string_view>
-{
-    auto format(const zub::View<zub::Index<T>, talvo::kr::ps::BasicRepository<F, L, C>>& view, fmt::format_context& context) const
-    {
-        // Found by argument-dependent look-up, among the overloads of every
-        // policy record.
-        return fmt::formatter<std::string_view>::format(text_of(view.get_repository(), view.get_index()), context);
-    }
-};

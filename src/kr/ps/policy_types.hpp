@@ -111,16 +111,18 @@ using BasePolicyTypes = zub::concat_t<zub::TypeList<Feature<BaseFamilyTag, dl::B
                                       ConditionEffectTypes<BaseFamilyTag>,
                                       zub::TypeList<Rule<BaseFamilyTag>, base::Sketch>>;
 
+using ExtFeatureTypes = zub::TypeList<Feature<ExtFamilyTag, kr::dl::ConceptTag>,
+                                     Feature<ExtFamilyTag, kr::dl::RoleTag>,
+                                     Feature<ExtFamilyTag, dl::BooleanFeature>,
+                                     Feature<ExtFamilyTag, dl::NumericalFeature>,
+                                     ConcreteFeature<ExtFamilyTag, DlTag, kr::dl::ConceptTag>,
+                                     ConcreteFeature<ExtFamilyTag, DlTag, kr::dl::RoleTag>,
+                                     ConcreteFeature<ExtFamilyTag, DlTag, dl::BooleanFeature>,
+                                     ConcreteFeature<ExtFamilyTag, DlTag, dl::NumericalFeature>>;
+
 /// The Ext repository also holds the Base types its modules' sketch rules use.
 using ExtPolicyTypes = zub::concat_t<BasePolicyTypes,
-                                     zub::TypeList<Feature<ExtFamilyTag, kr::dl::ConceptTag>,
-                                                   Feature<ExtFamilyTag, kr::dl::RoleTag>,
-                                                   Feature<ExtFamilyTag, dl::BooleanFeature>,
-                                                   Feature<ExtFamilyTag, dl::NumericalFeature>,
-                                                   ConcreteFeature<ExtFamilyTag, DlTag, kr::dl::ConceptTag>,
-                                                   ConcreteFeature<ExtFamilyTag, DlTag, kr::dl::RoleTag>,
-                                                   ConcreteFeature<ExtFamilyTag, DlTag, dl::BooleanFeature>,
-                                                   ConcreteFeature<ExtFamilyTag, DlTag, dl::NumericalFeature>>,
+                                     ExtFeatureTypes,
                                      ConditionEffectTypes<ExtFamilyTag>,
                                      zub::TypeList<Rule<ExtFamilyTag>,
                                                    ext::Rule<ext::LoadTag<kr::dl::ConceptTag>>,
@@ -180,6 +182,15 @@ template<>
 struct TableTypesOf<BaseFamilyTag>
 {
     using type = detail::BasePolicyTypes;
+};
+
+template<>
+struct TableTypesOf<ExtFamilyTag>
+{
+    using type = zub::concat_t<detail::BasePolicyTypes,
+                               detail::ExtFeatureTypes,
+                               detail::ConditionEffectTypes<ExtFamilyTag>,
+                               zub::TypeList<ext::MemoryState, ext::ModuleSymbol>>;
 };
 
 template<>

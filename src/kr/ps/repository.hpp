@@ -9,10 +9,17 @@
 #include "kr/dl/constructor_repository.hpp"
 #include "kr/ps/base/sketch.hpp"
 #include "kr/ps/conditions.hpp"
+#include "kr/ps/ext/memory_state.hpp"
+#include "kr/ps/ext/module_symbol.hpp"
 #include "kr/ps/features.hpp"
 #include "kr/ps/policy_types.hpp"
+#include "kr/ps/repository_fwd.hpp"
 #include "kr/ps/rule.hpp"
 #include "kr/uns/classifier.hpp"
+
+#include <boost/preprocessor/repetition/repeat.hpp>
+#include <boost/preprocessor/repetition/repeat_from_to.hpp>
+#include <boost/preprocessor/tuple/elem.hpp>
 
 #include <cstdint>
 #include <memory>
@@ -154,10 +161,6 @@ private:
     C m_dl_repository;
 };
 
-/// The policy repository of family F.
-template<typename F>
-using Repository = BasicRepository<F, typename PolicyTypesOf<F>::type, std::shared_ptr<kr::dl::BasicConstructorRepository<F>>>;
-
 /// Makes policy repositories of one type, numbered 0, 1, 2, ... in creation
 /// order, each factory on its own.
 template<typename F, typename L, typename C>
@@ -188,3 +191,28 @@ template<typename T, typename R>
 using PolicyView = zub::View<zub::Index<T>, R>;
 
 }
+
+/// The table of position `position` of the policy repository of the family
+/// in `declaration`, a pair (`extern` or nothing, family tag).
+#define TALVO_KR_PS_POLICY_TABLE(z, position, declaration)                                                                                         \
+    BOOST_PP_TUPLE_ELEM(2, 0, declaration)                                                                                                          \
+    template class zub::IndexedHashSet<zub::type_list_at_t<position, ::talvo::kr::ps::TableTypesOf<BOOST_PP_TUPLE_ELEM(2, 1, declaration)>::type>>;
+
+/// Explicit instantiation declaration of family `Family`'s policy repository
+/// and of its `count` tables (`Extern`: `extern`), at global scope, so that no
+/// unit compiles the tables' code but their own. The Ext family's is declared
+/// here; its first 20 tables are the Base family's types, defined in
+/// src/kr/ps/base/tables.cpp, and the repository with the others in
+/// src/kr/ps/ext/tables.cpp.
+#define TALVO_KR_PS_POLICY_TABLES(Extern, Family, count)                                                                                           \
+    static_assert(::talvo::kr::ps::TableTypesOf<Family>::type::size == (count), "the table count given is not the number of tables of " #Family); \
+    BOOST_PP_REPEAT(count, TALVO_KR_PS_POLICY_TABLE, (Extern, Family))                                                                             \
+    Extern template class ::talvo::kr::ps::BasicRepository<Family,                                                                                 \
+                                                           ::talvo::kr::ps::PolicyTypesOf<Family>::type,                                           \
+                                                           std::shared_ptr<::talvo::kr::dl::BasicConstructorRepository<Family>>>;
+
+/// Explicit instantiation of the tables of positions [first, last) of family
+/// `Family`'s policy repository.
+#define TALVO_KR_PS_POLICY_TABLE_RANGE(Family, first, last) BOOST_PP_REPEAT_FROM_TO(first, last, TALVO_KR_PS_POLICY_TABLE, (, Family))
+
+TALVO_KR_PS_POLICY_TABLES(extern, ::talvo::kr::ExtFamilyTag, 44)

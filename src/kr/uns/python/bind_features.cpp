@@ -8,7 +8,7 @@ namespace talvo::python
 /// The boolean feature classes; the Uns family has no others.
 void bind_uns_features(nb::module_& m, UnsPolicyRepositoryClass& repository)
 {
-    kr::ps::python::bind_feature_classes<kr::UnsFamilyTag, kr::ps::dl::BooleanFeature>(m, repository, "Boolean");
+    kr::ps::python::bind_feature_classes<kr::UnsFamilyTag, kr::ps::dl::BooleanFeature>(m, repository, { "Boolean" });
 }
 
 }

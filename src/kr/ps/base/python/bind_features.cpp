@@ -8,8 +8,8 @@ namespace talvo::python
 void bind_base_features(nb::module_& m, BasePolicyRepositoryClass& repository)
 {
     using kr::BaseFamilyTag;
-    kr::ps::python::bind_feature_classes<BaseFamilyTag, kr::ps::dl::BooleanFeature>(m, repository, "Boolean");
-    kr::ps::python::bind_feature_classes<BaseFamilyTag, kr::ps::dl::NumericalFeature>(m, repository, "Numerical");
+    kr::ps::python::bind_feature_classes<BaseFamilyTag, kr::ps::dl::BooleanFeature>(m, repository, { "Boolean" });
+    kr::ps::python::bind_feature_classes<BaseFamilyTag, kr::ps::dl::NumericalFeature>(m, repository, { "Numerical" });
 }
 
 }

@@ -1,14 +1,37 @@
 #pragma once
 
+#include "kr/ps/repository_fwd.hpp"
+
 #include <nanobind/nanobind.h>
 
-// The composer of `kr.ps.ext` and its steps.
+// The composer of `kr.ps.ext` and `kr.ps.ext.dl`, and its steps. A step that
+// adds `get_or_create` overloads is given the class `Repository` as well as
+// the module it fills.
 namespace talvo::python
 {
 namespace nb = nanobind;
 
+using ExtPolicyRepositoryClass = nb::class_<kr::ps::Repository<kr::ExtFamilyTag>>;
+
 void define_kr_ps_ext_module(nb::module_& m);
 
+// The steps of `kr.ps.ext`.
+void bind_ext_memory_states(nb::module_& m, ExtPolicyRepositoryClass& repository);
+void bind_ext_module_symbols(nb::module_& m, ExtPolicyRepositoryClass& repository);
+void bind_ext_condition_variants(nb::module_& m, ExtPolicyRepositoryClass& repository);
+void bind_ext_effect_variants(nb::module_& m, ExtPolicyRepositoryClass& repository);
+void bind_ext_rule_kinds(nb::module_& m, ExtPolicyRepositoryClass& repository);
+void bind_ext_rule_variants(nb::module_& m, ExtPolicyRepositoryClass& repository);
+void bind_ext_modules(nb::module_& m, ExtPolicyRepositoryClass& repository);
+void bind_ext_module_programs(nb::module_& m, ExtPolicyRepositoryClass& repository);
+void bind_ext_repository(nb::module_& m, ExtPolicyRepositoryClass& repository);
 void bind_module_program_execution(nb::module_& m);
+
+// The steps of `kr.ps.ext.dl`.
+void bind_ext_features(nb::module_& m, ExtPolicyRepositoryClass& repository);
+void bind_ext_conditions(nb::module_& m, ExtPolicyRepositoryClass& repository);
+void bind_ext_effects(nb::module_& m, ExtPolicyRepositoryClass& repository);
+void bind_ext_module_parsing(nb::module_& m);
+void bind_ext_module_termination(nb::module_& m);
 
 }
