@@ -3,6 +3,7 @@ the released interpreter lock, the interrupt hook and the busy mark."""
 
 import _thread
 import gc
+import signal
 import threading
 import time
 from datetime import timedelta
@@ -229,7 +230,17 @@ def test_the_lock_is_released_during_a_search():
     assert P.find_ground_solution(context, empty, options(max_num_states=10)).status == STATUS.OUT_OF_STATES
 
 
-def test_ctrl_c_interrupts_a_search():
+@pytest.fixture
+def python_handles_ctrl_c():
+    """Python's own Ctrl-C handler for the test's duration: a process (or an
+    earlier caller) may have set SIGINT to be ignored, and then Ctrl-C reaches
+    nothing at all."""
+    previous = signal.signal(signal.SIGINT, signal.default_int_handler)
+    yield
+    signal.signal(signal.SIGINT, previous)
+
+
+def test_ctrl_c_interrupts_a_search(python_handles_ctrl_c):
     lifted_task = planning_task(problem_text=gripper_problem(16))
     context = task_context("ground", lifted_task)
     empty = F.create_empty(context.domain_context.base_repository)
