@@ -190,7 +190,7 @@ struct TableTypesOf<ExtFamilyTag>
     using type = zub::concat_t<detail::BasePolicyTypes,
                                detail::ExtFeatureTypes,
                                detail::ConditionEffectTypes<ExtFamilyTag>,
-                               zub::TypeList<ext::MemoryState, ext::ModuleSymbol>>;
+                               zub::TypeList<ext::MemoryState, ext::ModuleSymbol, ext::Module, ext::ModuleProgram>>;
 };
 
 template<>
