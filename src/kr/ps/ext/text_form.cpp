@@ -1,7 +1,7 @@
 // The body forms of the module rules, compiled once.
 #include "kr/ps/ext/text_form.hpp"
 
-#include "kr/ps/compatibility.hpp"
+#include "kr/ps/ext/atom_text.hpp"
 #include "kr/ps/repository.hpp"
 #include "kr/ps/text_form.hpp"
 
