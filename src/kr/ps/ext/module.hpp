@@ -23,7 +23,7 @@ namespace talvo::kr::ps::ext
 
 /// The rules of a module: groups of rule variants, each group one rule named
 /// by its leading variant.
-using RuleGroups = zub::Vector<zub::Vector<zub::Index<Rule<ExtFamilyTag>>>>;
+using RuleGroups = zub::Vector<zub::Vector<zub::Index<ps::Rule<ExtFamilyTag>>>>;
 
 }
 

@@ -1,5 +1,6 @@
 #include "kr/ps/ext/module_text.hpp"
 
+#include "kr/ps/ext/text_form.hpp"
 #include "kr/ps/operations.hpp"
 #include "kr/ps/text_form.hpp"
 
@@ -39,8 +40,34 @@ void write_features(std::ostream& out, const ExtRepository& repository, const zu
     }
 }
 
-// TEMPORARY: the rule group form arrives with the rule records.
-void print_rule_group(std::ostream&, const ExtRepository&, const RuleGroups::value_type&) {}
+/// One rule of a non-empty group: the symbol and the memory lines of its
+/// leading variant, then the body of every variant in order.
+void print_rule_group(std::ostream& out, const ExtRepository& repository, const RuleGroups::value_type& group)
+{
+    const auto leading = group[0];
+    write_indentation(out);
+    out << "(:rule\n";
+    {
+        IndentScope rule_scope(out);
+        write_indentation(out);
+        out << "(:symbol " << repository[leading].symbol.view() << ")\n";
+        write_indentation(out);
+        out << "(:expression\n";
+        {
+            IndentScope expression_scope(out);
+            print_memory_lines(out, repository, leading);
+            for (const auto variant : group)
+            {
+                print_rule_body(out, repository, variant);
+                out << '\n';
+            }
+        }
+        write_indentation(out);
+        out << ")\n";
+    }
+    write_indentation(out);
+    out << ")\n";
+}
 }
 
 void print_module(std::ostream& out, const ExtRepository& repository, zub::Index<Module> module)

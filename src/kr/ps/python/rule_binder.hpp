@@ -7,7 +7,7 @@
 #include "foundation/python/string_caster.hpp"
 #include "foundation/python/vector_caster.hpp"
 #include "kr/ps/python/condition_effect_binder.hpp"
-#include "kr/ps/python/field_views.hpp"
+#include "kr/ps/python/view_list_field.hpp"
 #include "kr/ps/transitions.hpp"
 
 #include <nanobind/nanobind.h>

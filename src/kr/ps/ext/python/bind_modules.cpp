@@ -2,7 +2,7 @@
 #include "foundation/python/vector_caster.hpp"
 #include "kr/ps/ext/module_text.hpp"
 #include "kr/ps/ext/python/bindings.hpp"
-#include "kr/ps/python/field_views.hpp"
+#include "kr/ps/python/view_list_field.hpp"
 #include "kr/ps/python/repository_binder.hpp"
 #include "kr/ps/view_text.hpp"
 

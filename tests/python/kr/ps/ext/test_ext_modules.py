@@ -80,6 +80,30 @@ class Records:
         data.variant = self.intern(concrete).get_index()
         return self.intern(data)
 
+    def condition(self, kind, feature):
+        """The condition variant of the concrete condition `kind` ("PositiveBoolean") on `feature`."""
+        atom = getattr(XD, f"{kind}ConditionData")()
+        atom.feature = feature.get_index()
+        concrete = XD.ConcreteConditionVariantData()
+        concrete.variant = self.intern(atom).get_index()
+        data = X.ConditionVariantData()
+        data.variant = self.intern(concrete).get_index()
+        return self.intern(data)
+
+    def rule(self, kind, source="m0", target="m1", **fields):
+        """The rule of kind `kind` ("ConceptLoad", "Sketch", ...) from `source` to `target` with `fields`."""
+        data = getattr(X, f"{kind}RuleData")()
+        data.source, data.target = self.state(source).get_index(), self.state(target).get_index()
+        for field, value in fields.items():
+            setattr(data, field, value)
+        return self.intern(data)
+
+    def variant(self, symbol, rule):
+        data = X.RuleVariantData()
+        data.symbol = symbol
+        data.variant = rule.get_index()
+        return self.intern(data)
+
     def module_data(self, name="main", **fields):
         """Module data named `name`, its entry m0; `fields` maps a field to views or index objects."""
         data = X.ModuleData()
@@ -90,7 +114,12 @@ class Records:
         return data
 
     def module(self, name="main", **fields):
-        return self.intern(self.module_data(name, **fields))
+        """The module `name`; `memory_transitions` may hold groups of rule-variant views."""
+        groups = fields.pop("memory_transitions", None)
+        data = self.module_data(name, **fields)
+        if groups is not None:
+            data.memory_transitions = [[variant.get_index() for variant in group] for group in groups]
+        return self.intern(data)
 
     def program(self, entry, modules):
         data = X.ModuleProgramData()
@@ -129,7 +158,10 @@ def test_the_classes_their_members_and_the_overloads():
         with pytest.raises(TypeError):
             hash(data_class())
     signatures = [signature[0] for signature in X.Repository.get_or_create.__nb_signature__]
-    assert [signature.split("data: ")[1].split(")")[0].rsplit(".", 1)[1] for signature in signatures][-2:] == ["ModuleData", "ModuleProgramData"]
+    overloads = [signature.split("data: ")[1].split(")")[0].rsplit(".", 1)[1] for signature in signatures]
+    position = overloads.index("ModuleData")
+    assert overloads[position - 1 : position + 2] == ["RuleVariantData", "ModuleData", "ModuleProgramData"]
+    assert signatures[position].endswith(") -> vurevoz._vurevoz.kr.ps.ext.Module")
     assert repr(X.ModuleIndex()) == "ModuleIndex(4294967295)" and repr(X.ModuleProgramIndex(3)) == "ModuleProgramIndex(3)"
 
 
@@ -422,3 +454,111 @@ def test_module_text_sections(records):
 )"""
     assert str(module) == expected and str(module) == repr(module)
     assert str(records.program(module, [module])) == "(:program\n    (:entry the main)\n" + indent(expected, 4) + "\n)"
+
+
+@pytest.fixture
+def worked_example():
+    """The worked example: program main over the module main with one load rule "move" from m0 to m1."""
+    records = Records()
+    x, r = records.declaration("ConceptArgument", "x"), records.declaration("ConceptRegister", "r")
+    m0, m1 = records.state("m0"), records.state("m1")
+    b = records.feature("Boolean", "b", "(b_nonempty (c_top))")
+    f = records.feature("Concept", "f", "(c_top)")
+    load = records.rule("ConceptLoad", conditions=[records.condition("PositiveBoolean", b).get_index()], feature=f.get_index(), reg=r.get_index())
+    move = records.variant("move", load)
+    main = records.module("main", concept_arguments=[x], concept_registers=[r], memory_states=[m0, m1], memory_transitions=[[move]])
+    return records, records.program(main, [main]), move
+
+
+WORKED_EXAMPLE = """(:program
+    (:entry main)
+    (:module
+        (:symbol main)
+        (:arguments (:concept x))
+        (:registers (:concept r))
+        (:entry m0)
+        (:memory m0 m1)
+        (:features
+        )
+        (:rules
+            (:rule
+                (:symbol move)
+                (:expression
+                    (:source-memory m0)
+                    (:target-memory m1)
+                    (:load
+                        (:conditions (positive b))
+                        (:concept f)
+                        (:register
+                            (:concept r)
+                        )
+                    )
+                )
+            )
+        )
+    )
+)"""
+
+
+def test_the_worked_example(worked_example):
+    _, program, move = worked_example
+    assert str(program) == WORKED_EXAMPLE and repr(program) == WORKED_EXAMPLE and str(program) == WORKED_EXAMPLE
+    module = program.get_entry_module()
+    assert str(module) == repr(module) == "\n".join(line[4:] for line in WORKED_EXAMPLE.split("\n")[2:-1])
+    assert module.get_memory_transitions() == [[move]] and type(module.get_memory_transitions()[0][0]) is X.RuleVariant
+
+
+def test_transition_views_keep_the_module_alive(worked_example):
+    records, program, _ = worked_example
+    groups = program.get_modules()[0].get_memory_transitions()
+    del records, program, worked_example
+    gc.collect()
+    assert groups[0][0].get_symbol() == "move" and str(groups[0][0]).startswith("(:load\n")
+
+
+def group_texts():
+    """(groups of (symbol, kind, source, target, fields), the expected rules block)."""
+    sketch = "(:sketch\n    (:conditions)\n    (:effects)\n)"
+    return [
+        ([], ""),
+        ([[], []], ""),
+        (
+            [[], [("a", "Sketch", "m0", "m1", {})], []],
+            "(:rule\n    (:symbol a)\n    (:expression\n        (:source-memory m0)\n        (:target-memory m1)\n"
+            + indent(sketch, 8)
+            + "\n    )\n)\n",
+        ),
+        (
+            [[("a", "Sketch", "m0", "m1", {}), ("b", "Do", "m2", "m3", {"action_name": 'a"b c'})]],
+            "(:rule\n    (:symbol a)\n    (:expression\n        (:source-memory m0)\n        (:target-memory m1)\n"
+            + indent(sketch, 8)
+            + '\n        (:do\n            (:conditions)\n            (:action "a\\"b c")\n            (:arguments)\n            (:effects)\n        )'
+            + "\n    )\n)\n",
+        ),
+        (
+            [[("b", "Sketch", "m2", "m3", {})], [("a", "Sketch", "m0", "m1", {})]],
+            "".join(
+                f"(:rule\n    (:symbol {symbol})\n    (:expression\n        (:source-memory {source})\n        (:target-memory {target})\n"
+                + indent(sketch, 8)
+                + "\n    )\n)\n"
+                for symbol, source, target in (("b", "m2", "m3"), ("a", "m0", "m1"))
+            ),
+        ),
+    ]
+
+
+@pytest.mark.parametrize("groups, rules", group_texts())
+def test_the_rules_block_prints_every_non_empty_group(records, groups, rules):
+    transitions = [[records.variant(symbol, records.rule(kind, source, target, **fields)) for symbol, kind, source, target, fields in group] for group in groups]
+    module = records.module("main", memory_transitions=transitions)
+    expected = EMPTY_MODULE.replace("    (:rules\n    )", "    (:rules\n" + (indent(rules[:-1], 8) + "\n" if rules else "") + "    )")
+    assert str(module) == expected
+    assert module.get_memory_transitions() == transitions
+
+
+def test_a_call_rule_prints_its_arguments_in_stored_order(records):
+    features = [records.feature(kind, symbol, text) for kind, symbol, text in [("Concept", "c", "(c_top)"), ("Boolean", "b", "(b_nonempty (c_top))"), ("Numerical", "n", "(n_count (c_top))")]]
+    call = records.rule("Call", callee=records.symbol("other").get_index(), arguments=[feature.get_index() for feature in features])
+    module = records.module("main", memory_transitions=[[records.variant("c", call)]])
+    assert f"\n{' ' * 20}(:callee other)\n{' ' * 20}(:arguments c b n)\n{' ' * 16})\n" in str(module)
+    assert "(:effects" not in str(module)

@@ -1,22 +1,16 @@
 #pragma once
 
-// How the view getters of policy records present their index-list fields:
-// as new lists of views that keep the called view alive. Records of the
-// policy repository are viewed in it; argument and register declarations in
-// the constructor repository that the policy repository holds.
+// Index lists of policy records, read through the record's view: as new
+// lists of views that keep the called view alive. Records of the policy
+// repository are viewed in it; argument and register declarations in the
+// constructor repository that the policy repository holds.
 
+#include "foundation/offset_vector.hpp"
 #include "foundation/python/class_triple.hpp"
 #include "foundation/python/view_list_caster.hpp"
 #include "foundation/view_list.hpp"
 #include "kr/dl/ext/declarations.hpp"
 #include "kr/ps/repository_fwd.hpp"
-
-namespace talvo::kr::dl
-{
-/// The declaration types: arguments and registers.
-template<typename D>
-concept Declaration = requires { typename DeclarationTraits<D>::Identifier; };
-}
 
 namespace zub::python
 {
