@@ -62,40 +62,28 @@ struct Data<talvo::kr::ps::ext::Module> : comparison::Mixin<Data<talvo::kr::ps::
     Vector<Index<talvo::kr::ps::ext::MemoryState>> memory_states;
     talvo::kr::ps::ext::RuleGroups memory_transitions;
 
-    auto identifying_members() const noexcept
+    /// Every member but the index, in declared order.
+    template<typename Self>
+    static auto members_of(Self& self) noexcept
     {
-        return std::tie(symbol,
-                        concept_arguments,
-                        role_arguments,
-                        boolean_arguments,
-                        numerical_arguments,
-                        concept_registers,
-                        role_registers,
-                        concept_features,
-                        role_features,
-                        boolean_features,
-                        numerical_features,
-                        entry_memory_state,
-                        memory_states,
-                        memory_transitions);
+        return std::tie(self.symbol,
+                        self.concept_arguments,
+                        self.role_arguments,
+                        self.boolean_arguments,
+                        self.numerical_arguments,
+                        self.concept_registers,
+                        self.role_registers,
+                        self.concept_features,
+                        self.role_features,
+                        self.boolean_features,
+                        self.numerical_features,
+                        self.entry_memory_state,
+                        self.memory_states,
+                        self.memory_transitions);
     }
-    auto identifying_members() noexcept
-    {
-        return std::tie(symbol,
-                        concept_arguments,
-                        role_arguments,
-                        boolean_arguments,
-                        numerical_arguments,
-                        concept_registers,
-                        role_registers,
-                        concept_features,
-                        role_features,
-                        boolean_features,
-                        numerical_features,
-                        entry_memory_state,
-                        memory_states,
-                        memory_transitions);
-    }
+
+    auto identifying_members() const noexcept { return members_of(*this); }
+    auto identifying_members() noexcept { return members_of(*this); }
 
     /// The fold from the member count: an index as a record of one member,
     /// a list by the index-list hash, the groups as 0 when there are none,

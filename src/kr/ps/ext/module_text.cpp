@@ -18,9 +18,29 @@ std::string_view module_name(const ExtRepository& repository, zub::Index<Module>
     return repository[repository[module].symbol].name.view();
 }
 
+/// The stream, after the indentation of its level.
+std::ostream& indented(std::ostream& out)
+{
+    write_indentation(out);
+    return out;
+}
+
+/// Indentation and `head` (with its line end), what `body` writes one level
+/// deeper, then indentation and `tail`.
+template<typename Body>
+void write_block(std::ostream& out, std::string_view head, const Body& body, std::string_view tail)
+{
+    indented(out) << head;
+    {
+        IndentScope scope(out);
+        body();
+    }
+    indented(out) << tail;
+}
+
 /// " (:<word> <name>)" for each declaration of the list, in order.
 template<typename D>
-void write_declarations(std::ostream& out, const ExtRepository& repository, const char* word, const zub::Vector<zub::Index<D>>& declarations)
+void write_declarations(std::ostream& out, const ExtRepository& repository, std::string_view word, const zub::Vector<zub::Index<D>>& declarations)
 {
     const auto& constructors = *repository.get_dl_repository();
     for (const auto declaration : declarations)
@@ -45,108 +65,83 @@ void write_features(std::ostream& out, const ExtRepository& repository, const zu
 void print_rule_group(std::ostream& out, const ExtRepository& repository, const RuleGroups::value_type& group)
 {
     const auto leading = group[0];
-    write_indentation(out);
-    out << "(:rule\n";
+    const auto expression = [&]
     {
-        IndentScope rule_scope(out);
-        write_indentation(out);
-        out << "(:symbol " << repository[leading].symbol.view() << ")\n";
-        write_indentation(out);
-        out << "(:expression\n";
+        print_memory_lines(out, repository, leading);
+        for (const auto variant : group)
         {
-            IndentScope expression_scope(out);
-            print_memory_lines(out, repository, leading);
-            for (const auto variant : group)
-            {
-                print_rule_body(out, repository, variant);
-                out << '\n';
-            }
+            print_rule_body(out, repository, variant);
+            out << '\n';
         }
-        write_indentation(out);
-        out << ")\n";
-    }
-    write_indentation(out);
-    out << ")\n";
+    };
+    const auto rule = [&]
+    {
+        indented(out) << "(:symbol " << repository[leading].symbol.view() << ")\n";
+        write_block(out, "(:expression\n", expression, ")\n");
+    };
+    write_block(out, "(:rule\n", rule, ")\n");
 }
 }
 
 void print_module(std::ostream& out, const ExtRepository& repository, zub::Index<Module> module)
 {
     const auto& record = repository[module];
-    write_indentation(out);
-    out << "(:module\n";
+    const auto features = [&]
     {
-        IndentScope module_scope(out);
-        write_indentation(out);
-        out << "(:symbol " << repository[record.symbol].name.view() << ")\n";
-        write_indentation(out);
-        out << "(:arguments";
+        write_features(out, repository, record.concept_features);
+        write_features(out, repository, record.role_features);
+        write_features(out, repository, record.boolean_features);
+        write_features(out, repository, record.numerical_features);
+    };
+    const auto rules = [&]
+    {
+        for (const auto& group : record.memory_transitions)
+        {
+            if (!group.empty())
+            {
+                print_rule_group(out, repository, group);
+            }
+        }
+    };
+    const auto sections = [&]
+    {
+        indented(out) << "(:symbol " << repository[record.symbol].name.view() << ")\n";
+        indented(out) << "(:arguments";
         write_declarations(out, repository, "concept", record.concept_arguments);
         write_declarations(out, repository, "role", record.role_arguments);
         write_declarations(out, repository, "boolean", record.boolean_arguments);
         write_declarations(out, repository, "numerical", record.numerical_arguments);
         out << ")\n";
-        write_indentation(out);
-        out << "(:registers";
+        indented(out) << "(:registers";
         write_declarations(out, repository, "concept", record.concept_registers);
         write_declarations(out, repository, "role", record.role_registers);
         out << ")\n";
-        write_indentation(out);
-        out << "(:entry " << repository[record.entry_memory_state].name.view() << ")\n";
-        write_indentation(out);
-        out << "(:memory";
+        indented(out) << "(:entry " << repository[record.entry_memory_state].name.view() << ")\n";
+        indented(out) << "(:memory";
         for (const auto memory_state : record.memory_states)
         {
             out << ' ' << repository[memory_state].name.view();
         }
         out << ")\n";
-        write_indentation(out);
-        out << "(:features\n";
-        {
-            IndentScope features_scope(out);
-            write_features(out, repository, record.concept_features);
-            write_features(out, repository, record.role_features);
-            write_features(out, repository, record.boolean_features);
-            write_features(out, repository, record.numerical_features);
-        }
-        write_indentation(out);
-        out << ")\n";
-        write_indentation(out);
-        out << "(:rules\n";
-        {
-            IndentScope rules_scope(out);
-            for (const auto& group : record.memory_transitions)
-            {
-                if (!group.empty())
-                {
-                    print_rule_group(out, repository, group);
-                }
-            }
-        }
-        write_indentation(out);
-        out << ")\n";
-    }
-    write_indentation(out);
-    out << ')';
+        write_block(out, "(:features\n", features, ")\n");
+        write_block(out, "(:rules\n", rules, ")\n");
+    };
+    write_block(out, "(:module\n", sections, ")");
 }
 
 void print_program(std::ostream& out, const ExtRepository& repository, zub::Index<ModuleProgram> program)
 {
     const auto& record = repository[program];
-    write_indentation(out);
-    out << "(:program\n";
+    const auto modules = [&]
     {
-        IndentScope program_scope(out);
-        write_indentation(out);
-        out << "(:entry " << module_name(repository, record.entry_module) << ")\n";
+        indented(out) << "(:entry " << module_name(repository, record.entry_module) << ")\n";
         for (const auto module : record.modules)
         {
             print_module(out, repository, module);
             out << '\n';
         }
-    }
-    write_indentation(out);
-    out << ')';
+    };
+    write_block(out, "(:program\n", modules, ")");
 }
 
 std::string_view get_name(const ModuleView& module) { return module_name(module.get_repository(), module.get_index()); }
