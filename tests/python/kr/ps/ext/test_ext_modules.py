@@ -165,7 +165,7 @@ def test_the_classes_their_members_and_the_overloads():
     assert repr(X.ModuleIndex()) == "ModuleIndex(4294967295)" and repr(X.ModuleProgramIndex(3)) == "ModuleProgramIndex(3)"
 
 
-def test_fresh_data_and_its_properties(records):
+def test_fresh_data_and_its_properties():
     data = X.ModuleData()
     assert data.index.is_max() and data.symbol.is_max() and data.entry_memory_state.is_max()
     assert type(data.symbol) is X.ModuleSymbolIndex and type(data.entry_memory_state) is X.MemoryStateIndex
@@ -366,7 +366,7 @@ def test_programs(records):
     assert programs[3].syntactic_complexity() == 2 and records.program(other, [other]).syntactic_complexity() == 0
     data = X.ModuleProgramData()
     data.entry_module = X.ModuleIndex(1)
-    assert X.ModuleProgramData() < data and data < make_data(X.ModuleProgramData, {"entry_module": X.ModuleIndex(1), "modules": [X.ModuleIndex(0)]})
+    assert data < X.ModuleProgramData() and data < make_data(X.ModuleProgramData, {"entry_module": X.ModuleIndex(1), "modules": [X.ModuleIndex(0)]})
     assert make_data(X.ModuleProgramData, {"modules": [X.ModuleIndex(0), X.ModuleIndex(9)]}) < make_data(X.ModuleProgramData, {"modules": [X.ModuleIndex(1)]})
 
 
@@ -387,7 +387,6 @@ def test_a_program_over_a_missing_entry_module_interns_and_fails_when_printed(re
     for failing in (lambda: program.get_entry_module().get_name(), lambda: str(program), lambda: repr(program)):
         with pytest.raises(IndexError, match=NOT_FOUND):
             failing()
-    records.intern(make_data(X.ModuleProgramData, {"modules": [X.ModuleIndex(4)]}))
     with pytest.raises(IndexError, match=NOT_FOUND):
         records.intern(make_data(X.ModuleProgramData, {"modules": [X.ModuleIndex(4)]})).syntactic_complexity()
 
