@@ -70,7 +70,7 @@ TEST(ModuleText, AFailingLookUpMidwayLeavesWhatWasWrittenAndTheLevel)
     auto out = stream_at_level(2);
     const auto module = modules.module({ modules.named<MemoryState>("m0"), zub::Index<MemoryState>(9) });
     EXPECT_EQ(message_of([&] { ps::ext::print_module(out, *modules.repository, module); }), "Symbol index not found in local repository.");
-    EXPECT_EQ(out.str().substr(out.str().rfind('\n') + 1), blanks(12) + "(:memory m0");
+    EXPECT_EQ(out.str().substr(out.str().rfind('\n') + 1), blanks(12) + "(:memory m0 ");
     EXPECT_EQ(out.iword(ps::indentation_slot()), 2);
 }
 
