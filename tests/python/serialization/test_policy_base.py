@@ -33,7 +33,7 @@ def table(dictionaries, name):
 
 class Policies(PolicyTask):
     """The ground gripper policy task with the boolean feature "b" and the
-    numerical feature "n", and condition, effect, rule and sketch builders."""
+    numerical feature "n"."""
 
     def __init__(self):
         super().__init__("ground")
@@ -43,20 +43,6 @@ class Policies(PolicyTask):
     def variant(self, kind):
         """The condition or effect variant of the kind class `kind` on b or n."""
         return self.variants(self.kind_view(kind, self.b if "Boolean" in kind else self.n))[1]
-
-    def rule(self, symbol, conditions=(), effects=()):
-        data = P.RuleData()
-        data.symbol = symbol
-        data.conditions = [c.get_index() for c in conditions]
-        data.effects = [e.get_index() for e in effects]
-        return self.repository.get_or_create(data)
-
-    def sketch(self, boolean=(), numerical=(), rules=()):
-        data = P.SketchData()
-        data.boolean_features = [f.get_index() for f in boolean]
-        data.numerical_features = [f.get_index() for f in numerical]
-        data.rules = [r.get_index() for r in rules]
-        return self.repository.get_or_create(data)
 
 
 @pytest.fixture(scope="module")
