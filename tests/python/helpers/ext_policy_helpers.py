@@ -1,4 +1,5 @@
-"""An Ext policy repository with its constructor repository, and its features made from texts."""
+"""An Ext policy repository with its constructor repository, and its features, conditions and
+effects made from texts."""
 
 import dl_probes as probe
 
@@ -11,10 +12,10 @@ XD = X.dl
 
 
 class Features:
-    """A policy repository over a fresh Ext constructor repository."""
+    """A policy repository over a fresh Ext constructor repository (over `planning_domain`, if given)."""
 
-    def __init__(self, factory=None):
-        self.dl = ext_repository()
+    def __init__(self, factory=None, planning_domain=None):
+        self.dl = ext_repository(planning_domain)
         self.repository = (factory or X.RepositoryFactory()).create(self.dl)
 
     def concrete(self, kind, symbol, text):
@@ -26,4 +27,23 @@ class Features:
     def feature(self, kind, symbol, text):
         data = getattr(XD, f"{kind}FeatureData")()
         data.variant = self.concrete(kind, symbol, text).get_index()
+        return self.repository.get_or_create(data)
+
+    def kind(self, kind, feature):
+        """The concrete condition or effect `kind` ("PositiveBooleanCondition") on `feature`."""
+        data = getattr(XD, f"{kind}Data")()
+        data.feature = feature.get_index()
+        return self.repository.get_or_create(data)
+
+    def concrete_variant(self, view):
+        """The concrete condition or effect variant holding the kind view `view`."""
+        family = "Condition" if type(view).__name__.endswith("Condition") else "Effect"
+        data = getattr(XD, f"Concrete{family}VariantData")()
+        data.variant = view.get_index()
+        return self.repository.get_or_create(data)
+
+    def variant(self, concrete):
+        """The condition or effect variant holding the concrete variant `concrete`."""
+        data = getattr(X, type(concrete).__name__.replace("Concrete", "") + "Data")()
+        data.variant = concrete.get_index()
         return self.repository.get_or_create(data)
