@@ -3,7 +3,7 @@
 // The policy families' repositories: every record type that a family's
 // policy repository serializes, viewed over that repository, is a table
 // type. Each family declares its types in one unit of its own
-// (policy_base.cpp, ...), in the order of its type list.
+// (policy_base.cpp, policy_uns.cpp, ...), in the order of its type list.
 
 #include "foundation/type_list.hpp"
 #include "foundation/view.hpp"
@@ -28,6 +28,12 @@ struct PolicyTablesOf<talvo::kr::BaseFamilyTag>
     using type = talvo::kr::ps::PolicyTypesOf<talvo::kr::BaseFamilyTag>::type;
 };
 
+template<>
+struct PolicyTablesOf<talvo::kr::UnsFamilyTag>
+{
+    using type = talvo::kr::ps::PolicyTypesOf<talvo::kr::UnsFamilyTag>::type;
+};
+
 template<typename F>
 using PolicyTables = typename PolicyTablesOf<F>::type;
 
@@ -38,6 +44,7 @@ template<typename F>
 using PolicyDeclarations = std::array<NativeType, PolicyTables<F>::size>;
 
 extern PolicyDeclarations<talvo::kr::BaseFamilyTag> const base_policy_declarations;
+extern PolicyDeclarations<talvo::kr::UnsFamilyTag> const uns_policy_declarations;
 
 /// The declarations of family F's policy types, in native-type order.
 template<typename F>
@@ -47,6 +54,12 @@ template<>
 struct PolicyDeclarationsOf<talvo::kr::BaseFamilyTag>
 {
     static constexpr PolicyDeclarations<talvo::kr::BaseFamilyTag> const& types = base_policy_declarations;
+};
+
+template<>
+struct PolicyDeclarationsOf<talvo::kr::UnsFamilyTag>
+{
+    static constexpr PolicyDeclarations<talvo::kr::UnsFamilyTag> const& types = uns_policy_declarations;
 };
 
 template<typename T, typename F>

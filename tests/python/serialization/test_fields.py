@@ -20,6 +20,7 @@ from serialization_helpers import (
     PLANNING_TABLES,
     STATE_TABLES,
     UNS_CLASSES,
+    UNS_POLICY_TABLES,
     Object,
     rows,
 )
@@ -35,6 +36,7 @@ DISPATCHED = [
     *UNS_CLASSES,
     *zip(DENOTATION_CLASSES, DENOTATION_COLUMNS),
     *BASE_POLICY_TABLES,
+    *UNS_POLICY_TABLES,
     *LABEL_TABLES,
     (datasets.GroundStaticStateGraph, GRAPH_COLUMNS),
     (datasets.GroundStateGraph, GRAPH_COLUMNS),
