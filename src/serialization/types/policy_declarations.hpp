@@ -146,6 +146,31 @@ struct Columns<ps::base::Sketch, R>
                                           field<T, R, &Data<T>::rules>("rules") };
 };
 
+/// A literal's feature is a one-alternative variant: an empty one fails its
+/// column like every empty variant.
+template<typename R>
+struct Columns<talvo::kr::uns::ClassifierLiteral, R>
+{
+    using T = talvo::kr::uns::ClassifierLiteral;
+    static constexpr std::array columns { field<T, R, &Data<T>::feature>("feature"), field<T, R, &Data<T>::polarity>("polarity") };
+};
+
+template<typename R>
+struct Columns<talvo::kr::uns::ClassifierClause, R>
+{
+    using T = talvo::kr::uns::ClassifierClause;
+    static constexpr std::array columns { field<T, R, &Data<T>::literals>("literals") };
+};
+
+template<typename R>
+struct Columns<talvo::kr::uns::Classifier, R>
+{
+    using T = talvo::kr::uns::Classifier;
+    static constexpr std::array columns { field<T, R, &Data<T>::symbol>("symbol"),
+                                          field<T, R, &Data<T>::features>("features"),
+                                          field<T, R, &Data<T>::clauses>("clauses") };
+};
+
 template<typename F, typename L>
 struct Declarations;
 template<typename F, typename... Ts>

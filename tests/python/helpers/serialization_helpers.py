@@ -138,6 +138,13 @@ def _base_policy_tables():
 # The Ext family's features, conditions and effects.
 EXT_POLICY_TABLES = _policy_tables(kr.ps.ext, ["Concept", "Role", "Boolean", "Numerical"])
 BASE_POLICY_TABLES = _base_policy_tables()
+UNS_POLICY_TABLES = [
+    (kr.uns.dl.ConcreteBooleanFeature, ["symbol", "expression"]),
+    (kr.uns.dl.BooleanFeature, ["variant"]),
+    (kr.uns.ClassifierLiteral, ["feature", "polarity"]),
+    (kr.uns.ClassifierClause, ["literals"]),
+    (kr.uns.Classifier, ["symbol", "features", "clauses"]),
+]
 
 
 def policy_registry(policy_tables, semantics, fields=None, skip=()):
@@ -262,7 +269,7 @@ TABLE_CLASSES = [
     *BASE_CLASSES,
     *(cls for cls, _ in (*EXT_CLASSES, *UNS_CLASSES)),
     *DENOTATION_CLASSES,
-    *(cls for cls, _ in BASE_POLICY_TABLES + EXT_POLICY_TABLES),
+    *(cls for cls, _ in BASE_POLICY_TABLES + EXT_POLICY_TABLES + UNS_POLICY_TABLES),
     *(cls for cls, _ in LABEL_TABLES),
     *(getattr(duvur.formalism, name) for name, _ in PLANNING_TABLES),
     *(cls for cls, _ in STATE_TABLES + NODE_TABLES),

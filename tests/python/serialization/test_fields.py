@@ -21,6 +21,7 @@ from serialization_helpers import (
     PLANNING_TABLES,
     STATE_TABLES,
     UNS_CLASSES,
+    UNS_POLICY_TABLES,
     Object,
     rows,
 )
@@ -37,6 +38,7 @@ DISPATCHED = [
     *zip(DENOTATION_CLASSES, DENOTATION_COLUMNS),
     *BASE_POLICY_TABLES,
     *EXT_POLICY_TABLES,
+    *UNS_POLICY_TABLES,
     *LABEL_TABLES,
     (datasets.GroundStaticStateGraph, GRAPH_COLUMNS),
     (datasets.GroundStateGraph, GRAPH_COLUMNS),

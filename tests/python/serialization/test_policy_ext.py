@@ -88,7 +88,7 @@ def test_ext_twins_have_fields_of_their_own_and_refuse_the_base_members():
     # The Uns class of the same name never reaches the Ext table.
     dictionaries = Dictionaries()
     serialization.register_table(dictionaries, XD.BooleanFeature, "t", "t")
-    with pytest.raises((TypeError, ValueError)):
+    with pytest.raises(ValueError, match="^Type has no registered dictionary table$"):
         serialization.table(dictionaries, kr.uns.dl.BooleanFeature)
 
 
