@@ -4,6 +4,7 @@ effects made from texts."""
 import dl_probes as probe
 
 from dl_helpers import ext_repository
+from policy_helpers import ConditionsEffects
 
 from vurevoz._vurevoz import kr
 
@@ -11,8 +12,11 @@ X = kr.ps.ext
 XD = X.dl
 
 
-class Features:
-    """A policy repository over a fresh Ext constructor repository (over `planning_domain`, if given)."""
+class Features(ConditionsEffects):
+    """A policy repository over a fresh Ext constructor repository (over `planning_domain`, if
+    given), with its features, conditions and effects."""
+
+    policies = X
 
     def __init__(self, factory=None, planning_domain=None):
         self.dl = ext_repository(planning_domain)
@@ -27,23 +31,4 @@ class Features:
     def feature(self, kind, symbol, text):
         data = getattr(XD, f"{kind}FeatureData")()
         data.variant = self.concrete(kind, symbol, text).get_index()
-        return self.repository.get_or_create(data)
-
-    def kind(self, kind, feature):
-        """The concrete condition or effect `kind` ("PositiveBooleanCondition") on `feature`."""
-        data = getattr(XD, f"{kind}Data")()
-        data.feature = feature.get_index()
-        return self.repository.get_or_create(data)
-
-    def concrete_variant(self, view):
-        """The concrete condition or effect variant holding the kind view `view`."""
-        family = "Condition" if type(view).__name__.endswith("Condition") else "Effect"
-        data = getattr(XD, f"Concrete{family}VariantData")()
-        data.variant = view.get_index()
-        return self.repository.get_or_create(data)
-
-    def variant(self, concrete):
-        """The condition or effect variant holding the concrete variant `concrete`."""
-        data = getattr(X, type(concrete).__name__.replace("Concrete", "") + "Data")()
-        data.variant = concrete.get_index()
         return self.repository.get_or_create(data)

@@ -58,7 +58,7 @@ class Policies:
 
     def chain(self, kind, feature):
         """The condition or effect variant of `kind` on `feature`."""
-        return self.features.variant(self.features.concrete_variant(self.features.kind(kind, feature)))
+        return self.features.variants(self.features.kind_view(kind, feature))[1]
 
 
 @pytest.fixture
@@ -223,7 +223,7 @@ def test_selections_need_only_the_tables_they_reach(policies):
     for kind in EXPRESSIONS:
         assert serialization.serialize(dictionaries, policies.feature(kind, kind.lower()).get_variant()) == kind + ":0"
         assert serialization.table(dictionaries, getattr(XD, f"Concrete{kind}Feature")) == [{"symbol": kind.lower()}]
-    effect = policies.features.kind("UnchangedBooleanEffect", policies.feature("Boolean", "boolean"))
+    effect = policies.features.kind_view("UnchangedBooleanEffect", policies.feature("Boolean", "boolean"))
     assert serialization.serialize(dictionaries, effect) == "u0"
     assert serialization.table(dictionaries, XD.UnchangedBooleanEffect) == [{"feature": "b0"}]
     assert serialization.table(dictionaries, XD.BooleanFeature) == [{}]
@@ -266,7 +266,7 @@ def test_a_projection_receives_the_ext_class(policies):
     dictionaries = Dictionaries()
     serialization.register_table(dictionaries, D.PositiveBooleanCondition, "base", "b")
     serialization.register_table(dictionaries, XD.PositiveBooleanCondition, "ext", "x", project=project)
-    condition = policies.features.kind("PositiveBooleanCondition", policies.feature("Boolean", "h"))
+    condition = policies.features.kind_view("PositiveBooleanCondition", policies.feature("Boolean", "h"))
     assert serialization.serialize(dictionaries, condition) == "x0"
     assert [type(view) for view in seen] == [XD.PositiveBooleanCondition] and seen[0] == condition
     assert serialization.table(dictionaries, XD.PositiveBooleanCondition) == [{"text": "(positive h)"}]

@@ -48,9 +48,8 @@ class Policies(Features):
     def chain(self, kind, symbol):
         """The kind's view over a new feature named `symbol`, its concrete variant and its variant."""
         feature_kind = FEATURE_KIND[kind]
-        view = self.kind(kind, self.feature(feature_kind, symbol, EXPRESSIONS[feature_kind]))
-        concrete = self.concrete_variant(view)
-        return view, concrete, self.variant(concrete)
+        view = self.kind_view(kind, self.feature(feature_kind, symbol, EXPRESSIONS[feature_kind]))
+        return (view, *self.variants(view))
 
 
 @pytest.fixture
@@ -194,8 +193,8 @@ def test_interning_ignores_the_index_and_writes_back_only_new_records(policies, 
 
 def test_kinds_on_one_feature_number_in_tables_of_their_own(policies):
     boolean, numerical = (policies.feature(kind, "x", EXPRESSIONS[kind]) for kind in ("Boolean", "Numerical"))
-    views = [policies.kind(kind, boolean) for kind in ("PositiveBooleanCondition", "NegativeBooleanCondition", "UnchangedBooleanEffect")]
-    views.append(policies.kind("UnchangedNumericalEffect", numerical))
+    views = [policies.kind_view(kind, boolean) for kind in ("PositiveBooleanCondition", "NegativeBooleanCondition", "UnchangedBooleanEffect")]
+    views.append(policies.kind_view("UnchangedNumericalEffect", numerical))
     assert [view.get_index().value() for view in views] == [0, 0, 0, 0]
     assert [str(view) for view in views] == ["(positive x)", "(negative x)", "(unchanged x)", "(unchanged x)"]
 
