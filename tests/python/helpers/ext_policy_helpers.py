@@ -4,6 +4,7 @@ memory states, registers and rule variants made from names and texts."""
 import dl_probes as probe
 
 from dl_helpers import declare, ext_repository
+from policy_helpers import ConditionsEffects
 
 from vurevoz._vurevoz import kr
 
@@ -11,11 +12,14 @@ X = kr.ps.ext
 XD = X.dl
 
 
-class Features:
-    """A policy repository over a fresh Ext constructor repository."""
+class Features(ConditionsEffects):
+    """A policy repository over a fresh Ext constructor repository (over `planning_domain`, if
+    given), with its features, conditions and effects."""
 
-    def __init__(self, factory=None):
-        self.dl = ext_repository()
+    policies = X
+
+    def __init__(self, factory=None, planning_domain=None):
+        self.dl = ext_repository(planning_domain)
         self.repository = (factory or X.RepositoryFactory()).create(self.dl)
 
     def concrete(self, kind, symbol, text):
@@ -41,14 +45,9 @@ class Rules(Features):
     def register(self, category, name):
         return declare(self.dl, f"{category}Register", name).get_index()
 
-    def atom(self, family, kind, feature):
-        concrete = getattr(XD, f"{kind}Data")()
-        concrete.feature = feature.get_index()
-        held = getattr(XD, f"Concrete{family}VariantData")()
-        held.variant = self.repository.get_or_create(concrete).get_index()
-        variant = getattr(X, f"{family}VariantData")()
-        variant.variant = self.repository.get_or_create(held).get_index()
-        return self.repository.get_or_create(variant).get_index()
+    def atom(self, kind, feature):
+        """The index of the condition or effect variant over the concrete `kind` ("PositiveBooleanCondition") on `feature`."""
+        return self.variants(self.kind_view(kind, feature))[1].get_index()
 
     def variant(self, symbol, rule):
         record = X.RuleVariantData()
