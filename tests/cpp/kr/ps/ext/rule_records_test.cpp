@@ -1,4 +1,5 @@
 #include "error_text.hpp"
+#include "ext_policies.hpp"
 #include "kr/ps/ext/text_form.hpp"
 #include "kr/ps/repository.hpp"
 #include "kr/ps/text_form.hpp"
@@ -21,16 +22,10 @@ using ps::ext::SketchTag;
 using ConceptFeature = zub::Index<ps::Feature<ExtFamilyTag, dl::ConceptTag>>;
 using RoleFeature = zub::Index<ps::Feature<ExtFamilyTag, dl::RoleTag>>;
 
-constexpr std::uint64_t g = 0x9e3779b9;
-
-std::uint64_t combined(std::uint64_t seed, std::uint64_t value) { return seed ^ (value + g + (seed << 6) + (seed >> 2)); }
-std::uint64_t index_hash(std::uint32_t value) { return ((value + 0x9e3779f9ULL) ^ 1) + g; }
-
-struct ExtRules
-{
-    std::shared_ptr<dl::BasicConstructorRepository<ExtFamilyTag>> constructors = std::make_shared<dl::BasicConstructorRepository<ExtFamilyTag>>(nullptr, 0);
-    std::shared_ptr<ps::Repository<ExtFamilyTag>> repository = ps::RepositoryFactory<ExtFamilyTag>().create(constructors);
-};
+using ext_policies::combined;
+using ext_policies::g;
+using ext_policies::index_hash;
+using ExtRules = ext_policies::Repositories;
 
 TEST(ExtRuleRecords, ACallWithAnEmptyArgumentHashesButIsNotStored)
 {
