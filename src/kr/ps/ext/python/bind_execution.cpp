@@ -1,6 +1,6 @@
 #include "datasets/python/tag_names.hpp"
-#include "kr/ps/ext/execution_builder.hpp"
-#include "kr/ps/ext/execution_repository.hpp"
+#include "kr/ps/ext/execution/execution_builder.hpp"
+#include "kr/ps/ext/execution/execution_repository.hpp"
 #include "kr/ps/ext/python/bindings.hpp"
 
 namespace talvo::python
