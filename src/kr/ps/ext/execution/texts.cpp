@@ -3,6 +3,7 @@
 #include "kr/dl/semantics/denotation_views.hpp"
 #include "kr/ps/ext/execution/errors.hpp"
 #include "kr/ps/ext/memory_state.hpp"
+#include "kr/ps/ext/module_text.hpp"
 #include "kr/ps/repository.hpp"
 #include "qel/planning/action_view.hpp"
 
@@ -139,7 +140,7 @@ void append_text(std::string& out, const CallStackView<T>& view)
     {
         const auto& record = repository[frame];
         out += "CallStack(module=";
-        out += std::to_string(record.module.value);
+        out += get_name(ModuleView(policies, record.module));
         out += ", memory_state=";
         out += text_of(policies, record.memory_state);
         out += ", registers=";

@@ -3,6 +3,8 @@
 #include "kr/ps/ext/execution/texts.hpp"
 #include "kr/ps/ext/execution/views.hpp"
 #include "kr/ps/ext/memory_state.hpp"
+#include "kr/ps/ext/module.hpp"
+#include "kr/ps/ext/module_symbol.hpp"
 #include "kr/ps/repository.hpp"
 
 #include <gtest/gtest.h>
@@ -235,6 +237,43 @@ TEST(CallStackText, ACallerChainThatDoesNotDescendIsRefused)
         EXPECT_STREQ(error.what(), "Call stack caller chain is not finite.");
     }
     EXPECT_EQ(text, "");
+}
+
+TEST(CallStackText, AChainOfAnyDepthIsWrittenWithoutRecursion)
+{
+    auto policies = std::make_shared<ps::Repository<ExtFamilyTag>>(std::make_shared<dl::BasicConstructorRepository<ExtFamilyTag>>(nullptr, 0), 0);
+    zub::Data<MemoryState> state;
+    state.name = "s";
+    policies->get_or_create(state);
+    zub::Data<ModuleSymbol> symbol;
+    symbol.name = "m";
+    policies->get_or_create(symbol);
+    zub::Data<Module> module;
+    module.symbol = zub::Index<ModuleSymbol>(0);
+    module.entry_memory_state = zub::Index<MemoryState>(0);
+    policies->get_or_create(module);
+    Repository repository(0, nullptr, std::make_shared<dl::semantics::DenotationRepository>(nullptr, 0), policies);
+    zub::Data<RegisterValues> registers;
+    repository.get_or_create(registers);
+    zub::Data<CallArguments> arguments;
+    repository.get_or_create(arguments);
+    constexpr std::uint32_t depth = 100000;
+    for (std::uint32_t i = 0; i < depth; ++i)
+    {
+        auto record = frame(0, 0);
+        if (i > 0)
+            record.caller = some<CallStack>(i - 1);
+        ASSERT_EQ(repository.get_or_create(record).first.value, i);
+    }
+    std::string text;
+    append_text(text, CallStackView<Ground>(repository, zub::Index<CallStack>(depth - 1)));
+    const std::string frame_text = "CallStack(module=m, memory_state=s, registers=RegisterValues(concepts=[<nullopt>, <nullopt>, <nullopt>, <nullopt>], "
+                                   "roles=[<nullopt>, <nullopt>, <nullopt>, <nullopt>]), arguments=CallArguments(concepts=[], roles=[], booleans=[], "
+                                   "numericals=[]), caller=";
+    EXPECT_EQ(text.size(), depth * (frame_text.size() + 1) + 9);
+    EXPECT_EQ(text.substr(0, frame_text.size()), frame_text);
+    EXPECT_EQ(text.substr(depth * frame_text.size(), 9), "<nullopt>");
+    EXPECT_EQ(text.find_first_not_of(')', depth * frame_text.size() + 9), std::string::npos);
 }
 
 }
