@@ -1,8 +1,9 @@
-"""An Ext policy repository with its constructor repository, and its features made from texts."""
+"""An Ext policy repository with its constructor repository, and its features, conditions, effects,
+memory states, registers and rule variants made from names and texts."""
 
 import dl_probes as probe
 
-from dl_helpers import ext_repository
+from dl_helpers import declare, ext_repository
 
 from vurevoz._vurevoz import kr
 
@@ -27,3 +28,30 @@ class Features:
         data = getattr(XD, f"{kind}FeatureData")()
         data.variant = self.concrete(kind, symbol, text).get_index()
         return self.repository.get_or_create(data)
+
+
+class Rules(Features):
+    """Features, conditions, effects, memory states and registers of one Ext policy repository."""
+
+    def named(self, family, name):
+        record = getattr(X, f"{family}Data")()
+        record.name = name
+        return self.repository.get_or_create(record).get_index()
+
+    def register(self, category, name):
+        return declare(self.dl, f"{category}Register", name).get_index()
+
+    def atom(self, family, kind, feature):
+        concrete = getattr(XD, f"{kind}Data")()
+        concrete.feature = feature.get_index()
+        held = getattr(XD, f"Concrete{family}VariantData")()
+        held.variant = self.repository.get_or_create(concrete).get_index()
+        variant = getattr(X, f"{family}VariantData")()
+        variant.variant = self.repository.get_or_create(held).get_index()
+        return self.repository.get_or_create(variant).get_index()
+
+    def variant(self, symbol, rule):
+        record = X.RuleVariantData()
+        record.symbol = symbol
+        record.variant = rule.get_index()
+        return self.repository.get_or_create(record)

@@ -5,8 +5,7 @@ import gc
 
 import pytest
 
-from dl_helpers import declare
-from ext_policy_helpers import Features
+from ext_policy_helpers import Rules
 
 from vurevoz._vurevoz import kr
 
@@ -51,33 +50,6 @@ def data(stem, **fields):
 
 def conditions(*values):
     return [X.ConditionVariantIndex(value) for value in values]
-
-
-class Rules(Features):
-    """Features, conditions, effects, memory states and registers of one Ext policy repository."""
-
-    def named(self, family, name):
-        record = getattr(X, f"{family}Data")()
-        record.name = name
-        return self.repository.get_or_create(record).get_index()
-
-    def register(self, category, name):
-        return declare(self.dl, f"{category}Register", name).get_index()
-
-    def atom(self, family, kind, feature):
-        concrete = getattr(XD, f"{kind}Data")()
-        concrete.feature = feature.get_index()
-        held = getattr(XD, f"Concrete{family}VariantData")()
-        held.variant = self.repository.get_or_create(concrete).get_index()
-        variant = getattr(X, f"{family}VariantData")()
-        variant.variant = self.repository.get_or_create(held).get_index()
-        return self.repository.get_or_create(variant).get_index()
-
-    def variant(self, symbol, rule):
-        record = X.RuleVariantData()
-        record.symbol = symbol
-        record.variant = rule.get_index()
-        return self.repository.get_or_create(record)
 
 
 @pytest.fixture
