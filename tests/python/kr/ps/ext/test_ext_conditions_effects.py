@@ -33,6 +33,8 @@ EFFECTS = [
     ("UnchangedNumericalEffect", "Numerical", "unchanged"),
 ]
 KINDS = CONDITIONS + EFFECTS
+FEATURE_KIND = {kind: feature_kind for kind, feature_kind, _ in KINDS}
+KEYWORD = {kind: keyword for kind, _, keyword in KINDS}
 EXPRESSIONS = {"Boolean": "(b_nonempty (c_top))", "Numerical": "(n_count (c_top))"}
 
 
@@ -60,7 +62,7 @@ class Policies(Features):
 
     def chain(self, kind, symbol):
         """The kind's view over a new feature named `symbol`, its concrete variant and its variant."""
-        feature_kind = dict((name, feature) for name, feature, _ in KINDS)[kind]
+        feature_kind = FEATURE_KIND[kind]
         view = self.kind(kind, self.feature(feature_kind, symbol, EXPRESSIONS[feature_kind]))
         concrete = self.concrete_variant(view)
         return view, concrete, self.variant(concrete)
@@ -123,8 +125,7 @@ def test_texts_through_every_level(policies, kind, feature_kind, keyword):
 @pytest.mark.parametrize("symbol", ["", "a b (c)", "twenty bytes long!!!", "é" * 300, "x" * 1000])
 def test_symbols_print_whole(policies, symbol):
     for kind in ("GreaterZeroNumericalCondition", "UnchangedBooleanEffect"):
-        keyword = dict((name, word) for name, _, word in KINDS)[kind]
-        assert all(str(printed) == f"({keyword} {symbol})" for printed in policies.chain(kind, symbol))
+        assert all(str(printed) == f"({KEYWORD[kind]} {symbol})" for printed in policies.chain(kind, symbol))
 
 
 @pytest.mark.parametrize("kind, feature_kind, keyword", KINDS)
