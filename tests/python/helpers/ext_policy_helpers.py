@@ -4,6 +4,7 @@ memory states, registers and rule variants made from names and texts."""
 import dl_probes as probe
 
 from dl_helpers import declare, ext_repository
+from policy_helpers import ConditionsEffects
 
 from vurevoz._vurevoz import kr
 
@@ -11,11 +12,14 @@ X = kr.ps.ext
 XD = X.dl
 
 
-class Features:
-    """A policy repository over a fresh Ext constructor repository."""
+class Features(ConditionsEffects):
+    """A policy repository over a fresh Ext constructor repository (over `planning_domain`, if
+    given), with its features, conditions and effects."""
 
-    def __init__(self, factory=None):
-        self.dl = ext_repository()
+    policies = X
+
+    def __init__(self, factory=None, planning_domain=None):
+        self.dl = ext_repository(planning_domain)
         self.repository = (factory or X.RepositoryFactory()).create(self.dl)
 
     def concrete(self, kind, symbol, text):
