@@ -17,3 +17,18 @@ struct ViewList
 };
 
 }
+
+namespace zub
+{
+
+/// A stored list of lists of indices of records of T (groups), referred to in
+/// place together with the repository R that stores those records. Valid as
+/// long as the record holding the groups is stored.
+template<typename T, typename R>
+struct ViewGroups
+{
+    const R* repository;
+    const Vector<Vector<Index<T>>>* groups;
+};
+
+}

@@ -31,5 +31,38 @@ struct type_caster<zub::ViewList<T, R>>
     }
 };
 
+/// Stored groups of indices come back as a new `list` of new lists of views,
+/// group by group in stored order, every view keeping the called object
+/// alive as in a `ViewList`. Only a method of that object may return it.
+template<typename T, typename R>
+struct type_caster<zub::ViewGroups<T, R>>
+{
+    using GroupCaster = make_caster<zub::ViewList<T, R>>;
+    using Groups = zub::ViewGroups<T, R>;
+
+    NB_TYPE_CASTER(Groups, (io_name("collections.abc.Sequence", "list") + const_name("[") + GroupCaster::Name + const_name("]")))
+
+    bool from_python(handle, uint32_t, cleanup_list*) noexcept { return false; }
+
+    static handle from_cpp(const zub::ViewGroups<T, R>& groups, rv_policy policy, cleanup_list* cleanup)
+    {
+        object list = steal(PyList_New(static_cast<Py_ssize_t>(groups.groups->size())));
+        if (!list.is_valid())
+        {
+            return {};
+        }
+        Py_ssize_t position = 0;
+        for (const auto& group : *groups.groups)
+        {
+            handle converted = GroupCaster::from_cpp(zub::ViewList<T, R> { groups.repository, &group }, policy, cleanup);
+            if (!converted.is_valid() || PyList_SetItem(list.ptr(), position++, converted.ptr()) != 0)
+            {
+                return {};
+            }
+        }
+        return list.release();
+    }
+};
+
 NAMESPACE_END(detail)
 NAMESPACE_END(NB_NAMESPACE)

@@ -191,12 +191,7 @@ struct TableTypesOf<BaseFamilyTag>
 template<>
 struct TableTypesOf<ExtFamilyTag>
 {
-    using type = zub::concat_t<detail::BasePolicyTypes,
-                               detail::ExtFeatureTypes,
-                               detail::ConditionEffectTypes<ExtFamilyTag>,
-                               zub::TypeList<Rule<ExtFamilyTag>>,
-                               ext::RuleKinds,
-                               zub::TypeList<ext::MemoryState, ext::ModuleSymbol>>;
+    using type = detail::ExtPolicyTypes;
 };
 
 template<>

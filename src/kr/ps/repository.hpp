@@ -10,7 +10,9 @@
 #include "kr/ps/base/sketch.hpp"
 #include "kr/ps/conditions.hpp"
 #include "kr/ps/ext/memory_state.hpp"
+#include "kr/ps/ext/module.hpp"
 #include "kr/ps/ext/module_symbol.hpp"
+#include "kr/ps/ext/program.hpp"
 #include "kr/ps/ext/rule_variant.hpp"
 #include "kr/ps/ext/rules.hpp"
 #include "kr/ps/features.hpp"
@@ -227,4 +229,4 @@ using PolicyView = zub::View<zub::Index<T>, R>;
 /// `Family`'s policy repository.
 #define TALVO_KR_PS_POLICY_TABLE_RANGE(Family, first, last) BOOST_PP_REPEAT_FROM_TO(first, last, TALVO_KR_PS_POLICY_TABLE, (, Family))
 
-TALVO_KR_PS_POLICY_TABLES(extern, ::talvo::kr::ExtFamilyTag, 52)
+TALVO_KR_PS_POLICY_TABLES(extern, ::talvo::kr::ExtFamilyTag, 54)

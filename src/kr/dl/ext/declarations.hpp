@@ -106,6 +106,10 @@ struct DeclarationTraits<Register<C>>
     static constexpr std::string_view kind = "register";
 };
 
+/// The declaration types: arguments and registers.
+template<typename D>
+concept Declaration = requires { typename DeclarationTraits<D>::Identifier; };
+
 /// Compares two names byte by byte, each byte taken as a signed 8-bit number
 /// (so bytes of non-ASCII characters sort before ASCII ones), a proper prefix
 /// first: negative, zero or positive.

@@ -82,7 +82,8 @@ TEST(ExtRuleRecords, CallArgumentsOrderEmptyFirstThenByAlternativeAndIndex)
 TEST(ExtRuleBodies, WriteAtTheStreamsLevelAndRestoreItAfterAFailure)
 {
     ExtRules rules;
-    const auto sketch = rules.repository->get_or_create(zub::Data<Rule<SketchTag>> {}).first;
+    zub::Data<Rule<SketchTag>> empty_sketch;
+    const auto sketch = rules.repository->get_or_create(empty_sketch).first;
     std::ostringstream out;
     out.iword(ps::indentation_slot()) = 2;
     ps::ext::print_rule_body(out, *rules.repository, sketch);

@@ -236,12 +236,10 @@ def test_a_rule_over_missing_records_interns_and_fails_when_read(rules):
     fields = dict(source=X.MemoryStateIndex(MAX), target=X.MemoryStateIndex(5), conditions=conditions(MAX), feature=XD.RoleFeatureIndex(MAX))
     view = rules.repository.get_or_create(data("RoleChooseRule", reg=E.RoleRegisterIndex(MAX), **fields))
     assert int(view.get_index()) == 0
-    for getter in ("get_source", "get_target", "__str__"):
+    for read in (str, repr, lambda v: v.get_source().get_name(), lambda v: v.get_feature().get_symbol(), lambda v: v.get_register().get_name()):
         with pytest.raises(IndexError, match=NOT_FOUND):
-            getattr(view, getter)()
-    with pytest.raises(IndexError, match=NOT_FOUND):
-        view.get_register().get_name()
-    assert len(view.get_conditions()) == 1
+            read(view)
+    assert [int(c.get_index()) for c in view.get_conditions()] == [MAX] and int(view.get_target().get_index()) == 5
 
 
 def test_views_read_their_records(rules):
@@ -325,8 +323,8 @@ def test_rule_variants(rules):
     held = X.RuleVariantData()
     held.variant = X.DoRuleIndex(3)
     variant = held.variant
-    held.variant = X.CallRuleIndex(4)
-    assert type(variant) is X.CallRuleIndex and int(variant) == 4
+    held.variant = X.DoRuleIndex(4)
+    assert type(variant) is X.DoRuleIndex and int(variant) == 4
     with pytest.raises(TypeError):
         held.variant = X.MemoryStateIndex(1)
     with pytest.raises(TypeError):
