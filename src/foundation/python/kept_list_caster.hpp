@@ -27,15 +27,15 @@ template<typename V>
 struct type_caster<talvo::python::KeptList<V>>
 {
     using ElementCaster = make_caster<V>;
-    using Value = talvo::python::KeptList<V>;
+    using Kept = talvo::python::KeptList<V>;
 
-    NB_TYPE_CASTER(Value, (io_name("collections.abc.Sequence", "list") + const_name("[") + ElementCaster::Name + const_name("]")))
+    NB_TYPE_CASTER(Kept, (io_name("collections.abc.Sequence", "list") + const_name("[") + ElementCaster::Name + const_name("]")))
 
     bool from_python(handle, uint32_t, cleanup_list*) noexcept { return false; }
 
     /// Returns a null handle, with the Python error set, as soon as a
     /// conversion fails; nothing of the list is returned then.
-    static handle from_cpp(const Value& kept, rv_policy, cleanup_list* cleanup)
+    static handle from_cpp(const Kept& kept, rv_policy, cleanup_list* cleanup)
     {
         object list = steal(PyList_New(static_cast<Py_ssize_t>(kept.values.size())));
         if (!list.is_valid())
@@ -52,9 +52,12 @@ struct type_caster<talvo::python::KeptList<V>>
             }
             if (kept.keeper.is_valid())
             {
-                keep_alive(converted.ptr(), kept.keeper.ptr());
+                keep_alive_obj(converted, kept.keeper);
             }
-            PyList_SET_ITEM(list.ptr(), position++, converted.ptr());
+            if (PyList_SetItem(list.ptr(), position++, converted.ptr()) != 0)
+            {
+                return {};
+            }
         }
         return list.release();
     }

@@ -2,7 +2,7 @@
 
 #include "foundation/index.hpp"
 #include "foundation/view.hpp"
-#include "kr/ps/repository_fwd.hpp"
+#include "kr/ps/repository.hpp"
 #include "qel/formalism/repository.hpp"
 
 #include <string>

@@ -35,29 +35,10 @@ using kr::dl::ConceptTag;
 using kr::dl::NumericalTag;
 using kr::dl::RoleTag;
 namespace kinds = ps::dl;
-using reading::category_of_v;
 using reading::kind_position;
 
 template<typename X>
 using FeatureIndex = zub::Index<Feature<F, X>>;
-
-/// The feature kind of a category.
-template<typename Function>
-decltype(auto) with_feature_kind(Category category, Function&& f)
-{
-    switch (category)
-    {
-        case Category::Concept:
-            return f.template operator()<ConceptTag>();
-        case Category::Role:
-            return f.template operator()<RoleTag>();
-        case Category::Boolean:
-            return f.template operator()<kinds::BooleanFeature>();
-        case Category::Numerical:
-            break;
-    }
-    return f.template operator()<kinds::NumericalFeature>();
-}
 
 /// The declaration category tag of a category.
 template<typename Function>
@@ -75,6 +56,30 @@ decltype(auto) with_category_tag(Category category, Function&& f)
             break;
     }
     return f.template operator()<NumericalTag>();
+}
+
+/// The feature kind whose features denote category C.
+template<typename C>
+struct FeatureKindOf
+{
+    using type = C;
+};
+template<>
+struct FeatureKindOf<BooleanTag>
+{
+    using type = kinds::BooleanFeature;
+};
+template<>
+struct FeatureKindOf<NumericalTag>
+{
+    using type = kinds::NumericalFeature;
+};
+
+/// The feature kind of a category.
+template<typename Function>
+decltype(auto) with_feature_kind(Category category, Function&& f)
+{
+    return with_category_tag(category, [&]<typename C>() { return f.template operator()<typename FeatureKindOf<C>::type>(); });
 }
 
 /// "Concept", "Role", ... as a message's first word.
@@ -310,7 +315,7 @@ private:
 
     void check_body(const reader::ast::RuleBody& body)
     {
-        const reader::TrailGuard guard(trail(), "rule body", keyword_of(body.kind), body.location);
+        const reader::TrailGuard guard(trail(), "rule body", std::string(keyword_of(body.kind)), body.location);
         for (const auto& atom : body.conditions)
             check_atom<ConditionKinds<F, DlTag>>(atom);
         for (const auto& atom : body.effects)

@@ -129,7 +129,7 @@ constexpr std::string_view on_description = R"module((:module
                 (:source-memory m0)
                 (:target-memory m1)
                 (:load
-                    (:conditions (negative holding) (positive x_clear) (negative y_clear) (negative x_on_y))
+                    (:conditions (negative holding) (negative x_on_y) (positive x_clear) (negative y_clear))
                     (:concept above_y)
                     (:register
                         (:concept r)
@@ -143,7 +143,7 @@ constexpr std::string_view on_description = R"module((:module
                 (:source-memory m0)
                 (:target-memory m0)
                 (:do
-                    (:conditions (negative holding) (positive x_clear) (positive y_clear) (positive x_on_table) (negative x_on_y))
+                    (:conditions (negative holding) (negative x_on_y) (positive x_clear) (positive y_clear) (positive x_on_table))
                     (:action "pick-up")
                     (:arguments x)
                     (:effects (positive holding) (positive holding_x) (negative x_on_table))
@@ -156,7 +156,7 @@ constexpr std::string_view on_description = R"module((:module
                 (:source-memory m0)
                 (:target-memory m0)
                 (:do
-                    (:conditions (negative holding) (positive x_clear) (positive y_clear) (negative x_on_table) (negative x_on_y))
+                    (:conditions (negative holding) (negative x_on_y) (positive x_clear) (positive y_clear) (negative x_on_table))
                     (:action "unstack")
                     (:arguments x below_x)
                     (:effects (positive holding) (positive holding_x))
@@ -169,7 +169,7 @@ constexpr std::string_view on_description = R"module((:module
                 (:source-memory m0)
                 (:target-memory m0)
                 (:do
-                    (:conditions (positive holding_x) (positive y_clear))
+                    (:conditions (positive y_clear) (positive holding_x))
                     (:action "stack")
                     (:arguments x y)
                     (:effects (negative holding) (negative holding_x) (positive x_on_y))
@@ -182,7 +182,7 @@ constexpr std::string_view on_description = R"module((:module
                 (:source-memory m0)
                 (:target-memory m0)
                 (:do
-                    (:conditions (positive holding_x) (negative y_clear))
+                    (:conditions (negative y_clear) (positive holding_x))
                     (:action "put-down")
                     (:arguments x)
                     (:effects (negative holding) (negative holding_x) (positive x_on_table))
@@ -249,12 +249,12 @@ constexpr std::string_view on_table_description = R"module((:module
             (:expression (b_nonempty (c_and (c_argument x) (c_atomic_state "holding"))))
         )
         (:boolean
-            (:symbol x_clear)
-            (:expression (b_nonempty (c_and (c_argument x) (c_atomic_state "clear"))))
-        )
-        (:boolean
             (:symbol x_on_table)
             (:expression (b_nonempty (c_and (c_argument x) (c_atomic_state "ontable"))))
+        )
+        (:boolean
+            (:symbol clear_x)
+            (:expression (b_nonempty (c_and (c_argument x) (c_atomic_state "clear"))))
         )
     )
     (:rules
@@ -277,7 +277,7 @@ constexpr std::string_view on_table_description = R"module((:module
                 (:source-memory m0)
                 (:target-memory m1)
                 (:load
-                    (:conditions (negative holding) (negative x_clear) (negative x_on_table))
+                    (:conditions (negative holding) (negative x_on_table) (negative clear_x))
                     (:concept above_x)
                     (:register
                         (:concept r)
@@ -304,7 +304,7 @@ constexpr std::string_view on_table_description = R"module((:module
                 (:source-memory m0)
                 (:target-memory m0)
                 (:do
-                    (:conditions (negative holding) (positive x_clear) (negative x_on_table))
+                    (:conditions (negative holding) (negative x_on_table) (positive clear_x))
                     (:action "unstack")
                     (:arguments x below_x)
                     (:effects (positive holding) (positive holding_x))
@@ -350,7 +350,7 @@ constexpr std::string_view tower_description = R"module((:module
     (:arguments)
     (:registers (:concept a) (:concept b))
     (:entry m0)
-    (:memory m0 m1 m2 final)
+    (:memory m0 m1 final m2)
     (:features
         (:concept
             (:symbol next)
@@ -441,12 +441,12 @@ constexpr std::string_view blocks_description = R"module((:module
     (:memory m0 m1 final)
     (:features
         (:concept
-            (:symbol misplaced_off_table)
-            (:expression (c_and (c_not (c_and (c_and (c_subset (r_atomic_goal "on" true) (r_atomic_state "on")) (c_or (c_not (c_atomic_goal "ontable" true)) (c_atomic_state "ontable"))) (c_all (r_transitive_closure (r_atomic_state "on")) (c_and (c_subset (r_atomic_goal "on" true) (r_atomic_state "on")) (c_or (c_not (c_atomic_goal "ontable" true)) (c_atomic_state "ontable")))))) (c_not (c_atomic_state "ontable"))))
-        )
-        (:concept
             (:symbol block)
             (:expression (c_register a))
+        )
+        (:concept
+            (:symbol misplaced_off_table)
+            (:expression (c_and (c_not (c_and (c_and (c_subset (r_atomic_goal "on" true) (r_atomic_state "on")) (c_or (c_not (c_atomic_goal "ontable" true)) (c_atomic_state "ontable"))) (c_all (r_transitive_closure (r_atomic_state "on")) (c_and (c_subset (r_atomic_goal "on" true) (r_atomic_state "on")) (c_or (c_not (c_atomic_goal "ontable" true)) (c_atomic_state "ontable")))))) (c_not (c_atomic_state "ontable"))))
         )
         (:boolean
             (:symbol unplaced_off_table)

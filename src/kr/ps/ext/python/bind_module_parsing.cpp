@@ -2,7 +2,6 @@
 #include "kr/ps/ext/parse.hpp"
 #include "kr/ps/ext/python/bindings.hpp"
 #include "kr/ps/python/library_call.hpp"
-#include "kr/ps/repository.hpp"
 
 #include <nanobind/stl/string.h>
 #include <nanobind/stl/vector.h>
