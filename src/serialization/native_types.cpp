@@ -19,7 +19,7 @@ std::span<NativeType const* const> native_types()
             types::uns_constructor_types(),
             types::denotation_types(),
             types::base_policy_types(),
-            {}, // Ext policy types
+            types::ext_policy_types(),
             types::uns_policy_types(),
             {}, // execution records
             types::graph_label_types(),

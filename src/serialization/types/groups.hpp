@@ -25,6 +25,9 @@ std::span<NativeType const* const> denotation_types();
 /// The Base family's policy types.
 std::span<NativeType const* const> base_policy_types();
 
+/// The Ext family's own policy types.
+std::span<NativeType const* const> ext_policy_types();
+
 /// The Uns family's boolean features and classifiers.
 std::span<NativeType const* const> uns_policy_types();
 

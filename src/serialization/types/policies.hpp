@@ -3,7 +3,8 @@
 // The policy families' repositories: every record type that a family's
 // policy repository serializes, viewed over that repository, is a table
 // type. Each family declares its types in one unit of its own
-// (policy_base.cpp, policy_uns.cpp, ...), in the order of its type list.
+// (policy_base.cpp, policy_ext.cpp, policy_uns.cpp), in the order of its
+// type list.
 
 #include "foundation/type_list.hpp"
 #include "foundation/view.hpp"
@@ -28,6 +29,13 @@ struct PolicyTablesOf<talvo::kr::BaseFamilyTag>
     using type = talvo::kr::ps::PolicyTypesOf<talvo::kr::BaseFamilyTag>::type;
 };
 
+/// The Ext family's own features, conditions and effects.
+template<>
+struct PolicyTablesOf<talvo::kr::ExtFamilyTag>
+{
+    using type = concat_t<talvo::kr::ps::detail::ExtFeatureTypes, talvo::kr::ps::detail::ConditionEffectTypes<talvo::kr::ExtFamilyTag>>;
+};
+
 template<>
 struct PolicyTablesOf<talvo::kr::UnsFamilyTag>
 {
@@ -44,6 +52,7 @@ template<typename F>
 using PolicyDeclarations = std::array<NativeType, PolicyTables<F>::size>;
 
 extern PolicyDeclarations<talvo::kr::BaseFamilyTag> const base_policy_declarations;
+extern PolicyDeclarations<talvo::kr::ExtFamilyTag> const ext_policy_declarations;
 extern PolicyDeclarations<talvo::kr::UnsFamilyTag> const uns_policy_declarations;
 
 /// The declarations of family F's policy types, in native-type order.
@@ -54,6 +63,12 @@ template<>
 struct PolicyDeclarationsOf<talvo::kr::BaseFamilyTag>
 {
     static constexpr PolicyDeclarations<talvo::kr::BaseFamilyTag> const& types = base_policy_declarations;
+};
+
+template<>
+struct PolicyDeclarationsOf<talvo::kr::ExtFamilyTag>
+{
+    static constexpr PolicyDeclarations<talvo::kr::ExtFamilyTag> const& types = ext_policy_declarations;
 };
 
 template<>

@@ -17,42 +17,50 @@ using namespace talvo::kr;
 using zub::serialization::Dictionaries;
 using zub::serialization::types::PolicyView;
 
-using Repository = ps::Repository<BaseFamilyTag>;
-
 /// Records holding a variant that get_or_create refuses empty; stored here
 /// empty behind its back, as a damaged or hand-made repository would hold them.
-template<typename T>
-PolicyView<T, BaseFamilyTag> empty_variant_record(Repository& repository)
+template<typename T, typename F>
+PolicyView<T, F> empty_variant_record(ps::Repository<F>& repository)
 {
     zub::Data<T> data;
-    auto& table = const_cast<zub::IndexedHashSet<T>&>(repository.get_table<T>());
+    auto& table = const_cast<zub::IndexedHashSet<T>&>(repository.template get_table<T>());
     return { repository, table.insert(data).first };
 }
 
-template<typename T>
-void expect_empty_variant_fails_only_when_selected(Repository& repository)
+template<typename T, typename F>
+void expect_empty_variant_fails_only_when_selected(ps::Repository<F>& repository)
 {
     const auto view = empty_variant_record<T>(repository);
     Dictionaries selected;
-    selected.register_table<PolicyView<T, BaseFamilyTag>>("values", "v", std::nullopt, {});
+    selected.register_table<PolicyView<T, F>>("values", "v", std::nullopt, {});
     EXPECT_EQ(message_of<std::runtime_error>([&] { selected.serialize(view); }), "variant::apply: no value");
     EXPECT_TRUE(selected.failed);
 
     Dictionaries unselected;
-    unselected.register_table<PolicyView<T, BaseFamilyTag>>("values", "v", std::vector<std::string> {}, {});
+    unselected.register_table<PolicyView<T, F>>("values", "v", std::vector<std::string> {}, {});
     EXPECT_EQ(boost::json::serialize(unselected.serialize(view)), "\"v0\"");
-    EXPECT_EQ(boost::json::serialize(unselected.get_rows<PolicyView<T, BaseFamilyTag>>()), "[{}]");
+    EXPECT_EQ(boost::json::serialize(unselected.get_rows<PolicyView<T, F>>()), "[{}]");
 }
 
 TEST(PolicyRows, AnEmptyVariantFailsOnlyWhenItsColumnIsSelected)
 {
-    Repository repository(std::make_shared<dl::BasicConstructorRepository<BaseFamilyTag>>(nullptr, 0), 0);
+    ps::Repository<BaseFamilyTag> repository(std::make_shared<dl::BasicConstructorRepository<BaseFamilyTag>>(nullptr, 0), 0);
     expect_empty_variant_fails_only_when_selected<ps::Feature<BaseFamilyTag, ps::dl::BooleanFeature>>(repository);
     expect_empty_variant_fails_only_when_selected<ps::Feature<BaseFamilyTag, ps::dl::NumericalFeature>>(repository);
     expect_empty_variant_fails_only_when_selected<ps::ConditionVariant<BaseFamilyTag>>(repository);
     expect_empty_variant_fails_only_when_selected<ps::ConcreteConditionVariant<BaseFamilyTag, DlTag>>(repository);
     expect_empty_variant_fails_only_when_selected<ps::EffectVariant<BaseFamilyTag>>(repository);
     expect_empty_variant_fails_only_when_selected<ps::ConcreteEffectVariant<BaseFamilyTag, DlTag>>(repository);
+}
+
+TEST(PolicyRows, AnEmptyExtVariantFailsOnlyWhenItsColumnIsSelected)
+{
+    ps::Repository<ExtFamilyTag> repository(std::make_shared<dl::BasicConstructorRepository<ExtFamilyTag>>(nullptr, 0), 0);
+    expect_empty_variant_fails_only_when_selected<ps::Feature<ExtFamilyTag, dl::ConceptTag>>(repository);
+    expect_empty_variant_fails_only_when_selected<ps::Feature<ExtFamilyTag, dl::RoleTag>>(repository);
+    expect_empty_variant_fails_only_when_selected<ps::Feature<ExtFamilyTag, ps::dl::BooleanFeature>>(repository);
+    expect_empty_variant_fails_only_when_selected<ps::ConcreteConditionVariant<ExtFamilyTag, DlTag>>(repository);
+    expect_empty_variant_fails_only_when_selected<ps::EffectVariant<ExtFamilyTag>>(repository);
 }
 
 }

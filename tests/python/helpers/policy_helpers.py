@@ -20,9 +20,32 @@ TASKS = {
 }
 
 
-class PolicyTask:
+class ConditionsEffects:
+    """Conditions and effects of `self.repository`, made through the classes of its family's
+    policy module `self.policies` (`kr.ps.base` or `kr.ps.ext`) and of that module's `dl`."""
+
+    def kind_view(self, name, feature):
+        """The concrete condition or effect `name` ("PositiveBooleanCondition") on `feature`."""
+        data = getattr(self.policies.dl, f"{name}Data")()
+        data.feature = feature.get_index()
+        return self.repository.get_or_create(data)
+
+    def variants(self, kind_view):
+        """The concrete variant holding `kind_view`, and the condition or effect variant holding that."""
+        suffix = "Condition" if type(kind_view).__name__.endswith("Condition") else "Effect"
+        concrete = getattr(self.policies.dl, f"Concrete{suffix}VariantData")()
+        concrete.variant = kind_view.get_index()
+        concrete = self.repository.get_or_create(concrete)
+        variant = getattr(self.policies, f"{suffix}VariantData")()
+        variant.variant = concrete.get_index()
+        return concrete, self.repository.get_or_create(variant)
+
+
+class PolicyTask(ConditionsEffects):
     """A policy repository over a constructor repository of a fixture domain (gripper unless named),
     taken from a task of one kind, with that task's states, a builder and a denotation repository."""
+
+    policies = P
 
     def __init__(self, kind="ground", domain="gripper", problem="p1.pddl"):
         make_task, make_states, make_generator, self.make_node = TASKS[kind]
@@ -52,22 +75,6 @@ class PolicyTask:
         data = getattr(D, f"{kind}FeatureData")()
         data.variant = self.concrete(kind, symbol, text).get_index()
         return self.repository.get_or_create(data)
-
-    def kind_view(self, name, feature):
-        """The concrete condition or effect `name` ("PositiveBooleanCondition") on `feature`."""
-        data = getattr(D, f"{name}Data")()
-        data.feature = feature.get_index()
-        return self.repository.get_or_create(data)
-
-    def variants(self, kind_view):
-        """The concrete variant holding `kind_view`, and the condition or effect variant holding that."""
-        suffix = "Condition" if type(kind_view).__name__.endswith("Condition") else "Effect"
-        concrete = D.__dict__[f"Concrete{suffix}VariantData"]()
-        concrete.variant = kind_view.get_index()
-        concrete = self.repository.get_or_create(concrete)
-        variant = getattr(P, f"{suffix}VariantData")()
-        variant.variant = concrete.get_index()
-        return concrete, self.repository.get_or_create(variant)
 
     def rule(self, symbol, conditions=(), effects=()):
         """The rule `symbol` over condition and effect variants."""

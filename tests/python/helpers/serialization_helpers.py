@@ -107,27 +107,36 @@ UNS_CLASSES = _uns_classes()
 
 
 
-def _base_policy_tables():
-    """(class, columns) of the Base policy table types in native-type order."""
-    P, D = kr.ps.base, kr.ps.base.dl
+def _policy_tables(module, kinds):
+    """(class, columns) of the features, conditions and effects of a policy family (`module`:
+    `kr.ps.base` or `kr.ps.ext`) in native-type order: the feature handles of `kinds`, their
+    concrete features, then the condition and the effect chains."""
+    P, D = module, module.dl
     conditions = ["PositiveBoolean", "NegativeBoolean", "EqualZeroNumerical", "GreaterZeroNumerical"]
     effects = ["PositiveBoolean", "NegativeBoolean", "UnchangedBoolean", "IncreasesNumerical", "DecreasesNumerical", "UnchangedNumerical"]
     return [
-        (D.BooleanFeature, ["variant"]),
-        (D.NumericalFeature, ["variant"]),
-        (D.ConcreteBooleanFeature, ["symbol", "expression"]),
-        (D.ConcreteNumericalFeature, ["symbol", "expression"]),
+        *[(getattr(D, kind + "Feature"), ["variant"]) for kind in kinds],
+        *[(getattr(D, f"Concrete{kind}Feature"), ["symbol", "expression"]) for kind in kinds],
         (P.ConditionVariant, ["variant"]),
         (D.ConcreteConditionVariant, ["variant"]),
         *[(getattr(D, kind + "Condition"), ["feature"]) for kind in conditions],
         (P.EffectVariant, ["variant"]),
         (D.ConcreteEffectVariant, ["variant"]),
         *[(getattr(D, kind + "Effect"), ["feature"]) for kind in effects],
+    ]
+
+
+def _base_policy_tables():
+    """(class, columns) of the Base policy table types in native-type order."""
+    P = kr.ps.base
+    return _policy_tables(P, ["Boolean", "Numerical"]) + [
         (P.Rule, ["symbol", "conditions", "effects"]),
         (P.Sketch, ["boolean_features", "numerical_features", "rules"]),
     ]
 
 
+# The Ext family's features, conditions and effects.
+EXT_POLICY_TABLES = _policy_tables(kr.ps.ext, ["Concept", "Role", "Boolean", "Numerical"])
 BASE_POLICY_TABLES = _base_policy_tables()
 UNS_POLICY_TABLES = [
     (kr.uns.dl.ConcreteBooleanFeature, ["symbol", "expression"]),
@@ -260,7 +269,7 @@ TABLE_CLASSES = [
     *BASE_CLASSES,
     *(cls for cls, _ in (*EXT_CLASSES, *UNS_CLASSES)),
     *DENOTATION_CLASSES,
-    *(cls for cls, _ in BASE_POLICY_TABLES + UNS_POLICY_TABLES),
+    *(cls for cls, _ in BASE_POLICY_TABLES + EXT_POLICY_TABLES + UNS_POLICY_TABLES),
     *(cls for cls, _ in LABEL_TABLES),
     *(getattr(duvur.formalism, name) for name, _ in PLANNING_TABLES),
     *(cls for cls, _ in STATE_TABLES + NODE_TABLES),

@@ -45,27 +45,11 @@ def family_of(kind):
 class Policies(Features):
     """Features, conditions and effects of one Ext policy repository."""
 
-    def kind(self, kind, feature):
-        data = getattr(XD, f"{kind}Data")()
-        data.feature = feature.get_index()
-        return self.repository.get_or_create(data)
-
-    def concrete_variant(self, view):
-        data = getattr(XD, f"Concrete{family_of(type(view).__name__)}VariantData")()
-        data.variant = view.get_index()
-        return self.repository.get_or_create(data)
-
-    def variant(self, concrete):
-        data = getattr(X, type(concrete).__name__.replace("Concrete", "") + "Data")()
-        data.variant = concrete.get_index()
-        return self.repository.get_or_create(data)
-
     def chain(self, kind, symbol):
         """The kind's view over a new feature named `symbol`, its concrete variant and its variant."""
         feature_kind = FEATURE_KIND[kind]
-        view = self.kind(kind, self.feature(feature_kind, symbol, EXPRESSIONS[feature_kind]))
-        concrete = self.concrete_variant(view)
-        return view, concrete, self.variant(concrete)
+        view = self.kind_view(kind, self.feature(feature_kind, symbol, EXPRESSIONS[feature_kind]))
+        return (view, *self.variants(view))
 
 
 @pytest.fixture
@@ -94,13 +78,13 @@ def test_registration_order_and_distinct_classes():
 
 def test_view_members_and_signatures():
     def members(cls):
-        return [name for name in vars(cls) if not name.startswith("__")]
+        return [name for name in vars(cls) if not name.startswith("__") and name != "Fields"]
 
     for kind, _, _ in KINDS:
         assert members(getattr(XD, kind)) == ["get_index"]
     for cls in (XD.ConcreteConditionVariant, XD.ConcreteEffectVariant, X.ConditionVariant, X.EffectVariant):
         assert members(cls) == ["get_index", "get_variant"]
-    names = list(vars(X.ConditionVariant))
+    names = [name for name in vars(X.ConditionVariant) if name != "Fields"]
     assert names[names.index("get_index") :] == ["get_index", "get_variant", "__str__", "__repr__", "__hash__", "__eq__", "__lt__", "__le__", "__gt__", "__ge__"]
     effect_classes = ", ".join(f"vurevoz._vurevoz.kr.ps.ext.dl.{kind}" for kind, _, _ in EFFECTS)
     assert XD.ConcreteEffectVariant.get_variant.__nb_signature__[0][0] == f"def get_variant(self) -> {effect_classes.replace(', ', ' | ')}"
@@ -209,8 +193,8 @@ def test_interning_ignores_the_index_and_writes_back_only_new_records(policies, 
 
 def test_kinds_on_one_feature_number_in_tables_of_their_own(policies):
     boolean, numerical = (policies.feature(kind, "x", EXPRESSIONS[kind]) for kind in ("Boolean", "Numerical"))
-    views = [policies.kind(kind, boolean) for kind in ("PositiveBooleanCondition", "NegativeBooleanCondition", "UnchangedBooleanEffect")]
-    views.append(policies.kind("UnchangedNumericalEffect", numerical))
+    views = [policies.kind_view(kind, boolean) for kind in ("PositiveBooleanCondition", "NegativeBooleanCondition", "UnchangedBooleanEffect")]
+    views.append(policies.kind_view("UnchangedNumericalEffect", numerical))
     assert [view.get_index().value() for view in views] == [0, 0, 0, 0]
     assert [str(view) for view in views] == ["(positive x)", "(negative x)", "(unchanged x)", "(unchanged x)"]
 

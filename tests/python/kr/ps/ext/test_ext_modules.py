@@ -2,10 +2,10 @@
 
 import gc
 
-import dl_probes as probe
 import pytest
 
 from dl_helpers import declare, ext_repository, view_hash
+from ext_policy_helpers import Rules
 
 from vurevoz._vurevoz import kr
 
@@ -48,20 +48,11 @@ LIST_CLASSES = [
 ]
 
 
-class Records:
-    """A policy repository over a fresh Ext constructor repository, with makers of its records."""
-
-    def __init__(self, factory=None):
-        self.dl = ext_repository()
-        self.repository = (factory or X.RepositoryFactory()).create(self.dl)
+class Records(Rules):
+    """An Ext policy repository over a fresh constructor repository, with makers of its records."""
 
     def intern(self, data):
         return self.repository.get_or_create(data)
-
-    def named(self, family, name):
-        data = getattr(X, f"{family}Data")()
-        data.name = name
-        return self.intern(data)
 
     def state(self, name):
         return self.named("MemoryState", name)
@@ -72,43 +63,19 @@ class Records:
     def declaration(self, declaration, name, identifier=0):
         return declare(self.dl, declaration, name, identifier)
 
-    def feature(self, kind, symbol, text):
-        concrete = getattr(XD, f"Concrete{kind}FeatureData")()
-        concrete.feature = probe.parse_ext(text, self.dl).get_index()
-        concrete.symbol = symbol
-        data = getattr(XD, f"{kind}FeatureData")()
-        data.variant = self.intern(concrete).get_index()
-        return self.intern(data)
-
-    def condition(self, kind, feature):
-        """The condition variant of the concrete condition `kind` ("PositiveBoolean") on `feature`."""
-        atom = getattr(XD, f"{kind}ConditionData")()
-        atom.feature = feature.get_index()
-        concrete = XD.ConcreteConditionVariantData()
-        concrete.variant = self.intern(atom).get_index()
-        data = X.ConditionVariantData()
-        data.variant = self.intern(concrete).get_index()
-        return self.intern(data)
-
     def rule(self, kind, source="m0", target="m1", **fields):
         """The rule of kind `kind` ("ConceptLoad", "Sketch", ...) from `source` to `target` with `fields`."""
         data = getattr(X, f"{kind}RuleData")()
-        data.source, data.target = self.state(source).get_index(), self.state(target).get_index()
+        data.source, data.target = self.state(source), self.state(target)
         for field, value in fields.items():
             setattr(data, field, value)
-        return self.intern(data)
-
-    def variant(self, symbol, rule):
-        data = X.RuleVariantData()
-        data.symbol = symbol
-        data.variant = rule.get_index()
         return self.intern(data)
 
     def module_data(self, name="main", **fields):
         """Module data named `name`, its entry m0; `fields` maps a field to views or index objects."""
         data = X.ModuleData()
-        data.symbol = self.symbol(name).get_index()
-        data.entry_memory_state = self.state("m0").get_index()
+        data.symbol = self.symbol(name)
+        data.entry_memory_state = self.state("m0")
         for field, values in fields.items():
             setattr(data, field, [value.get_index() if hasattr(value, "get_index") else value for value in values])
         return data
@@ -163,6 +130,12 @@ def test_the_classes_their_members_and_the_overloads():
     assert overloads[position - 1 : position + 2] == ["RuleVariantData", "ModuleData", "ModuleProgramData"]
     assert signatures[position].endswith(") -> vurevoz._vurevoz.kr.ps.ext.Module")
     assert repr(X.ModuleIndex()) == "ModuleIndex(4294967295)" and repr(X.ModuleProgramIndex(3)) == "ModuleProgramIndex(3)"
+    groups = "vurevoz._vurevoz.kr.ps.ext.RuleVariant"
+    assert X.ModuleData.memory_transitions.fset.__nb_signature__[0][0] == (
+        f"def (self, arg: collections.abc.Sequence[collections.abc.Sequence[{groups}Index]], /) -> None"
+    )
+    assert X.Module.get_memory_transitions.__nb_signature__[0][0] == f"def get_memory_transitions(self) -> list[list[{groups}]]"
+    assert X.Module.get_role_registers.__nb_signature__[0][0] == "def get_role_registers(self) -> list[vurevoz._vurevoz.kr.dl.ext.RoleRegister]"
 
 
 def test_fresh_data_and_its_properties():
@@ -306,8 +279,8 @@ def test_view_getters(records):
     getters = (module.get_concept_features, module.get_role_features, module.get_boolean_features, module.get_numerical_features)
     assert [getter() for getter in getters] == [[feature] for feature in features]
     assert [type(getter()[0]) for getter in getters] == [type(feature) for feature in features]
-    assert module.get_entry_memory_state() == states[1] and type(module.get_entry_memory_state()) is X.MemoryState
-    assert module.get_memory_states() == states and module.get_memory_transitions() == []
+    assert module.get_entry_memory_state().get_index() == states[1] and type(module.get_entry_memory_state()) is X.MemoryState
+    assert [state.get_index() for state in module.get_memory_states()] == states and module.get_memory_transitions() == []
     assert module.syntactic_complexity() == 1 + 1 + 2 + 2
 
 
@@ -463,7 +436,7 @@ def worked_example():
     m0, m1 = records.state("m0"), records.state("m1")
     b = records.feature("Boolean", "b", "(b_nonempty (c_top))")
     f = records.feature("Concept", "f", "(c_top)")
-    load = records.rule("ConceptLoad", conditions=[records.condition("PositiveBoolean", b).get_index()], feature=f.get_index(), reg=r.get_index())
+    load = records.rule("ConceptLoad", conditions=[records.atom("PositiveBooleanCondition", b)], feature=f.get_index(), reg=r.get_index())
     move = records.variant("move", load)
     main = records.module("main", concept_arguments=[x], concept_registers=[r], memory_states=[m0, m1], memory_transitions=[[move]])
     return records, records.program(main, [main]), move
@@ -557,7 +530,7 @@ def test_the_rules_block_prints_every_non_empty_group(records, groups, rules):
 
 def test_a_call_rule_prints_its_arguments_in_stored_order(records):
     features = [records.feature(kind, symbol, text) for kind, symbol, text in [("Concept", "c", "(c_top)"), ("Boolean", "b", "(b_nonempty (c_top))"), ("Numerical", "n", "(n_count (c_top))")]]
-    call = records.rule("Call", callee=records.symbol("other").get_index(), arguments=[feature.get_index() for feature in features])
+    call = records.rule("Call", callee=records.symbol("other"), arguments=[feature.get_index() for feature in features])
     module = records.module("main", memory_transitions=[[records.variant("c", call)]])
     assert f"\n{' ' * 20}(:callee other)\n{' ' * 20}(:arguments c b n)\n{' ' * 16})\n" in str(module)
     assert "(:effects" not in str(module)

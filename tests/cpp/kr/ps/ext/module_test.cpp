@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -14,7 +15,13 @@ namespace
 using namespace talvo::kr;
 using ps::ext::MemoryState;
 using ps::ext::Module;
+using ps::ext::ModuleProgram;
 using ps::ext::ModuleSymbol;
+
+constexpr std::uint64_t g = 0x9e3779b9;
+
+std::uint64_t combined(std::uint64_t seed, std::uint64_t value) { return seed ^ (value + g + (seed << 6) + (seed >> 2)); }
+std::uint64_t index_hash(std::uint32_t value) { return ((value + 0x9e3779f9ULL) ^ 1) + g; }
 
 struct Modules
 {
@@ -70,8 +77,39 @@ TEST(ModuleText, AFailingLookUpMidwayLeavesWhatWasWrittenAndTheLevel)
     auto out = stream_at_level(2);
     const auto module = modules.module({ modules.named<MemoryState>("m0"), zub::Index<MemoryState>(9) });
     EXPECT_EQ(message_of([&] { ps::ext::print_module(out, *modules.repository, module); }), "Symbol index not found in local repository.");
-    EXPECT_EQ(out.str().substr(out.str().rfind('\n') + 1), blanks(12) + "(:memory m0");
+    EXPECT_EQ(out.str().substr(out.str().rfind('\n') + 1), blanks(12) + "(:memory m0 ");
     EXPECT_EQ(out.iword(ps::indentation_slot()), 2);
+}
+
+TEST(ModuleRecords, AModuleHashesItsMembersFromSeedFourteenAndItsGroupsFromTheirCount)
+{
+    using Variant = zub::Index<ps::Rule<ExtFamilyTag>>;
+    zub::Data<Module> module;
+    module.symbol = zub::Index<ModuleSymbol>(2);
+    module.memory_states = { zub::Index<MemoryState>(1) };
+    const auto hash_with = [&](std::uint64_t groups)
+    {
+        std::uint64_t seed = 14;
+        seed = combined(seed, index_hash(2));
+        for (int list = 0; list < 10; ++list)
+            seed = combined(seed, 0);
+        seed = combined(seed, index_hash(0xFFFFFFFF));
+        seed = combined(seed, combined(1, index_hash(1)));
+        return combined(seed, groups) + g;
+    };
+    EXPECT_EQ(zub::Hash<zub::Data<Module>> {}(module), hash_with(0));
+    module.memory_transitions = { {}, { Variant(5) } };
+    EXPECT_EQ(zub::Hash<zub::Data<Module>> {}(module), hash_with(combined(combined(2, 0), combined(1, index_hash(5)))));
+}
+
+TEST(ModuleRecords, AProgramHashesItsEntryAndItsModulesFromSeedTwo)
+{
+    zub::Data<ModuleProgram> program;
+    program.entry_module = zub::Index<Module>(3);
+    EXPECT_EQ(zub::Hash<zub::Data<ModuleProgram>> {}(program), combined(combined(2, index_hash(3)), 0) + g);
+    program.modules = { zub::Index<Module>(3), zub::Index<Module>(3) };
+    const std::uint64_t modules = combined(combined(2, index_hash(3)), index_hash(3));
+    EXPECT_EQ(zub::Hash<zub::Data<ModuleProgram>> {}(program), combined(combined(2, index_hash(3)), modules) + g);
 }
 
 }
