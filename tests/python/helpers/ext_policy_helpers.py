@@ -45,14 +45,9 @@ class Rules(Features):
     def register(self, category, name):
         return declare(self.dl, f"{category}Register", name).get_index()
 
-    def atom(self, family, kind, feature):
-        concrete = getattr(XD, f"{kind}Data")()
-        concrete.feature = feature.get_index()
-        held = getattr(XD, f"Concrete{family}VariantData")()
-        held.variant = self.repository.get_or_create(concrete).get_index()
-        variant = getattr(X, f"{family}VariantData")()
-        variant.variant = self.repository.get_or_create(held).get_index()
-        return self.repository.get_or_create(variant).get_index()
+    def atom(self, kind, feature):
+        """The index of the condition or effect variant over the concrete `kind` ("PositiveBooleanCondition") on `feature`."""
+        return self.variants(self.kind_view(kind, feature))[1].get_index()
 
     def variant(self, symbol, rule):
         record = X.RuleVariantData()

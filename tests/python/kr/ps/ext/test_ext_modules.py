@@ -436,7 +436,7 @@ def worked_example():
     m0, m1 = records.state("m0"), records.state("m1")
     b = records.feature("Boolean", "b", "(b_nonempty (c_top))")
     f = records.feature("Concept", "f", "(c_top)")
-    load = records.rule("ConceptLoad", conditions=[records.atom("Condition", "PositiveBooleanCondition", b)], feature=f.get_index(), reg=r.get_index())
+    load = records.rule("ConceptLoad", conditions=[records.atom("PositiveBooleanCondition", b)], feature=f.get_index(), reg=r.get_index())
     move = records.variant("move", load)
     main = records.module("main", concept_arguments=[x], concept_registers=[r], memory_states=[m0, m1], memory_transitions=[[move]])
     return records, records.program(main, [main]), move

@@ -219,8 +219,8 @@ def test_views_read_their_records(rules):
     f = rules.feature("Concept", "f", "(c_top)")
     m0, m1 = rules.named("MemoryState", "m0"), rules.named("MemoryState", "m1")
     r = rules.register("Concept", "r")
-    condition = rules.atom("Condition", "PositiveBooleanCondition", b)
-    effect = rules.atom("Effect", "NegativeBooleanEffect", b)
+    condition = rules.atom("PositiveBooleanCondition", b)
+    effect = rules.atom("NegativeBooleanEffect", b)
     view = rules.repository.get_or_create(data("ConceptLoadRule", source=m0, target=m1, conditions=[condition], feature=f.get_index(), reg=r, effects=[effect]))
     assert view.get_source().get_name() == "m0" and view.get_target().get_name() == "m1"
     assert [type(c) for c in view.get_conditions()] == [X.ConditionVariant] and str(view.get_conditions()[0]) == "(positive b)"
@@ -266,9 +266,9 @@ def test_body_forms(rules):
     n = rules.feature("Numerical", "n", "(n_count (c_top))")
     c = rules.feature("Concept", "c", "(c_top)")
     g = rules.feature("Role", "g", "(r_inverse (r_universal))")
-    positive = rules.atom("Condition", "PositiveBooleanCondition", b)
-    zero = rules.atom("Condition", "EqualZeroNumericalCondition", n)
-    decreases = rules.atom("Effect", "DecreasesNumericalEffect", n)
+    positive = rules.atom("PositiveBooleanCondition", b)
+    zero = rules.atom("EqualZeroNumericalCondition", n)
+    decreases = rules.atom("DecreasesNumericalEffect", n)
     get = rules.repository.get_or_create
     role_choose = get(data("RoleChooseRule", conditions=[zero, positive], feature=g.get_index(), reg=rules.register("Role", "q r")))
     assert str(role_choose) == body("choose", "(:conditions (positive b) (equal_zero n))", "(:role g)", "(:register", "    (:role q r)", ")")
