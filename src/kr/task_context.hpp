@@ -4,8 +4,8 @@
 #include "kr/dl/semantics/builder.hpp"
 #include "kr/dl/semantics/denotation_repository.hpp"
 #include "kr/domain_context.hpp"
-#include "kr/ps/ext/execution_builder.hpp"
-#include "kr/ps/ext/execution_repository.hpp"
+#include "kr/ps/ext/execution/execution_builder.hpp"
+#include "kr/ps/ext/execution/execution_repository.hpp"
 
 #include <memory>
 

@@ -21,6 +21,9 @@ std::shared_ptr<TaskContext<T>> TaskContext<T>::create(std::shared_ptr<DomainCon
 
     // The task's layer resolves the task's objects as well as the domain's constants.
     auto denotations = std::make_shared<dl::semantics::DenotationRepository>(search_context->task->get_repository(), identities::next_library_repository());
+    // The execution repository comes with its four tables empty, numbered
+    // from 0, each with the scratch buffer and arena it writes records into;
+    // the task context's execution builder starts with four empty pools.
     auto executions = std::make_shared<ps::ext::ExecutionRepository<T>>(identities::next_execution_repository(),
                                                                           search_context->state_repository,
                                                                           denotations,

@@ -235,6 +235,26 @@ void throw_duplicate_feature(std::string_view symbol, SourceLocation location, c
     raise<DuplicateDefinitionError>(fmt::format("Feature '{}' is declared twice.", shown_name(symbol)), location, trail);
 }
 
+void throw_defined_twice(std::string_view what, std::string_view name, SourceLocation location, const Trail& trail)
+{
+    raise<DuplicateDefinitionError>(fmt::format("{} '{}' is defined twice.", what, shown_name(name)), location, trail);
+}
+
+void throw_action_arity(std::string_view action, std::size_t parameters, std::size_t found, SourceLocation location, const Trail& trail)
+{
+    raise<ArityMismatchError>(fmt::format("Action {} takes {} arguments, got {}.", shown_quoted_name(action), parameters, found), location, trail);
+}
+
+void throw_too_many_registers(std::string_view category, std::uint32_t slots, SourceLocation location, const Trail& trail)
+{
+    raise<InvalidExpressionError>(fmt::format("A module has at most {} {} registers.", slots, category), location, trail);
+}
+
+void throw_entry_not_listed(std::string_view name, SourceLocation location, const Trail& trail)
+{
+    raise<InvalidExpressionError>(fmt::format("Entry memory state '{}' is not among the module's memory states.", shown_name(name)), location, trail);
+}
+
 void throw_undefined_predicate(std::string_view name, SourceLocation location, const Trail& trail)
 {
     raise<UndefinedSymbolError>(fmt::format("Undefined predicate '{}'.", shown_name(name)), location, trail);

@@ -105,6 +105,17 @@ throw_category_conflict(std::string_view non_terminal, std::string_view first, s
 // ... and in sketches a feature symbol declared twice.
 [[noreturn]] void throw_duplicate_feature(std::string_view symbol, SourceLocation location, const Trail& trail);
 
+// ... and in modules a memory state, a declaration or a module defined twice: `what` names it, as "Memory state".
+[[noreturn]] void throw_defined_twice(std::string_view what, std::string_view name, SourceLocation location, const Trail& trail);
+
+// ArityMismatchError: in modules, a do rule whose argument count is not the action's.
+[[noreturn]] void throw_action_arity(std::string_view action, std::size_t parameters, std::size_t found, SourceLocation location, const Trail& trail);
+
+// InvalidExpressionError: in modules, more registers of one category than there are slots, or an entry memory state
+// that the module does not list.
+[[noreturn]] void throw_too_many_registers(std::string_view category, std::uint32_t slots, SourceLocation location, const Trail& trail);
+[[noreturn]] void throw_entry_not_listed(std::string_view name, SourceLocation location, const Trail& trail);
+
 // UndefinedSymbolError: a name the domain does not have.
 [[noreturn]] void throw_undefined_predicate(std::string_view name, SourceLocation location, const Trail& trail);
 [[noreturn]] void throw_undefined_object(std::string_view name, SourceLocation location, const Trail& trail);

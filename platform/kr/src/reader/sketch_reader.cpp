@@ -5,19 +5,13 @@
 #include "reader/lexer.hpp"
 #include "reader/reader.hpp"
 
-#include <array>
-#include <algorithm>
 #include <string>
-#include <utility>
 
 namespace talvo::kr::reader
 {
 
 namespace
 {
-constexpr std::array<std::string_view, 4> condition_keywords { "positive", "negative", "equal_zero", "greater_zero" };
-constexpr std::array<std::string_view, 5> effect_keywords { "positive", "negative", "unchanged", "increases", "decreases" };
-
 class SketchReader
 {
 public:
@@ -43,66 +37,19 @@ public:
     }
 
 private:
-    /// The "(" and the form keyword that `expected` begins: the keyword
-    /// token, located at its "(".
-    Token open_keyword(std::string_view expected, SourceLocation& keyword_location)
-    {
-        const Token open = read_open(m_lexer, m_trail, expected);
-        Token keyword = m_lexer.next();
-        if (keyword.kind == TokenKind::End)
-        {
-            throw_unclosed_parenthesis(open.location, m_trail);
-        }
-        if (keyword.kind != TokenKind::Keyword)
-        {
-            throw_unexpected_token(expected, describe(keyword), keyword.location, m_trail);
-        }
-        keyword_location = keyword.location;
-        keyword.location = open.location;
-        return keyword;
-    }
-
-    /// "(:<keyword>"; another form keyword throws `ParseError`.
-    Token open_form(std::string_view keyword, std::string_view expected)
-    {
-        SourceLocation keyword_location;
-        Token open = open_keyword(expected, keyword_location);
-        if (open.text != keyword)
-        {
-            throw_unknown_keyword(":" + open.text, keyword_location, m_trail);
-        }
-        return open;
-    }
-
+    Token open_form(std::string_view keyword, std::string_view expected) { return reader::open_form(m_lexer, m_trail, keyword, expected); }
     bool closes(const Token& open) { return reader::closes(m_lexer, m_trail, open); }
     void close(const Token& open) { reader::close(m_lexer, m_trail, open); }
 
-    /// An optional bare word before the ")" of `open`: the symbol and its
-    /// location (`open`'s without a symbol).
-    std::pair<std::string, SourceLocation> read_symbol(const Token& open)
-    {
-        if (closes(open))
-        {
-            return { std::string(), open.location };
-        }
-        Token word = m_lexer.next();
-        if (word.kind != TokenKind::Word)
-        {
-            throw_unexpected_token("a symbol or ')'", describe(word), word.location, m_trail);
-        }
-        close(open);
-        return { std::move(word.text), word.location };
-    }
-
     std::string read_symbol_form(std::string_view expected)
     {
-        return read_symbol(open_form("symbol", expected)).first;
+        return read_optional_name(m_lexer, m_trail, open_form("symbol", expected), Names::Bare).text;
     }
 
     ast::SketchFeature read_feature()
     {
         SourceLocation keyword_location;
-        const Token open = open_keyword("a feature", keyword_location);
+        const Token open = open_keyword(m_lexer, m_trail, "a feature", keyword_location);
         Category kind = Category::Boolean;
         if (open.text == "numerical")
         {
@@ -127,42 +74,11 @@ private:
         ast::SketchRule rule { read_symbol_form("the symbol of a rule"), open.location, {}, {} };
         const TrailGuard guard(m_trail, "rule", rule.symbol, open.location);
         const Token expression = open_form("expression", "the expression of a rule");
-        rule.conditions = read_atoms("conditions", condition_keywords);
-        rule.effects = read_atoms("effects", effect_keywords);
+        rule.conditions = read_atoms(m_lexer, m_trail, "conditions", condition_words(), Names::Bare);
+        rule.effects = read_atoms(m_lexer, m_trail, "effects", effect_words(), Names::Bare);
         close(expression);
         close(open);
         return rule;
-    }
-
-    template<std::size_t N>
-    std::vector<ast::SketchAtom> read_atoms(std::string_view list, const std::array<std::string_view, N>& keywords)
-    {
-        const Token open = open_form(list, list == "conditions" ? "the conditions of a rule" : "the effects of a rule");
-        std::vector<ast::SketchAtom> atoms;
-        while (!closes(open))
-        {
-            const Token atom = read_open(m_lexer, m_trail, list == "conditions" ? "a condition" : "an effect");
-            Token keyword = m_lexer.next();
-            if (keyword.kind == TokenKind::End)
-            {
-                throw_unclosed_parenthesis(atom.location, m_trail);
-            }
-            if (keyword.kind != TokenKind::Word)
-            {
-                throw_unexpected_token(list == "conditions" ? "a condition keyword" : "an effect keyword", describe(keyword), keyword.location, m_trail);
-            }
-            if (std::find(keywords.begin(), keywords.end(), keyword.text) == keywords.end())
-            {
-                throw_unknown_keyword(keyword.text, keyword.location, m_trail);
-            }
-            auto [symbol, location] = read_symbol(atom);
-            if (symbol.empty() && location == atom.location)
-            {
-                location = keyword.location;
-            }
-            atoms.push_back({ std::move(keyword.text), std::move(symbol), keyword.location, location });
-        }
-        return atoms;
     }
 
     Trail m_trail;

@@ -13,6 +13,7 @@
 // interner's.
 
 #include "reader/ast.hpp"
+#include "reader/forms.hpp"
 #include "reader/keyword_table.hpp"
 
 #include <string>
@@ -36,13 +37,7 @@ struct SketchFeature
 /// A condition or effect: its keyword and the symbol of the feature it
 /// names, with the location of that symbol (of the keyword when there is
 /// none).
-struct SketchAtom
-{
-    std::string keyword;
-    std::string symbol;
-    SourceLocation location;
-    SourceLocation symbol_location;
-};
+using SketchAtom = Atom;
 
 struct SketchRule
 {

@@ -149,8 +149,8 @@ using RuleBindingOrder = zub::concat_t<RegisterRuleKinds, ActionRuleKinds>;
 /// as its alternative number (0xFF: none) and index.
 using CallArgument = zub::Variant<zub::Index<Feature<ExtFamilyTag, kr::dl::ConceptTag>>,
                                   zub::Index<Feature<ExtFamilyTag, kr::dl::RoleTag>>,
-                                  zub::Index<Feature<ExtFamilyTag, dl::BooleanFeature>>,
-                                  zub::Index<Feature<ExtFamilyTag, dl::NumericalFeature>>>;
+                                  zub::Index<Feature<ExtFamilyTag, kr::ps::dl::BooleanFeature>>,
+                                  zub::Index<Feature<ExtFamilyTag, kr::ps::dl::NumericalFeature>>>;
 
 using ConditionList = zub::Vector<zub::Index<ConditionVariant<ExtFamilyTag>>>;
 using EffectList = zub::Vector<zub::Index<EffectVariant<ExtFamilyTag>>>;

@@ -5,6 +5,7 @@ import random
 import pytest
 
 from dl_helpers import assert_located_error
+from fuzz_helpers import mutations
 from sketch_helpers import D, fresh_repository, sketch_setting
 from vurevoz._vurevoz import kr
 
@@ -140,18 +141,7 @@ def test_mutated_texts_parse_or_fail_cleanly():
     failures = fresh_repository(planning_domain)
     text = D.SketchFactory.create_gripper_ferolt_et_al_aaai2021_description()
     pieces = ["(", ")", " ", ":", '"', ";", "\n", "x", "(:rule", "(positive holding)", "\\", "\xe9", "\x00"]
-    for _ in range(400):
-        position = generator.randrange(len(text))
-        choice = generator.randrange(4)
-        if choice == 0:
-            mutated = text[:position] + text[position + generator.randint(1, 8) :]
-        elif choice == 1:
-            mutated = text[:position] + generator.choice(pieces) + text[position:]
-        elif choice == 2:
-            mutated = text[:position] + generator.choice(pieces) + text[position + 1 :]
-        else:
-            end = generator.randrange(position, len(text))
-            mutated = text[:end] + text[position:end] + text[end:]
+    for mutated in mutations(generator, [text], pieces, 400):
         try:
             D.parse_sketch(mutated, planning_domain, repository)
         except kr.SemanticError:

@@ -1,7 +1,7 @@
 #include "kr/ps/base/parse.hpp"
 
-#include "foundation/type_list.hpp"
 #include "kr/ps/conditions.hpp"
+#include "ps/atom_kinds.hpp"
 #include "reader/errors.hpp"
 #include "reader/family_keywords.hpp"
 #include "reader/interner.hpp"
@@ -22,9 +22,7 @@ namespace
 using F = BaseFamilyTag;
 using reader::Category;
 namespace kinds = ps::dl;
-
-template<typename X>
-inline constexpr Category category_of_v = std::is_same_v<X, kinds::BooleanFeature> ? Category::Boolean : Category::Numerical;
+using reading::kind_position;
 
 /// A declared feature: its kind and its position among the features of its kind.
 struct Declared
@@ -32,27 +30,6 @@ struct Declared
     Category kind;
     std::size_t position;
 };
-
-/// The position in `Kinds` (a list of concrete condition or effect types) of
-/// the kind that `keyword` names for a feature of kind `feature`; the list's
-/// size when none does.
-template<typename Kinds>
-std::size_t kind_position(std::string_view keyword, Category feature)
-{
-    std::size_t found = Kinds::size;
-    std::size_t position = 0;
-    zub::for_each_type(Kinds {},
-                       [&]<typename T>()
-                       {
-                           using Of = KindOf<T>;
-                           if (found == Kinds::size && KindWords<typename Of::kind>::keyword == keyword && category_of_v<typename Of::feature> == feature)
-                           {
-                               found = position;
-                           }
-                           ++position;
-                       });
-    return found;
-}
 
 /// Resolves and interns one read sketch: every name and kind is checked,
 /// and every expression resolved without storing, before anything is
@@ -168,23 +145,8 @@ private:
     template<typename Variant, typename Concrete, typename Kinds>
     zub::Index<Variant> intern_atom(const reader::ast::SketchAtom& atom)
     {
-        const Category feature_kind = m_declared.at(atom.symbol).kind;
-        const std::size_t wanted = kind_position<Kinds>(atom.keyword, feature_kind);
-        zub::Data<Concrete> concrete;
-        std::size_t position = 0;
-        zub::for_each_type(Kinds {},
-                           [&]<typename T>()
-                           {
-                               if (position++ == wanted)
-                               {
-                                   zub::Data<T> record;
-                                   record.feature = feature_of<typename KindOf<T>::feature>(atom.symbol);
-                                   concrete.variant = m_repository.get_or_create(record).first;
-                               }
-                           });
-        zub::Data<Variant> variant;
-        variant.variant = m_repository.get_or_create(concrete).first;
-        return m_repository.get_or_create(variant).first;
+        const std::size_t wanted = kind_position<Kinds>(atom.keyword, m_declared.at(atom.symbol).kind);
+        return reading::intern_atom<Variant, Concrete, Kinds>(m_repository, wanted, [&]<typename X>() { return feature_of<X>(atom.symbol); });
     }
 
     zub::Index<Rule<F>> intern_rule(const reader::ast::SketchRule& rule)

@@ -1,7 +1,7 @@
 #include "kr/ps/base/factory.hpp"
 #include "kr/ps/base/parse.hpp"
 #include "kr/ps/base/python/bindings.hpp"
-#include "qel/formalism/planning/planning_domain.hpp"
+#include "kr/ps/python/library_call.hpp"
 
 #include <nanobind/stl/string.h>
 
@@ -11,29 +11,6 @@ namespace talvo::python
 namespace
 {
 using namespace kr::ps::base::dl;
-using qel::formalism::planning::PlanningDomain;
-
-/// A parameter of a kr operation as Python passes it: a planning domain
-/// where the operation takes a domain handle.
-template<typename T>
-using PythonParameter = std::conditional_t<std::is_same_v<T, DomainView>, const PlanningDomain&, T>;
-
-DomainView to_kr(const PlanningDomain& domain) { return domain.get_domain(); }
-template<typename T>
-T& to_kr(T& value) noexcept
-{
-    return value;
-}
-
-/// The kr operation `Operation` called from Python: each planning domain
-/// given is passed on as its domain handle, every other argument as it is.
-template<auto Operation>
-struct FromPython;
-template<typename Result, typename... Parameters, Result (*Operation)(Parameters...)>
-struct FromPython<Operation>
-{
-    static Result call(PythonParameter<Parameters>... arguments) { return Operation(to_kr(arguments)...); }
-};
 }
 
 // Sketches made from text keep their repository (the last argument) alive.

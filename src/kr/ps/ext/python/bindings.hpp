@@ -40,6 +40,11 @@ void bind_ext_module_programs(nb::module_& m, ExtPolicyRepositoryClass& reposito
 void bind_ext_repository(nb::module_& m, ExtPolicyRepositoryClass& repository);
 void bind_module_program_execution(nb::module_& m);
 
+// The execution-record view classes of each tag, a step of the execution
+// binder.
+void bind_ground_execution_records(nb::module_& m);
+void bind_lifted_execution_records(nb::module_& m);
+
 // The steps of `kr.ps.ext.dl`.
 void bind_ext_features(nb::module_& m, ExtPolicyRepositoryClass& repository);
 void bind_ext_conditions(nb::module_& m, ExtPolicyRepositoryClass& repository);

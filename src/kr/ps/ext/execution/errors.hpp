@@ -1,0 +1,14 @@
+#pragma once
+
+#include <stdexcept>
+
+// The failures of module-program execution with a fixed message, one thrower
+// per message.
+namespace talvo::kr::ps::ext
+{
+
+[[noreturn]] inline void throw_invalid_execution_phase() { throw std::invalid_argument("invalid ExecutionPhase"); }
+
+[[noreturn]] inline void throw_caller_chain_not_finite() { throw std::logic_error("Call stack caller chain is not finite."); }
+
+}

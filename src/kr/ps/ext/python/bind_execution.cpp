@@ -1,0 +1,79 @@
+#include "datasets/python/tag_names.hpp"
+#include "kr/ps/ext/execution/execution_builder.hpp"
+#include "kr/ps/ext/execution/execution_repository.hpp"
+#include "kr/ps/ext/execution/records.hpp"
+#include "kr/ps/ext/python/bindings.hpp"
+
+#include <type_traits>
+
+namespace talvo::python
+{
+
+namespace
+{
+/// A plain enumeration, without docstring.
+void bind_execution_phase(nb::module_& m)
+{
+    nb::enum_<kr::ps::ext::ExecutionPhase>(m, "ExecutionPhase")
+        .value("INTERNAL", kr::ps::ext::ExecutionPhase::INTERNAL)
+        .value("EXTERNAL", kr::ps::ext::ExecutionPhase::EXTERNAL);
+}
+
+// Places of the classes that later parts of the subsystem add; empty until
+// they do.
+void bind_proof_status(nb::module_&) {}
+void bind_proof_state_transition(nb::module_&) {}
+void bind_proof_edge_label(nb::module_&) {}
+template<typename T>
+void bind_evaluation_context_and_environment(nb::module_&)
+{
+}
+template<typename T>
+void bind_feature_evaluation(nb::module_&)
+{
+}
+template<typename T>
+void bind_proofs_searches_and_steps(nb::module_&)
+{
+}
+void bind_search_functions(nb::module_&) {}
+
+/// The per-tag classes, in this order: the repository and the builder (no
+/// constructors: a task context owns them), the evaluation context and
+/// environment, the feature-evaluation functions, the four execution-record
+/// views, then the proof labels, graphs, results, options, steps and the
+/// successor expander.
+template<typename T>
+void bind_execution_for(nb::module_& m)
+{
+    nb::class_<kr::ps::ext::ExecutionRepository<T>>(m, tagged_name<T>("ExecutionRepository").c_str());
+    nb::class_<kr::ps::ext::ExecutionBuilder<T>>(m, tagged_name<T>("ExecutionBuilder").c_str());
+    bind_evaluation_context_and_environment<T>(m);
+    bind_feature_evaluation<T>(m);
+    if constexpr (std::is_same_v<T, qel::GroundTag>)
+    {
+        bind_ground_execution_records(m);
+    }
+    else
+    {
+        bind_lifted_execution_records(m);
+    }
+    bind_proofs_searches_and_steps<T>(m);
+}
+}
+
+/// The order is part of the interface: classes and functions become visible
+/// in this order, and the ground overloads of a function shared by both tags
+/// come before the lifted ones.
+void bind_module_program_execution(nb::module_& m)
+{
+    bind_execution_phase(m);
+    bind_proof_status(m);
+    bind_proof_state_transition(m);
+    bind_proof_edge_label(m);
+    bind_execution_for<qel::GroundTag>(m);
+    bind_execution_for<qel::LiftedTag>(m);
+    bind_search_functions(m);
+}
+
+}

@@ -1,0 +1,11 @@
+#include "kr/ps/ext/python/execution_record_binder.hpp"
+
+namespace talvo::python
+{
+
+void bind_lifted_execution_records(nb::module_& m)
+{
+    execution_records::bind_all<qel::LiftedTag>(m);
+}
+
+}
