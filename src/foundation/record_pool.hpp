@@ -21,38 +21,47 @@ public:
     /// holding what it held, possibly with larger capacities.
     Record* acquire()
     {
-        if (!m_free.empty())
+        if (m_free_count != 0)
         {
-            Record* record = m_free.back();
-            m_free.pop_back();
-            return record;
+            return m_free[--m_free_count];
         }
-        const auto wanted = m_owned.size() + 1;
-        grow_to(m_free, wanted);
-        grow_to(m_owned, wanted);
-        m_owned.push_back(std::make_unique<Record>());
-        return m_owned.back().get();
+        return make_record();
     }
 
-    void release(Record* record) noexcept { m_free.push_back(record); }
+    void release(Record* record) noexcept { m_free[m_free_count++] = record; }
 
     /// The number of records the pool ever made.
     std::uint64_t owned_count() const noexcept { return m_owned.size(); }
     /// The number of records not in use.
-    std::uint64_t free_count() const noexcept { return m_free.size(); }
+    std::uint64_t free_count() const noexcept { return m_free_count; }
 
 private:
-    template<typename Vector>
-    static void grow_to(Vector& vector, std::size_t wanted)
+    /// A new record, with room for it among the free ones made first.
+    [[gnu::noinline]] Record* make_record()
     {
-        if (vector.capacity() < wanted)
+        const auto wanted = m_owned.size() + 1;
+        if (m_free_capacity < wanted)
         {
-            vector.reserve(vector.capacity() == 0 ? wanted : std::max(wanted, 2 * vector.capacity()));
+            const auto capacity = std::max<std::size_t>(wanted, 2 * m_free_capacity);
+            auto free = std::make_unique_for_overwrite<Record*[]>(capacity);
+            std::copy_n(m_free.get(), m_free_count, free.get());
+            m_free = std::move(free);
+            m_free_capacity = capacity;
         }
+        if (m_owned.capacity() < wanted)
+        {
+            m_owned.reserve(std::max(wanted, 2 * m_owned.capacity()));
+        }
+        m_owned.push_back(std::make_unique<Record>());
+        return m_owned.back().get();
     }
 
     std::vector<std::unique_ptr<Record>> m_owned;
-    std::vector<Record*> m_free;
+    /// The records not in use, `m_free_count` of them, in room for every
+    /// record owned: giving one back never allocates.
+    std::unique_ptr<Record*[]> m_free;
+    std::size_t m_free_count = 0;
+    std::size_t m_free_capacity = 0;
 };
 
 /// One record taken from a `RecordPool`, given back when the handle goes

@@ -24,14 +24,14 @@ void* TrivialBlocks::grow(void* block, std::size_t used, std::size_t& block_byte
         if (block_bytes >= huge_page)
         {
             // A mapping of its own: the kernel moves its pages, the advice
-            // goes with them.
+            // goes with them. A trimmed block has two parts of different
+            // advice, which the kernel does not remap as one: it is copied.
             void* moved = mremap(block, block_bytes, rounded, MREMAP_MAYMOVE);
-            if (moved == MAP_FAILED)
+            if (moved != MAP_FAILED)
             {
-                throw std::bad_alloc();
+                block_bytes = rounded;
+                return moved;
             }
-            block_bytes = rounded;
-            return moved;
         }
         void* mapped = mmap(nullptr, rounded, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (mapped == MAP_FAILED)
@@ -44,7 +44,7 @@ void* TrivialBlocks::grow(void* block, std::size_t used, std::size_t& block_byte
         {
             std::memcpy(mapped, block, used);
         }
-        std::free(block);
+        release(block, block_bytes);
         block_bytes = rounded;
         return mapped;
     }
@@ -57,6 +57,24 @@ void* TrivialBlocks::grow(void* block, std::size_t used, std::size_t& block_byte
     }
     block_bytes = bytes;
     return grown;
+}
+
+void TrivialBlocks::trim([[maybe_unused]] void* block, [[maybe_unused]] std::size_t used, [[maybe_unused]] std::size_t block_bytes) noexcept
+{
+#if defined(__linux__)
+    constexpr std::size_t small_page = 4096;
+    const auto kept = (used + small_page - 1) / small_page * small_page;
+    if (block_bytes < huge_page || kept >= block_bytes)
+    {
+        return;
+    }
+    // Advice only, as at growth: a failure leaves the memory resident. The
+    // rest is kept out of huge pages first, so that the kernel does not
+    // gather it into one again in the background.
+    auto* rest = static_cast<std::byte*>(block) + kept;
+    madvise(rest, block_bytes - kept, MADV_NOHUGEPAGE);
+    madvise(rest, block_bytes - kept, MADV_DONTNEED);
+#endif
 }
 
 void TrivialBlocks::release(void* block, std::size_t block_bytes) noexcept

@@ -23,6 +23,11 @@ struct TrivialBlocks
     static void* grow(void* block, std::size_t used, std::size_t& block_bytes, std::size_t bytes);
     /// Releases a block that `grow` returned, with the size it gave.
     static void release(void* block, std::size_t block_bytes) noexcept;
+    /// Gives the memory of a mapping block past its first `used` bytes back
+    /// (the huge page holding the end of the used bytes is split; later
+    /// growth into the rest gets small pages). The block keeps its size and
+    /// its first `used` bytes; a C library block is left as it is.
+    static void trim(void* block, std::size_t used, std::size_t block_bytes) noexcept;
 };
 
 /// A growing array of trivially copyable values for the large numeric rows
@@ -109,6 +114,10 @@ public:
         }
         m_size = count;
     }
+
+    /// Gives back the resident memory past the values that a large array
+    /// holds but does not use (up to a huge page); the capacity stays.
+    void trim() noexcept { TrivialBlocks::trim(m_data, m_size * sizeof(T), m_block_bytes); }
 
     /// Empties the array and gives its memory back.
     void clear() noexcept

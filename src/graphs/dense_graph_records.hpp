@@ -208,6 +208,15 @@ protected:
         const auto released_edge_properties = m_edge_properties.release();
     }
 
+    /// Gives back the resident memory of the edge rows past the edges, once
+    /// no more are added.
+    void trim_edge_records() noexcept
+    {
+        m_edge_sources.trim();
+        m_edge_targets.trim();
+        m_edge_positions.trim();
+    }
+
     void reserve_edge_records(std::uint64_t num_edges)
     {
         m_edge_sources.reserve(num_edges);

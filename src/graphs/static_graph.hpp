@@ -138,6 +138,7 @@ public:
     {
         SourceMajorAppender appender(*this);
         std::forward<Fill>(fill)(appender);
+        this->trim_edge_records();
         m_out_edge_offsets.resize(this->get_num_vertices() + 1, static_cast<std::uint32_t>(this->get_num_edges()));
     }
 

@@ -81,7 +81,7 @@ struct EvaluationFixture
         EXPECT_EQ(repository_counts(), records);
     }
 
-    /// The owned and free counts of the eight pools, results then keys.
+    /// The owned and free counts of the six pools, working values then keys.
     std::vector<std::uint64_t> pool_counts() const
     {
         using namespace talvo::kr::dl;
@@ -92,8 +92,6 @@ struct EvaluationFixture
             counts.push_back(pool.owned_count());
             counts.push_back(pool.free_count());
         };
-        add(builder.pool<WorkingDenotation<BooleanTag>>());
-        add(builder.pool<WorkingDenotation<NumericalTag>>());
         add(builder.pool<WorkingDenotation<ConceptTag>>());
         add(builder.pool<WorkingDenotation<RoleTag>>());
         add(builder.pool<DenotationKey<BooleanTag>>());

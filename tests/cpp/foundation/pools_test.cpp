@@ -4,6 +4,7 @@
 #include "foundation/raw_vector_pool.hpp"
 #include "foundation/record_pool.hpp"
 #include "foundation/segmented_buffer.hpp"
+#include "foundation/trivial_vector.hpp"
 
 #include <gtest/gtest.h>
 
@@ -192,4 +193,34 @@ TEST(RecordPool, PooledRecordsGoBackOnEveryPath)
     EXPECT_EQ(&*again, kept);
     EXPECT_EQ(again->size(), 100u);
     EXPECT_EQ(pool.free_count(), 0u);
+}
+
+// A large array that gave back its unused memory grows again (its two parts
+// of different page advice cannot be remapped as one) and keeps every value.
+TEST(TrivialVector, GrowsAgainAfterTrimKeepingItsValues)
+{
+    zub::TrivialVector<std::uint32_t> values;
+    const auto fill = [&](std::uint32_t count)
+    {
+        for (auto value = static_cast<std::uint32_t>(values.size()); value < count; ++value)
+        {
+            values.push_back(value * 3);
+        }
+    };
+    fill(600'000); // past 2 MiB: a mapping of its own
+    values.trim();
+    fill(1'500'000);
+    values.trim();
+    values.trim();
+    ASSERT_EQ(values.size(), 1'500'000u);
+    for (std::uint32_t value = 0; value < 1'500'000; ++value)
+    {
+        ASSERT_EQ(values[value], value * 3);
+    }
+    zub::TrivialVector<std::uint32_t> small;
+    small.push_back(7);
+    small.trim();
+    small.push_back(8);
+    EXPECT_EQ(small[0], 7u);
+    EXPECT_EQ(small[1], 8u);
 }

@@ -145,7 +145,10 @@ public:
     /// object; `key_hash` is `hash(key)`.
     std::pair<std::uint32_t, bool> find_or_insert(std::span<const std::uint64_t> key, std::uint64_t key_hash)
     {
-        if (2 * (std::size_t { m_size } + 1) > m_slots.size())
+        // At most three quarters full: a slot's hash half spares most probes
+        // the read of a key, so longer runs cost little, and the table is a
+        // good part of a small repository's memory.
+        if (4 * (std::size_t { m_size } + 1) > 3 * m_slots.size())
             grow();
         const auto tag = key_hash >> 32;
         for (auto slot = tag & m_mask;; slot = (slot + 1) & m_mask)

@@ -4,6 +4,7 @@
 #include "kr/dl/semantics/denotation_words.hpp"
 #include "kr/dl/semantics/denotations.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <tuple>
 #include <type_traits>
@@ -55,9 +56,31 @@ struct WorkingDenotation<NumericalTag>
     std::uint32_t value = 0;
 };
 
-/// A working denotation taken from a builder, given back when the handle goes.
+/// Whether working denotations of category C own words (concepts, roles)
+/// and so come from a builder's pool; booleans and numericals are held in
+/// place.
 template<typename C>
-using PooledDenotation = zub::PooledRecord<WorkingDenotation<C>>;
+inline constexpr bool has_words_v = std::is_same_v<C, ConceptTag> || std::is_same_v<C, RoleTag>;
+
+/// A working boolean or numerical held in place: it owns no memory, so it
+/// needs no pool, and it reads like a pooled record (`*`, `->`).
+template<typename C>
+class HeldDenotation
+{
+public:
+    WorkingDenotation<C>& operator*() noexcept { return m_denotation; }
+    const WorkingDenotation<C>& operator*() const noexcept { return m_denotation; }
+    WorkingDenotation<C>* operator->() noexcept { return &m_denotation; }
+    const WorkingDenotation<C>* operator->() const noexcept { return &m_denotation; }
+
+private:
+    WorkingDenotation<C> m_denotation;
+};
+
+/// A working denotation: for a concept or role taken from a builder and given
+/// back when the handle goes, for a boolean or numerical held in place.
+template<typename C>
+using PooledDenotation = std::conditional_t<has_words_v<C>, zub::PooledRecord<WorkingDenotation<C>>, HeldDenotation<C>>;
 
 /// The record in which a denotation is looked up in (or added to) the
 /// denotation repository.
@@ -80,8 +103,8 @@ public:
     Builder(const Builder&) = delete;
     Builder& operator=(const Builder&) = delete;
 
-    /// The pool of records R: `WorkingDenotation<C>` (working values) or
-    /// `DenotationKey<C>` (keys).
+    /// The pool of records R: `WorkingDenotation<C>` of a concept or role
+    /// (working values) or `DenotationKey<C>` (keys).
     template<typename R>
     zub::RecordPool<R>& pool() noexcept
     {
@@ -96,37 +119,52 @@ public:
     /// A working denotation of category C over `object_count` objects: index
     /// MAX, and for a concept or role that size with every bit clear (earlier
     /// words are dropped, their capacity kept); booleans and numericals get
-    /// the value 0. If clearing throws, the record is back in its pool.
+    /// the value 0 (and take nothing from the builder). If clearing throws,
+    /// the record is back in its pool.
     template<typename C>
     PooledDenotation<C> acquire_denotation(std::uint32_t object_count)
     {
-        PooledDenotation<C> denotation(pool<WorkingDenotation<C>>());
-        denotation->index = {};
-        if constexpr (std::is_same_v<C, ConceptTag> || std::is_same_v<C, RoleTag>)
+        if constexpr (has_words_v<C>)
         {
+            PooledDenotation<C> denotation(pool<WorkingDenotation<C>>());
+            denotation->index = {};
             const auto row_words = words_per_row(object_count);
+            const auto word_count = std::is_same_v<C, RoleTag> ? object_count * row_words : row_words;
             denotation->size = object_count;
-            denotation->words.assign(std::is_same_v<C, RoleTag> ? object_count * row_words : row_words, 0);
+            // Mostly the size of the last use: cleared in place then.
+            if (denotation->words.size() == word_count)
+            {
+                std::fill(denotation->words.begin(), denotation->words.end(), 0);
+            }
+            else
+            {
+                denotation->words.assign(word_count, 0);
+            }
+            return denotation;
         }
         else
         {
-            denotation->value = {};
+            return {};
         }
-        return denotation;
     }
 
     /// A working concept or role over `object_count` objects whose words
     /// hold unspecified values, for a caller that writes every word before
     /// reading any (copies). If sizing throws, the record is back in its pool.
     template<typename C>
-        requires(std::is_same_v<C, ConceptTag> || std::is_same_v<C, RoleTag>)
+        requires has_words_v<C>
     PooledDenotation<C> acquire_denotation_for_overwrite(std::uint32_t object_count)
     {
         PooledDenotation<C> denotation(pool<WorkingDenotation<C>>());
         denotation->index = {};
         denotation->size = object_count;
         const auto row_words = words_per_row(object_count);
-        denotation->words.resize(std::is_same_v<C, RoleTag> ? object_count * row_words : row_words);
+        const auto word_count = std::is_same_v<C, RoleTag> ? object_count * row_words : row_words;
+        // Mostly the size of the last use: no call then.
+        if (denotation->words.size() != word_count)
+        {
+            denotation->words.resize(word_count);
+        }
         return denotation;
     }
 
@@ -140,10 +178,8 @@ public:
     }
 
 private:
-    /// The working values of the four categories, then their keys.
-    std::tuple<zub::RecordPool<WorkingDenotation<BooleanTag>>,
-               zub::RecordPool<WorkingDenotation<NumericalTag>>,
-               zub::RecordPool<WorkingDenotation<ConceptTag>>,
+    /// The working concepts and roles, then the keys of the four categories.
+    std::tuple<zub::RecordPool<WorkingDenotation<ConceptTag>>,
                zub::RecordPool<WorkingDenotation<RoleTag>>,
                zub::RecordPool<DenotationKey<BooleanTag>>,
                zub::RecordPool<DenotationKey<NumericalTag>>,

@@ -35,7 +35,7 @@ public:
     Caches& caches() const noexcept { return *m_caches; }
 
     template<typename F, typename C>
-    CachedDenotation<C> child(const BasicConstructorRepository<F>& repository, zub::Index<Constructor<F, C>> index) const
+    [[gnu::always_inline]] CachedDenotation<C> child(const BasicConstructorRepository<F>& repository, zub::Index<Constructor<F, C>> index) const
     {
         return get_or_evaluate(repository, index, *this);
     }
@@ -51,10 +51,9 @@ template<typename F, typename C, typename Frame>
                                                                   zub::Index<Constructor<F, C>> index,
                                                                   const Frame& frame)
 {
-    const auto& map = frame.caches().template get_map<C>();
-    if (const auto found = map.find(typename DenotationCaches<F>::template Key<C>(repository, index)); found != map.end())
+    if (const auto* found = frame.caches().template get_cache<C>().find(repository.get_index(), index.value))
     {
-        return found->second;
+        return *found;
     }
     return evaluate_and_remember(repository, index, frame);
 }
@@ -65,8 +64,7 @@ template<typename F, typename C, typename Frame>
     auto working = compute_denotation(repository, index, frame);
     const auto& context = frame.context();
     const auto view = intern_denotation(*working, context.builder, context.denotation_repository).first;
-    // Children evaluated above may have grown the map: look the key up anew.
-    return frame.caches().template get_map<C>().try_emplace(typename DenotationCaches<F>::template Key<C>(repository, index), view).first->second;
+    return frame.caches().template get_cache<C>().remember(repository.get_index(), index.value, view);
 }
 
 template<typename C, typename F, typename T>

@@ -9,9 +9,9 @@
 #include <boost/unordered/unordered_flat_map.hpp>
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 namespace talvo::kr::dl::semantics
@@ -51,38 +51,102 @@ private:
 inline zub::ConstBitsetSpan concept_bits(const CachedDenotation<ConceptTag>& denotation) noexcept { return denotation.words; }
 inline ConstRoleRows role_rows(const CachedDenotation<RoleTag>& denotation) noexcept { return denotation.words; }
 
+/// The denotations of category C remembered for constructors, by the
+/// identity of their constructor repository and their index: plain numbers,
+/// so a look-up hashes and compares them without reading the repository.
+/// Copying copies the entries; moving takes them over and leaves the source
+/// empty.
+template<typename C>
+class CategoryCache
+{
+public:
+    CategoryCache() = default;
+    CategoryCache(const CategoryCache&) = default;
+    CategoryCache& operator=(const CategoryCache&) = default;
+    CategoryCache(CategoryCache&& other) noexcept : m_entries(std::move(other.m_entries)) { other.m_entries.clear(); }
+    CategoryCache& operator=(CategoryCache&& other) noexcept
+    {
+        if (this != &other)
+        {
+            m_entries = std::move(other.m_entries);
+            other.m_entries.clear();
+        }
+        return *this;
+    }
+
+    /// The entry of constructor `index` of the repository of identity
+    /// `identity`, or null. The pointer holds until the next `remember`.
+    const CachedDenotation<C>* find(std::uint64_t identity, std::uint32_t index) const noexcept
+    {
+        const auto found = m_entries.find(Key { identity, index });
+        return found == m_entries.end() ? nullptr : &found->second;
+    }
+
+    /// The entry of the constructor, `denotation` made its entry first if it
+    /// has none. A throw (no memory) changes no entry.
+    const CachedDenotation<C>& remember(std::uint64_t identity, std::uint32_t index, const DenotationView<C>& denotation)
+    {
+        return m_entries.try_emplace(Key { identity, index }, denotation).first->second;
+    }
+
+    /// Drops every entry, keeping the table.
+    void clear() noexcept { m_entries.clear(); }
+
+    /// Drops the entries of the repository of identity `identity`.
+    void forget(std::uint64_t identity) noexcept
+    {
+        boost::unordered::erase_if(m_entries, [identity](const auto& entry) { return entry.first.identity == identity; });
+    }
+
+private:
+    struct Key
+    {
+        std::uint64_t identity;
+        std::uint32_t index;
+
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+
+    struct KeyHash
+    {
+        std::size_t operator()(const Key& key) const noexcept
+        {
+            std::uint64_t seed = key.identity;
+            zub::hash_combine(seed, key.index);
+            return seed;
+        }
+    };
+
+    boost::unordered_flat_map<Key, CachedDenotation<C>, KeyHash> m_entries;
+};
+
 /// The denotations that constructors of family F evaluated to on one fixed
-/// state: one map per category from the constructor view to the cached
-/// denotation. Keys hash and compare as views do, by (index, repository identity);
-/// the state is not part of them, so the caches must be cleared (or a new
-/// object used) when the state changes. A constructor repository's `clear`
-/// hands its indices out again: the caches remember each repository's clear
-/// count and drop its entries when the count has moved (`forget_cleared`).
-/// Entries own nothing: the constructor and denotation repositories must
-/// outlive them. Copying copies the maps; moving takes them over and leaves
-/// the source empty.
+/// state: per category the remembered denotation of each constructor view
+/// (`CategoryCache`), keyed as views compare, by (index, repository
+/// identity); the state is not part of them, so the caches must be cleared
+/// (or a new object used) when the state changes. A constructor repository's
+/// `clear` hands its indices out again: the caches remember each repository's
+/// clear count and drop its entries when the count has moved
+/// (`forget_cleared`). Entries own nothing: the constructor and denotation
+/// repositories must outlive them. Copying copies the entries; moving takes
+/// them over and leaves the source empty.
 template<typename F>
 class DenotationCaches
 {
 public:
     template<typename C>
-    using Key = ConstructorView<Constructor<F, C>, F>;
-    template<typename C>
-    using Map = boost::unordered_flat_map<Key<C>, CachedDenotation<C>, zub::Hash<Key<C>>, std::equal_to<Key<C>>>;
-
-    template<typename C>
-    Map<C>& get_map() noexcept
+    CategoryCache<C>& get_cache() noexcept
     {
         return by_category<C>(m_booleans, m_numericals, m_concepts, m_roles);
     }
     template<typename C>
-    const Map<C>& get_map() const noexcept
+    const CategoryCache<C>& get_cache() const noexcept
     {
         return by_category<C>(m_booleans, m_numericals, m_concepts, m_roles);
     }
 
     /// Drops every entry (concepts, roles, booleans, numericals), keeping the
-    /// maps' tables, and forgets the object count and the clear counts.
+    /// pages, and forgets the object count and the clear counts.
     void clear() noexcept
     {
         m_concepts.clear();
@@ -108,11 +172,10 @@ public:
         }
         seen->second = clear_count;
         const auto identity = repository.get_index();
-        const auto of_repository = [identity](const auto& entry) { return entry.first.get_repository().get_index() == identity; };
-        boost::unordered::erase_if(m_concepts, of_repository);
-        boost::unordered::erase_if(m_roles, of_repository);
-        boost::unordered::erase_if(m_booleans, of_repository);
-        boost::unordered::erase_if(m_numericals, of_repository);
+        m_concepts.forget(identity);
+        m_roles.forget(identity);
+        m_booleans.forget(identity);
+        m_numericals.forget(identity);
     }
 
     /// Remembers the object count of the first state the caches serve (after
@@ -134,10 +197,10 @@ public:
     }
 
 private:
-    Map<ConceptTag> m_concepts;
-    Map<RoleTag> m_roles;
-    Map<BooleanTag> m_booleans;
-    Map<NumericalTag> m_numericals;
+    CategoryCache<ConceptTag> m_concepts;
+    CategoryCache<RoleTag> m_roles;
+    CategoryCache<BooleanTag> m_booleans;
+    CategoryCache<NumericalTag> m_numericals;
     std::optional<std::uint32_t> m_object_count;
     /// Identity index of each constructor repository served -> its clear
     /// count when last seen.

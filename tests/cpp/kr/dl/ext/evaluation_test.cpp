@@ -75,12 +75,11 @@ struct ExtEvaluation
         return std::get<ConstructorView<Constructor<X, C>, X>>(parse_constructor(text, *constructors, *constructors->get_formalism_repository(), scope_of_repository(*constructors)));
     }
 
-    /// The owned counts of the eight pools, then the record counts of the
+    /// The owned counts of the six pools, then the record counts of the
     /// four sets of the denotation repository.
     std::vector<std::uint64_t> counts() const
     {
-        return { builder.pool<WorkingDenotation<BooleanTag>>().owned_count(), builder.pool<WorkingDenotation<NumericalTag>>().owned_count(),
-                 builder.pool<WorkingDenotation<ConceptTag>>().owned_count(), builder.pool<WorkingDenotation<RoleTag>>().owned_count(),
+        return { builder.pool<WorkingDenotation<ConceptTag>>().owned_count(), builder.pool<WorkingDenotation<RoleTag>>().owned_count(),
                  builder.pool<DenotationKey<BooleanTag>>().owned_count(),     builder.pool<DenotationKey<NumericalTag>>().owned_count(),
                  builder.pool<DenotationKey<ConceptTag>>().owned_count(),     builder.pool<DenotationKey<RoleTag>>().owned_count(),
                  denotations->get_set<BooleanTag>().size(),                   denotations->get_set<NumericalTag>().size(),
@@ -91,8 +90,7 @@ struct ExtEvaluation
     bool pools_idle() const
     {
         const auto idle = [](const auto& pool) { return pool.owned_count() == pool.free_count(); };
-        return idle(builder.pool<WorkingDenotation<ConceptTag>>()) && idle(builder.pool<WorkingDenotation<RoleTag>>())
-               && idle(builder.pool<WorkingDenotation<BooleanTag>>()) && idle(builder.pool<WorkingDenotation<NumericalTag>>());
+        return idle(builder.pool<WorkingDenotation<ConceptTag>>()) && idle(builder.pool<WorkingDenotation<RoleTag>>());
     }
 };
 
