@@ -50,3 +50,12 @@ function(vurevoz_add_binding_library target)
   target_link_libraries(${target} PRIVATE vurevoz_warnings)
   target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
 endfunction()
+
+# The precompiled header of a native target: the third-party and standard
+# headers of src/foundation/precompiled.hpp, then the project headers given,
+# those that most of the target's units include and spend their first
+# seconds on (the formalism repository, the constructor repositories, whose
+# explicit instantiation declarations instantiate every family's tables).
+function(vurevoz_precompile_native target)
+  target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src/foundation/precompiled.hpp ${ARGN})
+endfunction()
