@@ -35,6 +35,10 @@ function(vurevoz_add_extension target)
   nanobind_add_module(${target} BACKEND_MODULE nanobind_backend STABLE_ABI_VERSION ${VUREVOZ_STABLE_ABI} ${ARGN})
   target_link_libraries(${target} PRIVATE vurevoz_warnings vurevoz_python)
   target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
+  # Every extension defines the same export macro (read by no code), so that
+  # one extension's precompiled header can serve another's units: GCC
+  # refuses a header made with a different macro defined.
+  set_target_properties(${target} PROPERTIES DEFINE_SYMBOL VUREVOZ_EXTENSION_EXPORTS)
 endfunction()
 
 # A static library of binding code that several extensions link, compiled as
