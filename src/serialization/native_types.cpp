@@ -18,7 +18,9 @@ std::span<NativeType const* const> native_types()
             types::ext_constructor_types(),
             types::uns_constructor_types(),
             types::denotation_types(),
-            {}, // Base, Ext and Uns policy types
+            types::base_policy_types(),
+            {}, // Ext policy types
+            types::uns_policy_types(),
             {}, // execution records
             types::graph_label_types(),
             types::graph_types(),

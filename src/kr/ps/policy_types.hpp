@@ -78,6 +78,19 @@ struct Module;
 struct ModuleProgram;
 }
 
+namespace ext
+{
+/// The seven module rule kinds, in the order of their tables and of the
+/// alternatives of the rule variant.
+using RuleKinds = zub::TypeList<Rule<LoadTag<kr::dl::ConceptTag>>,
+                                Rule<LoadTag<kr::dl::RoleTag>>,
+                                Rule<SketchTag>,
+                                Rule<DoTag>,
+                                Rule<CallTag>,
+                                Rule<ChooseTag<kr::dl::ConceptTag>>,
+                                Rule<ChooseTag<kr::dl::RoleTag>>>;
+}
+
 /// The concrete condition kinds of family F, in the order of their variant's
 /// alternatives and of the repository's tables.
 template<typename F, typename D>
@@ -124,18 +137,9 @@ using ExtFeatureTypes = zub::TypeList<Feature<ExtFamilyTag, kr::dl::ConceptTag>,
 using ExtPolicyTypes = zub::concat_t<BasePolicyTypes,
                                      ExtFeatureTypes,
                                      ConditionEffectTypes<ExtFamilyTag>,
-                                     zub::TypeList<Rule<ExtFamilyTag>,
-                                                   ext::Rule<ext::LoadTag<kr::dl::ConceptTag>>,
-                                                   ext::Rule<ext::LoadTag<kr::dl::RoleTag>>,
-                                                   ext::Rule<ext::SketchTag>,
-                                                   ext::Rule<ext::DoTag>,
-                                                   ext::Rule<ext::CallTag>,
-                                                   ext::Rule<ext::ChooseTag<kr::dl::ConceptTag>>,
-                                                   ext::Rule<ext::ChooseTag<kr::dl::RoleTag>>,
-                                                   ext::MemoryState,
-                                                   ext::ModuleSymbol,
-                                                   ext::Module,
-                                                   ext::ModuleProgram>>;
+                                     zub::TypeList<Rule<ExtFamilyTag>>,
+                                     ext::RuleKinds,
+                                     zub::TypeList<ext::MemoryState, ext::ModuleSymbol, ext::Module, ext::ModuleProgram>>;
 
 using UnsPolicyTypes = zub::TypeList<ConcreteFeature<UnsFamilyTag, DlTag, dl::BooleanFeature>,
                                      Feature<UnsFamilyTag, dl::BooleanFeature>,
@@ -190,6 +194,8 @@ struct TableTypesOf<ExtFamilyTag>
     using type = zub::concat_t<detail::BasePolicyTypes,
                                detail::ExtFeatureTypes,
                                detail::ConditionEffectTypes<ExtFamilyTag>,
+                               zub::TypeList<Rule<ExtFamilyTag>>,
+                               ext::RuleKinds,
                                zub::TypeList<ext::MemoryState, ext::ModuleSymbol>>;
 };
 

@@ -11,6 +11,8 @@
 #include "kr/ps/conditions.hpp"
 #include "kr/ps/ext/memory_state.hpp"
 #include "kr/ps/ext/module_symbol.hpp"
+#include "kr/ps/ext/rule_variant.hpp"
+#include "kr/ps/ext/rules.hpp"
 #include "kr/ps/features.hpp"
 #include "kr/ps/policy_types.hpp"
 #include "kr/ps/repository_fwd.hpp"
@@ -76,6 +78,19 @@ struct Tables<zub::TypeList<T, Ts...>>
     zub::IndexedHashSet<T> head;
     Tables<zub::TypeList<Ts...>> tail;
 };
+
+/// Whether the record holds a variant without alternative (its own, or one
+/// in a list, as a call rule's arguments): such a record cannot be stored.
+template<typename D>
+bool holds_empty_variant(const D& data) noexcept
+{
+    if constexpr (requires { data.variant.has_value(); })
+        return !data.variant.has_value();
+    else if constexpr (requires { data.holds_empty_variant(); })
+        return data.holds_empty_variant();
+    else
+        return false;
+}
 }
 
 /// The policy repository of family F: one interning table per type of
@@ -126,7 +141,7 @@ public:
     /// The index of the stored record equal to `data`, or of a new copy of it
     /// (second: true), which is also written into `data.index`. Index lists
     /// that the record keeps as sets are put in canonical order in `data`
-    /// first. A record whose variant is empty is refused with
+    /// first. A record holding an empty variant is refused with
     /// `std::runtime_error` "variant::apply: no value". On any failure nothing
     /// is stored and `data.index` holds the index the record would have
     /// received; callers must not use it.
@@ -139,13 +154,10 @@ public:
             data.canonicalize();
         }
         auto& table = m_tables.template get<T>();
-        if constexpr (requires { data.variant.has_value(); })
+        if (detail::holds_empty_variant(data))
         {
-            if (!data.variant.has_value())
-            {
-                data.index = zub::Index<T>(static_cast<std::uint32_t>(table.base() + table.size()));
-                zub::throw_variant_empty();
-            }
+            data.index = zub::Index<T>(static_cast<std::uint32_t>(table.base() + table.size()));
+            zub::throw_variant_empty();
         }
         return table.insert(data);
     }
@@ -215,4 +227,4 @@ using PolicyView = zub::View<zub::Index<T>, R>;
 /// `Family`'s policy repository.
 #define TALVO_KR_PS_POLICY_TABLE_RANGE(Family, first, last) BOOST_PP_REPEAT_FROM_TO(first, last, TALVO_KR_PS_POLICY_TABLE, (, Family))
 
-TALVO_KR_PS_POLICY_TABLES(extern, ::talvo::kr::ExtFamilyTag, 44)
+TALVO_KR_PS_POLICY_TABLES(extern, ::talvo::kr::ExtFamilyTag, 52)

@@ -12,6 +12,7 @@
 // Included by the family units only: it instantiates the whole family.
 
 #include "kr/dl/concept_or_role.hpp"
+#include "kr/dl/semantics/layouts.hpp"
 #include "serialization/types/dl_constructors.hpp"
 #include "serialization/types/dl_fields.hpp"
 #include "serialization/types/predicates.hpp"
@@ -29,11 +30,7 @@ namespace sem = talvo::kr::dl::semantics;
 /// The reference text of `index` as a view of type X over the family's
 /// constructor repository.
 template<typename X, typename F>
-boost::json::value reference(Dictionaries::Archive const& archive, void const* repository, std::uint32_t index)
-{
-    const ConstructorView<X, F> view(*static_cast<dl::BasicConstructorRepository<F> const*>(repository), Index<X>(index));
-    return archive.dictionaries->to_value(native_type_of<ConstructorView<X, F>>(), &view, archive.owner);
-}
+inline constexpr ReferenceWriter reference = &view_reference<X, dl::BasicConstructorRepository<F>>;
 
 /// The reference writers of a stored variant's alternatives, in alternative order.
 template<typename F, typename V>
@@ -41,7 +38,7 @@ struct Alternatives;
 template<typename F, typename... Xs>
 struct Alternatives<F, Variant<Index<Xs>...>>
 {
-    static constexpr ReferenceWriter writers[] = { &reference<Xs, F>... };
+    static constexpr ReferenceWriter writers[] = { reference<Xs, F>... };
 };
 
 template<typename T>
@@ -73,7 +70,7 @@ struct Describe
                      .repository = formalism(),
                      .target = &predicate_reference<typename IsPredicate<X>::kind> };
         else
-            return { .kind = FieldKind::reference, .index = index.value, .repository = &repository, .target = &reference<X, F> };
+            return { .kind = FieldKind::reference, .index = index.value, .repository = &repository, .target = reference<X, F> };
     }
 
     template<typename... Xs>
@@ -90,7 +87,7 @@ struct Describe
 
     FieldValue operator()(const dl::ObjectList& objects) const
     {
-        return { .kind = FieldKind::objects, .objects = std::span<dl::ObjectIndex const>(objects), .repository = formalism() };
+        return index_list(objects, formalism(), &object_reference);
     }
 
     FieldValue operator()(bool flag) const { return { .kind = FieldKind::boolean, .flag = flag }; }

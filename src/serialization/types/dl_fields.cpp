@@ -5,6 +5,8 @@
 
 #include <boost/json/array.hpp>
 
+#include <cstring>
+
 namespace zub::serialization::types
 {
 
@@ -25,12 +27,16 @@ void write_field(Dictionaries::Archive& archive, std::string_view name, FieldVal
         case FieldKind::text:
             value = boost::json::string(field.text);
             break;
-        case FieldKind::objects:
+        case FieldKind::list:
         {
             boost::json::array items;
-            items.reserve(field.objects.size());
-            for (const auto object : field.objects)
-                items.push_back(object_reference(archive, field.repository, object.value));
+            items.reserve(field.list.size() / sizeof(std::uint32_t));
+            for (std::size_t offset = 0; offset < field.list.size(); offset += sizeof(std::uint32_t))
+            {
+                std::uint32_t index = 0;
+                std::memcpy(&index, field.list.data() + offset, sizeof(index));
+                items.push_back(field.target(archive, field.repository, index));
+            }
             value = std::move(items);
             break;
         }

@@ -1,15 +1,17 @@
 #pragma once
 
-// The fields of description-logic records as the row writers read them: one
-// erased description of a stored field (`FieldValue`), written into a row by
-// one non-template function. The typed code that reads a field and makes its
-// description lives in dl_declarations.hpp.
+// The fields of interned records (description-logic constructors, policy
+// records) as the row writers read them: one erased description of a stored
+// field (`FieldValue`), written into a row by one non-template function. The
+// typed code that reads a field and makes its description lives with each
+// family's declarations (dl_declarations.hpp, policy_declarations.hpp).
 
-#include "kr/dl/semantics/layouts.hpp"
-#include "serialization/dictionaries.hpp"
+#include "foundation/view.hpp"
+#include "serialization/native_type.hpp"
 
 #include <boost/json/value.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -23,6 +25,15 @@ namespace zub::serialization::types
 /// layer from which a predicate or an object is searched).
 using ReferenceWriter = boost::json::value (*)(Dictionaries::Archive const& archive, void const* repository, std::uint32_t index);
 
+/// The reference writer of the records of X viewed over repositories of type
+/// R: the reference text of `View<Index<X>, R>` at (`repository`, `index`).
+template<typename X, typename R>
+boost::json::value view_reference(Dictionaries::Archive const& archive, void const* repository, std::uint32_t index)
+{
+    const View<Index<X>, R> view(*static_cast<R const*>(repository), Index<X>(index));
+    return archive.dictionaries->to_value(native_type_of<View<Index<X>, R>>(), &view, archive.owner);
+}
+
 /// How a stored field is written into its column.
 enum class FieldKind : std::uint8_t
 {
@@ -34,9 +45,10 @@ enum class FieldKind : std::uint8_t
     number,
     /// A JSON string holding every byte of `text`.
     text,
-    /// A JSON array of the reference texts of `objects` (planning objects
-    /// searched from `repository`) in stored order.
-    objects,
+    /// A JSON array, reserved to the list's length, of the reference texts
+    /// through `target` of the 32-bit indices stored in `list`, in stored
+    /// order; an empty list gives an empty array and touches no table.
+    list,
     /// The reference text of the active alternative `alternative` (no_value
     /// for none) of a stored variant, whose index is `index`, through
     /// `alternatives[alternative]`.
@@ -49,12 +61,21 @@ struct FieldValue
     std::uint32_t index = 0;
     bool flag = false;
     std::string_view text {};
-    std::span<talvo::kr::dl::ObjectIndex const> objects {};
+    /// The stored bytes of a list of 32-bit indices.
+    std::span<std::byte const> list {};
     void const* repository = nullptr;
     ReferenceWriter target = nullptr;
     std::uint8_t alternative = 0;
     std::span<ReferenceWriter const> alternatives {};
 };
+
+/// The list field of the stored index list `indices`, written through `target`.
+template<typename List>
+FieldValue index_list(const List& indices, void const* repository, ReferenceWriter target)
+{
+    static_assert(sizeof(*indices.data()) == sizeof(std::uint32_t));
+    return { .kind = FieldKind::list, .list = std::as_bytes(std::span(indices.data(), indices.size())), .repository = repository, .target = target };
+}
 
 /// Sets the column `name` of the archive's row to the JSON value of `field`.
 /// An empty variant throws `std::runtime_error` "variant::apply: no value"

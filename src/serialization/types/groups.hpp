@@ -22,6 +22,12 @@ std::span<NativeType const* const> uns_constructor_types();
 /// The denotations of every family.
 std::span<NativeType const* const> denotation_types();
 
+/// The Base family's policy types.
+std::span<NativeType const* const> base_policy_types();
+
+/// The Uns family's boolean features and classifiers.
+std::span<NativeType const* const> uns_policy_types();
+
 /// The labels of the state graphs' vertices and edges.
 std::span<NativeType const* const> graph_label_types();
 

@@ -18,6 +18,27 @@ CARRY = '(b_nonempty (r_atomic_state "carry"))'
 FREE = '(b_nonempty (c_atomic_state "free"))'
 FEW_FREE = '(n_lt (n_count (c_atomic_state "free")) (n_const 3))'
 
+# A classifier of two features whose two clauses share the literal p.
+EXAMPLE_CLASSIFIER = f"""(:classifier
+    (:symbol cls)
+    (:features
+        (:boolean
+            (:symbol p)
+            (:expression {CARRY})
+        )
+        (:boolean
+            (:symbol q)
+            (:expression {FREE})
+        )
+    )
+    (:expression
+        (or
+            (and p (not q))
+            (and q p)
+        )
+    )
+)"""
+
 
 class UnsPolicyTask:
     """An Uns policy repository over an Uns constructor repository of a fixture domain (gripper

@@ -5,6 +5,10 @@ Each family's probes live in a test extension of their own (`_base_probe`, `_ext
 here go to the extension of the family whose class their first argument has.
 """
 
+# The package first: the probes' signatures below name its classes, and a signature
+# rendered before they are registered names the C++ types instead.
+import vurevoz._vurevoz  # noqa: F401
+
 import _base_probe
 import _ext_probe
 import _uns_probe

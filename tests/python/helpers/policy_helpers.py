@@ -69,6 +69,22 @@ class PolicyTask:
         variant.variant = concrete.get_index()
         return concrete, self.repository.get_or_create(variant)
 
+    def rule(self, symbol, conditions=(), effects=()):
+        """The rule `symbol` over condition and effect variants."""
+        data = P.RuleData()
+        data.symbol = symbol
+        data.conditions = [c.get_index() for c in conditions]
+        data.effects = [e.get_index() for e in effects]
+        return self.repository.get_or_create(data)
+
+    def sketch(self, boolean=(), numerical=(), rules=()):
+        """The sketch of the given feature handles and rules."""
+        data = P.SketchData()
+        data.boolean_features = [f.get_index() for f in boolean]
+        data.numerical_features = [f.get_index() for f in numerical]
+        data.rules = [r.get_index() for r in rules]
+        return self.repository.get_or_create(data)
+
     def transition(self, source, target):
         context_class = getattr(D, f"{self.kind.capitalize()}EvaluationContext")
         return context_class(source, target, self.builder, self.denotations)

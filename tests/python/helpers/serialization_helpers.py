@@ -105,6 +105,57 @@ def _uns_classes():
 
 UNS_CLASSES = _uns_classes()
 
+
+
+def _base_policy_tables():
+    """(class, columns) of the Base policy table types in native-type order."""
+    P, D = kr.ps.base, kr.ps.base.dl
+    conditions = ["PositiveBoolean", "NegativeBoolean", "EqualZeroNumerical", "GreaterZeroNumerical"]
+    effects = ["PositiveBoolean", "NegativeBoolean", "UnchangedBoolean", "IncreasesNumerical", "DecreasesNumerical", "UnchangedNumerical"]
+    return [
+        (D.BooleanFeature, ["variant"]),
+        (D.NumericalFeature, ["variant"]),
+        (D.ConcreteBooleanFeature, ["symbol", "expression"]),
+        (D.ConcreteNumericalFeature, ["symbol", "expression"]),
+        (P.ConditionVariant, ["variant"]),
+        (D.ConcreteConditionVariant, ["variant"]),
+        *[(getattr(D, kind + "Condition"), ["feature"]) for kind in conditions],
+        (P.EffectVariant, ["variant"]),
+        (D.ConcreteEffectVariant, ["variant"]),
+        *[(getattr(D, kind + "Effect"), ["feature"]) for kind in effects],
+        (P.Rule, ["symbol", "conditions", "effects"]),
+        (P.Sketch, ["boolean_features", "numerical_features", "rules"]),
+    ]
+
+
+BASE_POLICY_TABLES = _base_policy_tables()
+UNS_POLICY_TABLES = [
+    (kr.uns.dl.ConcreteBooleanFeature, ["symbol", "expression"]),
+    (kr.uns.dl.BooleanFeature, ["variant"]),
+    (kr.uns.ClassifierLiteral, ["feature", "polarity"]),
+    (kr.uns.ClassifierClause, ["literals"]),
+    (kr.uns.Classifier, ["symbol", "features", "clauses"]),
+]
+
+
+def policy_registry(policy_tables, semantics, fields=None, skip=()):
+    """A registry with a table for every policy class of `policy_tables`
+    (prefix: its name followed by ':'; selection: the entry of `fields` under
+    its name, if any), for every class of the constructors of `semantics` that
+    has the Base kinds (prefix `Name#`), for the objects and the predicates,
+    but the classes named in `skip`."""
+    fields = fields or {}
+    dictionaries = Dictionaries()
+    for native_type, _ in policy_tables:
+        name = native_type.__name__
+        if name not in skip:
+            serialization.register_table(dictionaries, native_type, name + "s", name + ":", fields.get(name))
+    tables = [(getattr(semantics, name), f"{name}#") for name in BASE_COLUMNS if name not in skip]
+    for native_type, prefix in [*tables, (Object, "o"), *zip(PREDICATES, ("ps", "pf", "pd"))]:
+        serialization.register_table(dictionaries, native_type, prefix + "s", prefix)
+    return dictionaries
+
+
 DENOTATION_CLASSES = [getattr(kr.dl.base.semantics, f"{category}Denotation") for category in ("Concept", "Role", "Boolean", "Numerical")]
 DENOTATION_COLUMNS = [["values"], ["values"], ["value"], ["value"]]
 
@@ -209,6 +260,7 @@ TABLE_CLASSES = [
     *BASE_CLASSES,
     *(cls for cls, _ in (*EXT_CLASSES, *UNS_CLASSES)),
     *DENOTATION_CLASSES,
+    *(cls for cls, _ in BASE_POLICY_TABLES + UNS_POLICY_TABLES),
     *(cls for cls, _ in LABEL_TABLES),
     *(getattr(duvur.formalism, name) for name, _ in PLANNING_TABLES),
     *(cls for cls, _ in STATE_TABLES + NODE_TABLES),

@@ -11,6 +11,7 @@ from redozurarov.serialization import Dictionaries
 from serialization_helpers import (
     BASE_CLASSES,
     BASE_COLUMNS,
+    BASE_POLICY_TABLES,
     DENOTATION_CLASSES,
     DENOTATION_COLUMNS,
     EXT_CLASSES,
@@ -19,6 +20,7 @@ from serialization_helpers import (
     PLANNING_TABLES,
     STATE_TABLES,
     UNS_CLASSES,
+    UNS_POLICY_TABLES,
     Object,
     rows,
 )
@@ -33,6 +35,8 @@ DISPATCHED = [
     *EXT_CLASSES,
     *UNS_CLASSES,
     *zip(DENOTATION_CLASSES, DENOTATION_COLUMNS),
+    *BASE_POLICY_TABLES,
+    *UNS_POLICY_TABLES,
     *LABEL_TABLES,
     (datasets.GroundStaticStateGraph, GRAPH_COLUMNS),
     (datasets.GroundStateGraph, GRAPH_COLUMNS),

@@ -3,7 +3,7 @@ signature texts of `register_table`, `serialize` and `table`."""
 
 import typing
 
-from serialization_helpers import BASE_CLASSES, DENOTATION_CLASSES, EXT_CLASSES, LABEL_TABLES, PLANNING_TABLES, TABLE_CLASSES, UNS_CLASSES
+from serialization_helpers import BASE_CLASSES, BASE_POLICY_TABLES, DENOTATION_CLASSES, EXT_CLASSES, LABEL_TABLES, PLANNING_TABLES, TABLE_CLASSES, UNS_CLASSES, UNS_POLICY_TABLES
 
 from vurevoz._vurevoz import serialization
 
@@ -36,10 +36,12 @@ def test_register_table_has_one_typed_overload_per_table_type_then_the_generic_o
     ext += [f"vurevoz._vurevoz.kr.dl.ext.{cls.__name__}" for cls, _ in EXT_CLASSES[-6:]]
     uns = [f"vurevoz._vurevoz.kr.dl.uns.semantics.{cls.__name__}" for cls, _ in UNS_CLASSES]
     denotations = [f"vurevoz._vurevoz.kr.dl.base.semantics.{cls.__name__}" for cls in DENOTATION_CLASSES]
+    policies = [f"vurevoz._vurevoz.kr.ps.base{'' if cls.__name__ in ('ConditionVariant', 'EffectVariant', 'Rule', 'Sketch') else '.dl'}.{cls.__name__}" for cls, _ in BASE_POLICY_TABLES]
+    policies += [f"vurevoz._vurevoz.kr.uns{'' if cls.__name__.startswith('Classifier') else '.dl'}.{cls.__name__}" for cls, _ in UNS_POLICY_TABLES]
     labels = [f"vurevoz._vurevoz.datasets.{cls.__name__}" for cls, _ in LABEL_TABLES]
     formalism = [f"duvur._duvur.formalism.{name}" for name, _ in PLANNING_TABLES]
     planning = [f"duvur._duvur.{name}" for name in ("GroundState", "LiftedState", "GroundNode", "LiftedNode")]
-    assert names == base + ext + uns + denotations + labels + formalism + planning
+    assert names == base + ext + uns + denotations + policies + labels + formalism + planning
     assert signatures(serialization.register_table) == [TYPED.format(name) for name in names] + [GENERIC]
 
 

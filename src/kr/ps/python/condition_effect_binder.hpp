@@ -14,10 +14,18 @@
 #include <nanobind/nanobind.h>
 
 #include <string>
+#include <type_traits>
 
 namespace talvo::kr::ps::python
 {
 namespace nb = nanobind;
+
+/// Whether the conditions and effects of family F are tested on transitions:
+/// then their views carry `get_feature` and `is_compatible_with`. The Ext
+/// family's are only stored, compared and printed (module programs evaluate
+/// them).
+template<typename F>
+inline constexpr bool tests_transitions_v = !std::is_same_v<F, ExtFamilyTag>;
 
 /// "Boolean", "Numerical": the word that names a feature kind in class names.
 template<typename X>
@@ -61,9 +69,9 @@ void bind_variant_data(nb::module_& m, const std::string& name)
 /// family F, named with `suffix`, "Condition" or "Effect") and of their
 /// concrete variant `Variant` (named `variant_name`) stored in repositories
 /// R, in four passes: the Index classes (the variant's first), the Data
-/// classes, the views, the `get_or_create` overloads. A kind view has
-/// `get_feature` (keeping the view alive) and `is_compatible_with`; the
-/// variant view `get_variant`.
+/// classes, the views, the `get_or_create` overloads. The variant view has
+/// `get_variant`; a kind view has `get_feature` (keeping the view alive)
+/// and `is_compatible_with` where the family tests transitions.
 template<typename F, typename Kinds, typename Variant, typename R>
 void bind_concrete_kinds(nb::module_& m, nb::class_<R>& repository, const std::string& suffix, const std::string& variant_name)
 {
@@ -82,8 +90,11 @@ void bind_concrete_kinds(nb::module_& m, nb::class_<R>& repository, const std::s
                                                                 kind_class_name<Kind>(suffix),
                                                                 [](nb::class_<PolicyView<Kind, R>>& cls)
                                                                 {
-                                                                    zub::python::bind_view_field(cls, zub::python::field("feature", &zub::Data<Kind>::feature));
-                                                                    bind_compatibility<F, Kind>(cls);
+                                                                    if constexpr (tests_transitions_v<F>)
+                                                                    {
+                                                                        zub::python::bind_view_field(cls, zub::python::field("feature", &zub::Data<Kind>::feature));
+                                                                        bind_compatibility<F, Kind>(cls);
+                                                                    }
                                                                 });
                        });
 
@@ -92,12 +103,14 @@ void bind_concrete_kinds(nb::module_& m, nb::class_<R>& repository, const std::s
 }
 
 /// The classes of a condition or effect variant T of family F, named `name`:
-/// Index, Data, then the view with `get_index`, `get_variant`, the text, the
-/// comparisons and the hash, and `is_compatible_with` before the text where
-/// `compatibility_first` says so, after the hash otherwise; then its
-/// `get_or_create` overload.
+/// Index, Data, then the view with `get_index`, `get_variant` (its result
+/// keeping alive what `keeps` says), the text, the comparisons and the hash,
+/// and, where the family tests transitions, `is_compatible_with` before the
+/// text where `compatibility_first` says so, after the hash otherwise; then
+/// its `get_or_create` overload.
 template<typename F, typename T, typename R>
-void bind_variant_classes(nb::module_& m, nb::class_<R>& repository, const std::string& name, bool compatibility_first)
+void bind_variant_classes(nb::module_& m, nb::class_<R>& repository, const std::string& name, bool compatibility_first,
+                          HeldViewKeeps keeps = HeldViewKeeps::view)
 {
     zub::python::bind_index<T>(m, name + "Index");
     bind_variant_data<T>(m, name + "Data");
@@ -105,12 +118,18 @@ void bind_variant_classes(nb::module_& m, nb::class_<R>& repository, const std::
                                                  name,
                                                  [&](nb::class_<PolicyView<T, R>>& view)
                                                  {
-                                                     bind_variant_getter<T, R>(view);
-                                                     if (compatibility_first)
-                                                         bind_compatibility<F, T>(view);
+                                                     bind_variant_getter<T, R>(view, keeps);
+                                                     if constexpr (tests_transitions_v<F>)
+                                                     {
+                                                         if (compatibility_first)
+                                                             bind_compatibility<F, T>(view);
+                                                     }
                                                  });
-    if (!compatibility_first)
-        bind_compatibility<F, T>(cls);
+    if constexpr (tests_transitions_v<F>)
+    {
+        if (!compatibility_first)
+            bind_compatibility<F, T>(cls);
+    }
     bind_get_or_create<T>(repository);
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/python/binary_method.hpp"
 #include "foundation/python/class_triple.hpp"
+#include "foundation/python/repository_keeping_method.hpp"
 #include "foundation/python/variant_view_caster.hpp"
 #include "foundation/variant_view.hpp"
 #include "kr/ps/repository.hpp"
@@ -56,22 +57,30 @@ void bind_get_or_create(nb::class_<R>& repository)
         repository, "get_or_create", "data", [](R& self, zub::Data<T>& data) { return PolicyView<T, R>(self, self.get_or_create(data).first); }, true);
 }
 
+/// What the view that `get_variant()` returns keeps alive: the view it was
+/// asked of (and through it the repository) or the repository itself.
+enum class HeldViewKeeps
+{
+    view,
+    repository,
+};
+
 /// `get_variant()` of the view of a record of T holding a variant: the view
-/// of the held record in the same repository, keeping this view alive, or
-/// `None` for an empty variant.
+/// of the held record in the same repository, keeping alive what `keeps`
+/// says, or `None` for an empty variant.
 template<typename T, typename R>
-void bind_variant_getter(nb::class_<PolicyView<T, R>>& cls)
+void bind_variant_getter(nb::class_<PolicyView<T, R>>& cls, HeldViewKeeps keeps = HeldViewKeeps::view)
 {
     using V = PolicyView<T, R>;
-    zub::python::bind_method_of<V>(
-        cls,
-        "get_variant",
-        [](const V& view)
-        {
-            using Variant = std::remove_cvref_t<decltype(view.get_data().variant)>;
-            return zub::View<Variant, R>(view.get_repository(), view.get_data().variant);
-        },
-        true);
+    const auto held = [](const V& view)
+    {
+        using Variant = std::remove_cvref_t<decltype(view.get_data().variant)>;
+        return zub::View<Variant, R>(view.get_repository(), view.get_data().variant);
+    };
+    if (keeps == HeldViewKeeps::view)
+        zub::python::bind_method_of<V>(cls, "get_variant", held, true);
+    else
+        zub::python::bind_method_keeping_repository<T, R>(cls, "get_variant", held);
 }
 
 }

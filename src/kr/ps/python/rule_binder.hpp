@@ -6,31 +6,14 @@
 #include "foundation/python/class_triple.hpp"
 #include "foundation/python/string_caster.hpp"
 #include "foundation/python/vector_caster.hpp"
-#include "foundation/python/view_list_caster.hpp"
-#include "foundation/view_list.hpp"
 #include "kr/ps/python/condition_effect_binder.hpp"
+#include "kr/ps/python/view_list_field.hpp"
 #include "kr/ps/transitions.hpp"
 
 #include <nanobind/nanobind.h>
 #include <nanobind/stl/string.h>
 
 #include <string>
-
-namespace zub::python
-{
-
-/// A list of indices in a record of a policy repository reads, on the
-/// record's view, as a new list of the views of the records it names.
-template<typename F, typename L, typename C, typename U>
-struct FieldView<talvo::kr::ps::BasicRepository<F, L, C>, Vector<Index<U>>>
-{
-    static ViewList<U, talvo::kr::ps::BasicRepository<F, L, C>> make(const talvo::kr::ps::BasicRepository<F, L, C>& repository, const Vector<Index<U>>& indices)
-    {
-        return { &repository, &indices };
-    }
-};
-
-}
 
 namespace talvo::kr::ps::python
 {

@@ -5,27 +5,9 @@ import gc
 import _classifier_probe as classifier_probe
 import pytest
 
-from classifier_helpers import CARRY, FREE, S, U, UD, UnsPolicyTask
+from classifier_helpers import CARRY, EXAMPLE_CLASSIFIER, S, U, UD, UnsPolicyTask
 
-EXAMPLE = f"""(:classifier
-    (:symbol cls)
-    (:features
-        (:boolean
-            (:symbol p)
-            (:expression {CARRY})
-        )
-        (:boolean
-            (:symbol q)
-            (:expression {FREE})
-        )
-    )
-    (:expression
-        (or
-            (and p (not q))
-            (and q p)
-        )
-    )
-)"""
+EXAMPLE = EXAMPLE_CLASSIFIER
 
 EMPTY = "(:classifier\n    (:symbol empty)\n    (:features\n    )\n    (:expression (or))\n)"
 NO_VALUE = "^variant::apply: no value$"
@@ -201,7 +183,8 @@ def test_the_members_of_kr_uns_in_order():
         "dl",
     ]
     assert [name for name in vars(UD) if not name.startswith("_")][-2:] == ["parse_classifier", "ClassifierFactory"]
-    members = [name for name in vars(U.Classifier) if not name.startswith("__") or name in ("__str__", "__repr__")]
+    # `Fields` comes from the serialization module (tested there).
+    members = [name for name in vars(U.Classifier) if name != "Fields" and (not name.startswith("__") or name in ("__str__", "__repr__"))]
     assert members == ["get_index", "get_features", "get_clauses", "get_symbol", "syntactic_complexity", "__str__", "__repr__"]
-    assert [name for name in vars(U.ClassifierLiteral) if not name.startswith("_")] == ["get_index", "get_feature", "get_polarity"]
+    assert [name for name in vars(U.ClassifierLiteral) if not name.startswith("_") and name != "Fields"] == ["get_index", "get_feature", "get_polarity"]
     assert U.Classifier.get_features.__doc__ == "get_features(self) -> list[vurevoz._vurevoz.kr.uns.dl.BooleanFeature]"

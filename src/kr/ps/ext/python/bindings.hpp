@@ -15,6 +15,16 @@ using ExtPolicyRepositoryClass = nb::class_<kr::ps::Repository<kr::ExtFamilyTag>
 
 void define_kr_ps_ext_module(nb::module_& m);
 
+/// The passes of step 6, each over the seven module rule kinds in the order
+/// their classes are made.
+enum class RuleStage
+{
+    index_classes,
+    data_classes,
+    view_classes,
+    overloads,
+};
+
 // The steps of `kr.ps.ext`.
 void bind_ext_memory_states(nb::module_& m, ExtPolicyRepositoryClass& repository);
 void bind_ext_module_symbols(nb::module_& m, ExtPolicyRepositoryClass& repository);
@@ -22,6 +32,9 @@ void bind_ext_condition_variants(nb::module_& m, ExtPolicyRepositoryClass& repos
 void bind_ext_effect_variants(nb::module_& m, ExtPolicyRepositoryClass& repository);
 void bind_ext_rule_kinds(nb::module_& m, ExtPolicyRepositoryClass& repository);
 void bind_ext_rule_variants(nb::module_& m, ExtPolicyRepositoryClass& repository);
+// The passes of step 6 over the load and choose kinds, and over the others.
+void bind_ext_register_rules(nb::module_& m, ExtPolicyRepositoryClass& repository, RuleStage stage);
+void bind_ext_action_rules(nb::module_& m, ExtPolicyRepositoryClass& repository, RuleStage stage);
 void bind_ext_modules(nb::module_& m, ExtPolicyRepositoryClass& repository);
 void bind_ext_module_programs(nb::module_& m, ExtPolicyRepositoryClass& repository);
 void bind_ext_repository(nb::module_& m, ExtPolicyRepositoryClass& repository);

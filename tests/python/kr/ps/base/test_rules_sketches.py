@@ -23,18 +23,10 @@ class Example:
         return self.task.variants(self.task.kind_view(kind, feature))[1]
 
     def rule(self, symbol, conditions=(), effects=()):
-        data = P.RuleData()
-        data.symbol = symbol
-        data.conditions = [c.get_index() for c in conditions]
-        data.effects = [e.get_index() for e in effects]
-        return self.repository.get_or_create(data)
+        return self.task.rule(symbol, conditions, effects)
 
     def sketch(self, boolean=(), numerical=(), rules=()):
-        data = P.SketchData()
-        data.boolean_features = [f.get_index() for f in boolean]
-        data.numerical_features = [f.get_index() for f in numerical]
-        data.rules = [r.get_index() for r in rules]
-        return self.repository.get_or_create(data)
+        return self.task.sketch(boolean, numerical, rules)
 
 
 @pytest.fixture

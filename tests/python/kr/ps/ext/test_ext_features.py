@@ -5,7 +5,7 @@ import gc
 import dl_probes as probe
 import pytest
 
-from dl_helpers import ext_repository
+from ext_policy_helpers import Features
 
 from vurevoz._vurevoz import kr
 
@@ -25,25 +25,6 @@ KINDS = [
 NAMES = [kind for kind, *_ in KINDS]
 
 
-class Features:
-    """A policy repository over a fresh Ext constructor repository."""
-
-    def __init__(self, factory=None):
-        self.dl = ext_repository()
-        self.repository = (factory or X.RepositoryFactory()).create(self.dl)
-
-    def concrete(self, kind, symbol, text):
-        data = getattr(XD, f"Concrete{kind}FeatureData")()
-        data.feature = probe.parse_ext(text, self.dl).get_index()
-        data.symbol = symbol
-        return self.repository.get_or_create(data)
-
-    def feature(self, kind, symbol, text):
-        data = getattr(XD, f"{kind}FeatureData")()
-        data.variant = self.concrete(kind, symbol, text).get_index()
-        return self.repository.get_or_create(data)
-
-
 @pytest.fixture
 def features():
     return Features()
@@ -54,9 +35,9 @@ def test_the_classes_come_stage_by_stage_and_are_not_the_base_ones():
     names = [name for name in vars(XD) if not name.startswith("_")]
     assert names[:24] == [stem + "Index" for stem in stems] + [stem + "Data" for stem in stems] + stems
     assert XD.BooleanFeature is not kr.ps.base.dl.BooleanFeature
-    assert [signature[0].split("data: ")[1].split(")")[0].rsplit(".", 1)[1] for signature in X.Repository.get_or_create.__nb_signature__][-8:] == [
-        stem + "Data" for stem in stems
-    ]
+    overloads = [signature[0].split("data: ")[1].split(")")[0].rsplit(".", 1)[1] for signature in X.Repository.get_or_create.__nb_signature__]
+    start = overloads.index("ConceptFeatureData")
+    assert overloads[start : start + 8] == [stem + "Data" for stem in stems] and overloads[start + 8] == "ConcreteConditionVariantData"
     assert [name for name in vars(XD.ConceptFeature) if not name.startswith("__")] == ["get_index", "get_variant", "get_expression", "get_symbol", "syntactic_complexity"]
     assert [name for name in vars(XD.ConcreteRoleFeature) if not name.startswith("__")] == ["get_index", "get_expression", "get_symbol", "syntactic_complexity"]
 
