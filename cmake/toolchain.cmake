@@ -35,6 +35,10 @@ function(vurevoz_add_extension target)
   nanobind_add_module(${target} BACKEND_MODULE nanobind_backend STABLE_ABI_VERSION ${VUREVOZ_STABLE_ABI} ${ARGN})
   target_link_libraries(${target} PRIVATE vurevoz_warnings vurevoz_python)
   target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
+  # Every extension defines the same export macro (read by no code), so that
+  # one extension's precompiled header can serve another's units: GCC
+  # refuses a header made with a different macro defined.
+  set_target_properties(${target} PROPERTIES DEFINE_SYMBOL VUREVOZ_EXTENSION_EXPORTS)
 endfunction()
 
 # A static library of binding code that several extensions link, compiled as
@@ -49,4 +53,13 @@ function(vurevoz_add_binding_library target)
   set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   target_link_libraries(${target} PRIVATE vurevoz_warnings)
   target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
+endfunction()
+
+# The precompiled header of a native target: the third-party and standard
+# headers of src/foundation/precompiled.hpp, then the project headers given,
+# those that most of the target's units include and spend their first
+# seconds on (the formalism repository, the constructor repositories, whose
+# explicit instantiation declarations instantiate every family's tables).
+function(vurevoz_precompile_native target)
+  target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src/foundation/precompiled.hpp ${ARGN})
 endfunction()

@@ -1,9 +1,10 @@
 #pragma once
 
 // The third-party and standard headers that nearly every binding unit
-// parses, compiled once per extension target as its precompiled header. Only
-// headers that change with the toolchain belong here; a target adds the few
-// project headers that most of its units spend their time on.
+// parses, compiled once per extension target as its precompiled header: the
+// binding runtime's, then those of the native units. Only headers that change
+// with the toolchain belong here; a target adds the few project headers that
+// most of its units spend their time on.
 
 #include <nanobind/nanobind.h>
 #include <nanobind/stl/pair.h>
@@ -11,28 +12,4 @@
 #include <nanobind/stl/string.h>
 #include <nanobind/stl/vector.h>
 
-#include <boost/unordered/unordered_flat_map.hpp>
-#include <boost/unordered/unordered_flat_set.hpp>
-#include <fmt/format.h>
-
-// The formatting engine behind fmt::format and fmt::format_to is compiled
-// once in the shared fmt library; fmt 9's header does not say so (later
-// versions do), and every unit that formats would compile it again.
-#if !defined(FMT_HEADER_ONLY) && FMT_VERSION < 100000
-extern template FMT_API void fmt::detail::vformat_to(fmt::detail::buffer<char>&, fmt::string_view, fmt::basic_format_args<FMT_BUFFER_CONTEXT(char)>, fmt::detail::locale_ref);
-#endif
-
-#include <algorithm>
-#include <array>
-#include <cstddef>
-#include <cstdint>
-#include <functional>
-#include <memory>
-#include <optional>
-#include <span>
-#include <string>
-#include <string_view>
-#include <tuple>
-#include <type_traits>
-#include <utility>
-#include <vector>
+#include "foundation/precompiled.hpp"
