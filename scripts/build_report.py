@@ -11,12 +11,35 @@ more than the unit takes alone on an idle core.
 """
 
 import argparse
+import re
 import sys
 from pathlib import Path
 
 
-def compile_times(log):
-    """Seconds of the last build of every object file in a .ninja_log."""
+# A path in a build statement: escaped characters ("$ ", "$:", "$$") or plain ones.
+NINJA_PATH = re.compile(r"(?:\$.|[^\s$:|])+")
+
+
+def built_outputs(manifest):
+    """The explicit outputs of every build statement in a build.ninja, or None
+    without one. The log keeps lines of units whose sources were removed since;
+    only what the manifest still builds belongs in the report."""
+    if not manifest.is_file():
+        return None
+    outputs = set()
+    for line in manifest.read_text(encoding="utf-8").splitlines():
+        if not line.startswith("build "):
+            continue
+        rest = line[len("build "):]
+        while (path := NINJA_PATH.match(rest)) is not None:
+            outputs.add(re.sub(r"\$(.)", r"\1", path.group()))
+            rest = rest[path.end():].lstrip(" ")
+    return outputs
+
+
+def compile_times(log, outputs=None):
+    """Seconds of the last build of every object file in a .ninja_log that is
+    among `outputs` (every one when None)."""
     times = {}
     for line in log.read_text(encoding="utf-8").splitlines():
         if line.startswith("#"):
@@ -25,6 +48,8 @@ def compile_times(log):
         if len(fields) < 4 or not fields[3].endswith((".o", ".obj", ".gch")):
             continue
         start, end, output = int(fields[0]), int(fields[1]), fields[3]
+        if outputs is not None and output not in outputs:
+            continue
         times[output] = (end - start) / 1000.0
     return times
 
@@ -49,7 +74,7 @@ def main(arguments):
     if not log.is_file():
         print(f"build report: no {log}")
         return 0
-    times = compile_times(log)
+    times = compile_times(log, built_outputs(Path(options.build_dir) / "build.ninja"))
     if not times:
         print(f"build report: {log} lists no compiled unit")
         return 0

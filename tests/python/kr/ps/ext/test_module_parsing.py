@@ -136,9 +136,9 @@ def test_reference_modules_and_program(typed, tmp_path):
     descriptions = F.create_vashe_et_al_icaps2024_descriptions()
     modules = F.create_vashe_et_al_icaps2024_modules(planning_domain, repository)
     assert [m.get_name() for m in modules] == NAMES
-    for specification, name, description, created in zip(S, NAMES, descriptions, modules):
-        assert F.create_description(specification) == getattr(F, f"create_{name}_vashe_et_al_icaps2024_description")() == description
-        assert F.create(specification, planning_domain, repository) == getattr(F, f"create_{name}_vashe_et_al_icaps2024")(planning_domain, repository) == created
+    for member, name, description, created in zip(S, NAMES, descriptions, modules):
+        assert F.create_description(member) == getattr(F, f"create_{name}_vashe_et_al_icaps2024_description")() == description
+        assert F.create(member, planning_domain, repository) == getattr(F, f"create_{name}_vashe_et_al_icaps2024")(planning_domain, repository) == created
         assert XD.parse_module(description, planning_domain, repository) == created
         assert str(getattr(F, f"create_{name}_vashe_et_al_icaps2024")(planning_domain, fresh_repository(planning_domain))) == description
     program = F.create_vashe_et_al_icaps2024_program(planning_domain, repository)
