@@ -1,5 +1,6 @@
 #include "foundation/hash.hpp"
 #include "foundation/python/class_recipe.hpp"
+#include "foundation/python/unary_property.hpp"
 #include "foundation/index.hpp"
 
 #include <fmt/format.h>
@@ -317,6 +318,14 @@ void bind_unary_method(nb::handle cls, const char* name, UnaryMethod method, con
     function.keeps_alive = keeps_self_alive;
     function.doc = doc;
     def_erased(cls, name, function);
+}
+
+void bind_unary_property(nb::handle cls, const char* name, UnaryMethod method, const ErasedType& result, bool keeps_self_alive)
+{
+    const auto& self = *method.self;
+    auto getter = erased_method(self, &call_unary, std::make_shared<const UnaryMethodData>(UnaryMethodData { std::move(method), keeps_self_alive }), result);
+    getter.keeps_alive = keeps_self_alive;
+    install_property(cls, name, make_erased_accessor(cls, getter), nb::handle());
 }
 
 void bind_text_methods(nb::handle cls, const std::type_info& type, std::string (*text)(const void* value))

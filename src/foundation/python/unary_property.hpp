@@ -1,9 +1,10 @@
 #pragma once
 
 // Read-only properties computed from the object they are read from, on the
-// type-erased core: one entry, compiled once, finds self among the instances
-// of its class; what differs per property is the function of self kept in
-// the property's context (the same shape as `bind_method_of`).
+// type-erased core: the class recipe's one-argument method entry, compiled
+// once, finds self among the instances of its class; what differs per
+// property is the function of self kept in the property's context (the same
+// shape as `bind_method_of`).
 
 #include "foundation/python/class_recipe.hpp"
 #include "foundation/python/class_triple.hpp"
