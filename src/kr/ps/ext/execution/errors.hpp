@@ -17,4 +17,6 @@ namespace talvo::kr::ps::ext
 
 [[noreturn]] inline void throw_caller_chain_not_finite() { throw std::logic_error("Call stack caller chain is not finite."); }
 
+[[noreturn]] inline void throw_invalid_module_program_outcome() { throw std::invalid_argument("invalid ModuleProgramOutcome"); }
+
 }
