@@ -25,14 +25,6 @@ void bind_proof_status(nb::module_&) {}
 void bind_proof_state_transition(nb::module_&) {}
 void bind_proof_edge_label(nb::module_&) {}
 template<typename T>
-void bind_evaluation_context_and_environment(nb::module_&)
-{
-}
-template<typename T>
-void bind_feature_evaluation(nb::module_&)
-{
-}
-template<typename T>
 void bind_proofs_searches_and_steps(nb::module_&)
 {
 }
