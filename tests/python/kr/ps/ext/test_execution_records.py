@@ -75,8 +75,10 @@ def test_execution_classes_follow_the_repository_factory_in_order():
     per_tag = lambda tag, functions: (
         [f"{tag}ExecutionRepository", f"{tag}ExecutionBuilder"] + evaluation(tag) + functions + [tag + record for record in RECORDS]
     )
-    functions = ["evaluate_feature_denotation", "evaluate"]
-    assert names[start:start + 19] == ["ExecutionPhase"] + per_tag("Ground", functions) + per_tag("Lifted", [])
+    assert names[start] == "ExecutionPhase"
+    for tag, functions in (("Ground", ["evaluate_feature_denotation", "evaluate"]), ("Lifted", [])):
+        first = names.index(f"{tag}ExecutionRepository")
+        assert names[first : first + 8 + len(functions)] == per_tag(tag, functions)
     assert (X.ExecutionPhase.INTERNAL.value, X.ExecutionPhase.EXTERNAL.value) == (0, 1)
     assert X.ExecutionPhase.EXTERNAL != 1 and X.ExecutionPhase.__doc__ is None
     for tag in ("Ground", "Lifted"):

@@ -421,7 +421,7 @@ public:
         const auto memory_state = rule.kind == kind_v<DoTag> ? m_policies[zub::Index<Rule<DoTag>>(rule.rule)].target : m_policies[zub::Index<Rule<SketchTag>>(rule.rule)].target;
         const auto& source = m_places[place].state;
         const double cost = m_expander.m_task_context->search_context->task->get_action_cost(source, action);
-        return step_to(moved(place, target, memory_state), ModuleProgramOutcome::applied, view(rule), datasets::StateGraphEdgeLabel { action, cost });
+        return step_to(moved(place, target, memory_state), ModuleProgramOutcome::applied, view(rule), datasets::StateGraphEdgeLabel { {}, action, cost });
     }
 
     /// The labeled successor nodes of the place's planning state.
