@@ -11,9 +11,6 @@ from vurevoz._vurevoz import kr
 X = kr.ps.ext
 XD = X.dl
 
-NONE4 = ", ".join(["<nullopt>"] * 4)
-
-
 def expander_class(kind):
     return getattr(X, f"{kind.capitalize()}SuccessorExpander")
 
@@ -41,17 +38,17 @@ class Expansion:
         raise KeyError(module)
 
 
-def registers(*concepts):
-    """The text of register values with the named objects in the first concept registers."""
-    slots = [name or "<nullopt>" for name in concepts] + ["<nullopt>"] * (4 - len(concepts))
-    return f"RegisterValues(concepts=[{', '.join(slots)}], roles=[{NONE4}])"
+def registers(concepts=(), roles=()):
+    """The text of register values with the named objects (pair texts) in the first concept (role) registers."""
+    slots = lambda values: ", ".join([value or "<nullopt>" for value in values] + ["<nullopt>"] * (4 - len(values)))
+    return f"RegisterValues(concepts=[{slots(concepts)}], roles=[{slots(roles)}])"
 
 
-def frame(module, memory_state, concepts=(), arguments=(), caller=None):
-    """The text of a call stack: concept register objects and concept argument texts by position."""
+def frame(module, memory_state, concepts=(), arguments=(), caller=None, roles=()):
+    """The text of a call stack: register objects and concept argument texts by position."""
     call_arguments = f"CallArguments(concepts=[{', '.join(arguments)}], roles=[], booleans=[], numericals=[])"
     return (
-        f"CallStack(module={module}, memory_state={memory_state}, registers={registers(*concepts)}, "
+        f"CallStack(module={module}, memory_state={memory_state}, registers={registers(concepts, roles)}, "
         f"arguments={call_arguments}, caller={caller or '<nullopt>'})"
     )
 

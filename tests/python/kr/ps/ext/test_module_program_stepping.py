@@ -23,8 +23,11 @@ FEATURES = " ".join(
         feature("concept", "top", "(c_top)"),
         feature("concept", "clear", '(c_atomic_state "clear")'),
         feature("concept", "held", '(c_atomic_state "holding")'),
+        feature("role", "on", '(r_atomic_state "on")'),
         feature("boolean", "holding", '(b_nonempty (c_atomic_state "holding"))'),
         feature("boolean", "r_on_table", '(b_nonempty (c_and (c_register r) (c_atomic_state "ontable")))'),
+        feature("numerical", "clears", '(n_count (c_atomic_state "clear"))'),
+        feature("numerical", "rc", '(n_count (c_and (c_register r) (c_atomic_state "clear")))'),
     ]
 )
 # (c_top) and (c_argument x) in a module that takes x.
@@ -32,16 +35,18 @@ CALLEE_FEATURES = feature("concept", "top", "(c_top)") + " " + feature("concept"
 
 
 def main(*rules, memory="s0 s1 s2"):
-    return module("m", arguments="", memory=memory, features=FEATURES, rules=" ".join(rules))
+    return module("m", arguments="", registers="(:concept r) (:role q)", memory=memory, features=FEATURES, rules=" ".join(rules))
 
 
 def callee(rules="", arguments="(:concept x)"):
     return module("n", arguments=arguments, entry="t0", memory="t0 t1", features=CALLEE_FEATURES, rules=rules)
 
 
-def load(symbol, feature_name="top", target="s1", conditions="", effects="", keyword="load", source="s0"):
+def load(symbol, feature_name="top", target="s1", conditions="", effects="", keyword="load", source="s0", category="concept"):
     effects = f"(:effects {effects})" if effects else ""
-    return group(symbol, load_body(conditions, f"(:concept {feature_name})", effects=effects, keyword=keyword), source=source, target=target)
+    register = f"(:register ({':concept r' if category == 'concept' else ':role q'}))"
+    body = load_body(conditions, f"(:{category} {feature_name})", register, effects, keyword=keyword)
+    return group(symbol, body, source=source, target=target)
 
 
 def sketch(symbol, effects="", conditions="", source="s0", target="s1"):
@@ -60,8 +65,8 @@ SAME = "the state itself"
 GOAL_HOLDS = "(define (problem goal) (:domain blocks4ops) (:objects a b c - block) (:init (clear a) (on a b) (on b c) (ontable c) (handempty)) (:goal (and (on a b))))"
 
 
-def entered(name="m", memory_state="s1", concepts=()):
-    return frame(name, memory_state, concepts)
+def entered(name="m", memory_state="s1", concepts=(), roles=()):
+    return frame(name, memory_state, concepts, roles=roles)
 
 
 # (case, program text, problem text, steps taken from the initial state (method, position) to the
@@ -77,6 +82,19 @@ CASES = [
     ("loads in rule order", program("m", main(load("ld1"), load("ld2", effects="(positive r_on_table)", target="s2"))), None, [], INTERNAL,
      "load_steps", [("applied", "ld1", entered(concepts=["a"]), INTERNAL), ("applied", "ld2", entered(memory_state="s2", concepts=["c"]), INTERNAL)]),
     ("a disabled load gives no step", program("m", main(load("ld", conditions="(positive holding)"))), None, [], EXTERNAL, "load_steps", []),
+    ("a role load takes the first pair", program("m", main(load("ld", "on", category="role"))), None, [], INTERNAL, "load_steps",
+     [("applied", "ld", entered(roles=["(a, b)"]), INTERNAL)]),
+    ("a role choose per pair, row by row", program("m", main(load("ch", "on", category="role", keyword="choose"))), None, [], INTERNAL,
+     "choose_steps", [("applied", "ch", entered(roles=[pair]), INTERNAL) for pair in ("(a, b)", "(b, c)")]),
+    ("a count that increases", program("m", main(load("ch", keyword="choose", effects="(increases rc)"))), None, [], INTERNAL, "choose_steps",
+     [("applied", "ch", entered(concepts=["a"]), INTERNAL)]),
+    ("a count that stays", program("m", main(load("ch", keyword="choose", effects="(unchanged rc)"))), None, [], INTERNAL, "choose_steps",
+     [("applied", "ch", entered(concepts=[name]), INTERNAL) for name in "bc"]),
+    ("no count decreases from nothing", program("m", main(load("ld", effects="(decreases rc)"))), None, [], INTERNAL, "load_steps",
+     [("failure", "ld", SAME, INTERNAL)]),
+    ("a greater_zero condition holds", program("m", main(load("ld", conditions="(greater_zero clears)"))), None, [], INTERNAL, "load_steps",
+     [("applied", "ld", entered(concepts=["a"]), INTERNAL)]),
+    ("an equal_zero condition fails", program("m", main(load("ld", conditions="(equal_zero clears)"))), None, [], EXTERNAL, "load_steps", []),
     ("a choose per object", program("m", main(load("ch", keyword="choose"))), None, [], INTERNAL, "choose_steps",
      [("applied", "ch", entered(concepts=[name]), INTERNAL) for name in "abc"]),
     ("effects filter choices", program("m", main(load("ch", keyword="choose", effects="(negative r_on_table)"))), None, [], INTERNAL,
