@@ -53,6 +53,14 @@ void bind_module_program_proof_edge_label(nb::module_& m);
 void bind_ground_module_program_search_classes(nb::module_& m);
 void bind_lifted_module_program_search_classes(nb::module_& m);
 
+// The evaluation context and environment classes of tag T, then the
+// feature-evaluation overloads of tag T: steps of the execution binder,
+// compiled once per tag.
+template<typename T>
+void bind_evaluation_context_and_environment(nb::module_& m);
+template<typename T>
+void bind_feature_evaluation(nb::module_& m);
+
 // The steps of `kr.ps.ext.dl`.
 void bind_ext_features(nb::module_& m, ExtPolicyRepositoryClass& repository);
 void bind_ext_conditions(nb::module_& m, ExtPolicyRepositoryClass& repository);
