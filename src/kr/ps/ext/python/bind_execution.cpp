@@ -19,6 +19,8 @@ void bind_execution_phase(nb::module_& m)
         .value("EXTERNAL", kr::ps::ext::ExecutionPhase::EXTERNAL);
 }
 
+/// The proof, search and step classes of the tag; the successor expander
+/// follows them.
 template<typename T>
 void bind_proofs_searches_and_steps(nb::module_& m)
 {
@@ -31,8 +33,9 @@ void bind_proofs_searches_and_steps(nb::module_& m)
         bind_lifted_module_program_search_classes(m);
     }
 }
-// The place of the search functions, which a later part of the subsystem
-// adds; empty until it does.
+
+// The place of the search functions that a later part of the subsystem adds;
+// empty until it does.
 void bind_search_functions(nb::module_&) {}
 
 /// The per-tag classes, in this order: the repository and the builder (no
