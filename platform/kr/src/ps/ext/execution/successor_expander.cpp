@@ -13,6 +13,7 @@
 #include "kr/ps/repository.hpp"
 #include "qel/formalism/planning/views.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <deque>
@@ -186,8 +187,6 @@ public:
             throw_planning_state_of_another_task_context();
         }
     }
-
-    const StateView<T>& state_of(std::uint32_t place) const noexcept { return m_places[place].state; }
 
     /// The rules of the place's frame.
     std::vector<FrameRule> rules_of(std::uint32_t place) const
