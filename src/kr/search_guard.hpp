@@ -13,10 +13,20 @@
 namespace talvo::kr
 {
 
-/// Marks a task search context (ground or lifted, by its address) as in use
-/// by a running search for the mark's lifetime. Throws `std::runtime_error`
-/// "The task context is in use by a running search." when the context is
-/// marked already.
+/// The key of a task search context in the marks: the address of its state
+/// repository, which every task context made over it shares through its
+/// execution repository, so that whatever holds an execution repository can
+/// find the mark.
+template<typename ExecutionRepository>
+const void* search_context_key(const ExecutionRepository& repository) noexcept
+{
+    return repository.get_state_repository().get();
+}
+
+/// Marks a task search context (ground or lifted, by its key) as in use by a
+/// running search for the mark's lifetime. Throws `std::runtime_error` "The
+/// task context is in use by a running search." when the context is marked
+/// already.
 class SearchContextMark
 {
 public:
@@ -28,6 +38,11 @@ public:
 private:
     const void* m_search_context;
 };
+
+/// Throws `std::runtime_error` "The task context is in use by a running
+/// search." while the search context of `key` is marked: the entries that
+/// register states or intern records into a task context call it first.
+void require_search_context_free(const void* key);
 
 /// Sets the check that running searches call to learn whether to stop; null
 /// (the default) means never. Set once by the module at import.

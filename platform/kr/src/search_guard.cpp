@@ -3,6 +3,7 @@
 #include "kr/errors.hpp"
 
 #include <atomic>
+#include <cstddef>
 #include <mutex>
 #include <unordered_set>
 
@@ -13,6 +14,10 @@ namespace
 {
 std::mutex marks_mutex;
 std::unordered_set<const void*> marked_search_contexts;
+
+/// The number of marks held: the checks of the entries skip the mutex while
+/// no search runs.
+std::atomic<std::size_t> num_marks { 0 };
 
 std::atomic<bool (*)() noexcept> stop_check { nullptr };
 
@@ -26,12 +31,27 @@ SearchContextMark::SearchContextMark(const void* search_context) : m_search_cont
     {
         throw_search_context_in_use();
     }
+    ++num_marks;
 }
 
 SearchContextMark::~SearchContextMark()
 {
     const std::lock_guard lock(marks_mutex);
     marked_search_contexts.erase(m_search_context);
+    --num_marks;
+}
+
+void require_search_context_free(const void* key)
+{
+    if (num_marks.load() == 0)
+    {
+        return;
+    }
+    const std::lock_guard lock(marks_mutex);
+    if (marked_search_contexts.contains(key))
+    {
+        throw_search_context_in_use();
+    }
 }
 
 void set_stop_check(bool (*check)() noexcept) { stop_check.store(check); }

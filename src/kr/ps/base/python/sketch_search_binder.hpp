@@ -13,7 +13,7 @@
 #include "kr/ps/base/python/bindings.hpp"
 #include "kr/ps/base/search.hpp"
 #include "kr/ps/python/search_options_binder.hpp"
-#include "kr/search_guard.hpp"
+#include "kr/python/search_entry.hpp"
 
 #include <nanobind/nanobind.h>
 #include <nanobind/stl/optional.h>
@@ -75,29 +75,6 @@ void bind_sketch_proof_classes(nb::module_& m)
     zub::python::bind_method_of<Results>(results, "is_successful", [](const Results& self) { return self.is_successful(); });
 }
 
-/// The search entry: everything Python gives is converted and copied while
-/// the lock is held; the task context's handle, dropped without the lock,
-/// takes the lock itself to release its Python object. A search stopped by
-/// the interrupt hook raises the exception that the hook left pending.
-template<typename T>
-kr::ps::base::SketchProofResults<T>
-find_solution_entry(std::shared_ptr<kr::TaskContext<T>> task_context, kr::ps::base::SketchView sketch, const kr::ps::base::SketchSearchOptions<T>& options)
-{
-    const auto copy = options;
-    const kr::SearchContextMark mark(task_context->search_context.get());
-    std::optional<kr::ps::base::SketchProofResults<T>> results;
-    try
-    {
-        const nb::gil_scoped_release released;
-        results.emplace(kr::ps::base::find_solution<T>(std::move(task_context), sketch, copy));
-    }
-    catch (const kr::SearchInterrupted&)
-    {
-        throw nb::python_error();
-    }
-    return std::move(*results);
-}
-
 /// The options class `name` of the tag.
 template<typename T>
 void bind_sketch_search_options(nb::module_& m, const char* name)
@@ -111,7 +88,8 @@ void bind_sketch_search_options(nb::module_& m, const char* name)
 template<typename T>
 void bind_find_solution(nb::module_& m)
 {
-    m.def(tagged_function_name<T>("find_", "_solution").c_str(), &find_solution_entry<T>, nb::arg("task_context"), nb::arg("sketch"), nb::arg("options"), nb::keep_alive<0, 2>());
+    m.def(tagged_function_name<T>("find_", "_solution").c_str(),
+          &SearchEntry<&kr::ps::base::find_solution<T>>::call, nb::arg("task_context"), nb::arg("sketch"), nb::arg("options"), nb::keep_alive<0, 2>());
 }
 
 }

@@ -34,10 +34,6 @@ void bind_proofs_searches_and_steps(nb::module_& m)
     }
 }
 
-// The place of the search functions that a later part of the subsystem adds;
-// empty until it does.
-void bind_search_functions(nb::module_&) {}
-
 /// The per-tag classes, in this order: the repository and the builder (no
 /// constructors: a task context owns them), the evaluation context and
 /// environment, the feature-evaluation functions, the four execution-record
@@ -81,7 +77,7 @@ void bind_module_program_execution(nb::module_& m)
     bind_module_program_proof_edge_label(m);
     bind_execution_for<qel::GroundTag>(m);
     bind_execution_for<qel::LiftedTag>(m);
-    bind_search_functions(m);
+    bind_module_program_search_functions(m);
 }
 
 }

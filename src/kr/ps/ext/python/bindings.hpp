@@ -65,6 +65,10 @@ void bind_feature_evaluation(nb::module_& m);
 void bind_ground_successor_expander(nb::module_& m);
 void bind_lifted_successor_expander(nb::module_& m);
 
+// `find_ground_solution` and `find_lifted_solution`, the last step of the
+// execution binder.
+void bind_module_program_search_functions(nb::module_& m);
+
 // The steps of `kr.ps.ext.dl`.
 void bind_ext_features(nb::module_& m, ExtPolicyRepositoryClass& repository);
 void bind_ext_conditions(nb::module_& m, ExtPolicyRepositoryClass& repository);

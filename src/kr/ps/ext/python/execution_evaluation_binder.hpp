@@ -10,9 +10,11 @@
 #include "foundation/python/unary_property.hpp"
 #include "kr/ps/ext/execution/feature_evaluation.hpp"
 #include "kr/ps/ext/python/bindings.hpp"
+#include "kr/search_guard.hpp"
 
 #include <nanobind/nanobind.h>
 
+#include <new>
 #include <type_traits>
 
 namespace talvo::python
@@ -21,6 +23,14 @@ namespace talvo::python
 namespace execution_evaluation
 {
 using namespace kr::ps::ext;
+
+/// Refuses to go on while a search runs on the task context of `repository`:
+/// evaluation interns denotations and records into it.
+template<typename T>
+void require_idle(const ExecutionRepository<T>& repository)
+{
+    kr::require_search_context_free(kr::search_context_key(repository));
+}
 
 /// `evaluate_feature_denotation` for features of kind X, then `evaluate`
 /// where the kind has a value: the result of the former keeps `environment`
@@ -32,7 +42,11 @@ void bind_feature_functions(nb::module_& m)
     using Environment = EvaluationEnvironment<T>;
     m.def(
         "evaluate_feature_denotation",
-        [](const FeatureView<X>& feature, const Context& context, Environment& environment) { return evaluate_feature_denotation(feature, context, environment); },
+        [](const FeatureView<X>& feature, const Context& context, Environment& environment)
+        {
+            require_idle(context.get_repository());
+            return evaluate_feature_denotation(feature, context, environment);
+        },
         nb::arg("feature").noconvert(),
         nb::arg("context").noconvert(),
         nb::arg("environment").noconvert(),
@@ -41,7 +55,11 @@ void bind_feature_functions(nb::module_& m)
     {
         m.def(
             "evaluate",
-            [](const FeatureView<X>& feature, const Context& context, Environment& environment) { return evaluate(feature, context, environment); },
+            [](const FeatureView<X>& feature, const Context& context, Environment& environment)
+            {
+                require_idle(context.get_repository());
+                return evaluate(feature, context, environment);
+            },
             nb::arg("feature").noconvert(),
             nb::arg("context").noconvert(),
             nb::arg("environment").noconvert());
@@ -61,22 +79,36 @@ void bind_evaluation_context_and_environment(nb::module_& m)
     using namespace kr::ps::ext;
     using Context = EvaluationContext<T>;
     nb::class_<Context> context(m, tagged_name<T>("EvaluationContext").c_str());
-    context.def(nb::init<ExecutionRepository<T>&, ExecutionBuilder<T>&, const PolicyView<ModuleProgram>&, const ExecutionStateView<T>&>(),
-                nb::arg("repository").noconvert(),
-                nb::arg("builder").noconvert(),
-                nb::arg("program").noconvert(),
-                nb::arg("state").noconvert(),
-                nb::keep_alive<1, 2>(),
-                nb::keep_alive<1, 3>(),
-                nb::keep_alive<1, 4>(),
-                nb::keep_alive<1, 5>());
+    context.def(
+        "__init__",
+        [](Context* self, ExecutionRepository<T>& repository, ExecutionBuilder<T>& builder, const PolicyView<ModuleProgram>& program, const ExecutionStateView<T>& state)
+        {
+            execution_evaluation::require_idle(repository);
+            new (self) Context(repository, builder, program, state);
+        },
+        nb::arg("repository").noconvert(),
+        nb::arg("builder").noconvert(),
+        nb::arg("program").noconvert(),
+        nb::arg("state").noconvert(),
+        nb::keep_alive<1, 2>(),
+        nb::keep_alive<1, 3>(),
+        nb::keep_alive<1, 4>(),
+        nb::keep_alive<1, 5>());
     context.def_prop_rw(
         "state",
         [](const Context& self) { return self.get_state(); },
         [](Context& self, const StateView<T>& state) { self.set_state(state); },
         nb::rv_policy::move);
     zub::python::bind_property_of<Context>(context, "program", [](const Context& self) { return self.get_program(); }, true);
-    context.def("intern", [](const Context& self, ExecutionPhase phase) { return self.intern(phase); }, nb::arg("phase"), nb::keep_alive<0, 1>());
+    context.def(
+        "intern",
+        [](const Context& self, ExecutionPhase phase)
+        {
+            execution_evaluation::require_idle(self.get_repository());
+            return self.intern(phase);
+        },
+        nb::arg("phase"),
+        nb::keep_alive<0, 1>());
 
     nb::class_<EvaluationEnvironment<T>>(m, tagged_name<T>("EvaluationEnvironment").c_str())
         .def(nb::init<kr::TaskContext<T>&, const PolicyView<ModuleProgram>&>(),

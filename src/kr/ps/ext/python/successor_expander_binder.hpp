@@ -17,12 +17,15 @@
 #include "foundation/python/moved_list_caster.hpp"
 #include "kr/ps/ext/execution/successor_expander.hpp"
 #include "kr/ps/ext/python/bindings.hpp"
+#include "kr/search_guard.hpp"
 
 #include <nanobind/stl/optional.h>
 #include <nanobind/stl/shared_ptr.h>
 
 #include <memory>
+#include <new>
 #include <optional>
+#include <utility>
 
 namespace talvo::python::successor_expander
 {
@@ -32,11 +35,20 @@ using Expander = kr::ps::ext::SuccessorExpander<T>;
 template<typename T>
 using ExecutionState = kr::ps::ext::ExecutionStateView<T>;
 
+/// The expander, once no search runs on its task context: every method
+/// registers planning states or interns execution records into it.
+template<typename T>
+Expander<T>& idle(Expander<T>& self)
+{
+    kr::require_search_context_free(kr::search_context_key(*self.get_task_context()->execution_repository));
+    return self;
+}
+
 /// The list methods: a new list whose elements each keep the expander alive.
 template<typename T, auto Method>
 auto moved_list(Expander<T>& self, const ExecutionState<T>& state)
 {
-    return MovedList<typename decltype((self.*Method)(state))::value_type> { (self.*Method)(state) };
+    return MovedList<typename decltype((self.*Method)(state))::value_type> { (idle(self).*Method)(state) };
 }
 
 template<typename T>
@@ -44,23 +56,41 @@ void bind(nb::module_& m)
 {
     using E = Expander<T>;
     nb::class_<E> cls(m, tagged_name<T>("SuccessorExpander").c_str(), nb::is_weak_referenceable());
-    cls.def(nb::init<std::shared_ptr<kr::TaskContext<T>>, kr::ps::ext::PolicyView<kr::ps::ext::ModuleProgram>>(),
-            nb::arg("task_context"),
-            nb::arg("program"),
-            nb::keep_alive<1, 3>());
-    cls.def("initial_state", &E::initial_state, nb::keep_alive<0, 1>());
+    cls.def(
+        "__init__",
+        [](E* self, std::shared_ptr<kr::TaskContext<T>> task_context, kr::ps::ext::PolicyView<kr::ps::ext::ModuleProgram> program)
+        {
+            kr::require_search_context_free(kr::search_context_key(*task_context->execution_repository));
+            new (self) E(std::move(task_context), program);
+        },
+        nb::arg("task_context"),
+        nb::arg("program"),
+        nb::keep_alive<1, 3>());
+    cls.def("initial_state", [](E& self) { return idle(self).initial_state(); }, nb::keep_alive<0, 1>());
     cls.def("labeled_successors", &moved_list<T, &E::labeled_successors>, nb::arg("state"));
     cls.def("load_steps", &moved_list<T, &E::load_steps>, nb::arg("state"));
     cls.def("choose_steps", &moved_list<T, &E::choose_steps>, nb::arg("state"));
     cls.def("control_steps", &moved_list<T, &E::control_steps>, nb::arg("state"));
-    cls.def("matching_rule", &E::matching_rule, nb::arg("state"), nb::arg("action"), nb::arg("target_state"), nb::keep_alive<0, 1>());
-    cls.def("apply",
-            &E::apply,
-            nb::arg("state"),
-            nb::arg("rule"),
-            nb::arg("action").none() = nb::none(),
-            nb::arg("target_state").none() = nb::none(),
-            nb::keep_alive<0, 1>());
+    cls.def(
+        "matching_rule",
+        [](E& self, const ExecutionState<T>& state, const kr::ps::ext::ActionView& action, kr::ps::ext::StateView<T> target_state)
+        { return idle(self).matching_rule(state, action, std::move(target_state)); },
+        nb::arg("state"),
+        nb::arg("action"),
+        nb::arg("target_state"),
+        nb::keep_alive<0, 1>());
+    cls.def(
+        "apply",
+        [](E& self,
+           const ExecutionState<T>& state,
+           const kr::ps::ext::RuleVariantView& rule,
+           std::optional<kr::ps::ext::ActionView> action,
+           std::optional<kr::ps::ext::StateView<T>> target_state) { return idle(self).apply(state, rule, std::move(action), std::move(target_state)); },
+        nb::arg("state"),
+        nb::arg("rule"),
+        nb::arg("action").none() = nb::none(),
+        nb::arg("target_state").none() = nb::none(),
+        nb::keep_alive<0, 1>());
 }
 
 }

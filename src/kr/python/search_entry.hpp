@@ -1,0 +1,57 @@
+#pragma once
+
+// The entry of every search that runs without the interpreter lock (the
+// sketch search, the module-program search), written once over the search
+// function: everything Python gives is converted and copied while the lock
+// is held, the task's search context is marked busy, the lock is released
+// for the search, and the results are moved into a new Python object once
+// the lock is held again.
+
+#include "kr/search_guard.hpp"
+#include "kr/task_context.hpp"
+
+#include <nanobind/nanobind.h>
+#include <nanobind/stl/shared_ptr.h>
+
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace talvo::python
+{
+namespace nb = nanobind;
+
+template<auto Search>
+struct SearchEntry;
+
+/// `call` runs `Search` on a copy of the options (a setter running on
+/// another thread cannot tear them), with the task's search context marked
+/// for the length of the search (a second search over it, or an entry that
+/// would register states or intern records into it, is refused with
+/// `RuntimeError`). The task context's handle is moved into the search and
+/// dropped there without the lock; its deleter takes the lock itself to
+/// release the Python object. Every exception of the search passes once the
+/// lock is held again; a search stopped by the interrupt hook raises the
+/// exception that the hook left pending (KeyboardInterrupt for Ctrl-C).
+template<typename Results, typename T, typename Subject, typename Options, Results (*Search)(std::shared_ptr<kr::TaskContext<T>>, Subject, const Options&)>
+struct SearchEntry<Search>
+{
+    static Results call(std::shared_ptr<kr::TaskContext<T>> task_context, Subject subject, const Options& options)
+    {
+        const auto copy = options;
+        const kr::SearchContextMark mark(kr::search_context_key(*task_context->execution_repository));
+        std::optional<Results> results;
+        try
+        {
+            const nb::gil_scoped_release released;
+            results.emplace(Search(std::move(task_context), subject, copy));
+        }
+        catch (const kr::SearchInterrupted&)
+        {
+            throw nb::python_error();
+        }
+        return std::move(*results);
+    }
+};
+
+}
