@@ -24,6 +24,16 @@ def planning_task(domain="gripper", problem="p1.pddl", problem_text=None):
     return duvur.LiftedPlanningTask.from_text(planning_domain, problem_text)
 
 
+def gripper_problem(num_balls):
+    """A gripper problem text: every ball from rooma to roomb."""
+    balls = range(1, num_balls + 1)
+    return (
+        f"(define (problem gripper-{num_balls}) (:domain gripper) (:objects rooma roomb - room {' '.join(f'ball{i}' for i in balls)} - ball)"
+        f" (:init (at-robby rooma) (free left) (free right) {' '.join(f'(at ball{i} rooma)' for i in balls)})"
+        f" (:goal (and {' '.join(f'(at ball{i} roomb)' for i in balls)})))"
+    )
+
+
 def task_context(kind, lifted_task):
     """A fresh task context of `kind` ("ground" or "lifted") over the planning task."""
     domain_context = kr.DomainContext(lifted_task.domain)

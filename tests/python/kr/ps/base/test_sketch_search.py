@@ -12,7 +12,7 @@ import duvur
 import pytest
 import _ps_probe as probe
 
-from search_helpers import P, F, planning_task, reference_sketch, setting, task_context
+from search_helpers import P, F, gripper_problem, planning_task, reference_sketch, setting, task_context
 from vurevoz._vurevoz import kr
 
 D = P.dl
@@ -33,15 +33,6 @@ SOLVED = [
 HOLDING = '(b_nonempty (r_atomic_state "carry"))'
 PICK = "(:rule (:symbol pick) (:expression (:conditions (negative holding)) (:effects (positive holding))))"
 DROP = "(:rule (:symbol drop) (:expression (:conditions (positive holding)) (:effects (negative holding))))"
-
-
-def gripper_problem(num_balls):
-    balls = range(1, num_balls + 1)
-    return (
-        f"(define (problem gripper-{num_balls}) (:domain gripper) (:objects rooma roomb - room {' '.join(f'ball{i}' for i in balls)} - ball)"
-        f" (:init (at-robby rooma) (free left) (free right) {' '.join(f'(at ball{i} rooma)' for i in balls)})"
-        f" (:goal (and {' '.join(f'(at ball{i} roomb)' for i in balls)})))"
-    )
 
 
 def holding_sketch(context, lifted_task, *rules):
