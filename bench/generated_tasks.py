@@ -109,3 +109,27 @@ def blocks3ops_random_problem(num_blocks, seed):
     generator = random.Random(seed)
     blocks = [f"b{i}" for i in range(1, num_blocks + 1)]
     return blocks3ops_problem(f"blocks3ops-{num_blocks}-random-{seed}", random_towers(blocks, generator), random_towers(blocks, generator))
+
+
+def blocks_random_problem(num_blocks, seed):
+    """A task of the fixture domain blocks4ops (blocks moved by an arm): a
+    seeded random initial configuration of towers and a random goal
+    configuration, each block's place in it (on a block or on the table)."""
+    generator = random.Random(seed)
+    blocks = [f"b{i}" for i in range(1, num_blocks + 1)]
+
+    def places(towers):
+        atoms = []
+        for tower in towers:
+            atoms += [f"(on {upper} {lower})" for upper, lower in zip(tower, tower[1:])]
+            atoms.append(f"(ontable {tower[-1]})")
+        return atoms
+
+    initial, goal = random_towers(blocks, generator), random_towers(blocks, generator)
+    clear = [f"(clear {tower[0]})" for tower in initial]
+    return (
+        f"(define (problem blocks-{num_blocks}-random-{seed}) (:domain blocks4ops)\n"
+        f"  (:objects {' '.join(blocks)} - block)\n"
+        f"  (:init (handempty) {' '.join(clear + places(initial))})\n"
+        f"  (:goal (and {' '.join(places(goal))})))\n"
+    )

@@ -1,0 +1,168 @@
+"""Solves growing blocks-with-arm tasks (the fixture domain blocks4ops) with
+the reference module program through `kr.ps.ext.find_ground_solution` (and
+`find_lifted_solution` up to --lifted-up-to blocks), side by side with Fast
+Downward's blind search on the same PDDL files, in the same run.
+
+The tasks are seeded random ones (random initial towers, random goal towers,
+every block's goal place given), written as PDDL problem files by the
+generator of generated_tasks.py: n = 4, 6, 8, 10, 12, 16, 24, 32, 48, 64
+blocks, two seeds each.
+
+The searches are not of one kind: Fast Downward's A* with the blind
+heuristic is an optimal search that knows nothing of the domain, the module
+program's search follows the program's rules and claims no optimality. Both
+plan lengths are printed.
+
+Our columns: status, wall seconds of the search (best of --rounds, each on a
+fresh task context), execution states (proof-graph vertices), planning states
+touched (the states the task's state repository holds afterwards), plan
+length, and "valid" when the plan replays to a goal in the planning
+stand-in on a fresh task of the search's kind ("INVALID" otherwise). Limits:
+--time-limit (default 60 s) and --max-states (default 10^7, the search's
+`max_num_states`).
+
+Fast Downward (PyPI `up-fast-downward`) is a peer of the benchmark only,
+never a dependency: install it into the environment that runs this script
+(`.venv/bin/pip install up-fast-downward`) or into an environment of its own
+and name its driver with --fast-downward PATH/up_fast_downward/downward/fast-downward.py.
+Without it its columns stay empty. Its driver runs `astar(blind())` on both
+files under the same time limit and a memory limit (--memory-limit, default
+8G), since it has no state limit; its status comes from the driver's exit
+code and log (solved / unsolvable / out of time / out of memory), its
+seconds are the driver's wall time (translation and search). Run:
+    python bench/module_programs.py [--rounds R] [--time-limit S] [--max-states N] [--blocks N ...]
+"""
+
+import argparse
+import pathlib
+import re
+import sys
+import tempfile
+import time
+from datetime import timedelta
+
+import duvur
+from fast_downward import fast_downward_script, run_limited
+from generated_tasks import blocks_random_problem
+from vurevoz._vurevoz import datasets, kr
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+DOMAIN_FILE = ROOT / "tests" / "python" / "pddl" / "blocks4ops" / "domain.pddl"
+X = kr.ps.ext
+BLOCKS = (4, 6, 8, 10, 12, 16, 24, 32, 48, 64)
+SEEDS = (1, 2)
+
+# The driver's exit codes (its documented table).
+FD_STATUS = {0: "solved", 1: "solved", 2: "solved", 3: "solved", 10: "unsolvable", 11: "unsolvable", 12: "incomplete", 20: "out of memory",
+             21: "out of time", 22: "out of memory", 23: "out of time", 24: "out of memory"}
+
+
+def search_setting(lifted_task, kind):
+    """A fresh task context of `kind`, its search function and options, and the reference program."""
+    domain_context = kr.DomainContext(lifted_task.domain)
+    if kind == "ground":
+        search = datasets.GroundTaskSearchContext(duvur.GroundSearchTask(duvur.ground(lifted_task)), duvur.ExecutionContext())
+        context, find, options = kr.GroundTaskContext(domain_context, search), X.find_ground_solution, X.GroundModuleProgramSearchOptions()
+    else:
+        search = datasets.LiftedTaskSearchContext(duvur.LiftedSearchTask(lifted_task), duvur.ExecutionContext())
+        context, find, options = kr.LiftedTaskContext(domain_context, search), X.find_lifted_solution, X.LiftedModuleProgramSearchOptions()
+    program = X.dl.ModuleFactory.create_vashe_et_al_icaps2024_program(lifted_task.domain, domain_context.ext_repository)
+    return context, find, options, program
+
+
+def replays(lifted_task, actions, kind):
+    """Whether the actions, applied from the initial state of a fresh task of `kind`, reach a goal."""
+    if kind == "ground":
+        task = duvur.GroundSearchTask(duvur.ground(lifted_task))
+        states, generator, node = duvur.GroundStateRepository(task), duvur.GroundSuccessorGenerator(task, duvur.ExecutionContext()), duvur.GroundNode
+    else:
+        task = duvur.LiftedSearchTask(lifted_task)
+        states, generator, node = duvur.LiftedStateRepository(task), duvur.LiftedSuccessorGenerator(task, duvur.ExecutionContext()), duvur.LiftedNode
+    state = states.get_initial_state()
+    for action in actions:
+        successors = {str(n.label): n.node.state for n in generator.get_labeled_successor_nodes(node(state, 0.0))}
+        if action not in successors:
+            return False
+        state = successors[action]
+    return task.is_goal(state)
+
+
+def ours(lifted_task, kind, rounds, time_limit, max_states):
+    best = None
+    for _ in range(rounds):
+        context, find, options, program = search_setting(lifted_task, kind)
+        options.max_time = timedelta(seconds=time_limit)
+        options.max_num_states = max_states
+        started = time.perf_counter()
+        results = find(context, program, options)
+        seconds = time.perf_counter() - started
+        if best is None or seconds < best[0]:
+            best = (seconds, results, context)
+    seconds, results, context = best
+    row = {"s": seconds, "status": results.status.name, "vertices": results.graph.get_num_vertices(), "touched": context.search_context.state_repository.get_state_count()}
+    if results.is_successful():
+        actions = [str(node.label) for node in results.plan.labeled_succ_nodes]
+        row["plan"] = len(actions)
+        row["valid"] = "valid" if replays(lifted_task, actions, kind) else "INVALID"
+    return row
+
+
+def blind(script, problem_file, time_limit, memory_limit):
+    """Fast Downward's driver with A* and the blind heuristic on both files."""
+    if script is None or not script.is_file():
+        return {}
+    with tempfile.TemporaryDirectory() as folder:
+        started = time.perf_counter()
+        code, output, _ = run_limited(
+            [sys.executable, str(script), "--overall-time-limit", f"{int(time_limit)}s", "--overall-memory-limit", memory_limit, str(DOMAIN_FILE), str(problem_file),
+             "--search", "astar(blind())"], 2 * time_limit + 30, folder
+        )
+        seconds = time.perf_counter() - started
+    row = {"status": "out of time" if code is None else FD_STATUS.get(code, f"exit {code}"), "s": seconds}
+    for key, pattern in [("expanded", r"Expanded (\d+) state\(s\)\."), ("plan", r"Plan length: (\d+) step")]:
+        found = re.findall(pattern, output)
+        row[key] = int(found[-1]) if found else None
+    return row
+
+
+def cell(value, width, digits=3):
+    if value is None:
+        text = "-"
+    elif isinstance(value, float):
+        text = f"{value:.{digits}f}"
+    else:
+        text = str(value)
+    return text.rjust(width)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--rounds", type=int, default=1)
+    parser.add_argument("--time-limit", type=float, default=60.0)
+    parser.add_argument("--max-states", type=int, default=10**7)
+    parser.add_argument("--memory-limit", default="8G", help="Fast Downward's memory limit (its driver's syntax)")
+    parser.add_argument("--fast-downward", help="path of fast-downward.py (default: this interpreter's up-fast-downward)")
+    parser.add_argument("--blocks", type=int, nargs="*", default=list(BLOCKS))
+    parser.add_argument("--lifted-up-to", type=int, default=16)
+    arguments = parser.parse_args()
+    script = fast_downward_script(arguments.fast_downward)
+    header = ["blocks", "seed", "kind", "status", "s", "exec states", "touched", "plan", "replay", "FD status", "FD s", "FD expanded", "FD plan"]
+    widths = [6, 4, 6, 13, 8, 11, 9, 5, 7, 13, 8, 12, 7]
+    print(" ".join(h.rjust(w) for h, w in zip(header, widths)))
+    with tempfile.TemporaryDirectory() as folder:
+        for blocks in arguments.blocks:
+            for seed in SEEDS:
+                problem_file = pathlib.Path(folder) / f"blocks-{blocks}-{seed}.pddl"
+                problem_file.write_text(blocks_random_problem(blocks, seed))
+                lifted_task = duvur.LiftedPlanningTask.from_file(duvur.PlanningDomain.from_file(str(DOMAIN_FILE)), str(problem_file))
+                theirs = blind(script, problem_file, arguments.time_limit, arguments.memory_limit)
+                kinds = ["ground"] + (["lifted"] if blocks <= arguments.lifted_up_to else [])
+                for kind in kinds:
+                    row = ours(lifted_task, kind, arguments.rounds, arguments.time_limit, arguments.max_states)
+                    values = [blocks, seed, kind, row["status"], row["s"], row["vertices"], row["touched"], row.get("plan"), row.get("valid"),
+                              theirs.get("status"), theirs.get("s"), theirs.get("expanded"), theirs.get("plan")]
+                    print(" ".join(cell(v, w) for v, w in zip(values, widths)), flush=True)
+
+
+if __name__ == "__main__":
+    main()
