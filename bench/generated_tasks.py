@@ -68,21 +68,24 @@ def blocks3ops_problem(name, initial_towers, goal_towers):
     and the table, no arm): each tower is a list of block names from the top
     down; the goal names every block's place in `goal_towers`."""
     blocks = sorted(block for tower in initial_towers for block in tower)
-
-    def places(towers):
-        atoms = []
-        for tower in towers:
-            atoms += [f"(on {upper} {lower})" for upper, lower in zip(tower, tower[1:])]
-            atoms.append(f"(on-table {tower[-1]})")
-        return atoms
-
     clear = [f"(clear {tower[0]})" for tower in initial_towers]
     return (
         f"(define (problem {name}) (:domain blocks3ops)\n"
         f"  (:objects {' '.join(blocks)} - block)\n"
-        f"  (:init {' '.join(clear + places(initial_towers))})\n"
-        f"  (:goal (and {' '.join(places(goal_towers))})))\n"
+        f"  (:init {' '.join(clear + tower_places(initial_towers, 'on-table'))})\n"
+        f"  (:goal (and {' '.join(tower_places(goal_towers, 'on-table'))})))\n"
     )
+
+
+def tower_places(towers, table):
+    """The atoms that place every block of the towers (each a list of block
+    names from the top down) on the block below it or, through the predicate
+    `table`, on the table."""
+    atoms = []
+    for tower in towers:
+        atoms += [f"(on {upper} {lower})" for upper, lower in zip(tower, tower[1:])]
+        atoms.append(f"({table} {tower[-1]})")
+    return atoms
 
 
 def blocks3ops_tower_problem(num_blocks):
@@ -117,19 +120,11 @@ def blocks_random_problem(num_blocks, seed):
     configuration, each block's place in it (on a block or on the table)."""
     generator = random.Random(seed)
     blocks = [f"b{i}" for i in range(1, num_blocks + 1)]
-
-    def places(towers):
-        atoms = []
-        for tower in towers:
-            atoms += [f"(on {upper} {lower})" for upper, lower in zip(tower, tower[1:])]
-            atoms.append(f"(ontable {tower[-1]})")
-        return atoms
-
     initial, goal = random_towers(blocks, generator), random_towers(blocks, generator)
     clear = [f"(clear {tower[0]})" for tower in initial]
     return (
         f"(define (problem blocks-{num_blocks}-random-{seed}) (:domain blocks4ops)\n"
         f"  (:objects {' '.join(blocks)} - block)\n"
-        f"  (:init (handempty) {' '.join(clear + places(initial))})\n"
-        f"  (:goal (and {' '.join(places(goal))})))\n"
+        f"  (:init (handempty) {' '.join(clear + tower_places(initial, 'ontable'))})\n"
+        f"  (:goal (and {' '.join(tower_places(goal, 'ontable'))})))\n"
     )

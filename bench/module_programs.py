@@ -44,6 +44,7 @@ from datetime import timedelta
 import duvur
 from fast_downward import fast_downward_script, run_limited
 from generated_tasks import blocks_random_problem
+from search_rows import cell, replays
 from vurevoz._vurevoz import datasets, kr
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -68,23 +69,6 @@ def search_setting(lifted_task, kind):
         context, find, options = kr.LiftedTaskContext(domain_context, search), X.find_lifted_solution, X.LiftedModuleProgramSearchOptions()
     program = X.dl.ModuleFactory.create_vashe_et_al_icaps2024_program(lifted_task.domain, domain_context.ext_repository)
     return context, find, options, program
-
-
-def replays(lifted_task, actions, kind):
-    """Whether the actions, applied from the initial state of a fresh task of `kind`, reach a goal."""
-    if kind == "ground":
-        task = duvur.GroundSearchTask(duvur.ground(lifted_task))
-        states, generator, node = duvur.GroundStateRepository(task), duvur.GroundSuccessorGenerator(task, duvur.ExecutionContext()), duvur.GroundNode
-    else:
-        task = duvur.LiftedSearchTask(lifted_task)
-        states, generator, node = duvur.LiftedStateRepository(task), duvur.LiftedSuccessorGenerator(task, duvur.ExecutionContext()), duvur.LiftedNode
-    state = states.get_initial_state()
-    for action in actions:
-        successors = {str(n.label): n.node.state for n in generator.get_labeled_successor_nodes(node(state, 0.0))}
-        if action not in successors:
-            return False
-        state = successors[action]
-    return task.is_goal(state)
 
 
 def ours(lifted_task, kind, rounds, time_limit, max_states):
@@ -123,16 +107,6 @@ def blind(script, problem_file, time_limit, memory_limit):
         found = re.findall(pattern, output)
         row[key] = int(found[-1]) if found else None
     return row
-
-
-def cell(value, width, digits=3):
-    if value is None:
-        text = "-"
-    elif isinstance(value, float):
-        text = f"{value:.{digits}f}"
-    else:
-        text = str(value)
-    return text.rjust(width)
 
 
 def main():

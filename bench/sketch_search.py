@@ -33,6 +33,7 @@ import time
 import duvur
 from fast_downward import fast_downward_script, run_limited
 from generated_tasks import blocks3ops_random_problem, blocks3ops_tower_problem, gripper_problem
+from search_rows import cell, replays
 from vurevoz._vurevoz import datasets, kr
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -76,23 +77,6 @@ def plan(graph):
                     following.append(graph.get_target(edge))
         frontier = following
     return None
-
-
-def replays(lifted_task, actions, kind):
-    """Whether the actions, applied from the initial state of a fresh task of `kind`, reach a goal."""
-    if kind == "ground":
-        task = duvur.GroundSearchTask(duvur.ground(lifted_task))
-        states, generator, node = duvur.GroundStateRepository(task), duvur.GroundSuccessorGenerator(task, duvur.ExecutionContext()), duvur.GroundNode
-    else:
-        task = duvur.LiftedSearchTask(lifted_task)
-        states, generator, node = duvur.LiftedStateRepository(task), duvur.LiftedSuccessorGenerator(task, duvur.ExecutionContext()), duvur.LiftedNode
-    state = states.get_initial_state()
-    for action in actions:
-        successors = {str(n.label): n.node.state for n in generator.get_labeled_successor_nodes(node(state, 0.0))}
-        if action not in successors:
-            return False
-        state = successors[action]
-    return task.is_goal(state)
 
 
 def ours(domain, lifted_task, kind, rounds):
@@ -143,16 +127,6 @@ def blind(script, domain_file, problem_file, budget):
     found = re.findall(r"Search time: ([\d.]+)s", output)
     row["search s"] = float(found[-1]) if found else None
     return row
-
-
-def cell(value, width, digits=3):
-    if value is None:
-        text = "-"
-    elif isinstance(value, float):
-        text = f"{value:.{digits}f}"
-    else:
-        text = str(value)
-    return text.rjust(width)
 
 
 def main():

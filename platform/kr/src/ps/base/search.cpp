@@ -8,6 +8,7 @@
 #include "kr/search_guard.hpp"
 #include "kr/uns/classify.hpp"
 #include "ps/base/task_checks.hpp"
+#include "ps/reaching.hpp"
 #include "qel/planning/search_components.hpp"
 #include "qel/planning/state_repository.hpp"
 #include "qel/planning/task.hpp"
@@ -344,36 +345,12 @@ private:
     std::shared_ptr<SketchProofGraph<T>> freeze()
     {
         const auto num_vertices = m_vertex_states.size();
-        std::vector<std::vector<std::uint32_t>> predecessors(num_vertices);
-        for (const auto& edge : m_edges)
-        {
-            predecessors[edge.target].push_back(edge.source);
-        }
         std::vector<bool> goal(num_vertices);
-        std::vector<bool> reaches_goal(num_vertices);
-        std::vector<std::uint32_t> frontier;
         for (std::uint32_t vertex = 0; vertex < num_vertices; ++vertex)
         {
             goal[vertex] = is_goal(m_vertex_states[vertex]);
-            if (goal[vertex])
-            {
-                reaches_goal[vertex] = true;
-                frontier.push_back(vertex);
-            }
         }
-        while (!frontier.empty())
-        {
-            const auto vertex = frontier.back();
-            frontier.pop_back();
-            for (const auto predecessor : predecessors[vertex])
-            {
-                if (!reaches_goal[predecessor])
-                {
-                    reaches_goal[predecessor] = true;
-                    frontier.push_back(predecessor);
-                }
-            }
-        }
+        const auto reaches_goal = reaching(goal, m_edges);
         graphs::StaticGraphBuilder<SketchProofVertexLabel<T>, SketchProofEdgeLabel> builder;
         for (std::uint32_t vertex = 0; vertex < num_vertices; ++vertex)
         {

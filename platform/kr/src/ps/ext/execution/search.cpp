@@ -4,6 +4,7 @@
 #include "kr/search_guard.hpp"
 #include "kr/uns/classify.hpp"
 #include "ps/base/task_checks.hpp"
+#include "ps/reaching.hpp"
 #include "qel/planning/state_repository.hpp"
 #include "qel/planning/task.hpp"
 
@@ -437,34 +438,7 @@ private:
     std::shared_ptr<ModuleProgramProofGraph<T>> freeze()
     {
         const auto num_vertices = m_vertices.size();
-        std::vector<std::vector<std::uint32_t>> predecessors(num_vertices);
-        for (const auto& edge : m_edges)
-        {
-            predecessors[edge.target].push_back(edge.source);
-        }
-        std::vector<bool> reaches_success(num_vertices);
-        std::vector<std::uint32_t> frontier;
-        for (std::uint32_t vertex = 0; vertex < num_vertices; ++vertex)
-        {
-            if (m_success[vertex])
-            {
-                reaches_success[vertex] = true;
-                frontier.push_back(vertex);
-            }
-        }
-        while (!frontier.empty())
-        {
-            const auto vertex = frontier.back();
-            frontier.pop_back();
-            for (const auto predecessor : predecessors[vertex])
-            {
-                if (!reaches_success[predecessor])
-                {
-                    reaches_success[predecessor] = true;
-                    frontier.push_back(predecessor);
-                }
-            }
-        }
+        const auto reaches_success = reaching(m_success, m_edges);
         graphs::StaticGraphBuilder<ModuleProgramProofVertexLabel<T>, ModuleProgramProofEdgeLabel> builder;
         for (std::uint32_t vertex = 0; vertex < num_vertices; ++vertex)
         {
