@@ -87,6 +87,26 @@ def plan_actions(results):
     return [str(node.label) for node in results.plan.labeled_succ_nodes]
 
 
+def test_kr_ps_ext_defines_its_names_in_order():
+    triple = lambda base: [base + "Index", base + "Data", base]
+    rules = ["ConceptLoadRule", "RoleLoadRule", "ConceptChooseRule", "RoleChooseRule", "SketchRule", "DoRule", "CallRule"]
+    executions = ["RegisterValues", "CallArguments", "CallStack", "ExecutionState", "ModuleProgramProofVertexLabel", "ModuleProgramProofGraph",
+                  "ModuleProgramProofResults", "ModuleProgramSearchOptions", "ModuleProgramExecutionStep", "SuccessorExpander"]
+    per_tag = lambda tag, functions: (
+        [tag + name for name in ("ExecutionRepository", "ExecutionBuilder", "EvaluationContext", "EvaluationEnvironment")] + functions + [tag + name for name in executions]
+    )
+    expected = (
+        ["Repository"] + triple("MemoryState") + triple("ModuleSymbol") + triple("ConditionVariant") + triple("EffectVariant")
+        + [rule + "Index" for rule in rules] + [rule + "Data" for rule in rules] + rules
+        + triple("RuleVariant") + triple("Module") + triple("ModuleProgram") + ["RepositoryFactory"]
+        + ["ExecutionPhase", "ModuleProgramProofStatus", "ModuleProgramProofStateTransition", "ModuleProgramProofEdgeLabel"]
+        + ["GroundModuleProgramProofEdgeLabel", "LiftedModuleProgramProofEdgeLabel"]
+        + per_tag("Ground", ["evaluate_feature_denotation", "evaluate"]) + per_tag("Lifted", [])
+        + ["find_ground_solution", "find_lifted_solution", "dl"]
+    )
+    assert [name for name in vars(X) if not name.startswith("__")] == expected
+
+
 # (case, program text (None: the reference program), problem text, options, expected status,
 # dead ends, open states, whether the graph has a cycle, (choice points, binding attempts,
 # backtracks)). The failures of the self-calling program run back down its 255 calls.
