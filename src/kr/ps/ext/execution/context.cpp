@@ -4,6 +4,8 @@
 #include "kr/ps/ext/execution/errors.hpp"
 
 #include <cstddef>
+#include <optional>
+#include <vector>
 
 namespace talvo::kr::ps::ext
 {
@@ -31,15 +33,76 @@ RegisterBlock register_block(const RegisterValuesView<T>& registers)
     return RegisterBlock { get_concept_values(registers), get_role_values(registers) };
 }
 
-/// The indices of `views` appended in order to the emptied `list`.
-template<typename C, typename Views>
-void fill_indices(DenotationIndexList<C>& list, const Views& views)
+/// The indices of `items` (index of each, by `index_of`) appended in order
+/// to the emptied `list`.
+template<typename C, typename Items, typename IndexOf>
+void fill_indices(DenotationIndexList<C>& list, const Items& items, IndexOf index_of)
 {
     list.clear();
-    for (const auto& view : views)
+    for (const auto& item : items)
     {
-        list.push_back(view.get_index());
+        list.push_back(index_of(item));
     }
+}
+
+constexpr auto view_index = [](const auto& view) { return view.get_index(); };
+constexpr auto same_index = [](auto index) { return index; };
+
+/// The index in `target` of the call stack `stack` of another execution
+/// repository over the same state, denotation and policy repositories (so
+/// every index its records name means the same in `target`): its callers,
+/// outermost first, then itself, copied into `target` with their register
+/// values and call arguments, each in a working record borrowed from
+/// `builder` and given back on every path. `std::logic_error` "Call stack
+/// caller chain is not finite." before anything is copied when a caller's
+/// index is not below its frame's.
+template<typename T>
+zub::Index<CallStack> copy_call_stack(ExecutionRepository<T>& target, ExecutionBuilder<T>& builder, const CallStackView<T>& stack)
+{
+    const auto& source = stack.get_repository();
+    std::vector<zub::Index<CallStack>> chain { stack.get_index() };
+    for (auto caller = source[chain.back()].caller; caller.has_value(); caller = source[chain.back()].caller)
+    {
+        if (caller->value >= chain.back().value)
+        {
+            throw_caller_chain_not_finite();
+        }
+        chain.push_back(*caller);
+    }
+    std::optional<zub::Index<CallStack>> copied;
+    for (auto frame = chain.rbegin(); frame != chain.rend(); ++frame)
+    {
+        const auto& stored = source[*frame];
+        zub::PooledRecord<zub::Data<CallStack>> record(builder.get_call_stack_pool());
+        record->index = {};
+        record->module = stored.module;
+        record->memory_state = stored.memory_state;
+        {
+            const auto& registers = source[stored.registers];
+            zub::PooledRecord<zub::Data<RegisterValues>> values(builder.get_register_values_pool());
+            values->index = {};
+            values->concept_values = registers.concept_values;
+            values->role_values = registers.role_values;
+            record->registers = target.get_or_create(*values).first;
+        }
+        {
+            const auto& arguments = source[stored.arguments];
+            zub::PooledRecord<zub::Data<CallArguments>> lists(builder.get_call_arguments_pool());
+            lists->index = {};
+            fill_indices<kr::dl::ConceptTag>(lists->concept_arguments, arguments.concept_arguments, same_index);
+            fill_indices<kr::dl::RoleTag>(lists->role_arguments, arguments.role_arguments, same_index);
+            fill_indices<kr::dl::BooleanTag>(lists->boolean_arguments, arguments.boolean_arguments, same_index);
+            fill_indices<kr::dl::NumericalTag>(lists->numerical_arguments, arguments.numerical_arguments, same_index);
+            record->arguments = target.get_or_create(*lists).first;
+        }
+        record->caller.reset();
+        if (copied)
+        {
+            record->caller.emplace(*copied);
+        }
+        copied = target.get_or_create(*record).first;
+    }
+    return *copied;
 }
 }
 
@@ -90,15 +153,17 @@ CallStackView<T> CallFrame<T>::intern() const
     {
         zub::PooledRecord<zub::Data<CallArguments>> lists(builder.get_call_arguments_pool());
         lists->index = {};
-        fill_indices<kr::dl::ConceptTag>(lists->concept_arguments, arguments.concepts);
-        fill_indices<kr::dl::RoleTag>(lists->role_arguments, arguments.roles);
-        fill_indices<kr::dl::BooleanTag>(lists->boolean_arguments, arguments.booleans);
-        fill_indices<kr::dl::NumericalTag>(lists->numerical_arguments, arguments.numericals);
+        fill_indices<kr::dl::ConceptTag>(lists->concept_arguments, arguments.concepts, view_index);
+        fill_indices<kr::dl::RoleTag>(lists->role_arguments, arguments.roles, view_index);
+        fill_indices<kr::dl::BooleanTag>(lists->boolean_arguments, arguments.booleans, view_index);
+        fill_indices<kr::dl::NumericalTag>(lists->numerical_arguments, arguments.numericals, view_index);
         stack->arguments = repository.get_or_create(*lists).first;
     }
     if (caller)
     {
-        stack->caller.emplace(caller->get_index());
+        // A caller read from another execution repository is copied here, so
+        // that the index stored names the same frame.
+        stack->caller.emplace(&caller->get_repository() == &repository ? caller->get_index() : copy_call_stack(repository, builder, *caller));
     }
     return { repository, repository.get_or_create(*stack).first };
 }

@@ -55,8 +55,13 @@ public:
     /// The call stack record of this frame in `repository`, found or created
     /// with its register values and call arguments (in that order), each
     /// assembled in a working record borrowed from `builder` and given back
-    /// on every path. Interning failures propagate; records interned before
-    /// the failure stay.
+    /// on every path. A caller read from another execution repository (one
+    /// over the same state, denotation and policy repositories) is first
+    /// copied into `repository` with its whole caller chain, outermost first,
+    /// so that the stored caller index names the same frame there
+    /// (`std::logic_error` "Call stack caller chain is not finite." for a
+    /// chain whose indices do not descend). Interning failures propagate;
+    /// records interned before the failure stay.
     CallStackView<T> intern() const;
 
     ExecutionRepository<T>& repository;

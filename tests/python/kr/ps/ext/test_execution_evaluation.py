@@ -14,7 +14,7 @@ import pytest
 from module_helpers import X, XD, feature, fresh_repository, module, program
 from planning_helpers import load
 from search_helpers import planning_task, task_context
-from vurevoz._vurevoz import datasets
+from vurevoz._vurevoz import datasets, kr
 
 FEATURES = {
     "clear": ("concept", '(c_atomic_state "clear")'),
@@ -106,6 +106,9 @@ def test_classes_and_overloads():
         f"def __init__(self, repository: {x}.ps.ext.GroundExecutionRepository, builder: {x}.ps.ext.GroundExecutionBuilder, "
         f"program: {x}.ps.ext.ModuleProgram, state: {x}.ps.ext.GroundExecutionState) -> None"
     )
+    state = X.GroundEvaluationContext.state
+    assert state.fget.__nb_signature__[0][0] == "def (self) -> duvur._duvur.GroundState"
+    assert state.fset.__nb_signature__[0][0] == "def (self, arg: duvur._duvur.GroundState, /) -> None"
     assert X.LiftedEvaluationEnvironment.__init__.__nb_signature__[0][0] == (
         f"def __init__(self, task_context: {x}.LiftedTaskContext, program: {x}.ps.ext.ModuleProgram) -> None"
     )
@@ -199,6 +202,11 @@ def test_contexts_refuse_states_programs_and_repositories_of_others(setting):
         context.state = foreign.state().state
     assert str(error.value) == STATE_MESSAGE
     assert context.state == state.state and context.intern(state.phase) == state
+    # The description-logic context of the same name is another class.
+    semantics = getattr(kr.dl.base.semantics, f"{setting.tag}EvaluationContext")
+    namesake = semantics(state.state, setting.context.dl_builder, setting.context.dl_denotation_repository)
+    with pytest.raises(TypeError):
+        X.evaluate(setting.features["holding"], namesake, setting.environment)
     lifted_or_ground = Setting("lifted" if setting.kind == "ground" else "ground")
     with pytest.raises(TypeError):
         X.evaluate(setting.features["holding"], context, lifted_or_ground.environment)

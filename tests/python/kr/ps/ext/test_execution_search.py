@@ -51,20 +51,9 @@ def lifted():
     return Setting("lifted")
 
 
-def test_registration_order_and_the_proof_status():
-    names = list(vars(X))
-    start = names.index("ExecutionPhase") + 1
-    assert names[start : start + 5] == [
-        "ModuleProgramProofStatus",
-        "ModuleProgramProofStateTransition",
-        "ModuleProgramProofEdgeLabel",
-        "GroundModuleProgramProofEdgeLabel",
-        "LiftedModuleProgramProofEdgeLabel",
-    ]
+def test_the_shared_edge_label_class_and_the_proof_status():
+    # The order of registration is checked with the execution records'.
     assert X.GroundModuleProgramProofEdgeLabel is X.LiftedModuleProgramProofEdgeLabel is X.ModuleProgramProofEdgeLabel
-    for tag in TAGS:
-        after = names.index(f"{tag}ExecutionState") + 1
-        assert names[after : after + 5] == [tag + name for name in PER_TAG]
     status = X.ModuleProgramProofStatus
     assert [(m.name, m.value) for m in status] == [("SUCCESS", 0), ("FAILURE", 1), ("OUT_OF_TIME", 2), ("OUT_OF_STATES", 3)]
     assert status.OUT_OF_STATES.value == 3 and status.SUCCESS != 0 and status.__doc__ is None

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <stdexcept>
 #include <string>
 
 namespace
@@ -111,6 +112,20 @@ struct Execution
         state = ExecutionStateView<Ground>(*own, own->get_or_create(record).first);
     }
 
+    /// An execution state of the initial state in `own` whose frame (module
+    /// 0, memory state 0, the registers and arguments of `state`) is called by
+    /// `caller`.
+    ExecutionStateView<Ground> called_by(zub::Index<CallStack> caller)
+    {
+        auto stack = (*own)[state.get_data().call_stack];
+        stack.index = {};
+        stack.caller.emplace(caller);
+        auto record = state.get_data();
+        record.index = {};
+        record.call_stack = own->get_or_create(stack).first;
+        return { *own, own->get_or_create(record).first };
+    }
+
     /// A new execution repository over the same three repositories.
     std::unique_ptr<ExecutionRepository<Ground>> repository(std::uint32_t identity) const
     {
@@ -187,6 +202,55 @@ TEST(ExecutionEvaluationContext, AFailingInternGivesEveryBorrowedRecordBack)
     EXPECT_GT(failures, 0u);
     EXPECT_EQ(execution.pool_counts(), warm);
     EXPECT_EQ((table_sizes(*third)), (std::array<std::size_t, 4> { 1, 1, 1, 1 }));
+}
+
+TEST(ExecutionEvaluationContext, ACallerChainOfTheStatesRepositoryIsCopiedIntoTheGivenOne)
+{
+    Execution execution;
+    // The outermost frame: module 1 in memory state 2, concept register 0 holding object 1, one argument.
+    zub::Data<RegisterValues> registers;
+    registers.concept_values[0].emplace(ObjectIndex(1));
+    zub::Data<CallArguments> arguments;
+    arguments.boolean_arguments.push_back(zub::Index<dl::semantics::Denotation<dl::BooleanTag>>(0));
+    zub::Data<CallStack> outermost;
+    outermost.module = zub::Index<Module>(1);
+    outermost.memory_state = zub::Index<MemoryState>(2);
+    outermost.registers = execution.own->get_or_create(registers).first;
+    outermost.arguments = execution.own->get_or_create(arguments).first;
+    const auto outer = execution.own->get_or_create(outermost).first;
+    const auto state = execution.called_by(outer);
+
+    // Indices in the second repository differ from those in the first.
+    const auto second = execution.repository(1);
+    auto unrelated = outermost;
+    unrelated.index = {};
+    unrelated.module = zub::Index<Module>(7);
+    second->get_or_create(unrelated);
+
+    const EvaluationContext<Ground> context(*second, execution.builder, execution.program(), state);
+    const auto interned = context.intern(ExecutionPhase::INTERNAL);
+    const auto& frame = (*second)[interned.get_data().call_stack];
+    ASSERT_TRUE(frame.caller.has_value());
+    const auto& caller = (*second)[*frame.caller];
+    EXPECT_EQ(caller.module.value, 1u);
+    EXPECT_EQ(caller.memory_state.value, 2u);
+    EXPECT_FALSE(caller.caller.has_value());
+    EXPECT_EQ((*second)[caller.registers].identifying_members(), registers.identifying_members());
+    EXPECT_EQ((*second)[caller.arguments].boolean_arguments.size(), 1u);
+    EXPECT_EQ(execution.pool_counts()[1], execution.pool_counts()[0]);
+
+    // A chain that does not descend is refused, and every working record is back.
+    auto looping = outermost;
+    looping.index = {};
+    looping.caller.emplace(zub::Index<CallStack>(execution.own->get_call_stacks().size()));
+    const auto loop = execution.own->get_or_create(looping).first;
+    const EvaluationContext<Ground> refused(*second, execution.builder, execution.program(), execution.called_by(loop));
+    EXPECT_THROW(refused.intern(ExecutionPhase::INTERNAL), std::logic_error);
+    const auto counts = execution.pool_counts();
+    for (std::size_t pool = 0; pool < counts.size(); pool += 2)
+    {
+        EXPECT_EQ(counts[pool], counts[pool + 1]) << "pool " << pool / 2;
+    }
 }
 
 }
