@@ -195,8 +195,9 @@ struct Columns<talvo::kr::uns::Classifier, R>
                                           field<T, R, &Data<T>::clauses>("clauses") };
 };
 
-/// The Ext rule variant: its name, then the rule of its kind (variant
-/// writer, although the record has a `variant` like the handles).
+/// The Ext rule variant: its name, then the reference of its rule in the
+/// table of the rule's kind (unlike the handles, it has a name beside its
+/// `variant`).
 template<typename R>
 struct Columns<ps::Rule<talvo::kr::ExtFamilyTag>, R>
 {
