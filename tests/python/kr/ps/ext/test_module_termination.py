@@ -39,6 +39,8 @@ OFF = loop("off", "(positive b)", "(negative b)")
 ON = loop("on", "(negative b)", "(positive b)")
 DECREASING = plain_module(booleans=(), numericals=("n",), rules=[DOWN])
 FLIP = plain_module(rules=[OFF, ON])
+GO = loop("go", "(greater_zero n)", "(decreases n)", "s0", "s1")
+ACT = group("act", do_body(arguments="held"), source="s0", target="s0")
 PADDING = [f"p{i}" for i in range(10)]
 
 # (module, full status, incomplete status, surviving rule symbols of the incomplete test)
@@ -48,20 +50,10 @@ MODULES = {
     "increase and decrease": (plain_module(booleans=(), numericals=("n",), rules=[DOWN, UP]), N, IU, ["down", "up"]),
     # "go" decreases n on the way from s0 to s1, "back" keeps n: "go" is eliminated, then "back" leaves its
     # memory component.
-    "two memory states": (
-        plain_module(booleans=(), numericals=("n",), rules=[loop("go", "(greater_zero n)", "(decreases n)", "s0", "s1"), loop("back", "", "(unchanged n)", "s1", "s0")]),
-        T,
-        IT,
-        [],
-    ),
+    "two memory states": (plain_module(booleans=(), numericals=("n",), rules=[GO, loop("back", "", "(unchanged n)", "s1", "s0")]), T, IT, []),
     "a rule that only leaves s0": (plain_module(rules=[loop("leave", source="s0", target="s1")]), T, IT, []),
     # A do rule that says nothing of n may increase it, as the world changes.
-    "an action undoes a decrease": (
-        plain_module(booleans=(), numericals=("n",), rules=[DOWN, group("act", do_body(arguments="held"), source="s0", target="s0")]),
-        N,
-        IU,
-        ["act", "down"],
-    ),
+    "an action undoes a decrease": (plain_module(booleans=(), numericals=("n",), rules=[DOWN, ACT]), N, IU, ["act", "down"]),
     "eleven features, flip": (plain_module(booleans=("b", *PADDING), rules=[OFF, ON]), N, IU, ["off", "on"]),
     "eleven features, decreasing": (plain_module(booleans=PADDING, numericals=("n",), rules=[DOWN]), T, IT, []),
 }
@@ -162,7 +154,8 @@ def test_the_flip_module():
 
 def test_the_counterexample_passes_through_memory_states():
     # b flips on the way to s1 and back on the way to s0.
-    m = parse(plain_module(rules=[loop("there", "(positive b)", "(negative b)", "s0", "s1"), loop("back", "(negative b)", "(positive b)", "s1", "s0")]))
+    there, back = loop("there", "(positive b)", "(negative b)", "s0", "s1"), loop("back", "(negative b)", "(positive b)", "s1", "s0")
+    m = parse(plain_module(rules=[there, back]))
     graph = XD.structural_termination(m).sieve_result.counterexample
     labels = [graph.get_vertex_property(v) for v in graph.get_vertex_indices()]
     assert [(label.boolean_values, label.memory_state.get_name()) for label in labels] == [(0, "s1"), (1, "s0")]
@@ -245,7 +238,8 @@ def test_defaults_and_refused_arguments():
         return (result.status, result.incomplete_result.status, sieve.counterexample.get_num_edges(), symbols(sieve.surviving_rules))
 
     assert summary(XD.structural_termination(m)) == summary(XD.structural_termination(m, 10, True, True))
-    assert summary(XD.structural_termination(module=m, max_features=10, use_incomplete_preprocessing=True, use_memory_scc_scope=True)) == summary(XD.structural_termination(m))
+    by_name = XD.structural_termination(module=m, max_features=10, use_incomplete_preprocessing=True, use_memory_scc_scope=True)
+    assert summary(by_name) == summary(XD.structural_termination(m))
     assert XD.structural_termination(program=program).status == N
     assert XD.incomplete_structural_termination(program=program, use_memory_scc_scope=False).status == IU
     for call in (
@@ -321,6 +315,25 @@ MEMBERS = {
 }
 
 
+def instances():
+    """One object of each result class, by class name."""
+    flip = XD.structural_termination(parse(FLIP))
+    program = parse_program(A, B)
+    survivor = flip.incomplete_result.surviving_rules[0]
+    objects = [
+        survivor.blocking_reasons[0],
+        survivor,
+        flip.incomplete_result,
+        XD.incomplete_structural_termination(program),
+        flip.sieve_result.counterexample.get_vertex_property(0),
+        flip.sieve_result.scc_results[0],
+        flip.sieve_result,
+        flip,
+        XD.structural_termination(program),
+    ]
+    return {type(o).__name__: o for o in objects}
+
+
 @pytest.mark.parametrize(("name", "members"), MEMBERS.items(), ids=MEMBERS.keys())
 def test_result_classes_are_read_only_without_constructor_or_text(name, members):
     cls = getattr(XD, name)
@@ -328,14 +341,11 @@ def test_result_classes_are_read_only_without_constructor_or_text(name, members)
     with pytest.raises(TypeError):
         cls()
     assert cls.__repr__ is object.__repr__ and cls.__str__ is object.__str__
+    obj = instances()[name]
     for member in members:
         if member != "is_terminating":
-            assert isinstance(vars(cls)[member], property) or vars(cls)[member].__set__ is not None
-    result = XD.structural_termination(parse(FLIP))
-    for obj in (result, result.sieve_result, result.incomplete_result.surviving_rules[0]):
-        for member in [m for m in MEMBERS[type(obj).__name__] if m != "is_terminating"]:
             with pytest.raises(AttributeError):
-                setattr(obj, member, None)
+                setattr(obj, member, getattr(obj, member))
 
 
 def test_module_policy_graph_class():
