@@ -295,12 +295,22 @@ PLANNING_TABLES = (
 # The classes of the table types in table order, as far as they are built.
 STATE_COLUMNS = ["fluent_ground_atoms", "derived_ground_atoms", "fluent_ground_function_term_values"]
 ANNOTATED_COLUMNS = ["state", "goal_distance", "is_initial", "is_goal", "is_alive", "is_unsolvable"]
+FLAG_COLUMNS = ["is_initial", "is_goal", "is_alive", "is_unsolvable"]
 LABEL_TABLES = [
-    (datasets.GroundStateGraphVertexLabel, ["state"]),
-    (datasets.GroundAnnotatedStateGraphVertexLabel, ANNOTATED_COLUMNS),
-    (datasets.LiftedStateGraphVertexLabel, ["state"]),
-    (datasets.LiftedAnnotatedStateGraphVertexLabel, ANNOTATED_COLUMNS),
+    *(
+        table
+        for tag in ("Ground", "Lifted")
+        for table in (
+            (getattr(datasets, f"{tag}StateGraphVertexLabel"), ["state"]),
+            (getattr(datasets, f"{tag}AnnotatedStateGraphVertexLabel"), ANNOTATED_COLUMNS),
+            (getattr(kr.ps.base, f"{tag}SketchProofVertexLabel"), ["state", *FLAG_COLUMNS]),
+            (getattr(kr.ps.ext, f"{tag}ModuleProgramProofVertexLabel"), ["execution_state", *FLAG_COLUMNS]),
+        )
+    ),
     (datasets.StateGraphEdgeLabel, ["action", "cost"]),
+    (kr.ps.base.SketchProofEdgeLabel, ["transition", "rule"]),
+    (kr.ps.ext.ModuleProgramProofStateTransition, ["action", "cost"]),
+    (kr.ps.ext.ModuleProgramProofEdgeLabel, ["state_transition", "rule"]),
 ]
 STATE_TABLES = [(duvur.GroundState, STATE_COLUMNS), (duvur.LiftedState, STATE_COLUMNS)]
 NODE_TABLES = [(duvur.GroundNode, ["state", "metric"]), (duvur.LiftedNode, ["state", "metric"])]

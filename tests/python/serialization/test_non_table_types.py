@@ -24,6 +24,16 @@ def state_graph_type(tag):
     )
 
 
+def proof_graph_type(tag, sketch):
+    """The static graph type of a sketch (or module-program) proof graph."""
+    if sketch:
+        return f"talvo::graphs::StaticGraph<talvo::kr::ps::base::SketchProofVertexLabel<qel::{tag}>, talvo::kr::ps::base::SketchProofEdgeLabel>"
+    return (
+        f"talvo::graphs::StaticGraph<talvo::kr::ps::ext::ModuleProgramProofVertexLabel<qel::{tag}>, "
+        "talvo::kr::ps::ext::ModuleProgramProofEdgeLabel>"
+    )
+
+
 def planning_task():
     return load("gripper", "p1.pddl")
 
@@ -50,6 +60,11 @@ def values():
     return [
         (graph.get_forward_graph(), state_graph_type("GroundTag")),
         (graph, state_graph_type("GroundTag")),
+        *(
+            (getattr(module, f"{tag}{name}ProofGraph")(), proof_graph_type(f"{tag}Tag", module is kr.ps.base))
+            for module, name in ((kr.ps.base, "Sketch"), (kr.ps.ext, "ModuleProgram"))
+            for tag in ("Ground", "Lifted")
+        ),
         (task.domain, "qel::formalism::planning::PlanningDomain"),
         (task, "qel::formalism::planning::PlanningTask<qel::LiftedTag>"),
         (ground, "qel::formalism::planning::PlanningTask<qel::GroundTag>"),
@@ -80,6 +95,10 @@ def test_values_without_a_table_fail_the_registry(values, objects):
     [
         datasets.GroundStaticStateGraph,
         datasets.LiftedAnnotatedStateGraph,
+        kr.ps.base.GroundSketchProofGraph,
+        kr.ps.base.LiftedSketchProofGraph,
+        kr.ps.ext.GroundModuleProgramProofGraph,
+        kr.ps.ext.LiftedModuleProgramProofGraph,
         duvur.PlanningDomain,
         duvur.GroundPlanningTask,
         duvur.LiftedSearchTask,

@@ -41,7 +41,9 @@ def test_register_table_has_one_typed_overload_per_table_type_then_the_generic_o
     policies += [f"vurevoz._vurevoz.kr.ps.ext.{cls.__name__}" for cls, _ in EXT_MODULE_TABLES]
     policies += [f"vurevoz._vurevoz.kr.uns{'' if cls.__name__.startswith('Classifier') else '.dl'}.{cls.__name__}" for cls, _ in UNS_POLICY_TABLES]
     policies += [f"vurevoz._vurevoz.kr.ps.ext.{cls.__name__}" for cls, _ in EXECUTION_TABLES]
-    labels = [f"vurevoz._vurevoz.datasets.{cls.__name__}" for cls, _ in LABEL_TABLES]
+    label_modules = {"SketchProof": "kr.ps.base", "ModuleProgramProof": "kr.ps.ext"}
+    module_of = lambda name: next((module for kind, module in label_modules.items() if kind in name), "datasets")
+    labels = [f"vurevoz._vurevoz.{module_of(cls.__name__)}.{cls.__name__}" for cls, _ in LABEL_TABLES]
     formalism = [f"duvur._duvur.formalism.{name}" for name, _ in PLANNING_TABLES]
     planning = [f"duvur._duvur.{name}" for name in ("GroundState", "LiftedState", "GroundNode", "LiftedNode")]
     assert names == base + ext + uns + denotations + policies + labels + formalism + planning
