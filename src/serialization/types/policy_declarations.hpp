@@ -51,21 +51,33 @@ struct Describe
 
     /// Where the records of X are: the policy repository itself, or the
     /// constructor repository it holds (constructors and the declarations of
-    /// registers and arguments).
+    /// registers and arguments); the views of X are over that repository.
     template<typename X>
     static constexpr bool in_constructors = !R::template stores<X>;
     using Constructors = talvo::kr::dl::BasicConstructorRepository<typename R::Family>;
 
     template<typename X>
-    FieldValue operator()(Index<X> index) const
+    void const* holder() const
     {
         if constexpr (in_constructors<X>)
-            return { .kind = FieldKind::reference,
-                     .index = index.value,
-                     .repository = repository.get_dl_repository().get(),
-                     .target = &view_reference<X, Constructors> };
+            return repository.get_dl_repository().get();
         else
-            return { .kind = FieldKind::reference, .index = index.value, .repository = &repository, .target = &view_reference<X, R> };
+            return &repository;
+    }
+
+    template<typename X>
+    static constexpr ReferenceWriter target()
+    {
+        if constexpr (in_constructors<X>)
+            return &view_reference<X, Constructors>;
+        else
+            return &view_reference<X, R>;
+    }
+
+    template<typename X>
+    FieldValue operator()(Index<X> index) const
+    {
+        return { .kind = FieldKind::reference, .index = index.value, .repository = holder<X>(), .target = target<X>() };
     }
 
     template<typename... Xs>
@@ -81,10 +93,7 @@ struct Describe
     template<typename X>
     FieldValue operator()(const Vector<Index<X>>& indices) const
     {
-        if constexpr (in_constructors<X>)
-            return index_list(indices, repository.get_dl_repository().get(), &view_reference<X, Constructors>);
-        else
-            return index_list(indices, &repository, &view_reference<X, R>);
+        return index_list(indices, holder<X>(), target<X>());
     }
 
     /// A list of variants or of index lists.
