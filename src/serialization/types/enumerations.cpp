@@ -1,5 +1,4 @@
 #include "serialization/types/enumerations.hpp"
-#include "serialization/types/execution.hpp"
 #include "serialization/types/groups.hpp"
 
 namespace zub::serialization::types

@@ -150,20 +150,8 @@ void write_caller(Dictionaries::Archive& archive, std::string_view name, void co
         store_row(row);
 }
 
-template<typename T>
-ext::ExecutionPhase phase_of(const ExecutionView<ext::ExecutionState<T>, T>& view)
-{
-    return ext::get_phase(view);
-}
-
-/// The planning state that the state repository registered under the stored
-/// index; the view is released once its column is written.
-template<typename T>
-StateView<T> state_of(const ExecutionView<ext::ExecutionState<T>, T>& view)
-{
-    return ext::get_state(view);
-}
-
+/// The columns of the four records of tag T in schema order, and their
+/// declarations.
 template<typename T>
 struct Columns
 {
@@ -179,9 +167,12 @@ struct Columns
                                             field<Arguments, R, &Data<Arguments>::boolean_arguments>("boolean_arguments"),
                                             field<Arguments, R, &Data<Arguments>::numerical_arguments>("numerical_arguments") };
     static constexpr auto call_stack = frame_columns<T>(&write_caller<T>);
-    static constexpr std::array execution_state { column<ExecutionView<State, T>, &state_of<T>>("state"),
+    /// "state": the planning state that the state repository registered
+    /// under the stored index, its view released once the column is written;
+    /// "phase": the name of the phase, through the enumeration's declaration.
+    static constexpr std::array execution_state { column<ExecutionView<State, T>, &ext::get_state<T>>("state"),
                                                   field<State, R, &Data<State>::program>("program"),
-                                                  column<ExecutionView<State, T>, &phase_of<T>>("phase"),
+                                                  column<ExecutionView<State, T>, &ext::get_phase<T>>("phase"),
                                                   field<State, R, &Data<State>::call_stack>("call_stack") };
 
     static constexpr std::array<NativeType, 4> declarations() noexcept

@@ -10,6 +10,7 @@
 #include "foundation/view.hpp"
 #include "kr/ps/ext/execution/execution_repository.hpp"
 #include "serialization/native_type.hpp"
+#include "serialization/types/enumerations.hpp"
 
 #include <array>
 #include <cstddef>
@@ -31,7 +32,6 @@ template<typename T>
 inline constexpr std::size_t execution_tag_offset = std::is_same_v<T, qel::GroundTag> ? 0 : ExecutionRecords<T>::size;
 
 extern std::array<NativeType, 2 * ExecutionRecords<qel::GroundTag>::size> const execution_declarations;
-extern NativeType const execution_phase;
 
 template<typename X, typename T>
 inline constexpr bool is_execution_record_v =

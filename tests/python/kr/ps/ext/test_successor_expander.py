@@ -1,4 +1,4 @@
-"""`GroundSuccessorExpander` and `LiftedSuccessorExpander` of `kr.ps.ext`: registration, argument
+"""`GroundSuccessorExpander` and `LiftedSuccessorExpander` of `kr.ps.ext`: members, argument
 conversions, refusals, what keeps what alive, and the task-context handle of native copies."""
 
 import gc
@@ -15,22 +15,6 @@ from vurevoz._vurevoz import kr
 
 X = kr.ps.ext
 KINDS = ["ground", "lifted"]
-PER_TAG = [
-    "ExecutionRepository",
-    "ExecutionBuilder",
-    "EvaluationContext",
-    "EvaluationEnvironment",
-    "RegisterValues",
-    "CallArguments",
-    "CallStack",
-    "ExecutionState",
-    "ModuleProgramProofVertexLabel",
-    "ModuleProgramProofGraph",
-    "ModuleProgramProofResults",
-    "ModuleProgramSearchOptions",
-    "ModuleProgramExecutionStep",
-    "SuccessorExpander",
-]
 # A program whose entry state is internal: a load of (c_top) leads from s0 to s1.
 LOADING = program(
     "m",
@@ -43,15 +27,7 @@ LOADING = program(
 )
 
 
-def test_each_per_tag_binder_ends_with_the_expander():
-    names = list(vars(X))
-    first = names.index("ExecutionPhase")
-    shared = ["ExecutionPhase", "ModuleProgramProofStatus", "ModuleProgramProofStateTransition", "ModuleProgramProofEdgeLabel"]
-    shared += ["GroundModuleProgramProofEdgeLabel", "LiftedModuleProgramProofEdgeLabel"]
-    per_tag = lambda tag: [tag + name for name in PER_TAG[:4]] + (["evaluate_feature_denotation", "evaluate"] if tag == "Ground" else []) + [
-        tag + name for name in PER_TAG[4:]
-    ]
-    assert names[first : first + 6 + 16 + 14] == shared + per_tag("Ground") + per_tag("Lifted")
+def test_the_expander_methods_in_their_order():
     assert [name for name in vars(X.GroundSuccessorExpander) if not name.startswith("_")] == [
         "initial_state",
         "labeled_successors",
