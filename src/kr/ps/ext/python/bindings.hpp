@@ -71,5 +71,8 @@ void bind_ext_conditions(nb::module_& m, ExtPolicyRepositoryClass& repository);
 void bind_ext_effects(nb::module_& m, ExtPolicyRepositoryClass& repository);
 void bind_ext_module_parsing(nb::module_& m);
 void bind_ext_module_termination(nb::module_& m);
+// A step of the termination binder: `ModulePolicyGraphVertexLabel` and
+// `ModulePolicyGraph`.
+void bind_module_policy_graph(nb::module_& m);
 
 }
