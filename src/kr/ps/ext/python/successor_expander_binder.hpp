@@ -4,10 +4,12 @@
 // the state tag; bind_successor_expander_ground.cpp and
 // bind_successor_expander_lifted.cpp instance it.
 //
-// The task context arrives as a shared handle that owns a new reference to
-// its Python object and whose deleter takes the interpreter lock to drop it,
-// so that the expander, and every copy of it, keeps the Python task context
-// alive and may be released on any thread. Everything the methods return
+// The task context arrives through nanobind's `std::shared_ptr` caster,
+// which accepts only the tag's class: a shared handle that owns a new
+// reference to the Python object and whose deleter, when the runtime is
+// still alive, takes the interpreter lock to drop it. So the expander, and
+// every copy of it, keeps the Python task context alive and may be released
+// on any thread; the search entries take the task context the same way. Everything the methods return
 // keeps the expander alive: steps and execution states view the task
 // context's execution repository, rules and programs the program's policy
 // repository, labeled nodes the task's formalism layer; the expander keeps
