@@ -95,7 +95,7 @@ def test_execution_classes_follow_the_repository_factory_in_order():
     for tag in ("Ground", "Lifted"):
         for record in RECORDS:
             cls = getattr(X, tag + record)
-            members = [name for name in vars(cls) if not name.startswith("__")]
+            members = [name for name in vars(cls) if not name.startswith("__") and name != "Fields"]
             assert members == PROPERTIES[record]
             with pytest.raises(TypeError):
                 cls()
