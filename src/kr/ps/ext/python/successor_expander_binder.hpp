@@ -9,11 +9,12 @@
 // reference to the Python object and whose deleter, when the runtime is
 // still alive, takes the interpreter lock to drop it. So the expander, and
 // every copy of it, keeps the Python task context alive and may be released
-// on any thread; the search entries take the task context the same way. Everything the methods return
-// keeps the expander alive: steps and execution states view the task
-// context's execution repository, rules and programs the program's policy
-// repository, labeled nodes the task's formalism layer; the expander keeps
-// its program's Python object alive for the same reason.
+// on any thread; the search entries take the task context the same way.
+// Everything the methods return keeps the expander alive: steps and
+// execution states view the task context's execution repository, rules and
+// programs the program's policy repository, labeled nodes the task's
+// formalism layer; the expander keeps its program's Python object alive for
+// the same reason.
 
 #include "datasets/python/tag_names.hpp"
 #include "foundation/python/moved_list_caster.hpp"
