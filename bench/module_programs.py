@@ -44,8 +44,8 @@ from datetime import timedelta
 import duvur
 from fast_downward import fast_downward_script, run_limited
 from generated_tasks import blocks_random_problem
-from search_rows import cell, replays
-from vurevoz._vurevoz import datasets, kr
+from search_rows import cell, replays, task_context
+from vurevoz._vurevoz import kr
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 DOMAIN_FILE = ROOT / "tests" / "python" / "pddl" / "blocks4ops" / "domain.pddl"
@@ -60,14 +60,9 @@ FD_STATUS = {0: "solved", 1: "solved", 2: "solved", 3: "solved", 10: "unsolvable
 
 def search_setting(lifted_task, kind):
     """A fresh task context of `kind`, its search function and options, and the reference program."""
-    domain_context = kr.DomainContext(lifted_task.domain)
-    if kind == "ground":
-        search = datasets.GroundTaskSearchContext(duvur.GroundSearchTask(duvur.ground(lifted_task)), duvur.ExecutionContext())
-        context, find, options = kr.GroundTaskContext(domain_context, search), X.find_ground_solution, X.GroundModuleProgramSearchOptions()
-    else:
-        search = datasets.LiftedTaskSearchContext(duvur.LiftedSearchTask(lifted_task), duvur.ExecutionContext())
-        context, find, options = kr.LiftedTaskContext(domain_context, search), X.find_lifted_solution, X.LiftedModuleProgramSearchOptions()
-    program = X.dl.ModuleFactory.create_vashe_et_al_icaps2024_program(lifted_task.domain, domain_context.ext_repository)
+    context = task_context(lifted_task, kind)
+    find, options = getattr(X, f"find_{kind}_solution"), getattr(X, f"{kind.capitalize()}ModuleProgramSearchOptions")()
+    program = X.dl.ModuleFactory.create_vashe_et_al_icaps2024_program(lifted_task.domain, context.domain_context.ext_repository)
     return context, find, options, program
 
 

@@ -1,6 +1,17 @@
-"""What the search benchmarks share: replaying a plan in the planning stand-in, and the cells of their tables."""
+"""What the search benchmarks share: fresh task contexts, replaying a plan in the planning stand-in, and the cells of their tables."""
 
 import duvur
+from vurevoz._vurevoz import datasets, kr
+
+
+def task_context(lifted_task, kind):
+    """A fresh task context of `kind` ("ground" or "lifted") over the task, with a domain context of its own."""
+    domain_context = kr.DomainContext(lifted_task.domain)
+    if kind == "ground":
+        search = datasets.GroundTaskSearchContext(duvur.GroundSearchTask(duvur.ground(lifted_task)), duvur.ExecutionContext())
+        return kr.GroundTaskContext(domain_context, search)
+    search = datasets.LiftedTaskSearchContext(duvur.LiftedSearchTask(lifted_task), duvur.ExecutionContext())
+    return kr.LiftedTaskContext(domain_context, search)
 
 
 def replays(lifted_task, actions, kind):

@@ -33,8 +33,8 @@ import time
 import duvur
 from fast_downward import fast_downward_script, run_limited
 from generated_tasks import blocks3ops_random_problem, blocks3ops_tower_problem, gripper_problem
-from search_rows import cell, replays
-from vurevoz._vurevoz import datasets, kr
+from search_rows import cell, replays, task_context
+from vurevoz._vurevoz import kr
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 FIXTURES = ROOT / "tests" / "python" / "pddl"
@@ -82,14 +82,9 @@ def plan(graph):
 def ours(domain, lifted_task, kind, rounds):
     best = None
     for _ in range(rounds):
-        domain_context = kr.DomainContext(lifted_task.domain)
-        if kind == "ground":
-            search = datasets.GroundTaskSearchContext(duvur.GroundSearchTask(duvur.ground(lifted_task)), duvur.ExecutionContext())
-            context, find, options = kr.GroundTaskContext(domain_context, search), P.find_ground_solution, P.GroundSketchSearchOptions()
-        else:
-            search = datasets.LiftedTaskSearchContext(duvur.LiftedSearchTask(lifted_task), duvur.ExecutionContext())
-            context, find, options = kr.LiftedTaskContext(domain_context, search), P.find_lifted_solution, P.LiftedSketchSearchOptions()
-        sketch = SKETCHES[domain](lifted_task.domain, domain_context.base_repository)
+        context = task_context(lifted_task, kind)
+        find, options = getattr(P, f"find_{kind}_solution"), getattr(P, f"{kind.capitalize()}SketchSearchOptions")()
+        sketch = SKETCHES[domain](lifted_task.domain, context.domain_context.base_repository)
         started = time.perf_counter()
         results = find(context, sketch, options)
         seconds = time.perf_counter() - started
