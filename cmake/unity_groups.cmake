@@ -67,3 +67,24 @@ set(NATIVE_TEST_UNITY_GROUPS
     "planning platform/qel/planning_concurrent_reads_test.cpp platform/qel/planning_type_keys_test.cpp"
     "serialization serialization/denotation_rows_test.cpp serialization/dl_keys_test.cpp serialization/non_table_test.cpp serialization/planning_expressions_test.cpp"
 )
+
+# Native units of vurevoz_core (src/) that convert the planning and
+# description-logic types for serialization: small units that mostly load the
+# same headers. Not grouped: the engine's units, and the tables and text
+# forms of the families, whose time is their own instantiations (grouped
+# they save a tenth and make units of 20 s); nor the policy serialization.
+set(VUREVOZ_CORE_UNITY_GROUPS
+    "serialization_planning serialization/types/formalism.cpp serialization/types/planning_expressions.cpp serialization/types/planning_states.cpp serialization/types/planning_structures.cpp serialization/types/planning_symbols.cpp serialization/types/planning_values.cpp serialization/types/predicates.cpp"
+    "serialization serialization/intern.cpp serialization/native_types.cpp serialization/registry.cpp serialization/types/denotations.cpp serialization/types/dl_base.cpp serialization/types/dl_ext.cpp serialization/types/dl_fields.cpp serialization/types/dl_uns.cpp serialization/types/enumerations.cpp serialization/types/graphs.cpp"
+)
+
+# The kr stand-in (platform/kr/): its reader's small units, and the
+# factories, references and checks of the description-logic and policy
+# libraries (not the Ext policy units, nor generation, translation, parsing
+# of policies or searches).
+set(TALVO_KR_READER_UNITY_GROUPS
+    "reader src/reader/classifier_reader.cpp src/reader/errors.cpp src/reader/forms.cpp src/reader/grammar_reader.cpp src/reader/keyword_table.cpp src/reader/lexer.cpp src/reader/reader.cpp src/reader/sketch_reader.cpp"
+)
+set(TALVO_KR_UNITY_GROUPS
+    "small src/dl/cnf_grammar/repository.cpp src/dl/constructor_repository.cpp src/dl/grammar/factory.cpp src/dl/grammar/parse.cpp src/dl/grammar/repository.cpp src/dl/uns/syntax_check.cpp src/identities.cpp src/ps/base/factory.cpp src/ps/base/references.cpp src/search_guard.cpp src/uns/factory.cpp src/uns/parse.cpp"
+)
