@@ -26,12 +26,16 @@ function(vurevoz_unity_groups target source_dir)
   endforeach()
 endfunction()
 
-# The binding units of _vurevoz (src/), by area. Left out: the units that
-# include the policy search or execution headers (kr/ps/base/python's search,
-# termination, parsing and successor binders, kr/ps/ext/python's execution,
-# module and parsing binders), whose headers name an alias that another
-# area's header also declares; the engine units over Python-object graphs,
-# compiled for speed without the precompiled header.
+# The binding units of _vurevoz (src/), by area. The execution headers
+# (kr/ps/ext/execution/) must come before kr/ps/ext/text_form.hpp in a unit:
+# they name the template `Repository` inside the namespace where that header
+# declares an alias of the same name. So the units that include the policy
+# search header (which includes them) form a group of their own, and
+# kr/ps/ext/python's execution binders stay out of the groups. Left out as
+# well: units with a using-directive or an alias at namespace scope that
+# would reach the units after them (the sketch, module and parsing binders),
+# and the engine units over Python-object graphs, compiled for speed without
+# the precompiled header.
 set(VUREVOZ_BINDING_UNITY_GROUPS
     "datasets_equivalence datasets/python/bind_annotated_equivalence_graph_family.cpp datasets/python/bind_color_repository.cpp datasets/python/bind_enumerations.cpp datasets/python/bind_equivalence_graph_family.cpp datasets/python/bind_equivalence_graph_generation.cpp datasets/python/bind_equivalence_labels.cpp datasets/python/module.cpp"
     "datasets_state_graphs datasets/python/bind_ground_state_graph_families.cpp datasets/python/bind_lifted_state_graph_families.cpp datasets/python/bind_state_graph_generation.cpp datasets/python/bind_state_graph_labels.cpp datasets/python/bind_task_search_contexts.cpp"
@@ -47,6 +51,7 @@ set(VUREVOZ_BINDING_UNITY_GROUPS
     "dl_semantics kr/dl/python/module.cpp kr/dl/semantics/python/bind_categories.cpp kr/dl/semantics/python/bind_ext_categories.cpp kr/dl/semantics/python/bind_semantics.cpp"
     "kr_roots module/module.cpp kr/python/bind_contexts.cpp kr/python/bind_semantic_errors.cpp kr/python/bind_stop_check.cpp kr/python/module.cpp kr/ps/python/module.cpp kr/uns/python/bind_classifier_parsing.cpp kr/uns/python/bind_classifiers.cpp kr/uns/python/bind_features.cpp kr/uns/python/module.cpp"
     "ps_base kr/ps/base/python/bind_conditions.cpp kr/ps/base/python/bind_effects.cpp kr/ps/base/python/bind_features.cpp kr/ps/base/python/bind_rules.cpp kr/ps/base/python/bind_transition_contexts.cpp"
+    "ps_base_search kr/ps/base/python/bind_sketch_proof_edge_label.cpp kr/ps/base/python/bind_sketch_search_ground.cpp kr/ps/base/python/bind_sketch_search_lifted.cpp kr/ps/base/python/bind_successor_expander.cpp kr/ps/base/python/bind_termination.cpp"
     "ps_ext kr/ps/ext/python/bind_action_rules.cpp kr/ps/ext/python/bind_conditions.cpp kr/ps/ext/python/bind_effects.cpp kr/ps/ext/python/bind_features.cpp kr/ps/ext/python/bind_names.cpp kr/ps/ext/python/bind_repository.cpp kr/ps/ext/python/bind_rules.cpp"
     "serialization serialization/python/fields.cpp serialization/python/functions.cpp serialization/python/module.cpp serialization/python/native_values.cpp serialization/python/projection.cpp"
 )
