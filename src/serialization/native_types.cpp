@@ -20,6 +20,7 @@ std::span<NativeType const* const> native_types()
             types::denotation_types(),
             types::base_policy_types(),
             types::ext_policy_types(),
+            types::ext_module_types(),
             types::uns_policy_types(),
             {}, // execution records
             types::graph_label_types(),

@@ -1,11 +1,14 @@
 // A test tool, never installed: the execution area's probe. It interns
 // execution records into a task context's execution repository, through the
 // task context's execution builder, as the evaluation context's `intern`
-// does, so that the record views can be read with any content. The execution
-// issues after this one add their functions here.
+// does, so that the record views can be read with any content; and it makes
+// the labels, proof graphs, steps and results that the module-program search
+// and the successor expander hand out. The execution issues after this one
+// add their functions here.
 #include "foundation/record_pool.hpp"
 #include "kr/ps/ext/execution/execution_builder.hpp"
 #include "kr/ps/ext/execution/execution_repository.hpp"
+#include "kr/ps/ext/execution/search.hpp"
 #include "kr/ps/ext/execution/views.hpp"
 #include "kr/ps/ext/module.hpp"
 #include "kr/ps/ext/program.hpp"
@@ -15,11 +18,13 @@
 #include <nanobind/nanobind.h>
 #include <nanobind/stl/optional.h>
 #include <nanobind/stl/pair.h>
+#include <nanobind/stl/tuple.h>
 #include <nanobind/stl/vector.h>
 
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -185,6 +190,122 @@ void bind_execution_state(nb::module_& m)
         nb::arg("phase") = ExecutionPhase::INTERNAL,
         nb::keep_alive<0, 1>());
 }
+/// The labels shared by both tags.
+void bind_labels(nb::module_& m)
+{
+    m.def(
+        "transition",
+        [](const ActionView& action, double cost) { return ModuleProgramProofStateTransition { .action = action, .cost = cost }; },
+        nb::arg("action"),
+        nb::arg("cost"));
+    m.def(
+        "edge_label",
+        [](std::optional<ModuleProgramProofStateTransition> transition, std::optional<RuleVariantView> rule)
+        { return ModuleProgramProofEdgeLabel { .state_transition = std::move(transition), .rule = rule }; },
+        nb::arg("transition").none() = nb::none(),
+        nb::arg("rule").none() = nb::none());
+}
+
+using ProofEdge = std::tuple<std::uint32_t, std::uint32_t, ModuleProgramProofEdgeLabel>;
+
+/// The vertex label, proof graph, step and results makers of one tag. A
+/// graph takes its edges as (source, target, label) in source order, as the
+/// search adds them (`std::invalid_argument` otherwise); the results take the
+/// graph's content, leaving the given graph empty, and make a plan of no
+/// steps from the state `plan`.
+template<typename T>
+void bind_search_makers(nb::module_& m)
+{
+    using Label = ModuleProgramProofVertexLabel<T>;
+    using Graph = ModuleProgramProofGraph<T>;
+    m.def(
+        "vertex_label",
+        [](const ExecutionStateView<T>& state, bool is_initial, bool is_goal, bool is_alive, bool is_unsolvable)
+        { return Label { .execution_state = state, .is_initial = is_initial, .is_goal = is_goal, .is_alive = is_alive, .is_unsolvable = is_unsolvable }; },
+        nb::arg("execution_state"),
+        nb::arg("is_initial") = false,
+        nb::arg("is_goal") = false,
+        nb::arg("is_alive") = false,
+        nb::arg("is_unsolvable") = false);
+    m.def(
+        "proof_graph",
+        [](const std::vector<Label>& labels, const std::vector<ProofEdge>& edges)
+        {
+            return Graph(talvo::graphs::SourceMajorFill {},
+                         [&](auto& appender)
+                         {
+                             for (const auto& label : labels)
+                             {
+                                 appender.add_vertex(label);
+                             }
+                             for (const auto& [source, target, label] : edges)
+                             {
+                                 appender.add_directed_edge(source, target, label);
+                             }
+                         });
+        },
+        nb::arg("vertex_labels"),
+        nb::arg("edges"));
+    m.def(
+        "step",
+        [](std::uint32_t outcome, const ExecutionStateView<T>& target, std::optional<ActionView> action, double cost, std::optional<RuleVariantView> rule)
+        {
+            detail::ModuleProgramStep<T> step;
+            step.outcome = static_cast<ModuleProgramOutcome>(outcome);
+            step.target = target;
+            if (action)
+            {
+                step.state_transition = talvo::datasets::StateGraphEdgeLabel { .action = *action, .cost = cost };
+            }
+            step.rule = rule;
+            return step;
+        },
+        nb::arg("outcome"),
+        nb::arg("target"),
+        nb::arg("action").none() = nb::none(),
+        nb::arg("cost") = 0.0,
+        nb::arg("rule").none() = nb::none());
+    m.def(
+        "results",
+        [](ModuleProgramProofStatus status,
+           Graph& graph,
+           std::optional<qel::planning::StateView<T>> plan,
+           std::vector<std::uint32_t> deadend_states,
+           std::vector<std::uint32_t> open_states,
+           std::vector<std::uint32_t> cycle,
+           std::optional<std::uint32_t> choice_depth,
+           std::uint32_t num_choice_points,
+           std::uint32_t num_binding_attempts,
+           std::uint32_t num_backtracks)
+        {
+            ModuleProgramProofResults<T> results;
+            results.status = status;
+            results.graph = std::make_shared<Graph>(std::move(graph));
+            if (plan)
+            {
+                results.plan.emplace(qel::planning::Plan<T> { .start_node = qel::planning::Node<T>(*plan, 0.0), .labeled_succ_nodes = {} });
+            }
+            results.deadend_states = std::move(deadend_states);
+            results.open_states = std::move(open_states);
+            results.cycle = std::move(cycle);
+            results.choice_depth = choice_depth;
+            results.num_choice_points = num_choice_points;
+            results.num_binding_attempts = num_binding_attempts;
+            results.num_backtracks = num_backtracks;
+            return results;
+        },
+        nb::arg("status"),
+        nb::arg("graph"),
+        nb::kw_only(),
+        nb::arg("plan").none() = nb::none(),
+        nb::arg("deadend_states") = std::vector<std::uint32_t> {},
+        nb::arg("open_states") = std::vector<std::uint32_t> {},
+        nb::arg("cycle") = std::vector<std::uint32_t> {},
+        nb::arg("choice_depth").none() = nb::none(),
+        nb::arg("num_choice_points") = 0,
+        nb::arg("num_binding_attempts") = 0,
+        nb::arg("num_backtracks") = 0);
+}
 }
 
 NB_MODULE(_exec_probe, m)
@@ -192,4 +313,7 @@ NB_MODULE(_exec_probe, m)
     nb::module_::import_("vurevoz._vurevoz");
     bind_execution_state<qel::GroundTag>(m);
     bind_execution_state<qel::LiftedTag>(m);
+    bind_labels(m);
+    bind_search_makers<qel::GroundTag>(m);
+    bind_search_makers<qel::LiftedTag>(m);
 }

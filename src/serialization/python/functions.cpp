@@ -107,6 +107,14 @@ nb::object table(Dictionaries& dictionaries, nb::type_object native_type)
     return detail::to_python(dictionaries.get_rows(*type));
 }
 
+constexpr const char* serialize_doc =
+    "Writes the row of `value` into the table registered for its class, first the rows of what it\n"
+    "refers to that are new, and returns the reference text of its row (the table's prefix and the\n"
+    "row number); a value met before keeps its row. A call rule's \"arguments\" column holds, per\n"
+    "argument in stored order, the reference text of the argument's feature row in the Ext\n"
+    "ConceptFeature, RoleFeature, BooleanFeature or NumericalFeature table: the table prefixes tell\n"
+    "the kinds apart.";
+
 void define_register_table(nb::module_& m, const char* text)
 {
     m.def("register_table", &register_table, nb::sig(text), nb::arg("dictionaries"), nb::arg("native_type"), nb::arg("name"), nb::arg("prefix"),
@@ -126,7 +134,7 @@ void define_functions(nb::module_& m)
     }
     define_register_table(m, generic_register_table_text);
     m.def("serialize", &serialize, nb::sig("def serialize(dictionaries: redozurarov.serialization.Dictionaries, value: object) -> str"),
-          nb::arg("dictionaries"), nb::arg("value").none(), nb::keep_alive<1, 2>());
+          nb::arg("dictionaries"), nb::arg("value").none(), nb::keep_alive<1, 2>(), serialize_doc);
     m.def("table", &table, nb::sig("def table(dictionaries: redozurarov.serialization.Dictionaries, native_type: type) -> list[redozurarov.serialization.table.Row]"),
           nb::arg("dictionaries"), nb::arg("native_type"));
 }

@@ -10,7 +10,9 @@
 namespace zub::serialization::types
 {
 
-void write_field(Dictionaries::Archive& archive, std::string_view name, FieldValue const& field)
+namespace
+{
+boost::json::value json_of(Dictionaries::Archive const& archive, FieldValue const& field)
 {
     boost::json::value value;
     switch (field.kind)
@@ -45,7 +47,23 @@ void write_field(Dictionaries::Archive& archive, std::string_view name, FieldVal
                 throw_variant_empty();
             value = field.alternatives[field.alternative](archive, field.repository, field.index);
             break;
+        case FieldKind::elements:
+        {
+            boost::json::array items;
+            items.reserve(field.count);
+            for (std::size_t position = 0; position < field.count; ++position)
+                items.push_back(json_of(archive, field.element(field.repository, field.elements, position)));
+            value = std::move(items);
+            break;
+        }
     }
+    return value;
+}
+}
+
+void write_field(Dictionaries::Archive& archive, std::string_view name, FieldValue const& field)
+{
+    auto value = json_of(archive, field);
     // operator[] keeps the place of a key already written.
     archive.row[name] = std::move(value);
 }

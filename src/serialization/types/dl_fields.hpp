@@ -53,7 +53,18 @@ enum class FieldKind : std::uint8_t
     /// for none) of a stored variant, whose index is `index`, through
     /// `alternatives[alternative]`.
     alternative,
+    /// A JSON array, reserved to `count`, of the JSON values of the stored
+    /// list `elements`' members in stored order, each described by
+    /// `element`: a list of variants, or a list of index lists (an array of
+    /// arrays, an empty inner list giving [] in its place).
+    elements,
 };
+
+struct FieldValue;
+
+/// The field of the member `position` of the stored list at `elements`, whose
+/// references are into `repository`.
+using ElementReader = FieldValue (*)(void const* repository, void const* elements, std::size_t position);
 
 struct FieldValue
 {
@@ -67,6 +78,10 @@ struct FieldValue
     ReferenceWriter target = nullptr;
     std::uint8_t alternative = 0;
     std::span<ReferenceWriter const> alternatives {};
+    /// The stored list of an `elements` field, its length and its members' reader.
+    void const* elements = nullptr;
+    std::size_t count = 0;
+    ElementReader element = nullptr;
 };
 
 /// The list field of the stored index list `indices`, written through `target`.
@@ -78,8 +93,9 @@ FieldValue index_list(const List& indices, void const* repository, ReferenceWrit
 }
 
 /// Sets the column `name` of the archive's row to the JSON value of `field`.
-/// An empty variant throws `std::runtime_error` "variant::apply: no value"
-/// before anything is written; a failed nested write leaves the column unset.
+/// An empty variant, at the top or inside a list, throws
+/// `std::runtime_error` "variant::apply: no value"; a failed write (that one
+/// or a nested row's) leaves the column unset.
 void write_field(Dictionaries::Archive& archive, std::string_view name, FieldValue const& field);
 
 /// The reference text of the planning object `index`, viewed at the first

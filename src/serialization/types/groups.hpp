@@ -28,6 +28,10 @@ std::span<NativeType const* const> base_policy_types();
 /// The Ext family's own policy types.
 std::span<NativeType const* const> ext_policy_types();
 
+/// The Ext family's module rules, memory states, module symbols, modules and
+/// programs.
+std::span<NativeType const* const> ext_module_types();
+
 /// The Uns family's boolean features and classifiers.
 std::span<NativeType const* const> uns_policy_types();
 

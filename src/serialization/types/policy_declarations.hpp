@@ -6,13 +6,15 @@
 // selected), describes the field (`FieldValue`) and hands it to the one
 // non-template writer (dl_fields.cpp). A column's kind follows from the
 // field's type: an index becomes a reference into the table of its own type
-// over the same repository, a stored variant a reference to its active
-// alternative, a stored index list an array of references in stored order,
-// a name a string and a flag a bool. The one column that a row spells
-// otherwise than its record is the concrete feature's "expression": its
-// constructor, viewed over the constructor repository that the policy
-// repository holds. Included by the family units only: it instantiates the
-// family's readers.
+// over the same repository (or, for a constructor, register or argument
+// declaration, over the constructor repository that the policy repository
+// holds), a stored variant a reference to its active alternative, a stored
+// index list an array of references in stored order, a list of variants or
+// of index lists an array of their values, a name a string and a flag a
+// bool. Where a row names a field otherwise than its record (the concrete
+// feature's "expression", the register rules' "register") or orders it
+// otherwise, its column list says so. Included by the family units only: it
+// instantiates the family's readers.
 
 #include "kr/ps/repository.hpp"
 #include "serialization/types/dl_constructors.hpp"
@@ -22,6 +24,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 namespace zub::serialization::types::policy_declarations
@@ -29,16 +32,52 @@ namespace zub::serialization::types::policy_declarations
 namespace ps = talvo::kr::ps;
 using talvo::kr::DlTag;
 
+template<typename R>
+struct Describe;
+
+/// The field of the member `position` of the stored list at `elements` (of
+/// type List), whose references are into the repository at `repository`.
+template<typename R, typename List>
+FieldValue describe_element(void const* repository, void const* elements, std::size_t position)
+{
+    return Describe<R> { *static_cast<R const*>(repository) }((*static_cast<List const*>(elements))[position]);
+}
+
 /// What a stored field of a record of `repository` (of type R) writes.
 template<typename R>
 struct Describe
 {
     R const& repository;
 
+    /// Where the records of X are: the policy repository itself, or the
+    /// constructor repository it holds (constructors and the declarations of
+    /// registers and arguments); the views of X are over that repository.
+    template<typename X>
+    static constexpr bool in_constructors = !R::template stores<X>;
+    using Constructors = talvo::kr::dl::BasicConstructorRepository<typename R::Family>;
+
+    template<typename X>
+    void const* holder() const
+    {
+        if constexpr (in_constructors<X>)
+            return repository.get_dl_repository().get();
+        else
+            return &repository;
+    }
+
+    template<typename X>
+    static constexpr ReferenceWriter target()
+    {
+        if constexpr (in_constructors<X>)
+            return &view_reference<X, Constructors>;
+        else
+            return &view_reference<X, R>;
+    }
+
     template<typename X>
     FieldValue operator()(Index<X> index) const
     {
-        return { .kind = FieldKind::reference, .index = index.value, .repository = &repository, .target = &view_reference<X, R> };
+        return { .kind = FieldKind::reference, .index = index.value, .repository = holder<X>(), .target = target<X>() };
     }
 
     template<typename... Xs>
@@ -54,7 +93,18 @@ struct Describe
     template<typename X>
     FieldValue operator()(const Vector<Index<X>>& indices) const
     {
-        return index_list(indices, &repository, &view_reference<X, R>);
+        return index_list(indices, holder<X>(), target<X>());
+    }
+
+    /// A list of variants or of index lists.
+    template<typename E>
+    FieldValue operator()(const Vector<E>& elements) const
+    {
+        return { .kind = FieldKind::elements,
+                 .repository = &repository,
+                 .elements = &elements,
+                 .count = elements.size(),
+                 .element = &describe_element<R, Vector<E>> };
     }
 
     FieldValue operator()(const String& text) const { return { .kind = FieldKind::text, .text = text.view() }; }
@@ -75,23 +125,6 @@ constexpr Column field(std::string_view name)
     return { name, &read_column<T, R, Member> };
 }
 
-/// The "expression" column of a concrete feature: its constructor (the
-/// record's `feature`), viewed over the repository's constructor repository.
-template<typename T, typename R>
-void read_expression(Dictionaries::Archive& archive, std::string_view name, void const* value)
-{
-    const auto& view = *static_cast<View<Index<T>, R> const*>(value);
-    const auto constructor = view.get_data().feature;
-    using Constructor = typename decltype(constructor)::Tag;
-    using Family = typename R::Family;
-    write_field(archive,
-                name,
-                { .kind = FieldKind::reference,
-                  .index = constructor.value,
-                  .repository = view.repository->get_dl_repository().get(),
-                  .target = &view_reference<Constructor, talvo::kr::dl::BasicConstructorRepository<Family>> });
-}
-
 /// The columns of the records of T in R, in schema order.
 template<typename T, typename R>
 struct Columns;
@@ -105,13 +138,13 @@ struct Columns<T, R>
     static constexpr std::array columns { field<T, R, &Data<T>::variant>("variant") };
 };
 
-/// The name first, then the constructor, although the record holds the
-/// constructor first.
+/// The name first, then the constructor (the record's `feature`), although
+/// the record holds the constructor first.
 template<typename F, typename X, typename R>
 struct Columns<ps::ConcreteFeature<F, DlTag, X>, R>
 {
     using T = ps::ConcreteFeature<F, DlTag, X>;
-    static constexpr std::array columns { field<T, R, &Data<T>::symbol>("symbol"), Column { "expression", &read_expression<T, R> } };
+    static constexpr std::array columns { field<T, R, &Data<T>::symbol>("symbol"), field<T, R, &Data<T>::feature>("expression") };
 };
 
 template<typename F, typename X, typename K, typename R>
@@ -171,28 +204,123 @@ struct Columns<talvo::kr::uns::Classifier, R>
                                           field<T, R, &Data<T>::clauses>("clauses") };
 };
 
-template<typename F, typename L>
-struct Declarations;
-template<typename F, typename... Ts>
-struct Declarations<F, TypeList<Ts...>>
+/// The Ext rule variant: its name, then the reference of its rule in the
+/// table of the rule's kind (unlike the handles, it has a name beside its
+/// `variant`).
+template<typename R>
+struct Columns<ps::Rule<talvo::kr::ExtFamilyTag>, R>
 {
-    static constexpr PolicyDeclarations<F> make() { return { table_type<PolicyView<Ts, F>>(Columns<Ts, ps::Repository<F>>::columns)... }; }
+    using T = ps::Rule<talvo::kr::ExtFamilyTag>;
+    static constexpr std::array columns { field<T, R, &Data<T>::symbol>("symbol"), field<T, R, &Data<T>::variant>("variant") };
 };
 
-/// Family F's declarations, in native-type order.
-template<typename F>
-constexpr PolicyDeclarations<F> make_declarations()
+/// The module rules' source and target memory states and conditions, then
+/// what their kind adds.
+template<typename T, typename R>
+constexpr auto rule_columns(auto... kind_columns)
 {
-    return Declarations<F, PolicyTables<F>>::make();
+    return std::array { field<T, R, &Data<T>::source>("source"),
+                        field<T, R, &Data<T>::target>("target"),
+                        field<T, R, &Data<T>::conditions>("conditions"),
+                        kind_columns... };
 }
 
-/// The members of F's group of the native type list: every declaration, in order.
-template<typename F, typename Indices = std::make_index_sequence<PolicyTables<F>::size>>
-struct Members;
-template<typename F, std::size_t... Is>
-struct Members<F, std::index_sequence<Is...>>
+/// The load and choose rules: "effects" comes before "feature" and
+/// "register" (the record's `reg`), although the record holds the effects
+/// last.
+template<typename K, typename R>
+    requires ps::ext::RegisterRule<ps::ext::Rule<K>>
+struct Columns<ps::ext::Rule<K>, R>
 {
-    static constexpr NativeType const* list[] = { &PolicyDeclarationsOf<F>::types[Is]... };
+    using T = ps::ext::Rule<K>;
+    static constexpr auto columns = rule_columns<T, R>(field<T, R, &Data<T>::effects>("effects"),
+                                                       field<T, R, &Data<T>::feature>("feature"),
+                                                       field<T, R, &Data<T>::reg>("register"));
+};
+
+template<typename R>
+struct Columns<ps::ext::Rule<ps::ext::SketchTag>, R>
+{
+    using T = ps::ext::Rule<ps::ext::SketchTag>;
+    static constexpr auto columns = rule_columns<T, R>(field<T, R, &Data<T>::effects>("effects"));
+};
+
+template<typename R>
+struct Columns<ps::ext::Rule<ps::ext::DoTag>, R>
+{
+    using T = ps::ext::Rule<ps::ext::DoTag>;
+    static constexpr auto columns = rule_columns<T, R>(field<T, R, &Data<T>::effects>("effects"),
+                                                       field<T, R, &Data<T>::action_name>("action_name"),
+                                                       field<T, R, &Data<T>::arguments>("arguments"));
+};
+
+/// No effects; each argument is the reference of its active alternative's
+/// feature row.
+template<typename R>
+struct Columns<ps::ext::Rule<ps::ext::CallTag>, R>
+{
+    using T = ps::ext::Rule<ps::ext::CallTag>;
+    static constexpr auto columns = rule_columns<T, R>(field<T, R, &Data<T>::callee>("callee"), field<T, R, &Data<T>::arguments>("arguments"));
+};
+
+/// Memory states and module symbols: their name.
+template<typename T, typename R>
+    requires std::is_base_of_v<ps::ext::NameRecord<T>, Data<T>>
+struct Columns<T, R>
+{
+    static constexpr std::array columns { field<T, R, &Data<T>::name>("name") };
+};
+
+template<typename R>
+struct Columns<ps::ext::Module, R>
+{
+    using T = ps::ext::Module;
+    static constexpr std::array columns { field<T, R, &Data<T>::symbol>("symbol"),
+                                          field<T, R, &Data<T>::concept_arguments>("concept_arguments"),
+                                          field<T, R, &Data<T>::role_arguments>("role_arguments"),
+                                          field<T, R, &Data<T>::boolean_arguments>("boolean_arguments"),
+                                          field<T, R, &Data<T>::numerical_arguments>("numerical_arguments"),
+                                          field<T, R, &Data<T>::concept_registers>("concept_registers"),
+                                          field<T, R, &Data<T>::role_registers>("role_registers"),
+                                          field<T, R, &Data<T>::concept_features>("concept_features"),
+                                          field<T, R, &Data<T>::role_features>("role_features"),
+                                          field<T, R, &Data<T>::boolean_features>("boolean_features"),
+                                          field<T, R, &Data<T>::numerical_features>("numerical_features"),
+                                          field<T, R, &Data<T>::entry_memory_state>("entry_memory_state"),
+                                          field<T, R, &Data<T>::memory_states>("memory_states"),
+                                          field<T, R, &Data<T>::memory_transitions>("memory_transitions") };
+};
+
+template<typename R>
+struct Columns<ps::ext::ModuleProgram, R>
+{
+    using T = ps::ext::ModuleProgram;
+    static constexpr std::array columns { field<T, R, &Data<T>::entry_module>("entry_module"), field<T, R, &Data<T>::modules>("modules") };
+};
+
+template<typename G, typename L>
+struct Declarations;
+template<typename G, typename... Ts>
+struct Declarations<G, TypeList<Ts...>>
+{
+    using F = PolicyGroupFamily<G>;
+    static constexpr PolicyDeclarations<G> make() { return { table_type<PolicyView<Ts, F>>(Columns<Ts, ps::Repository<F>>::columns)... }; }
+};
+
+/// Group G's declarations, in native-type order.
+template<typename G>
+constexpr PolicyDeclarations<G> make_declarations()
+{
+    return Declarations<G, PolicyTables<G>>::make();
+}
+
+/// The members of G's group of the native type list: every declaration, in order.
+template<typename G, typename Indices = std::make_index_sequence<PolicyTables<G>::size>>
+struct Members;
+template<typename G, std::size_t... Is>
+struct Members<G, std::index_sequence<Is...>>
+{
+    static constexpr NativeType const* list[] = { &PolicyDeclarationsOf<G>::types[Is]... };
 };
 
 }

@@ -61,6 +61,36 @@ TEST(PolicyRows, AnEmptyExtVariantFailsOnlyWhenItsColumnIsSelected)
     expect_empty_variant_fails_only_when_selected<ps::Feature<ExtFamilyTag, ps::dl::BooleanFeature>>(repository);
     expect_empty_variant_fails_only_when_selected<ps::ConcreteConditionVariant<ExtFamilyTag, DlTag>>(repository);
     expect_empty_variant_fails_only_when_selected<ps::EffectVariant<ExtFamilyTag>>(repository);
+    expect_empty_variant_fails_only_when_selected<ps::Rule<ExtFamilyTag>>(repository);
+}
+
+/// A call's argument list with an empty element after a feature: the feature
+/// row is written, then the column fails and stays unwritten.
+TEST(PolicyRows, AnEmptyCallArgumentFailsOnlyWhenTheArgumentsAreSelected)
+{
+    using Call = ps::ext::Rule<ps::ext::CallTag>;
+    using ConceptFeature = ps::Feature<ExtFamilyTag, dl::ConceptTag>;
+    ps::Repository<ExtFamilyTag> repository(std::make_shared<dl::BasicConstructorRepository<ExtFamilyTag>>(nullptr, 0), 0);
+    const auto feature = empty_variant_record<ConceptFeature>(repository);
+    zub::Data<Call> data;
+    data.arguments.emplace_back(feature.index);
+    data.arguments.emplace_back();
+    auto& table = const_cast<zub::IndexedHashSet<Call>&>(repository.get_table<Call>());
+    const PolicyView<Call, ExtFamilyTag> call(repository, table.insert(data).first);
+
+    Dictionaries selected;
+    selected.register_table<PolicyView<ConceptFeature, ExtFamilyTag>>("features", "f", std::vector<std::string> {}, {});
+    selected.register_table<PolicyView<Call, ExtFamilyTag>>("calls", "c", std::vector<std::string> { "arguments" }, {});
+    EXPECT_EQ(message_of<std::runtime_error>([&] { selected.serialize(call); }), "variant::apply: no value");
+    EXPECT_TRUE(selected.failed);
+    // The tables in registration order: the features, then the calls.
+    EXPECT_EQ(boost::json::serialize(selected.tables[0].rows), "[{}]");
+    EXPECT_EQ(boost::json::serialize(selected.tables[1].rows), "[null]");
+
+    Dictionaries unselected;
+    unselected.register_table<PolicyView<Call, ExtFamilyTag>>("calls", "c", std::vector<std::string> { "conditions" }, {});
+    EXPECT_EQ(boost::json::serialize(unselected.serialize(call)), "\"c0\"");
+    EXPECT_EQ(boost::json::serialize(unselected.get_rows<PolicyView<Call, ExtFamilyTag>>()), "[{\"conditions\":[]}]");
 }
 
 }

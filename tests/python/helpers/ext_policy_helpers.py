@@ -1,5 +1,5 @@
 """An Ext policy repository with its constructor repository, and its features, conditions, effects,
-memory states, registers and rule variants made from names and texts."""
+memory states, registers, rule variants, rules, modules and programs made from names and texts."""
 
 import dl_probes as probe
 
@@ -54,3 +54,50 @@ class Rules(Features):
         record.symbol = symbol
         record.variant = rule.get_index()
         return self.repository.get_or_create(record)
+
+
+class Records(Rules):
+    """An Ext policy repository over a fresh constructor repository, with makers of its records."""
+
+    def intern(self, data):
+        return self.repository.get_or_create(data)
+
+    def state(self, name):
+        return self.named("MemoryState", name)
+
+    def symbol(self, name):
+        return self.named("ModuleSymbol", name)
+
+    def declaration(self, declaration, name, identifier=0):
+        return declare(self.dl, declaration, name, identifier)
+
+    def rule(self, kind, source="m0", target="m1", **fields):
+        """The rule of kind `kind` ("ConceptLoad", "Sketch", ...) from `source` to `target` with `fields`."""
+        data = getattr(X, f"{kind}RuleData")()
+        data.source, data.target = self.state(source), self.state(target)
+        for field, value in fields.items():
+            setattr(data, field, value)
+        return self.intern(data)
+
+    def module_data(self, name="main", **fields):
+        """Module data named `name`, its entry m0; `fields` maps a field to views or index objects."""
+        data = X.ModuleData()
+        data.symbol = self.symbol(name)
+        data.entry_memory_state = self.state("m0")
+        for field, values in fields.items():
+            setattr(data, field, [value.get_index() if hasattr(value, "get_index") else value for value in values])
+        return data
+
+    def module(self, name="main", **fields):
+        """The module `name`; `memory_transitions` may hold groups of rule-variant views."""
+        groups = fields.pop("memory_transitions", None)
+        data = self.module_data(name, **fields)
+        if groups is not None:
+            data.memory_transitions = [[variant.get_index() for variant in group] for group in groups]
+        return self.intern(data)
+
+    def program(self, entry, modules):
+        data = X.ModuleProgramData()
+        data.entry_module = entry.get_index()
+        data.modules = [module.get_index() for module in modules]
+        return self.intern(data)

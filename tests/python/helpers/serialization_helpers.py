@@ -138,6 +138,37 @@ def _base_policy_tables():
 # The Ext family's features, conditions and effects.
 EXT_POLICY_TABLES = _policy_tables(kr.ps.ext, ["Concept", "Role", "Boolean", "Numerical"])
 BASE_POLICY_TABLES = _base_policy_tables()
+_RULE = ["source", "target", "conditions"]
+_REGISTER_RULE = [*_RULE, "effects", "feature", "register"]
+_CATEGORIES = ("concept", "role", "boolean", "numerical")
+# The Ext repository's rule variants, module rule kinds, memory states, module symbols, modules and programs.
+EXT_MODULE_TABLES = [
+    (kr.ps.ext.RuleVariant, ["symbol", "variant"]),
+    (kr.ps.ext.ConceptLoadRule, _REGISTER_RULE),
+    (kr.ps.ext.RoleLoadRule, _REGISTER_RULE),
+    (kr.ps.ext.SketchRule, [*_RULE, "effects"]),
+    (kr.ps.ext.DoRule, [*_RULE, "effects", "action_name", "arguments"]),
+    (kr.ps.ext.CallRule, [*_RULE, "callee", "arguments"]),
+    (kr.ps.ext.ConceptChooseRule, _REGISTER_RULE),
+    (kr.ps.ext.RoleChooseRule, _REGISTER_RULE),
+    (kr.ps.ext.MemoryState, ["name"]),
+    (kr.ps.ext.ModuleSymbol, ["name"]),
+    (
+        kr.ps.ext.Module,
+        [
+            "symbol",
+            *(f"{category}_arguments" for category in _CATEGORIES),
+            "concept_registers",
+            "role_registers",
+            *(f"{category}_features" for category in _CATEGORIES),
+            "entry_memory_state",
+            "memory_states",
+            "memory_transitions",
+        ],
+    ),
+    (kr.ps.ext.ModuleProgram, ["entry_module", "modules"]),
+]
+
 UNS_POLICY_TABLES = [
     (kr.uns.dl.ConcreteBooleanFeature, ["symbol", "expression"]),
     (kr.uns.dl.BooleanFeature, ["variant"]),
@@ -269,7 +300,7 @@ TABLE_CLASSES = [
     *BASE_CLASSES,
     *(cls for cls, _ in (*EXT_CLASSES, *UNS_CLASSES)),
     *DENOTATION_CLASSES,
-    *(cls for cls, _ in BASE_POLICY_TABLES + EXT_POLICY_TABLES + UNS_POLICY_TABLES),
+    *(cls for cls, _ in BASE_POLICY_TABLES + EXT_POLICY_TABLES + EXT_MODULE_TABLES + UNS_POLICY_TABLES),
     *(cls for cls, _ in LABEL_TABLES),
     *(getattr(duvur.formalism, name) for name, _ in PLANNING_TABLES),
     *(cls for cls, _ in STATE_TABLES + NODE_TABLES),

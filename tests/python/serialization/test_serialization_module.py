@@ -3,7 +3,7 @@ signature texts of `register_table`, `serialize` and `table`."""
 
 import typing
 
-from serialization_helpers import BASE_CLASSES, BASE_POLICY_TABLES, DENOTATION_CLASSES, EXT_CLASSES, EXT_POLICY_TABLES, LABEL_TABLES, PLANNING_TABLES, TABLE_CLASSES, UNS_CLASSES, UNS_POLICY_TABLES
+from serialization_helpers import BASE_CLASSES, BASE_POLICY_TABLES, DENOTATION_CLASSES, EXT_CLASSES, EXT_MODULE_TABLES, EXT_POLICY_TABLES, LABEL_TABLES, PLANNING_TABLES, TABLE_CLASSES, UNS_CLASSES, UNS_POLICY_TABLES
 
 from vurevoz._vurevoz import serialization
 
@@ -38,6 +38,7 @@ def test_register_table_has_one_typed_overload_per_table_type_then_the_generic_o
     denotations = [f"vurevoz._vurevoz.kr.dl.base.semantics.{cls.__name__}" for cls in DENOTATION_CLASSES]
     policies = [f"vurevoz._vurevoz.kr.ps.base{'' if cls.__name__ in ('ConditionVariant', 'EffectVariant', 'Rule', 'Sketch') else '.dl'}.{cls.__name__}" for cls, _ in BASE_POLICY_TABLES]
     policies += [f"vurevoz._vurevoz.kr.ps.ext{'' if cls.__name__ in ('ConditionVariant', 'EffectVariant') else '.dl'}.{cls.__name__}" for cls, _ in EXT_POLICY_TABLES]
+    policies += [f"vurevoz._vurevoz.kr.ps.ext.{cls.__name__}" for cls, _ in EXT_MODULE_TABLES]
     policies += [f"vurevoz._vurevoz.kr.uns{'' if cls.__name__.startswith('Classifier') else '.dl'}.{cls.__name__}" for cls, _ in UNS_POLICY_TABLES]
     labels = [f"vurevoz._vurevoz.datasets.{cls.__name__}" for cls, _ in LABEL_TABLES]
     formalism = [f"duvur._duvur.formalism.{name}" for name, _ in PLANNING_TABLES]
@@ -48,7 +49,9 @@ def test_register_table_has_one_typed_overload_per_table_type_then_the_generic_o
 
 def test_serialize_and_table_signatures():
     assert signatures(serialization.serialize) == ["def serialize(dictionaries: redozurarov.serialization.Dictionaries, value: object) -> str"]
-    assert serialization.serialize.__doc__.splitlines()[-1] == "serialize(dictionaries: redozurarov.serialization.Dictionaries, value: object) -> str"
+    doc = serialization.serialize.__doc__.splitlines()
+    assert doc[0] == "serialize(dictionaries: redozurarov.serialization.Dictionaries, value: object) -> str"
+    assert "ConceptFeature, RoleFeature, BooleanFeature or NumericalFeature table" in serialization.serialize.__doc__
     assert signatures(serialization.table) == [
         "def table(dictionaries: redozurarov.serialization.Dictionaries, native_type: type) -> list[redozurarov.serialization.table.Row]"
     ]

@@ -7,12 +7,12 @@
 #include "datasets/python/label_binder.hpp"
 #include "datasets/python/tag_names.hpp"
 #include "foundation/python/class_triple.hpp"
-#include "foundation/python/max_time_property.hpp"
 #include "graphs/python/container_binder.hpp"
 #include "graphs/python/property_crossing.hpp"
 #include "kr/ps/base/proof_graph_cycles.hpp"
 #include "kr/ps/base/python/bindings.hpp"
 #include "kr/ps/base/search.hpp"
+#include "kr/ps/python/search_options_binder.hpp"
 #include "kr/search_guard.hpp"
 
 #include <nanobind/nanobind.h>
@@ -102,32 +102,7 @@ find_solution_entry(std::shared_ptr<kr::TaskContext<T>> task_context, kr::ps::ba
 template<typename T>
 void bind_sketch_search_options(nb::module_& m, const char* name)
 {
-    using Options = kr::ps::base::SketchSearchOptions<T>;
-    using kr::ps::base::ClassifierView;
-    const auto rw = [](nb::class_<Options>& cls, const char* name, auto member)
-    {
-        using Value = std::remove_cvref_t<decltype(std::declval<Options&>().*member)>;
-        zub::python::bind_field_property(cls, name, typeid(Options), zub::python::detail::member_offset<Options>(member), zub::python::crossing_of<Value>());
-    };
-
-    nb::class_<Options> cls(m, name);
-    zub::python::bind_default_init(cls, typeid(Options), &zub::python::detail::construct_default<Options>);
-    rw(cls, "universal", &Options::universal);
-    // Every classifier ever assigned stays alive with the options, so that
-    // the view kept in the options never outlives its repository. A view read
-    // back is a copy of the stored one (views never change) that keeps the
-    // options alive, as a reference into them would.
-    cls.def_prop_rw(
-        "classifier",
-        [](const Options& self) { return self.classifier; },
-        [](Options& self, std::optional<ClassifierView> classifier) { self.classifier = classifier; },
-        nb::for_getter(nb::keep_alive<0, 1>()),
-        nb::for_setter(nb::arg("value").none()),
-        nb::for_setter(nb::keep_alive<1, 2>()));
-    rw(cls, "max_num_states", &Options::max_num_states);
-    bind_max_time_property(cls);
-    rw(cls, "random_seed", &Options::random_seed);
-    rw(cls, "shuffle_choice_points", &Options::shuffle_choice_points);
+    bind_search_options<kr::ps::base::SketchSearchOptions<T>, ClassifierArgument::value>(m, name);
 }
 
 /// `find_ground_solution` or `find_lifted_solution`: the search runs without

@@ -11,4 +11,26 @@ namespace talvo::kr::ps::ext
 
 [[noreturn]] inline void throw_caller_chain_not_finite() { throw std::logic_error("Call stack caller chain is not finite."); }
 
+[[noreturn]] inline void throw_invalid_module_program_outcome() { throw std::invalid_argument("invalid ModuleProgramOutcome"); }
+
+[[noreturn]] inline void throw_execution_state_of_another_program()
+{
+    throw std::invalid_argument("EvaluationContext requires an execution state from the selected program.");
+}
+
+[[noreturn]] inline void throw_foreign_execution_repository()
+{
+    throw std::invalid_argument("EvaluationContext requires an execution repository over the state's planning, denotation and policy repositories.");
+}
+
+[[noreturn]] inline void throw_planning_state_of_another_repository()
+{
+    throw std::invalid_argument("EvaluationContext requires a planning state of its execution repository's state repository.");
+}
+
+[[noreturn]] inline void throw_feature_of_another_domain()
+{
+    throw std::invalid_argument("The feature belongs to another planning domain than the context's state.");
+}
+
 }

@@ -19,23 +19,23 @@ void bind_execution_phase(nb::module_& m)
         .value("EXTERNAL", kr::ps::ext::ExecutionPhase::EXTERNAL);
 }
 
-// Places of the classes that later parts of the subsystem add; empty until
-// they do.
-void bind_proof_status(nb::module_&) {}
-void bind_proof_state_transition(nb::module_&) {}
-void bind_proof_edge_label(nb::module_&) {}
+/// The proof, search and step classes of the tag; the successor expander
+/// follows them.
 template<typename T>
-void bind_evaluation_context_and_environment(nb::module_&)
+void bind_proofs_searches_and_steps(nb::module_& m)
 {
+    if constexpr (std::is_same_v<T, qel::GroundTag>)
+    {
+        bind_ground_module_program_search_classes(m);
+    }
+    else
+    {
+        bind_lifted_module_program_search_classes(m);
+    }
 }
-template<typename T>
-void bind_feature_evaluation(nb::module_&)
-{
-}
-template<typename T>
-void bind_proofs_searches_and_steps(nb::module_&)
-{
-}
+
+// The place of the search functions that a later part of the subsystem adds;
+// empty until it does.
 void bind_search_functions(nb::module_&) {}
 
 /// The per-tag classes, in this order: the repository and the builder (no
@@ -68,9 +68,9 @@ void bind_execution_for(nb::module_& m)
 void bind_module_program_execution(nb::module_& m)
 {
     bind_execution_phase(m);
-    bind_proof_status(m);
-    bind_proof_state_transition(m);
-    bind_proof_edge_label(m);
+    bind_module_program_proof_status(m);
+    bind_module_program_proof_state_transition(m);
+    bind_module_program_proof_edge_label(m);
     bind_execution_for<qel::GroundTag>(m);
     bind_execution_for<qel::LiftedTag>(m);
     bind_search_functions(m);

@@ -45,6 +45,22 @@ void bind_module_program_execution(nb::module_& m);
 void bind_ground_execution_records(nb::module_& m);
 void bind_lifted_execution_records(nb::module_& m);
 
+// The proof status and the two labels shared by both tags, and the proof,
+// search and step classes of each tag, steps of the execution binder.
+void bind_module_program_proof_status(nb::module_& m);
+void bind_module_program_proof_state_transition(nb::module_& m);
+void bind_module_program_proof_edge_label(nb::module_& m);
+void bind_ground_module_program_search_classes(nb::module_& m);
+void bind_lifted_module_program_search_classes(nb::module_& m);
+
+// The evaluation context and environment classes of tag T, then the
+// feature-evaluation overloads of tag T: steps of the execution binder,
+// compiled once per tag.
+template<typename T>
+void bind_evaluation_context_and_environment(nb::module_& m);
+template<typename T>
+void bind_feature_evaluation(nb::module_& m);
+
 // The steps of `kr.ps.ext.dl`.
 void bind_ext_features(nb::module_& m, ExtPolicyRepositoryClass& repository);
 void bind_ext_conditions(nb::module_& m, ExtPolicyRepositoryClass& repository);

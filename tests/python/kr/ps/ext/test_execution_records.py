@@ -71,8 +71,18 @@ def ground():
 def test_execution_classes_follow_the_repository_factory_in_order():
     names = list(vars(X))
     start = names.index("RepositoryFactory") + 1
-    per_tag = lambda tag: [f"{tag}ExecutionRepository", f"{tag}ExecutionBuilder"] + [tag + record for record in RECORDS]
-    assert names[start:start + 13] == ["ExecutionPhase"] + per_tag("Ground") + per_tag("Lifted")
+    evaluation = lambda tag: [f"{tag}EvaluationContext", f"{tag}EvaluationEnvironment"]
+    search = ["ModuleProgramProofVertexLabel", "ModuleProgramProofGraph", "ModuleProgramProofResults", "ModuleProgramSearchOptions", "ModuleProgramExecutionStep"]
+    per_tag = lambda tag, functions: (
+        [f"{tag}ExecutionRepository", f"{tag}ExecutionBuilder"]
+        + evaluation(tag)
+        + functions
+        + [tag + record for record in RECORDS]
+        + [tag + name for name in search]
+    )
+    functions = ["evaluate_feature_denotation", "evaluate"]
+    shared = ["ModuleProgramProofStatus", "ModuleProgramProofStateTransition", "ModuleProgramProofEdgeLabel", "GroundModuleProgramProofEdgeLabel", "LiftedModuleProgramProofEdgeLabel"]
+    assert names[start:start + 34] == ["ExecutionPhase"] + shared + per_tag("Ground", functions) + per_tag("Lifted", [])
     assert (X.ExecutionPhase.INTERNAL.value, X.ExecutionPhase.EXTERNAL.value) == (0, 1)
     assert X.ExecutionPhase.EXTERNAL != 1 and X.ExecutionPhase.__doc__ is None
     for tag in ("Ground", "Lifted"):

@@ -66,7 +66,7 @@ def test_index_and_data_classes(family):
     with pytest.raises(TypeError):
         index(2**32)
     view_class = getattr(X, family)
-    assert [name for name in vars(view_class) if not name.startswith("__")] == ["get_index", "get_name"]
+    assert [name for name in vars(view_class) if not name.startswith("__") and name != "Fields"] == ["get_index", "get_name"]
 
 
 def test_the_two_families_are_separate_tables(repository):

@@ -76,7 +76,7 @@ def test_members_in_their_order(stem, alternative, keyword, kind_fields):
     members = [name for name in vars(getattr(X, f"{stem}Data")) if not name.startswith("_") or name in comparisons + ["__init__"]]
     assert members == ["__init__", "index"] + common_fields(stem) + comparisons + kind_fields
     assert getattr(X, f"{stem}Data").__hash__ is None
-    view = [name for name in vars(getattr(X, stem)) if not name.startswith("_") or name in comparisons + ["__str__", "__repr__"]]
+    view = [name for name in vars(getattr(X, stem)) if (not name.startswith("_") and name != "Fields") or name in comparisons + ["__str__", "__repr__"]]
     common = ["get_index"] + ["get_" + field for field in common_fields(stem)]
     assert view == common + ["__str__", "__repr__"] + comparisons + view_getters(stem, kind_fields)
     assert X.SketchRuleData.__dict__.keys().isdisjoint({"feature", "reg"}) and not hasattr(X.CallRuleData, "effects") and not hasattr(X.CallRule, "get_effects")

@@ -1,0 +1,112 @@
+#pragma once
+
+// What crosses between Python and the module-program search of the kr
+// library: the options a search is given, the results it returns, and the
+// steps of a program run step by step with their outcomes. The kr library
+// reads the options and fills the results and steps, so the fields, their
+// order and their widths are shared with it.
+
+#include "datasets/state_graph_labels.hpp"
+#include "kr/ps/ext/execution/errors.hpp"
+#include "kr/ps/ext/execution/proof_graph.hpp"
+#include "kr/uns/parse.hpp"
+#include "qel/planning/node.hpp"
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace talvo::kr::ps::ext
+{
+
+using uns::dl::ClassifierView;
+
+/// The options of a search; the kr library gives them their meaning. The
+/// classifier view names a record of a repository that the caller keeps
+/// alive for the search. A plain value.
+template<typename T>
+struct ModuleProgramSearchOptions
+{
+    bool universal = false;
+    std::optional<ClassifierView> classifier;
+    std::uint32_t max_num_states = std::numeric_limits<std::uint32_t>::max();
+    std::optional<std::chrono::nanoseconds> max_time;
+    std::uint64_t random_seed = 0;
+    bool shuffle_choice_points = false;
+};
+
+/// The outcome of a search. The hidden handle is the kr library's and may be
+/// empty. The graph is never null: results made without one hold an empty
+/// graph. Copies share both handles and copy the rest.
+template<typename T>
+struct ModuleProgramProofResults
+{
+    ModuleProgramProofStatus status = ModuleProgramProofStatus::FAILURE;
+    std::shared_ptr<const void> library_data;
+    std::shared_ptr<ModuleProgramProofGraph<T>> graph = std::make_shared<ModuleProgramProofGraph<T>>();
+    std::optional<qel::planning::Plan<T>> plan;
+    std::vector<std::uint32_t> deadend_states;
+    std::vector<std::uint32_t> open_states;
+    std::vector<std::uint32_t> cycle;
+    std::optional<std::uint32_t> choice_depth;
+    std::uint32_t num_choice_points = 0;
+    std::uint32_t num_binding_attempts = 0;
+    std::uint32_t num_backtracks = 0;
+
+    bool is_successful() const noexcept { return status == ModuleProgramProofStatus::SUCCESS; }
+};
+
+/// What one step of a program run did.
+enum class ModuleProgramOutcome : std::uint32_t
+{
+    success = 0,
+    applied = 1,
+    restored_caller = 2,
+    failure = 3,
+    no_applicable_action = 4,
+    malformed_call = 5,
+    search_failure = 6,
+    out_of_time = 7,
+    out_of_states = 8,
+    cycle = 9,
+};
+
+/// The outcome's name; `std::invalid_argument` "invalid ModuleProgramOutcome"
+/// for a value of 10 or more.
+inline std::string_view to_string(ModuleProgramOutcome outcome)
+{
+    static constexpr std::array<std::string_view, 10> names {
+        "success", "applied", "restored_caller", "failure", "no_applicable_action", "malformed_call", "search_failure", "out_of_time", "out_of_states", "cycle",
+    };
+    const auto value = static_cast<std::uint32_t>(outcome);
+    if (value >= names.size())
+    {
+        throw_invalid_module_program_outcome();
+    }
+    return names[value];
+}
+
+namespace detail
+{
+/// One step of a program run: its outcome, the execution state it leads to,
+/// the planning transition and the program rule it took, each if any. The
+/// hidden handle and the list of labeled nodes are the kr library's; copies
+/// share the handle and copy the rest.
+template<typename T>
+struct ModuleProgramStep
+{
+    std::shared_ptr<const void> library_data;
+    ModuleProgramOutcome outcome = ModuleProgramOutcome::failure;
+    ExecutionStateView<T> target;
+    std::optional<datasets::StateGraphEdgeLabel> state_transition;
+    std::optional<RuleVariantView> rule;
+    std::vector<qel::planning::LabeledNode<T>> labeled_nodes;
+};
+}
+
+}

@@ -1,0 +1,11 @@
+#include "kr/ps/ext/python/execution_search_binder.hpp"
+
+namespace talvo::python
+{
+
+void bind_lifted_module_program_search_classes(nb::module_& m)
+{
+    bind_module_program_search_classes<qel::LiftedTag>(m);
+}
+
+}

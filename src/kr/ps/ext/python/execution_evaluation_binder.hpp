@@ -1,0 +1,100 @@
+#pragma once
+
+// The evaluation context and environment classes of one tag, and the
+// overloads of `evaluate_feature_denotation` and `evaluate` that the tag adds
+// (ground first: its binder runs first). Every argument is taken without
+// implicit conversion, so a context or environment of the other tag, or a
+// class of the same name in another submodule, makes the overload decline.
+
+#include "datasets/python/tag_names.hpp"
+#include "foundation/python/unary_property.hpp"
+#include "kr/ps/ext/execution/feature_evaluation.hpp"
+#include "kr/ps/ext/python/bindings.hpp"
+
+#include <nanobind/nanobind.h>
+
+#include <type_traits>
+
+namespace talvo::python
+{
+
+namespace execution_evaluation
+{
+using namespace kr::ps::ext;
+
+/// `evaluate_feature_denotation` for features of kind X, then `evaluate`
+/// where the kind has a value: the result of the former keeps `environment`
+/// (and through it the task context) alive.
+template<typename X, typename T>
+void bind_feature_functions(nb::module_& m)
+{
+    using Context = EvaluationContext<T>;
+    using Environment = EvaluationEnvironment<T>;
+    m.def(
+        "evaluate_feature_denotation",
+        [](const FeatureView<X>& feature, const Context& context, Environment& environment) { return evaluate_feature_denotation(feature, context, environment); },
+        nb::arg("feature").noconvert(),
+        nb::arg("context").noconvert(),
+        nb::arg("environment").noconvert(),
+        nb::keep_alive<0, 3>());
+    if constexpr (std::is_same_v<X, kr::ps::dl::BooleanFeature> || std::is_same_v<X, kr::ps::dl::NumericalFeature>)
+    {
+        m.def(
+            "evaluate",
+            [](const FeatureView<X>& feature, const Context& context, Environment& environment) { return evaluate(feature, context, environment); },
+            nb::arg("feature").noconvert(),
+            nb::arg("context").noconvert(),
+            nb::arg("environment").noconvert());
+    }
+}
+}
+
+/// "<Tag>EvaluationContext": made from an execution repository and builder
+/// (by reference), a program and an execution state (copied), keeping all
+/// four alive; `state` reads a copy of the planning state (not tied to the
+/// context) and replaces it; `program` and `intern(phase)` keep the context
+/// alive. "<Tag>EvaluationEnvironment": made from a task context (by
+/// reference) and a program, keeping both alive; nothing else.
+template<typename T>
+void bind_evaluation_context_and_environment(nb::module_& m)
+{
+    using namespace kr::ps::ext;
+    using Context = EvaluationContext<T>;
+    nb::class_<Context> context(m, tagged_name<T>("EvaluationContext").c_str());
+    context.def(nb::init<ExecutionRepository<T>&, ExecutionBuilder<T>&, const PolicyView<ModuleProgram>&, const ExecutionStateView<T>&>(),
+                nb::arg("repository").noconvert(),
+                nb::arg("builder").noconvert(),
+                nb::arg("program").noconvert(),
+                nb::arg("state").noconvert(),
+                nb::keep_alive<1, 2>(),
+                nb::keep_alive<1, 3>(),
+                nb::keep_alive<1, 4>(),
+                nb::keep_alive<1, 5>());
+    context.def_prop_rw(
+        "state",
+        [](const Context& self) { return self.get_state(); },
+        [](Context& self, const StateView<T>& state) { self.set_state(state); },
+        nb::rv_policy::move);
+    zub::python::bind_property_of<Context>(context, "program", [](const Context& self) { return self.get_program(); }, true);
+    context.def("intern", [](const Context& self, ExecutionPhase phase) { return self.intern(phase); }, nb::arg("phase"), nb::keep_alive<0, 1>());
+
+    nb::class_<EvaluationEnvironment<T>>(m, tagged_name<T>("EvaluationEnvironment").c_str())
+        .def(nb::init<kr::TaskContext<T>&, const PolicyView<ModuleProgram>&>(),
+             nb::arg("task_context").noconvert(),
+             nb::arg("program").noconvert(),
+             nb::keep_alive<1, 2>(),
+             nb::keep_alive<1, 3>());
+}
+
+/// The overloads of tag T: `evaluate_feature_denotation` of concept, role,
+/// boolean and numerical features, `evaluate` of boolean and numerical ones.
+template<typename T>
+void bind_feature_evaluation(nb::module_& m)
+{
+    execution_evaluation::bind_feature_functions<kr::dl::ConceptTag, T>(m);
+    execution_evaluation::bind_feature_functions<kr::dl::RoleTag, T>(m);
+    execution_evaluation::bind_feature_functions<kr::ps::dl::BooleanFeature, T>(m);
+    execution_evaluation::bind_feature_functions<kr::ps::dl::NumericalFeature, T>(m);
+}
+
+}
