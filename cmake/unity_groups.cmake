@@ -6,12 +6,14 @@
 # A group is a string: its name, then its files relative to the target's
 # source folder. Only the files listed join a group; every other file of the
 # target (a new one in particular) is compiled alone, as before. To add a file
-# to a group, append it to the group's string and build: the files of a group
-# share one translation unit, so a name at namespace scope that two of them
-# define alike (helpers in anonymous namespaces, aliases, using-directives)
-# stops the build, and such a file stays out of the groups. Keep a group's
-# files at about 40 s of compile time when compiled alone: the group then
-# stays well inside the 30 s budget of a unit.
+# to a group, append it to the group's string and build. The files of a group
+# share one translation unit: a name at namespace scope that two of them
+# define differently (helpers in anonymous namespaces, aliases) stops the
+# build, and an alias or using-directive at namespace scope reaches the files
+# after it, where it may change what a name means without an error. Such a
+# file stays out of the groups. Keep a group's files at about 40 s of compile
+# time when compiled alone: the group then stays well inside the 30 s budget
+# of a unit.
 function(vurevoz_unity_groups target source_dir)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP UNITY_BUILD_RELOCATABLE ON)
   foreach(group ${ARGN})
