@@ -35,6 +35,10 @@ std::span<NativeType const* const> ext_module_types();
 /// The Uns family's boolean features and classifiers.
 std::span<NativeType const* const> uns_policy_types();
 
+/// The records of module-program execution, the ground ones then the
+/// lifted ones.
+std::span<NativeType const* const> execution_record_types();
+
 /// The labels of the state graphs' vertices and edges.
 std::span<NativeType const* const> graph_label_types();
 

@@ -177,6 +177,15 @@ UNS_POLICY_TABLES = [
     (kr.uns.Classifier, ["symbol", "features", "clauses"]),
 ]
 
+_EXECUTION_COLUMNS = {
+    "RegisterValues": ["concept_values", "role_values"],
+    "CallArguments": [f"{category}_arguments" for category in _CATEGORIES],
+    "CallStack": ["module", "memory_state", "registers", "arguments", "caller"],
+    "ExecutionState": ["state", "program", "phase", "call_stack"],
+}
+# The execution records of `kr.ps.ext`, the four ground ones then the four lifted ones.
+EXECUTION_TABLES = [(getattr(kr.ps.ext, tag + record), columns) for tag in ("Ground", "Lifted") for record, columns in _EXECUTION_COLUMNS.items()]
+
 
 def policy_registry(policy_tables, semantics, fields=None, skip=()):
     """A registry with a table for every policy class of `policy_tables`
@@ -300,7 +309,7 @@ TABLE_CLASSES = [
     *BASE_CLASSES,
     *(cls for cls, _ in (*EXT_CLASSES, *UNS_CLASSES)),
     *DENOTATION_CLASSES,
-    *(cls for cls, _ in BASE_POLICY_TABLES + EXT_POLICY_TABLES + EXT_MODULE_TABLES + UNS_POLICY_TABLES),
+    *(cls for cls, _ in BASE_POLICY_TABLES + EXT_POLICY_TABLES + EXT_MODULE_TABLES + UNS_POLICY_TABLES + EXECUTION_TABLES),
     *(cls for cls, _ in LABEL_TABLES),
     *(getattr(duvur.formalism, name) for name, _ in PLANNING_TABLES),
     *(cls for cls, _ in STATE_TABLES + NODE_TABLES),

@@ -10,7 +10,7 @@ from planning_helpers import load
 from redozurarov.serialization import Dictionaries
 from serialization_helpers import ConceptBot, Object, registry, rows
 
-from vurevoz._vurevoz import datasets, serialization
+from vurevoz._vurevoz import datasets, kr, serialization
 
 FAILED = "Serialization failed; create a new dictionary registry"
 NOT_A_TABLE = "this native type cannot be registered as a table"
@@ -87,6 +87,7 @@ def test_values_without_a_table_fail_the_registry(values, objects):
         duvur.LiftedPlan,
         duvur.formalism.BooleanOperatorKind,
         duvur.formalism.OptimizationDirection,
+        kr.ps.ext.ExecutionPhase,
     ],
 )
 def test_their_classes_cannot_have_a_table(cls):
@@ -99,7 +100,7 @@ def test_their_classes_cannot_have_a_table(cls):
 
 
 @pytest.mark.parametrize(
-    "member", [duvur.formalism.BooleanOperatorKind.EQUAL, duvur.formalism.OptimizationDirection.MAXIMIZE]
+    "member", [duvur.formalism.BooleanOperatorKind.EQUAL, duvur.formalism.OptimizationDirection.MAXIMIZE, kr.ps.ext.ExecutionPhase.EXTERNAL]
 )
 def test_enumerators_are_refused_by_serialize(member):
     dictionaries = registry((Object, "o"))
@@ -115,6 +116,7 @@ def test_enumerators_in_projections_become_their_names(objects):
         "arithmetic": [formalism.ArithmeticOperatorKind(value) for value in range(4)],
         "effects": [formalism.NumericEffectOperatorKind(value) for value in range(5)],
         "direction": {"best": formalism.OptimizationDirection.MAXIMIZE, "number": 1},
+        "phases": [kr.ps.ext.ExecutionPhase.INTERNAL, kr.ps.ext.ExecutionPhase(1)],
     }
     dictionaries = Dictionaries()
     serialization.register_table(dictionaries, Object, "objects", "o", project=lambda _: result)
@@ -125,6 +127,7 @@ def test_enumerators_in_projections_become_their_names(objects):
             "arithmetic": ["+", "-", "*", "/"],
             "effects": ["assign", "increase", "decrease", "scale-up", "scale-down"],
             "direction": {"best": "maximize", "number": 1},
+            "phases": ["INTERNAL", "EXTERNAL"],
         }
     ]
     assert dictionaries.table_names == [("objects", "o")]

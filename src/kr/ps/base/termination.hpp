@@ -1,10 +1,8 @@
 #pragma once
 
-// The answers of the structural termination tests of sketches: plain values,
-// filled by the kr library and never changed afterwards. A copy duplicates the
-// lists (views are handles) and shares the counterexample graph; a move leaves
-// the source's lists and graph pointer empty. Every view in a result refers to
-// the repository of the sketch that was tested.
+// The answers of the structural termination tests of sketches (the shared
+// records of termination_records.hpp). Every view in a result refers to the
+// repository of the sketch that was tested.
 
 #include "foundation/comparison.hpp"
 #include "graphs/edge_cycle.hpp"
@@ -14,10 +12,7 @@
 #include "kr/ps/termination_records.hpp"
 
 #include <cstdint>
-#include <memory>
-#include <optional>
 #include <tuple>
-#include <variant>
 #include <vector>
 
 namespace talvo::kr::ps::base::dl
@@ -54,48 +49,26 @@ struct PolicyGraphVertexLabel : zub::comparison::Mixin<PolicyGraphVertexLabel>
 /// stand for. Made by the kr library, shared through a pointer, never changed.
 using PolicyGraph = graphs::StaticGraph<PolicyGraphVertexLabel, RuleView>;
 
+/// The types the shared termination records of termination_records.hpp are
+/// made of, for sketches.
+struct TerminationTypes
+{
+    using Family = BaseFamilyTag;
+    using Repository = PolicyRepository;
+    using RuleView = dl::RuleView;
+    using BooleanView = BooleanFeatureView;
+    using NumericalView = NumericalFeatureView;
+    using Graph = PolicyGraph;
+    using Status = StructuralTerminationStatus;
+    using IncompleteStatus = IncompleteStructuralTerminationStatus;
+};
+
 using SccStructuralTerminationResult = ps::dl::SccStructuralTerminationResult<BaseFamilyTag, PolicyRepository>;
-
-struct SieveStructuralTerminationResult
-{
-    /// Empty when the sieve proved termination.
-    std::shared_ptr<PolicyGraph> counterexample;
-    std::vector<SccStructuralTerminationResult> scc_results;
-    std::vector<RuleView> surviving_rules;
-
-    bool is_terminating() const noexcept { return counterexample == nullptr; }
-};
-
-/// A change that a surviving rule makes (the decrease of a numerical or the
-/// flip of a boolean) and the remaining rules that may undo it.
-struct IncompleteBlockingReason
-{
-    std::variant<BooleanFeatureView, NumericalFeatureView> feature;
-    std::vector<RuleView> opposing_rules;
-};
-
-struct IncompleteSurvivingRule
-{
-    RuleView rule;
-    std::vector<IncompleteBlockingReason> blocking_reasons;
-};
-
-struct IncompleteStructuralTerminationResult
-{
-    IncompleteStructuralTerminationStatus status = IncompleteStructuralTerminationStatus::TERMINATING;
-    std::vector<IncompleteSurvivingRule> surviving_rules;
-
-    bool is_terminating() const noexcept { return status == IncompleteStructuralTerminationStatus::TERMINATING; }
-};
-
-struct StructuralTerminationResult
-{
-    StructuralTerminationStatus status = StructuralTerminationStatus::TERMINATING;
-    std::optional<IncompleteStructuralTerminationResult> incomplete_result;
-    std::optional<SieveStructuralTerminationResult> sieve_result;
-
-    bool is_terminating() const noexcept { return status == StructuralTerminationStatus::TERMINATING; }
-};
+using IncompleteBlockingReason = ps::dl::BasicIncompleteBlockingReason<TerminationTypes>;
+using IncompleteSurvivingRule = ps::dl::BasicIncompleteSurvivingRule<TerminationTypes>;
+using IncompleteStructuralTerminationResult = ps::dl::BasicIncompleteStructuralTerminationResult<TerminationTypes>;
+using SieveStructuralTerminationResult = ps::dl::BasicSieveStructuralTerminationResult<TerminationTypes>;
+using StructuralTerminationResult = ps::dl::BasicStructuralTerminationResult<TerminationTypes>;
 
 /// Made by the kr library. Decides whether the sketch terminates
 /// structurally: with `use_incomplete_preprocessing`, the incomplete test

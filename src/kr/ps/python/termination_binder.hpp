@@ -97,4 +97,17 @@ void bind_incomplete_termination_result(nb::handle scope, const char* name)
     bind_verdict_record(scope, name, record_member("status", &Result::status), record_member("surviving_rules", &Result::surviving_rules));
 }
 
+/// A program-level answer: its status, the answers for its modules and the
+/// call rules that decide it.
+template<typename Result>
+void bind_program_termination_result(nb::handle scope, const char* name)
+{
+    using zub::python::record_member;
+    bind_verdict_record(scope,
+                        name,
+                        record_member("status", &Result::status),
+                        record_member("module_results", &Result::module_results),
+                        record_member("recursive_call_rules", &Result::recursive_call_rules));
+}
+
 }

@@ -49,8 +49,4 @@ void bind_ext_module_parsing(nb::module_& m)
     m.def("parse_modules", &FromPython<&parse_modules>::call, nb::arg("descriptions"), domain, repository);
 }
 
-// The structural termination functions, their results and the module policy
-// graphs: filled as the subsystem is built.
-void bind_ext_module_termination(nb::module_&) {}
-
 }
