@@ -1,6 +1,5 @@
 #pragma once
 
-#include "foundation/hash.hpp"
 #include "kr/dl/constructor_repository.hpp"
 #include "kr/dl/semantics/denotation_repository.hpp"
 #include "kr/dl/semantics/denotation_views.hpp"
