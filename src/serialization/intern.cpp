@@ -22,6 +22,8 @@ bool InternFunction::KeyEqual::operator()(const Key& lhs, const Key& rhs) const
 {
     if (type->view != nullptr)
         return lhs.view == rhs.view;
+    if (type->repositories != nullptr && type->repositories(lhs.value.get()) != type->repositories(rhs.value.get()))
+        return false;
     return type->equal(lhs.value.get(), rhs.value.get());
 }
 
@@ -49,13 +51,18 @@ std::pair<std::size_t, bool> InternFunction::operator()(void const* value, std::
 
 void InternFunction::retain(void const* value, std::shared_ptr<void const> const& owner)
 {
-    void const* repository = nullptr;
+    if (owner == nullptr)
+        return;
+    Repositories repositories {};
     if (m_type->view != nullptr)
-        repository = m_type->view(value).repository;
-    else if (m_type->repository != nullptr)
-        repository = m_type->repository(value);
-    if (repository != nullptr && owner != nullptr)
-        m_owners.try_emplace(repository, owner);
+        repositories[0] = m_type->view(value).repository;
+    else if (m_type->repositories != nullptr)
+        repositories = m_type->repositories(value);
+    for (void const* repository : repositories)
+    {
+        if (repository != nullptr)
+            m_owners.try_emplace(repository, owner);
+    }
 }
 
 }

@@ -14,6 +14,7 @@
 
 #include <boost/json/string.hpp>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -72,6 +73,10 @@ struct ViewKey
 /// `zub::Hash` of the view gives it.
 std::uint64_t hash_view_key(const ViewKey& key) noexcept;
 
+/// The repositories that a value refers into without owning them; unused
+/// places are null.
+using Repositories = std::array<void const*, 2>;
+
 /// How a table interns its values: by the view key, or by the value's own
 /// hash, equality and copy.
 struct KeyType
@@ -84,9 +89,11 @@ struct KeyType
     bool (*equal)(void const* lhs, void const* rhs) = nullptr;
     /// A copy kept as the key; it may share ownership of what the value refers to.
     std::shared_ptr<void const> (*copy)(void const* value) = nullptr;
-    /// The repository the value refers into, whose owner the registry keeps
-    /// while it holds the key; null when the copy owns what it refers to.
-    void const* (*repository)(void const* value) = nullptr;
+    /// The repositories the value refers into, whose owners the registry
+    /// keeps while it holds the key; null when the copy owns what it refers
+    /// to. Two values are one key only when they refer into the same
+    /// repository objects, whatever the repositories' identity numbers.
+    Repositories (*repositories)(void const* value) = nullptr;
     /// View keys: the hash of a key; null for the hash of a view over an
     /// index (`hash_view_key`).
     std::uint64_t (*view_hash)(const ViewKey& key) noexcept = nullptr;
@@ -191,6 +198,12 @@ void write_column(Dictionaries::Archive& archive, std::string_view name, void co
     archive.write(name, Get(*static_cast<T const*>(value)));
 }
 
+template<typename T, auto Member>
+decltype(auto) member_of(T const& value)
+{
+    return (value.*Member);
+}
+
 template<typename E, auto Name>
 std::string_view enumerator_name(std::uint8_t value)
 {
@@ -203,10 +216,10 @@ template<typename V>
     requires detail::IsView<V>::value
 inline constexpr KeyType view_key { &detail::view_key_of<V> };
 
-/// The key of a value type by its own `Hash` and `EqualTo`; `Repository`
-/// names the repository it refers into without owning it, if any.
-template<typename T, void const* (*Repository)(void const*) = nullptr>
-inline constexpr KeyType value_key { nullptr, &detail::hash_of<T>, &detail::equal_of<T>, &detail::copy_of<T>, Repository };
+/// The key of a value type by its own `Hash` and `EqualTo`; `Refers` names
+/// the repositories it refers into without owning them, if any.
+template<typename T, Repositories (*Refers)(void const*) = nullptr>
+inline constexpr KeyType value_key { nullptr, &detail::hash_of<T>, &detail::equal_of<T>, &detail::copy_of<T>, Refers };
 
 /// A column written as what `Get(value)` returns (a nested native value, a
 /// bool, a number, a stored string, an enumerator, an optional or a list of
@@ -215,6 +228,13 @@ template<typename T, auto Get>
 constexpr Column column(std::string_view name)
 {
     return { name, &detail::write_column<T, Get> };
+}
+
+/// A column written as the member `Member` of the value, as `column` writes it.
+template<typename T, auto Member>
+constexpr Column member_column(std::string_view name)
+{
+    return column<T, &detail::member_of<T, Member>>(name);
 }
 
 /// A column of a type without a table: a name only.

@@ -11,8 +11,7 @@ std::span<NativeType const* const> native_types()
 {
     static const std::vector<NativeType const*> list = []
     {
-        // The groups in their fixed order; an empty group is one whose family
-        // has no declarations yet.
+        // The groups in their fixed order.
         const std::span<NativeType const* const> groups[] = {
             types::base_constructor_types(),
             types::ext_constructor_types(),
@@ -22,7 +21,7 @@ std::span<NativeType const* const> native_types()
             types::ext_policy_types(),
             types::ext_module_types(),
             types::uns_policy_types(),
-            {}, // execution records
+            types::execution_record_types(),
             types::graph_label_types(),
             types::graph_types(),
             types::formalism_types(),

@@ -1,6 +1,7 @@
 #include "serialization/errors.hpp"
 #include "serialization/intern.hpp"
 #include "serialization/native_type.hpp"
+#include "serialization/open_row.hpp"
 
 #include <cxxabi.h>
 
@@ -30,10 +31,9 @@ void write_row(Dictionaries::Table const& table, NativeType const& type, Diction
     }
 }
 
-/// The row writer of a table type: the value's reference text; the row of a
-/// value met for the first time is reserved, then written, then stored. A
-/// throw leaves the placeholder null and the value interned.
-boost::json::value write_reference(Dictionaries& dictionaries, NativeType const& type, void const* value, std::shared_ptr<void const> const* owner)
+/// The row of `value` in the table of `type`, reserved when the value is
+/// new; the unregistered-type error when the type has no table.
+OpenRow open_table_row(Dictionaries& dictionaries, NativeType const& type, void const* value, std::shared_ptr<void const> const* owner)
 {
     const auto* entry = dictionaries.find_table(type.type->name());
     if (entry == nullptr)
@@ -53,15 +53,23 @@ boost::json::value write_reference(Dictionaries& dictionaries, NativeType const&
     const auto written = std::to_chars(digits, digits + sizeof(digits), id).ptr;
     boost::json::string reference(table.prefix);
     reference.append(std::string_view(digits, static_cast<std::size_t>(written - digits)));
-
     if (inserted)
-    {
         table.reserve_row();
-        Dictionaries::Archive archive { &dictionaries, &table.fields, {}, owner };
-        write_row(table, type, archive, value);
-        dictionaries.tables[position].rows[id] = std::move(archive.row);
+    return { std::move(reference), inserted, position, id, Dictionaries::Archive { &dictionaries, &table.fields, {}, owner } };
+}
+
+/// The row writer of a table type: the value's reference text; the row of a
+/// value met for the first time is reserved, then written, then stored. A
+/// throw leaves the placeholder null and the value interned.
+boost::json::value write_reference(Dictionaries& dictionaries, NativeType const& type, void const* value, std::shared_ptr<void const> const* owner)
+{
+    auto row = open_table_row(dictionaries, type, value, owner);
+    if (row.inserted)
+    {
+        write_row(dictionaries.tables[row.table], type, row.archive, value);
+        store_row(row);
     }
-    return reference;
+    return std::move(row.reference);
 }
 
 boost::json::value write_value(Dictionaries& dictionaries, NativeType const& type, void const* value, std::shared_ptr<void const> const* owner)
@@ -73,6 +81,13 @@ boost::json::value write_value(Dictionaries& dictionaries, NativeType const& typ
     return write_reference(dictionaries, type, value, owner);
 }
 }
+
+OpenRow open_row(Dictionaries::Archive const& from, NativeType const& type, void const* value)
+{
+    return open_table_row(*from.dictionaries, type, value, from.owner);
+}
+
+void store_row(OpenRow& row) { row.archive.dictionaries->tables[row.table].rows[row.id] = std::move(row.archive.row); }
 
 std::string demangle(const char* mangled_name)
 {

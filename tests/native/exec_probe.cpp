@@ -3,12 +3,14 @@
 // task context's execution builder, as the evaluation context's `intern`
 // does, so that the record views can be read with any content; and it makes
 // the labels, proof graphs, steps and results that the module-program search
-// and the successor expander hand out. The execution issues after this one
-// add their functions here.
+// and the successor expander hand out; it copies successor expanders and
+// releases copies on a thread of their own. The execution issues after this
+// one add their functions here.
 #include "foundation/record_pool.hpp"
 #include "kr/ps/ext/execution/execution_builder.hpp"
 #include "kr/ps/ext/execution/execution_repository.hpp"
 #include "kr/ps/ext/execution/search.hpp"
+#include "kr/ps/ext/execution/successor_expander.hpp"
 #include "kr/ps/ext/execution/views.hpp"
 #include "kr/ps/ext/module.hpp"
 #include "kr/ps/ext/program.hpp"
@@ -24,6 +26,7 @@
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -306,6 +309,47 @@ void bind_search_makers(nb::module_& m)
         nb::arg("num_binding_attempts") = 0,
         nb::arg("num_backtracks") = 0);
 }
+
+/// A copy of an expander of each tag that Python does not see.
+template<typename T>
+std::optional<SuccessorExpander<T>> held_expander;
+
+template<typename T>
+void bind_expander_copies(nb::module_& m)
+{
+    // What a copy shares with its expander and what it holds anew: (task
+    // context's use count before the copy, after it, same task context, a
+    // goal strategy of its own, over the same goal, same program).
+    m.def(
+        "copy_facts",
+        [](const SuccessorExpander<T>& expander)
+        {
+            const auto before = expander.get_task_context().use_count();
+            const SuccessorExpander<T> copy(expander);
+            return std::make_tuple(before,
+                                   copy.get_task_context().use_count(),
+                                   copy.get_task_context() == expander.get_task_context(),
+                                   &copy.get_goal_strategy() != &expander.get_goal_strategy(),
+                                   copy.get_goal_strategy().get_goal() == expander.get_goal_strategy().get_goal(),
+                                   copy.get_program() == expander.get_program());
+        },
+        nb::arg("expander"));
+    m.def("hold_copy", [](const SuccessorExpander<T>& expander) { held_expander<T>.emplace(expander); }, nb::arg("expander"));
+}
+
+/// Releases the held copies on a thread of their own while this thread has
+/// released the interpreter lock.
+void release_held_on_thread()
+{
+    const nb::gil_scoped_release released;
+    std::thread(
+        []
+        {
+            held_expander<qel::GroundTag>.reset();
+            held_expander<qel::LiftedTag>.reset();
+        })
+        .join();
+}
 }
 
 NB_MODULE(_exec_probe, m)
@@ -316,4 +360,7 @@ NB_MODULE(_exec_probe, m)
     bind_labels(m);
     bind_search_makers<qel::GroundTag>(m);
     bind_search_makers<qel::LiftedTag>(m);
+    bind_expander_copies<qel::GroundTag>(m);
+    bind_expander_copies<qel::LiftedTag>(m);
+    m.def("release_held_on_thread", &release_held_on_thread);
 }

@@ -20,7 +20,9 @@ constinit NativeType const optimization_direction = enumeration_type<qel::formal
 std::span<NativeType const* const> enumeration_types()
 {
     // The execution phase of module programs comes last.
-    static constexpr NativeType const* members[] = { &boolean_operator_kind, &arithmetic_operator_kind, &numeric_effect_operator_kind, &optimization_direction };
+    static constexpr NativeType const* members[] = {
+        &boolean_operator_kind, &arithmetic_operator_kind, &numeric_effect_operator_kind, &optimization_direction, &execution_phase,
+    };
     return members;
 }
 

@@ -13,6 +13,9 @@ extern NativeType const boolean_operator_kind;
 extern NativeType const arithmetic_operator_kind;
 extern NativeType const numeric_effect_operator_kind;
 extern NativeType const optimization_direction;
+/// The execution phase of module programs, declared with the execution
+/// records (execution.hpp).
+extern NativeType const execution_phase;
 
 }
 

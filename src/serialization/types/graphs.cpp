@@ -1,13 +1,7 @@
 #include "serialization/types/graphs.hpp"
-#include "serialization/types/groups.hpp"
 
 namespace zub::serialization::types
 {
-
-namespace
-{
-constexpr Column graph_columns[] = { name_only("vertices"), name_only("edges") };
-}
 
 // A bidirectional graph is serialized as its forward graph, whose error it raises.
 constinit NativeType const ground_state_graph = no_table_type<PlainStateGraph<qel::GroundTag>>(graph_columns);
@@ -22,18 +16,5 @@ constinit NativeType const lifted_bidirectional_state_graph =
 constinit NativeType const lifted_annotated_state_graph = no_table_type<AnnotatedStateGraph<qel::LiftedTag>>(graph_columns);
 constinit NativeType const lifted_bidirectional_annotated_state_graph =
     no_table_type<BidirectionalAnnotatedStateGraph<qel::LiftedTag>, AnnotatedStateGraph<qel::LiftedTag>>(graph_columns);
-
-std::span<NativeType const* const> graph_types()
-{
-    // The proof graphs of the sketch and module-program searches stand after
-    // the ground annotated graphs and after the lifted ones.
-    static constexpr NativeType const* members[] = {
-        &ground_state_graph,          &ground_bidirectional_state_graph,          &ground_annotated_state_graph,
-        &ground_bidirectional_annotated_state_graph,
-        &lifted_state_graph,          &lifted_bidirectional_state_graph,          &lifted_annotated_state_graph,
-        &lifted_bidirectional_annotated_state_graph,
-    };
-    return members;
-}
 
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // The graph containers of the state graphs: types without a table, whose
-// classes carry `Fields` and whose values always fail to serialize.
+// classes carry `Fields` and whose values always fail to serialize. The
+// proof graphs are declared beside their labels (proof_labels.hpp).
 
 #include "datasets/state_graph_labels.hpp"
 #include "graphs/bidirectional_static_graph.hpp"
@@ -24,6 +25,9 @@ template<typename T>
 using AnnotatedStateGraph = StateGraph<talvo::datasets::AnnotatedStateGraphVertexLabel<T>>;
 template<typename T>
 using BidirectionalAnnotatedStateGraph = BidirectionalStateGraph<talvo::datasets::AnnotatedStateGraphVertexLabel<T>>;
+
+/// The columns of every graph type: names only, never written.
+inline constexpr Column graph_columns[] = { name_only("vertices"), name_only("edges") };
 
 extern NativeType const ground_state_graph;
 extern NativeType const ground_bidirectional_state_graph;

@@ -35,10 +35,15 @@ std::span<NativeType const* const> ext_module_types();
 /// The Uns family's boolean features and classifiers.
 std::span<NativeType const* const> uns_policy_types();
 
-/// The labels of the state graphs' vertices and edges.
+/// The records of module-program execution, the ground ones then the
+/// lifted ones.
+std::span<NativeType const* const> execution_record_types();
+
+/// The labels of the vertices and edges of the state graphs and of the
+/// sketch and module-program proof graphs.
 std::span<NativeType const* const> graph_label_types();
 
-/// The graph containers of the state graphs (no tables).
+/// The graph containers of the state graphs and the proof graphs (no tables).
 std::span<NativeType const* const> graph_types();
 
 /// The planning formalism's symbols, then its relation bindings.

@@ -145,17 +145,11 @@ struct NodeDeclaration
 
 // ---- labels: keyed by their own hash (the hash of their Python class) --------
 
-template<typename L, auto Member>
-decltype(auto) field_of(const L& label)
-{
-    return (label.*Member);
-}
-
 template<typename T>
 struct VertexLabelDeclaration
 {
     using L = StateGraphVertexLabel<T>;
-    static constexpr Column columns[] = { column<L, &field_of<L, &L::state>>("state") };
+    static constexpr Column columns[] = { member_column<L, &L::state>("state") };
     static constexpr KeyType const& key = value_key<L>;
 };
 
@@ -164,28 +158,21 @@ struct AnnotatedVertexLabelDeclaration
 {
     using L = AnnotatedStateGraphVertexLabel<T>;
     static constexpr Column columns[] = {
-        column<L, &field_of<L, &L::state>>("state"),         column<L, &field_of<L, &L::goal_distance>>("goal_distance"),
-        column<L, &field_of<L, &L::is_initial>>("is_initial"), column<L, &field_of<L, &L::is_goal>>("is_goal"),
-        column<L, &field_of<L, &L::is_alive>>("is_alive"),     column<L, &field_of<L, &L::is_unsolvable>>("is_unsolvable"),
+        member_column<L, &L::state>("state"),         member_column<L, &L::goal_distance>("goal_distance"),
+        member_column<L, &L::is_initial>("is_initial"), member_column<L, &L::is_goal>("is_goal"),
+        member_column<L, &L::is_alive>("is_alive"),     member_column<L, &L::is_unsolvable>("is_unsolvable"),
     };
     static constexpr KeyType const& key = value_key<L>;
 };
 
-/// Edge labels of two tasks' graphs are equal only when their actions are
+/// Edge labels of two tasks' graphs are one key only when their actions are
 /// views into one formalism repository object, whatever their binding and
 /// cost (the repository is kept alive while the key lives).
-bool edge_labels_equal(void const* lhs, void const* rhs)
-{
-    const auto& left = *static_cast<StateGraphEdgeLabel const*>(lhs);
-    const auto& right = *static_cast<StateGraphEdgeLabel const*>(rhs);
-    return left.action.repository == right.action.repository && EqualTo<StateGraphEdgeLabel> {}(left, right);
-}
-
-void const* edge_label_repository(void const* value) { return static_cast<StateGraphEdgeLabel const*>(value)->action.repository; }
+Repositories edge_label_repositories(void const* value) { return { static_cast<StateGraphEdgeLabel const*>(value)->action.repository }; }
 
 using E = StateGraphEdgeLabel;
-constexpr Column edge_label_columns[] = { column<E, &field_of<E, &E::action>>("action"), column<E, &field_of<E, &E::cost>>("cost") };
-constexpr KeyType edge_label_key { nullptr, &serialization::detail::hash_of<E>, &edge_labels_equal, &serialization::detail::copy_of<E>, &edge_label_repository };
+constexpr Column edge_label_columns[] = { member_column<E, &E::action>("action"), member_column<E, &E::cost>("cost") };
+constexpr KeyType const& edge_label_key = value_key<E, &edge_label_repositories>;
 }
 
 constinit NativeType const ground_state_view = table_type<StateView<GroundTag>>(StateDeclaration<GroundTag>::columns, StateDeclaration<GroundTag>::key);
@@ -213,16 +200,6 @@ std::uint64_t node_key_hash(const ViewKey& key) noexcept
 std::span<NativeType const* const> planning_state_types()
 {
     static constexpr NativeType const* members[] = { &ground_state_view, &lifted_state_view };
-    return members;
-}
-
-std::span<NativeType const* const> graph_label_types()
-{
-    // The sketch-proof and module-program-proof labels stand after each
-    // tag's annotated vertex label and after the edge label.
-    static constexpr NativeType const* members[] = {
-        &ground_vertex_label, &ground_annotated_vertex_label, &lifted_vertex_label, &lifted_annotated_vertex_label, &edge_label,
-    };
     return members;
 }
 

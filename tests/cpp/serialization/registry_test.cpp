@@ -215,6 +215,46 @@ TEST(SerializationRegistry, RegistryHoldsTheOwnerOfEachRepositoryItKeys)
     EXPECT_EQ(owner.use_count(), 1);
 }
 
+/// A value that refers into two repositories without owning them.
+struct Referring
+{
+    std::uint32_t id = 0;
+    void const* first = nullptr;
+    void const* second = nullptr;
+
+    auto identifying_members() const { return std::make_tuple(id); }
+};
+
+zub::serialization::Repositories repositories_of(void const* value)
+{
+    const auto& referring = *static_cast<Referring const*>(value);
+    return { referring.first, referring.second };
+}
+
+TEST(SerializationRegistry, ValuesAreOneKeyOnlyInTheSameRepositoriesWhoseOwnersTheRegistryHolds)
+{
+    zub::serialization::InternFunction intern(zub::serialization::value_key<Referring, &repositories_of>);
+    const int x = 0, y = 0, z = 0;
+    const auto id_of = [&](const Referring& value, std::size_t proposed) { return intern(&value, proposed); };
+    EXPECT_EQ(id_of({ 1, &x, &y }, 0), std::make_pair(std::size_t(0), true));
+    EXPECT_EQ(id_of({ 1, &x, &z }, 1), std::make_pair(std::size_t(1), true));
+    EXPECT_EQ(id_of({ 1, &z, &y }, 2), std::make_pair(std::size_t(2), true));
+    EXPECT_EQ(id_of({ 1, &x, nullptr }, 3), std::make_pair(std::size_t(3), true));
+    EXPECT_EQ(id_of({ 1, &x, &y }, 4), std::make_pair(std::size_t(0), false));
+
+    // The first owner met for a repository is kept; a null place keeps none.
+    const auto first = std::make_shared<int>(0);
+    const auto second = std::make_shared<int>(0);
+    const Referring both { 1, &x, &y };
+    const Referring other { 1, &x, &z };
+    const Referring one { 1, nullptr, &z };
+    intern.retain(&both, first);
+    intern.retain(&other, second);
+    intern.retain(&one, second);
+    EXPECT_EQ(first.use_count(), 3);
+    EXPECT_EQ(second.use_count(), 2);
+}
+
 TEST(SerializationRegistry, UnregisteredTypeNamesTheType)
 {
     Dictionaries dictionaries;

@@ -177,6 +177,15 @@ UNS_POLICY_TABLES = [
     (kr.uns.Classifier, ["symbol", "features", "clauses"]),
 ]
 
+_EXECUTION_COLUMNS = {
+    "RegisterValues": ["concept_values", "role_values"],
+    "CallArguments": [f"{category}_arguments" for category in _CATEGORIES],
+    "CallStack": ["module", "memory_state", "registers", "arguments", "caller"],
+    "ExecutionState": ["state", "program", "phase", "call_stack"],
+}
+# The execution records of `kr.ps.ext`, the four ground ones then the four lifted ones.
+EXECUTION_TABLES = [(getattr(kr.ps.ext, tag + record), columns) for tag in ("Ground", "Lifted") for record, columns in _EXECUTION_COLUMNS.items()]
+
 
 def policy_registry(policy_tables, semantics, fields=None, skip=()):
     """A registry with a table for every policy class of `policy_tables`
@@ -286,12 +295,22 @@ PLANNING_TABLES = (
 # The classes of the table types in table order, as far as they are built.
 STATE_COLUMNS = ["fluent_ground_atoms", "derived_ground_atoms", "fluent_ground_function_term_values"]
 ANNOTATED_COLUMNS = ["state", "goal_distance", "is_initial", "is_goal", "is_alive", "is_unsolvable"]
+FLAG_COLUMNS = ["is_initial", "is_goal", "is_alive", "is_unsolvable"]
 LABEL_TABLES = [
-    (datasets.GroundStateGraphVertexLabel, ["state"]),
-    (datasets.GroundAnnotatedStateGraphVertexLabel, ANNOTATED_COLUMNS),
-    (datasets.LiftedStateGraphVertexLabel, ["state"]),
-    (datasets.LiftedAnnotatedStateGraphVertexLabel, ANNOTATED_COLUMNS),
+    *(
+        table
+        for tag in ("Ground", "Lifted")
+        for table in (
+            (getattr(datasets, f"{tag}StateGraphVertexLabel"), ["state"]),
+            (getattr(datasets, f"{tag}AnnotatedStateGraphVertexLabel"), ANNOTATED_COLUMNS),
+            (getattr(kr.ps.base, f"{tag}SketchProofVertexLabel"), ["state", *FLAG_COLUMNS]),
+            (getattr(kr.ps.ext, f"{tag}ModuleProgramProofVertexLabel"), ["execution_state", *FLAG_COLUMNS]),
+        )
+    ),
     (datasets.StateGraphEdgeLabel, ["action", "cost"]),
+    (kr.ps.base.SketchProofEdgeLabel, ["transition", "rule"]),
+    (kr.ps.ext.ModuleProgramProofStateTransition, ["action", "cost"]),
+    (kr.ps.ext.ModuleProgramProofEdgeLabel, ["state_transition", "rule"]),
 ]
 STATE_TABLES = [(duvur.GroundState, STATE_COLUMNS), (duvur.LiftedState, STATE_COLUMNS)]
 NODE_TABLES = [(duvur.GroundNode, ["state", "metric"]), (duvur.LiftedNode, ["state", "metric"])]
@@ -300,7 +319,7 @@ TABLE_CLASSES = [
     *BASE_CLASSES,
     *(cls for cls, _ in (*EXT_CLASSES, *UNS_CLASSES)),
     *DENOTATION_CLASSES,
-    *(cls for cls, _ in BASE_POLICY_TABLES + EXT_POLICY_TABLES + EXT_MODULE_TABLES + UNS_POLICY_TABLES),
+    *(cls for cls, _ in BASE_POLICY_TABLES + EXT_POLICY_TABLES + EXT_MODULE_TABLES + UNS_POLICY_TABLES + EXECUTION_TABLES),
     *(cls for cls, _ in LABEL_TABLES),
     *(getattr(duvur.formalism, name) for name, _ in PLANNING_TABLES),
     *(cls for cls, _ in STATE_TABLES + NODE_TABLES),

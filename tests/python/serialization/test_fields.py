@@ -16,6 +16,7 @@ from serialization_helpers import (
     DENOTATION_COLUMNS,
     EXT_CLASSES,
     EXT_MODULE_TABLES,
+    EXECUTION_TABLES,
     EXT_POLICY_TABLES,
     LABEL_TABLES,
     NODE_TABLES,
@@ -27,7 +28,7 @@ from serialization_helpers import (
     rows,
 )
 
-from vurevoz._vurevoz import datasets, serialization
+from vurevoz._vurevoz import datasets, kr, serialization
 
 # Every class of the dispatch list in list order, with its columns.
 GRAPH_COLUMNS = ["vertices", "edges"]
@@ -41,15 +42,20 @@ DISPATCHED = [
     *EXT_POLICY_TABLES,
     *EXT_MODULE_TABLES,
     *UNS_POLICY_TABLES,
+    *EXECUTION_TABLES,
     *LABEL_TABLES,
     (datasets.GroundStaticStateGraph, GRAPH_COLUMNS),
     (datasets.GroundStateGraph, GRAPH_COLUMNS),
     (datasets.GroundStaticAnnotatedStateGraph, GRAPH_COLUMNS),
     (datasets.GroundAnnotatedStateGraph, GRAPH_COLUMNS),
+    (kr.ps.base.GroundSketchProofGraph, GRAPH_COLUMNS),
+    (kr.ps.ext.GroundModuleProgramProofGraph, GRAPH_COLUMNS),
     (datasets.LiftedStaticStateGraph, GRAPH_COLUMNS),
     (datasets.LiftedStateGraph, GRAPH_COLUMNS),
     (datasets.LiftedStaticAnnotatedStateGraph, GRAPH_COLUMNS),
     (datasets.LiftedAnnotatedStateGraph, GRAPH_COLUMNS),
+    (kr.ps.base.LiftedSketchProofGraph, GRAPH_COLUMNS),
+    (kr.ps.ext.LiftedModuleProgramProofGraph, GRAPH_COLUMNS),
     *[(getattr(duvur.formalism, name), columns) for name, columns in PLANNING_TABLES],
     *STATE_TABLES,
     (duvur.PlanningDomain, ["domain", "path"]),
@@ -68,6 +74,7 @@ ENUMERATIONS = [
     duvur.formalism.ArithmeticOperatorKind,
     duvur.formalism.NumericEffectOperatorKind,
     duvur.formalism.OptimizationDirection,
+    kr.ps.ext.ExecutionPhase,
 ]
 
 

@@ -10,7 +10,7 @@ from planning_helpers import load
 from redozurarov.serialization import Dictionaries
 from serialization_helpers import ConceptBot, Object, registry, rows
 
-from vurevoz._vurevoz import datasets, serialization
+from vurevoz._vurevoz import datasets, kr, serialization
 
 FAILED = "Serialization failed; create a new dictionary registry"
 NOT_A_TABLE = "this native type cannot be registered as a table"
@@ -21,6 +21,16 @@ def state_graph_type(tag):
     return (
         f"talvo::graphs::StaticGraph<talvo::datasets::StateGraphVertexLabel<qel::{tag}>, "
         "talvo::datasets::StateGraphEdgeLabel>"
+    )
+
+
+def proof_graph_type(tag, sketch):
+    """The static graph type of a sketch (or module-program) proof graph."""
+    if sketch:
+        return f"talvo::graphs::StaticGraph<talvo::kr::ps::base::SketchProofVertexLabel<qel::{tag}>, talvo::kr::ps::base::SketchProofEdgeLabel>"
+    return (
+        f"talvo::graphs::StaticGraph<talvo::kr::ps::ext::ModuleProgramProofVertexLabel<qel::{tag}>, "
+        "talvo::kr::ps::ext::ModuleProgramProofEdgeLabel>"
     )
 
 
@@ -50,6 +60,11 @@ def values():
     return [
         (graph.get_forward_graph(), state_graph_type("GroundTag")),
         (graph, state_graph_type("GroundTag")),
+        *(
+            (getattr(module, f"{tag}{name}ProofGraph")(), proof_graph_type(f"{tag}Tag", module is kr.ps.base))
+            for module, name in ((kr.ps.base, "Sketch"), (kr.ps.ext, "ModuleProgram"))
+            for tag in ("Ground", "Lifted")
+        ),
         (task.domain, "qel::formalism::planning::PlanningDomain"),
         (task, "qel::formalism::planning::PlanningTask<qel::LiftedTag>"),
         (ground, "qel::formalism::planning::PlanningTask<qel::GroundTag>"),
@@ -80,6 +95,10 @@ def test_values_without_a_table_fail_the_registry(values, objects):
     [
         datasets.GroundStaticStateGraph,
         datasets.LiftedAnnotatedStateGraph,
+        kr.ps.base.GroundSketchProofGraph,
+        kr.ps.base.LiftedSketchProofGraph,
+        kr.ps.ext.GroundModuleProgramProofGraph,
+        kr.ps.ext.LiftedModuleProgramProofGraph,
         duvur.PlanningDomain,
         duvur.GroundPlanningTask,
         duvur.LiftedSearchTask,
@@ -87,6 +106,7 @@ def test_values_without_a_table_fail_the_registry(values, objects):
         duvur.LiftedPlan,
         duvur.formalism.BooleanOperatorKind,
         duvur.formalism.OptimizationDirection,
+        kr.ps.ext.ExecutionPhase,
     ],
 )
 def test_their_classes_cannot_have_a_table(cls):
@@ -99,7 +119,7 @@ def test_their_classes_cannot_have_a_table(cls):
 
 
 @pytest.mark.parametrize(
-    "member", [duvur.formalism.BooleanOperatorKind.EQUAL, duvur.formalism.OptimizationDirection.MAXIMIZE]
+    "member", [duvur.formalism.BooleanOperatorKind.EQUAL, duvur.formalism.OptimizationDirection.MAXIMIZE, kr.ps.ext.ExecutionPhase.EXTERNAL]
 )
 def test_enumerators_are_refused_by_serialize(member):
     dictionaries = registry((Object, "o"))
@@ -115,6 +135,7 @@ def test_enumerators_in_projections_become_their_names(objects):
         "arithmetic": [formalism.ArithmeticOperatorKind(value) for value in range(4)],
         "effects": [formalism.NumericEffectOperatorKind(value) for value in range(5)],
         "direction": {"best": formalism.OptimizationDirection.MAXIMIZE, "number": 1},
+        "phases": [kr.ps.ext.ExecutionPhase.INTERNAL, kr.ps.ext.ExecutionPhase(1)],
     }
     dictionaries = Dictionaries()
     serialization.register_table(dictionaries, Object, "objects", "o", project=lambda _: result)
@@ -125,6 +146,7 @@ def test_enumerators_in_projections_become_their_names(objects):
             "arithmetic": ["+", "-", "*", "/"],
             "effects": ["assign", "increase", "decrease", "scale-up", "scale-down"],
             "direction": {"best": "maximize", "number": 1},
+            "phases": ["INTERNAL", "EXTERNAL"],
         }
     ]
     assert dictionaries.table_names == [("objects", "o")]

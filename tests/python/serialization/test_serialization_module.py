@@ -3,7 +3,7 @@ signature texts of `register_table`, `serialize` and `table`."""
 
 import typing
 
-from serialization_helpers import BASE_CLASSES, BASE_POLICY_TABLES, DENOTATION_CLASSES, EXT_CLASSES, EXT_MODULE_TABLES, EXT_POLICY_TABLES, LABEL_TABLES, PLANNING_TABLES, TABLE_CLASSES, UNS_CLASSES, UNS_POLICY_TABLES
+from serialization_helpers import BASE_CLASSES, BASE_POLICY_TABLES, DENOTATION_CLASSES, EXECUTION_TABLES, EXT_CLASSES, EXT_MODULE_TABLES, EXT_POLICY_TABLES, LABEL_TABLES, PLANNING_TABLES, TABLE_CLASSES, UNS_CLASSES, UNS_POLICY_TABLES
 
 from vurevoz._vurevoz import serialization
 
@@ -40,7 +40,10 @@ def test_register_table_has_one_typed_overload_per_table_type_then_the_generic_o
     policies += [f"vurevoz._vurevoz.kr.ps.ext{'' if cls.__name__ in ('ConditionVariant', 'EffectVariant') else '.dl'}.{cls.__name__}" for cls, _ in EXT_POLICY_TABLES]
     policies += [f"vurevoz._vurevoz.kr.ps.ext.{cls.__name__}" for cls, _ in EXT_MODULE_TABLES]
     policies += [f"vurevoz._vurevoz.kr.uns{'' if cls.__name__.startswith('Classifier') else '.dl'}.{cls.__name__}" for cls, _ in UNS_POLICY_TABLES]
-    labels = [f"vurevoz._vurevoz.datasets.{cls.__name__}" for cls, _ in LABEL_TABLES]
+    policies += [f"vurevoz._vurevoz.kr.ps.ext.{cls.__name__}" for cls, _ in EXECUTION_TABLES]
+    label_modules = {"SketchProof": "kr.ps.base", "ModuleProgramProof": "kr.ps.ext"}
+    module_of = lambda name: next((module for kind, module in label_modules.items() if kind in name), "datasets")
+    labels = [f"vurevoz._vurevoz.{module_of(cls.__name__)}.{cls.__name__}" for cls, _ in LABEL_TABLES]
     formalism = [f"duvur._duvur.formalism.{name}" for name, _ in PLANNING_TABLES]
     planning = [f"duvur._duvur.{name}" for name in ("GroundState", "LiftedState", "GroundNode", "LiftedNode")]
     assert names == base + ext + uns + denotations + policies + labels + formalism + planning

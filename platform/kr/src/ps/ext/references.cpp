@@ -344,7 +344,8 @@ constexpr std::string_view on_table_description = R"module((:module
 /// Builds the goal towers from the table up: while some block is not well
 /// placed but the block it must stand on is, loads both and calls `on`. A
 /// block is well placed when its goal position holds and so for every block
-/// below it.
+/// below it. With nothing pending it loads any block (`top` is never empty,
+/// a load over an empty denotation fails) to reach its final memory state.
 constexpr std::string_view tower_description = R"module((:module
     (:symbol tower)
     (:arguments)
@@ -367,6 +368,10 @@ constexpr std::string_view tower_description = R"module((:module
         (:concept
             (:symbol destination)
             (:expression (c_register b))
+        )
+        (:concept
+            (:symbol top)
+            (:expression (c_top))
         )
         (:boolean
             (:symbol pending)
@@ -421,7 +426,7 @@ constexpr std::string_view tower_description = R"module((:module
                 (:target-memory final)
                 (:load
                     (:conditions (negative pending))
-                    (:concept next)
+                    (:concept top)
                     (:register
                         (:concept a)
                     )
@@ -432,7 +437,8 @@ constexpr std::string_view tower_description = R"module((:module
 ))module";
 
 /// The entry module: puts every block that is not well placed and not on
-/// the table on the table, then calls `tower`.
+/// the table on the table, then calls `tower`; once every block is well
+/// placed it loads any block to reach its final memory state.
 constexpr std::string_view blocks_description = R"module((:module
     (:symbol blocks)
     (:arguments)
@@ -443,6 +449,10 @@ constexpr std::string_view blocks_description = R"module((:module
         (:concept
             (:symbol block)
             (:expression (c_register a))
+        )
+        (:concept
+            (:symbol top)
+            (:expression (c_top))
         )
         (:concept
             (:symbol misplaced_off_table)
@@ -503,7 +513,7 @@ constexpr std::string_view blocks_description = R"module((:module
                 (:target-memory final)
                 (:load
                     (:conditions (negative unplaced))
-                    (:concept misplaced_off_table)
+                    (:concept top)
                     (:register
                         (:concept a)
                     )

@@ -7,6 +7,12 @@
 namespace talvo::kr::ps::ext
 {
 
+[[noreturn]] inline void throw_program_of_another_repository() { throw std::invalid_argument("The program must be interned in the task context's Ext policy repository."); }
+
+[[noreturn]] inline void throw_execution_state_of_another_task_context() { throw std::invalid_argument("The execution state belongs to another task context."); }
+
+[[noreturn]] inline void throw_planning_state_of_another_task_context() { throw std::invalid_argument("The planning state belongs to another task context."); }
+
 [[noreturn]] inline void throw_invalid_execution_phase() { throw std::invalid_argument("invalid ExecutionPhase"); }
 
 [[noreturn]] inline void throw_caller_chain_not_finite() { throw std::logic_error("Call stack caller chain is not finite."); }

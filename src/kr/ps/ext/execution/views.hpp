@@ -35,7 +35,7 @@ template<typename T>
 using ExecutionStateView = ExecutionView<ExecutionState<T>, T>;
 
 template<typename X>
-using PolicyView = zub::View<zub::Index<X>, Repository<ExtFamilyTag>>;
+using PolicyView = zub::View<zub::Index<X>, ps::Repository<ExtFamilyTag>>;
 
 using ObjectView = kr::dl::semantics::ObjectView;
 using ObjectPairView = std::pair<ObjectView, ObjectView>;

@@ -41,8 +41,8 @@ void bind_search_functions(nb::module_&) {}
 /// The per-tag classes, in this order: the repository and the builder (no
 /// constructors: a task context owns them), the evaluation context and
 /// environment, the feature-evaluation functions, the four execution-record
-/// views, then the proof labels, graphs, results, options, steps and the
-/// successor expander.
+/// views, then the proof labels, graphs, results, options and steps, and the
+/// successor expander last.
 template<typename T>
 void bind_execution_for(nb::module_& m)
 {
@@ -59,6 +59,14 @@ void bind_execution_for(nb::module_& m)
         bind_lifted_execution_records(m);
     }
     bind_proofs_searches_and_steps<T>(m);
+    if constexpr (std::is_same_v<T, qel::GroundTag>)
+    {
+        bind_ground_successor_expander(m);
+    }
+    else
+    {
+        bind_lifted_successor_expander(m);
+    }
 }
 }
 

@@ -61,6 +61,10 @@ void bind_evaluation_context_and_environment(nb::module_& m);
 template<typename T>
 void bind_feature_evaluation(nb::module_& m);
 
+// The successor expander of each tag, the last class of the per-tag step.
+void bind_ground_successor_expander(nb::module_& m);
+void bind_lifted_successor_expander(nb::module_& m);
+
 // The steps of `kr.ps.ext.dl`.
 void bind_ext_features(nb::module_& m, ExtPolicyRepositoryClass& repository);
 void bind_ext_conditions(nb::module_& m, ExtPolicyRepositoryClass& repository);

@@ -72,7 +72,14 @@ def test_execution_classes_follow_the_repository_factory_in_order():
     names = list(vars(X))
     start = names.index("RepositoryFactory") + 1
     evaluation = lambda tag: [f"{tag}EvaluationContext", f"{tag}EvaluationEnvironment"]
-    search = ["ModuleProgramProofVertexLabel", "ModuleProgramProofGraph", "ModuleProgramProofResults", "ModuleProgramSearchOptions", "ModuleProgramExecutionStep"]
+    search = [
+        "ModuleProgramProofVertexLabel",
+        "ModuleProgramProofGraph",
+        "ModuleProgramProofResults",
+        "ModuleProgramSearchOptions",
+        "ModuleProgramExecutionStep",
+        "SuccessorExpander",
+    ]
     per_tag = lambda tag, functions: (
         [f"{tag}ExecutionRepository", f"{tag}ExecutionBuilder"]
         + evaluation(tag)
@@ -82,13 +89,13 @@ def test_execution_classes_follow_the_repository_factory_in_order():
     )
     functions = ["evaluate_feature_denotation", "evaluate"]
     shared = ["ModuleProgramProofStatus", "ModuleProgramProofStateTransition", "ModuleProgramProofEdgeLabel", "GroundModuleProgramProofEdgeLabel", "LiftedModuleProgramProofEdgeLabel"]
-    assert names[start:start + 34] == ["ExecutionPhase"] + shared + per_tag("Ground", functions) + per_tag("Lifted", [])
+    assert names[start:start + 36] == ["ExecutionPhase"] + shared + per_tag("Ground", functions) + per_tag("Lifted", [])
     assert (X.ExecutionPhase.INTERNAL.value, X.ExecutionPhase.EXTERNAL.value) == (0, 1)
     assert X.ExecutionPhase.EXTERNAL != 1 and X.ExecutionPhase.__doc__ is None
     for tag in ("Ground", "Lifted"):
         for record in RECORDS:
             cls = getattr(X, tag + record)
-            members = [name for name in vars(cls) if not name.startswith("__")]
+            members = [name for name in vars(cls) if not name.startswith("__") and name != "Fields"]
             assert members == PROPERTIES[record]
             with pytest.raises(TypeError):
                 cls()

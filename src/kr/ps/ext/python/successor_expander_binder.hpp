@@ -1,0 +1,68 @@
+#pragma once
+
+// `GroundSuccessorExpander` and `LiftedSuccessorExpander`, written once over
+// the state tag; bind_successor_expander_ground.cpp and
+// bind_successor_expander_lifted.cpp instance it.
+//
+// The task context arrives through nanobind's `std::shared_ptr` caster,
+// which accepts only the tag's class: a shared handle that owns a new
+// reference to the Python object and whose deleter, when the runtime is
+// still alive, takes the interpreter lock to drop it. So the expander, and
+// every copy of it, keeps the Python task context alive and may be released
+// on any thread; the search entries take the task context the same way. Everything the methods return
+// keeps the expander alive: steps and execution states view the task
+// context's execution repository, rules and programs the program's policy
+// repository, labeled nodes the task's formalism layer; the expander keeps
+// its program's Python object alive for the same reason.
+
+#include "datasets/python/tag_names.hpp"
+#include "foundation/python/moved_list_caster.hpp"
+#include "kr/ps/ext/execution/successor_expander.hpp"
+#include "kr/ps/ext/python/bindings.hpp"
+
+#include <nanobind/stl/optional.h>
+#include <nanobind/stl/shared_ptr.h>
+
+#include <memory>
+#include <optional>
+
+namespace talvo::python::successor_expander
+{
+
+template<typename T>
+using Expander = kr::ps::ext::SuccessorExpander<T>;
+template<typename T>
+using ExecutionState = kr::ps::ext::ExecutionStateView<T>;
+
+/// The list methods: a new list whose elements each keep the expander alive.
+template<typename T, auto Method>
+auto moved_list(Expander<T>& self, const ExecutionState<T>& state)
+{
+    return MovedList<typename decltype((self.*Method)(state))::value_type> { (self.*Method)(state) };
+}
+
+template<typename T>
+void bind(nb::module_& m)
+{
+    using E = Expander<T>;
+    nb::class_<E> cls(m, tagged_name<T>("SuccessorExpander").c_str(), nb::is_weak_referenceable());
+    cls.def(nb::init<std::shared_ptr<kr::TaskContext<T>>, kr::ps::ext::PolicyView<kr::ps::ext::ModuleProgram>>(),
+            nb::arg("task_context"),
+            nb::arg("program"),
+            nb::keep_alive<1, 3>());
+    cls.def("initial_state", &E::initial_state, nb::keep_alive<0, 1>());
+    cls.def("labeled_successors", &moved_list<T, &E::labeled_successors>, nb::arg("state"));
+    cls.def("load_steps", &moved_list<T, &E::load_steps>, nb::arg("state"));
+    cls.def("choose_steps", &moved_list<T, &E::choose_steps>, nb::arg("state"));
+    cls.def("control_steps", &moved_list<T, &E::control_steps>, nb::arg("state"));
+    cls.def("matching_rule", &E::matching_rule, nb::arg("state"), nb::arg("action"), nb::arg("target_state"), nb::keep_alive<0, 1>());
+    cls.def("apply",
+            &E::apply,
+            nb::arg("state"),
+            nb::arg("rule"),
+            nb::arg("action").none() = nb::none(),
+            nb::arg("target_state").none() = nb::none(),
+            nb::keep_alive<0, 1>());
+}
+
+}
