@@ -31,7 +31,7 @@ public:
     ExecutionRepository(std::uint32_t index,
                         std::shared_ptr<qel::planning::StateRepository<T>> state_repository,
                         std::shared_ptr<kr::dl::semantics::DenotationRepository> denotation_repository,
-                        std::shared_ptr<Repository<ExtFamilyTag>> policy_repository) :
+                        std::shared_ptr<ps::Repository<ExtFamilyTag>> policy_repository) :
         RepositoryIdentity(index),
         m_state_repository(std::move(state_repository)),
         m_denotation_repository(std::move(denotation_repository)),
@@ -41,7 +41,7 @@ public:
 
     const std::shared_ptr<qel::planning::StateRepository<T>>& get_state_repository() const noexcept { return m_state_repository; }
     const std::shared_ptr<kr::dl::semantics::DenotationRepository>& get_denotation_repository() const noexcept { return m_denotation_repository; }
-    const std::shared_ptr<Repository<ExtFamilyTag>>& get_policy_repository() const noexcept { return m_policy_repository; }
+    const std::shared_ptr<ps::Repository<ExtFamilyTag>>& get_policy_repository() const noexcept { return m_policy_repository; }
 
     /// The index of the stored record equal to `record` (false; `record` is
     /// left as it was), or of a new copy of it (true; its index is written
@@ -70,7 +70,7 @@ private:
     zub::IndexedHashSet<ExecutionState<T>> m_execution_states;
     std::shared_ptr<qel::planning::StateRepository<T>> m_state_repository;
     std::shared_ptr<kr::dl::semantics::DenotationRepository> m_denotation_repository;
-    std::shared_ptr<Repository<ExtFamilyTag>> m_policy_repository;
+    std::shared_ptr<ps::Repository<ExtFamilyTag>> m_policy_repository;
 };
 
 }

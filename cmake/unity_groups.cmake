@@ -1,0 +1,97 @@
+# Unity groups: small units of one target compiled together as one
+# translation unit, so that the headers, the precompiled header's load and
+# the templates they share (nanobind's class machinery, the class recipes,
+# gtest) are compiled once per group instead of once per unit.
+#
+# A group is a string: its name, then its files relative to the target's
+# source folder. Only the files listed join a group; every other file of the
+# target (a new one in particular) is compiled alone, as before. To add a file
+# to a group, append it to the group's string and build. The files of a group
+# share one translation unit: a name at namespace scope that two of them
+# define differently (helpers in anonymous namespaces, aliases) stops the
+# build, and an alias or using-directive at namespace scope reaches the files
+# after it, where it may change what a name means without an error. Such a
+# file stays out of the groups. Keep a group's files at about 40 s of compile
+# time when compiled alone: the group then stays well inside the 30 s budget
+# of a unit.
+function(vurevoz_unity_groups target source_dir)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP UNITY_BUILD_RELOCATABLE ON)
+  foreach(group ${ARGN})
+    string(REPLACE " " ";" files "${group}")
+    list(POP_FRONT files name)
+    foreach(file ${files})
+      if(NOT EXISTS ${source_dir}/${file})
+        message(FATAL_ERROR "Unity group ${name} of ${target} lists ${file}, which does not exist.")
+      endif()
+      set_source_files_properties(${source_dir}/${file} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${name})
+    endforeach()
+  endforeach()
+endfunction()
+
+# The binding units of _vurevoz (src/), by area. The execution headers
+# (kr/ps/ext/execution/) must come before kr/ps/ext/text_form.hpp in a unit:
+# they name the template `Repository` inside the namespace where that header
+# declares an alias of the same name. So the units that include the policy
+# search header (which includes them) form a group of their own, and
+# kr/ps/ext/python's execution binders stay out of the groups. Left out as
+# well: units with a using-directive or an alias at namespace scope that
+# would reach the units after them (the sketch, module and parsing binders),
+# and the engine units over Python-object graphs, compiled for speed without
+# the precompiled header.
+set(VUREVOZ_BINDING_UNITY_GROUPS
+    "datasets_equivalence datasets/python/bind_annotated_equivalence_graph_family.cpp datasets/python/bind_color_repository.cpp datasets/python/bind_enumerations.cpp datasets/python/bind_equivalence_graph_family.cpp datasets/python/bind_equivalence_graph_generation.cpp datasets/python/bind_equivalence_labels.cpp datasets/python/module.cpp"
+    "datasets_state_graphs datasets/python/bind_ground_state_graph_families.cpp datasets/python/bind_lifted_state_graph_families.cpp datasets/python/bind_state_graph_generation.cpp datasets/python/bind_state_graph_labels.cpp datasets/python/bind_task_search_contexts.cpp"
+    "graphs graphs/python/bind_backward_static_graph_view.cpp graphs/python/bind_backward_static_graph_view_algorithms.cpp graphs/python/bind_bidirectional_static_graph.cpp graphs/python/bind_certificate_classes.cpp graphs/python/bind_dynamic_graph.cpp graphs/python/bind_dynamic_graph_algorithms.cpp graphs/python/bind_graph_algorithms.cpp graphs/python/bind_graph_predicates.cpp graphs/python/bind_static_graph.cpp graphs/python/bind_static_graph_algorithms.cpp graphs/python/bind_static_graph_builder.cpp graphs/python/bind_traversal_visitors.cpp graphs/python/module.cpp graphs/python/py_object_property.cpp"
+    "dl_base kr/dl/base/python/bind_booleans.cpp kr/dl/base/python/bind_concepts.cpp kr/dl/base/python/bind_numericals.cpp kr/dl/base/python/bind_roles.cpp kr/dl/base/python/module.cpp"
+    "dl_ext kr/dl/ext/python/bind_booleans.cpp kr/dl/ext/python/bind_concepts.cpp kr/dl/ext/python/bind_declarations.cpp kr/dl/ext/python/bind_numericals.cpp kr/dl/ext/python/bind_roles.cpp kr/dl/ext/python/module.cpp"
+    "dl_grammar_kinds kr/dl/grammar/python/bind_concepts.cpp kr/dl/grammar/python/bind_roles.cpp kr/dl/grammar/python/bind_repository.cpp kr/dl/grammar/python/module.cpp"
+    "dl_grammar kr/dl/grammar/python/bind_booleans.cpp kr/dl/grammar/python/bind_grammar.cpp kr/dl/grammar/python/bind_handles.cpp kr/dl/grammar/python/bind_numericals.cpp"
+    "dl_cnf_grammar_kinds kr/dl/cnf_grammar/python/bind_concepts.cpp kr/dl/cnf_grammar/python/bind_roles.cpp kr/dl/cnf_grammar/python/bind_repository.cpp kr/dl/cnf_grammar/python/module.cpp"
+    "dl_cnf_grammar kr/dl/cnf_grammar/python/bind_booleans.cpp kr/dl/cnf_grammar/python/bind_generation.cpp kr/dl/cnf_grammar/python/bind_grammar.cpp kr/dl/cnf_grammar/python/bind_handles.cpp kr/dl/cnf_grammar/python/bind_numericals.cpp"
+    "dl_uns_kinds kr/dl/uns/python/bind_booleans.cpp kr/dl/uns/python/bind_concepts.cpp kr/dl/uns/python/bind_repository.cpp kr/dl/uns/python/module.cpp"
+    "dl_uns kr/dl/uns/python/bind_categories.cpp kr/dl/uns/python/bind_evaluation.cpp kr/dl/uns/python/bind_numericals.cpp kr/dl/uns/python/bind_roles.cpp"
+    "dl_semantics kr/dl/python/module.cpp kr/dl/semantics/python/bind_categories.cpp kr/dl/semantics/python/bind_ext_categories.cpp kr/dl/semantics/python/bind_semantics.cpp"
+    "kr_roots module/module.cpp kr/python/bind_contexts.cpp kr/python/bind_semantic_errors.cpp kr/python/bind_stop_check.cpp kr/python/module.cpp kr/ps/python/module.cpp kr/uns/python/bind_classifier_parsing.cpp kr/uns/python/bind_classifiers.cpp kr/uns/python/bind_features.cpp kr/uns/python/module.cpp"
+    "ps_base kr/ps/base/python/bind_conditions.cpp kr/ps/base/python/bind_effects.cpp kr/ps/base/python/bind_features.cpp kr/ps/base/python/bind_rules.cpp kr/ps/base/python/bind_transition_contexts.cpp"
+    "ps_base_search kr/ps/base/python/bind_sketch_proof_edge_label.cpp kr/ps/base/python/bind_sketch_search_ground.cpp kr/ps/base/python/bind_sketch_search_lifted.cpp kr/ps/base/python/bind_successor_expander.cpp kr/ps/base/python/bind_termination.cpp"
+    "ps_ext kr/ps/ext/python/bind_action_rules.cpp kr/ps/ext/python/bind_conditions.cpp kr/ps/ext/python/bind_effects.cpp kr/ps/ext/python/bind_features.cpp kr/ps/ext/python/bind_names.cpp kr/ps/ext/python/bind_repository.cpp kr/ps/ext/python/bind_rules.cpp"
+    "serialization serialization/python/fields.cpp serialization/python/functions.cpp serialization/python/module.cpp serialization/python/native_values.cpp serialization/python/projection.cpp"
+)
+
+# The native tests (tests/cpp/), by area. A group holds tests that use the
+# same namespaces and no alias or helper name that another of its tests
+# defines differently (a test's using-directives reach the tests after it in
+# its group). Left out: tests whose helper names or aliases clash with their
+# area's others, and the policy, module and execution tests.
+set(NATIVE_TEST_UNITY_GROUPS
+    "foundation foundation/hash_test.cpp foundation/pools_test.cpp foundation/segmented_vector_test.cpp foundation/formalism/formalism_repository_test.cpp serialization/planning_symbols_test.cpp"
+    "containers datasets/color_repository_test.cpp datasets/equivalence_label_format_test.cpp foundation/indexed_hash_set_test.cpp foundation/offset_containers_test.cpp graphs/certificates/certificate_values_test.cpp graphs/graph_containers_test.cpp"
+    "dl kr/dl/constructor_records_test.cpp kr/dl/semantics/evaluation_test.cpp kr/dl/text_form_test.cpp kr/semantic_error_test.cpp"
+    "dl_evaluation kr/dl/cnf_grammar/cnf_text_test.cpp kr/dl/ext/evaluation_test.cpp kr/dl/uns/uns_evaluation_test.cpp"
+    "dl_records kr/dl/ext/declarations_test.cpp kr/dl/grammar/grammar_records_test.cpp"
+    "ps kr/ps/condition_effect_records_test.cpp kr/ps/indent_scope_test.cpp kr/ps/index_list_test.cpp"
+    "readers platform/kr/classifier_reader_test.cpp platform/kr/constructor_reader_test.cpp platform/kr/ext_constructor_reader_test.cpp"
+    "planning platform/qel/planning_concurrent_reads_test.cpp platform/qel/planning_type_keys_test.cpp"
+    "serialization serialization/denotation_rows_test.cpp serialization/dl_keys_test.cpp serialization/non_table_test.cpp serialization/planning_expressions_test.cpp"
+)
+
+# Native units of vurevoz_core (src/) that convert the planning and
+# description-logic types for serialization: small units that mostly load the
+# same headers. Not grouped: the engine's units, and the tables and text
+# forms of the families, whose time is their own instantiations (grouped
+# they save a tenth and make units of 20 s); nor the policy serialization.
+set(VUREVOZ_CORE_UNITY_GROUPS
+    "serialization_planning serialization/types/formalism.cpp serialization/types/planning_expressions.cpp serialization/types/planning_states.cpp serialization/types/planning_structures.cpp serialization/types/planning_symbols.cpp serialization/types/planning_values.cpp serialization/types/predicates.cpp"
+    "serialization serialization/intern.cpp serialization/native_types.cpp serialization/registry.cpp serialization/types/denotations.cpp serialization/types/dl_base.cpp serialization/types/dl_ext.cpp serialization/types/dl_fields.cpp serialization/types/dl_uns.cpp serialization/types/enumerations.cpp serialization/types/graphs.cpp"
+)
+
+# The kr stand-in (platform/kr/): its reader's small units, and the
+# factories, references and checks of the description-logic and policy
+# libraries (not the Ext policy units, nor generation, translation, parsing
+# of policies or searches).
+set(TALVO_KR_READER_UNITY_GROUPS
+    "reader src/reader/classifier_reader.cpp src/reader/errors.cpp src/reader/forms.cpp src/reader/grammar_reader.cpp src/reader/keyword_table.cpp src/reader/lexer.cpp src/reader/reader.cpp src/reader/sketch_reader.cpp"
+)
+set(TALVO_KR_UNITY_GROUPS
+    "small src/dl/cnf_grammar/repository.cpp src/dl/constructor_repository.cpp src/dl/grammar/factory.cpp src/dl/grammar/parse.cpp src/dl/grammar/repository.cpp src/dl/uns/syntax_check.cpp src/identities.cpp src/ps/base/factory.cpp src/ps/base/references.cpp src/search_guard.cpp src/uns/factory.cpp src/uns/parse.cpp"
+)
