@@ -74,7 +74,7 @@ DenotationView<C> evaluate(const BasicConstructorRepository<F>& repository,
                            DenotationCaches<F>& caches,
                            DistanceBuffers& buffers)
 {
-    require_state_over(repository, context.get_state());
+    require_context_over(repository, context);
     const CachedFrame<EvaluationContext<F, T>, DenotationCaches<F>> frame(context, buffers, caches);
     caches.forget_cleared(repository);
     caches.claim_object_count(frame.object_count());

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "foundation/hash.hpp"
 #include "kr/dl/constructor_repository.hpp"
 #include "kr/dl/semantics/denotation_repository.hpp"
 #include "kr/dl/semantics/denotation_views.hpp"
@@ -76,7 +75,7 @@ public:
 
     /// The entry of constructor `index` of the repository of identity
     /// `identity`, or null. The pointer holds until the next `remember`.
-    const CachedDenotation<C>* find(std::uint64_t identity, std::uint32_t index) const noexcept
+    [[gnu::always_inline]] const CachedDenotation<C>* find(std::uint64_t identity, std::uint32_t index) const noexcept
     {
         const auto found = m_entries.find(Key { identity, index });
         return found == m_entries.end() ? nullptr : &found->second;
@@ -107,13 +106,19 @@ private:
         friend bool operator==(const Key&, const Key&) = default;
     };
 
+    /// Both halves of the 128-bit product of the packed key with an odd
+    /// constant, folded: every bit of the key reaches the high bits (the
+    /// table's position) and the low byte (its tag), so the table needs no
+    /// mixing step of its own.
     struct KeyHash
     {
+        using is_avalanching = std::true_type;
+
         std::size_t operator()(const Key& key) const noexcept
         {
-            std::uint64_t seed = key.identity;
-            zub::hash_combine(seed, key.index);
-            return seed;
+            __extension__ typedef unsigned __int128 Wide; // a GCC and Clang type, not ISO C++
+            const Wide product = static_cast<Wide>((key.identity << 32) ^ key.index) * 0x9E3779B97F4A7C15ULL;
+            return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
         }
     };
 

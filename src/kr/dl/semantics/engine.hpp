@@ -56,7 +56,7 @@ DenotationView<C> evaluate(const BasicConstructorRepository<F>& repository,
                            const EvaluationContext<F, T>& context,
                            DistanceBuffers& buffers)
 {
-    require_state_over(repository, context.get_state());
+    require_context_over(repository, context);
     const PlainFrame<EvaluationContext<F, T>> frame(context, buffers);
     auto working = compute_denotation(repository, index, frame);
     return intern_denotation(*working, context.builder, context.denotation_repository).first;

@@ -3,6 +3,9 @@
 #include "kr/dl/semantics/builder.hpp"
 #include "kr/dl/semantics/denotation_repository.hpp"
 #include "kr/dl/semantics/planning_state.hpp"
+#include "qel/formalism/repository.hpp"
+
+#include <cstdint>
 
 #include <utility>
 
@@ -37,12 +40,44 @@ public:
         return m_atom_lists.template get<S>(state, predicate);
     }
 
-    StateView<T> state;
+    /// n of the state's task (`semantics::object_count`), read on the first
+    /// call: the state never changes.
+    std::uint32_t get_object_count() const
+    {
+        if (!m_object_count_read)
+        {
+            m_object_count = semantics::object_count(state);
+            m_object_count_read = true;
+        }
+        return m_object_count;
+    }
+
+    /// Whether the formalism layer of the state's task is `layer` or a child
+    /// of it (`is_over_layer`). The last layer found so is remembered: it is
+    /// one of the layers the state's task keeps alive, so its address names
+    /// no other layer while the context lives.
+    bool is_over(const qel::formalism::Repository* layer) const noexcept
+    {
+        if (layer != m_layer_over)
+        {
+            if (!is_over_layer(state, layer))
+            {
+                return false;
+            }
+            m_layer_over = layer;
+        }
+        return true;
+    }
+
+    const StateView<T> state;
     Builder& builder;
     DenotationRepository& denotation_repository;
 
 private:
     mutable StateAtomLists<T> m_atom_lists;
+    mutable const qel::formalism::Repository* m_layer_over = nullptr;
+    mutable std::uint32_t m_object_count = 0;
+    mutable bool m_object_count_read = false;
 };
 
 /// The evaluation context of family F on states of tag T. A family whose

@@ -36,7 +36,7 @@ public:
     EvaluationFrame(const Context& context, DistanceBuffers& buffers) :
         m_context(&context),
         m_buffers(&buffers),
-        m_object_count(semantics::object_count(context.get_state()))
+        m_object_count(context.get_object_count())
     {
     }
 

@@ -85,6 +85,21 @@ auto formalism_task(const StateView<T>& state)
     return state.get_state_repository()->get_task()->get_formalism_task();
 }
 
+/// Whether the formalism layer of the state's task is `layer` or a child of
+/// it (at any depth).
+template<typename T>
+bool is_over_layer(const StateView<T>& state, const qel::formalism::Repository* layer) noexcept
+{
+    for (const auto* own = &formalism_task(state).get_repository(); own != nullptr; own = own->get_parent())
+    {
+        if (own == layer)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
 /// n: the number of the domain's constants plus the number of the task's
 /// objects, added as unsigned 32-bit numbers. Objects 0 .. n-1 are the bits
 /// of the state's denotations.

@@ -13,21 +13,6 @@
 namespace talvo::kr::dl::semantics
 {
 
-/// Whether the formalism layer of the state's task is `layer` or a child of
-/// it (at any depth).
-template<typename T>
-bool is_over_layer(const StateView<T>& state, const qel::formalism::Repository* layer) noexcept
-{
-    for (const auto* own = &formalism_task(state).get_repository(); own != nullptr; own = own->get_parent())
-    {
-        if (own == layer)
-        {
-            return true;
-        }
-    }
-    return false;
-}
-
 /// Throws `InvalidExpressionError` "A state's task is not over the formalism
 /// layer of the constructor repository." unless the state's task is over the
 /// formalism layer of `repository`.
@@ -35,6 +20,17 @@ template<typename F, typename T>
 void require_state_over(const BasicConstructorRepository<F>& repository, const StateView<T>& state)
 {
     if (!is_over_layer(state, repository.get_formalism_repository().get()))
+    {
+        throw_foreign_state("the constructor repository");
+    }
+}
+
+/// The same for the state of an evaluation context, through the context's
+/// remembered check.
+template<typename F, typename Context>
+void require_context_over(const BasicConstructorRepository<F>& repository, const Context& context)
+{
+    if (!context.is_over(repository.get_formalism_repository().get()))
     {
         throw_foreign_state("the constructor repository");
     }
