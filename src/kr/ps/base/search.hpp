@@ -9,6 +9,7 @@
 #include "foundation/hash.hpp"
 #include "graphs/static_graph.hpp"
 #include "kr/ps/base/parse.hpp"
+#include "kr/ps/search_options.hpp"
 #include "kr/task_context.hpp"
 #include "kr/uns/parse.hpp"
 #include "qel/planning/node.hpp"
@@ -17,9 +18,7 @@
 #include <fmt/format.h>
 
 #include <array>
-#include <chrono>
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -96,19 +95,11 @@ struct SketchProofResults
     bool is_successful() const noexcept { return status == SketchProofStatus::SUCCESS; }
 };
 
-/// The options of a search; the kr library gives them their meaning. The
-/// classifier view names a record of a repository that the caller keeps alive
-/// for the search.
+/// Names the sketch search's options.
+struct SketchSearchTag;
+
 template<typename T>
-struct SketchSearchOptions
-{
-    bool universal = false;
-    std::optional<ClassifierView> classifier;
-    std::uint32_t max_num_states = std::numeric_limits<std::uint32_t>::max();
-    std::optional<std::chrono::nanoseconds> max_time;
-    std::uint64_t random_seed = 0;
-    bool shuffle_choice_points = false;
-};
+using SketchSearchOptions = SearchOptions<T, SketchSearchTag>;
 
 template<typename T>
 class EvaluationContext;

@@ -9,13 +9,12 @@
 #include "datasets/state_graph_labels.hpp"
 #include "kr/ps/ext/execution/errors.hpp"
 #include "kr/ps/ext/execution/proof_graph.hpp"
+#include "kr/ps/search_options.hpp"
 #include "kr/uns/parse.hpp"
 #include "qel/planning/node.hpp"
 
 #include <array>
-#include <chrono>
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -26,19 +25,11 @@ namespace talvo::kr::ps::ext
 
 using uns::dl::ClassifierView;
 
-/// The options of a search; the kr library gives them their meaning. The
-/// classifier view names a record of a repository that the caller keeps
-/// alive for the search. A plain value.
+/// Names the module-program search's options.
+struct ModuleProgramSearchTag;
+
 template<typename T>
-struct ModuleProgramSearchOptions
-{
-    bool universal = false;
-    std::optional<ClassifierView> classifier;
-    std::uint32_t max_num_states = std::numeric_limits<std::uint32_t>::max();
-    std::optional<std::chrono::nanoseconds> max_time;
-    std::uint64_t random_seed = 0;
-    bool shuffle_choice_points = false;
-};
+using ModuleProgramSearchOptions = SearchOptions<T, ModuleProgramSearchTag>;
 
 /// The outcome of a search. The hidden handle is the kr library's and may be
 /// empty. The graph is never null: results made without one hold an empty
