@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/python/list_keeping_self.hpp"
+
 #include <nanobind/nanobind.h>
 
 #include <utility>
@@ -37,29 +39,8 @@ struct type_caster<talvo::python::KeptList<V>>
     /// conversion fails; nothing of the list is returned then.
     static handle from_cpp(const Kept& kept, rv_policy, cleanup_list* cleanup)
     {
-        object list = steal(PyList_New(static_cast<Py_ssize_t>(kept.values.size())));
-        if (!list.is_valid())
-        {
-            return {};
-        }
-        Py_ssize_t position = 0;
-        for (const auto& value : kept.values)
-        {
-            handle converted = ElementCaster::from_cpp(value, rv_policy::copy, cleanup);
-            if (!converted.is_valid())
-            {
-                return {};
-            }
-            if (kept.keeper.is_valid())
-            {
-                keep_alive_obj(converted, kept.keeper);
-            }
-            if (PyList_SetItem(list.ptr(), position++, converted.ptr()) != 0)
-            {
-                return {};
-            }
-        }
-        return list.release();
+        const auto same = [](const V& value) -> const V& { return value; };
+        return list_keeping<ElementCaster>(kept.values.size(), kept.values, same, rv_policy::copy, cleanup, kept.keeper);
     }
 };
 
