@@ -12,16 +12,37 @@ namespace zub
 {
 namespace
 {
+constexpr std::size_t small_page = 4096;
 constexpr std::size_t huge_page = std::size_t { 1 } << 21;
+/// Blocks from this size on are mappings of their own: the C library would
+/// take them from its heap, where each growth leaves the old block behind as
+/// a hole that stays resident.
+constexpr std::size_t mapping_from = std::size_t { 1 } << 16;
+/// Blocks from this size on are asked to lie in huge pages: the part of the
+/// last huge page past the used bytes, resident all the same, is then at
+/// most a quarter of the block.
+constexpr std::size_t huge_page_advice_from = 4 * huge_page;
+
+#if defined(__linux__)
+/// Advice only: without huge pages the block works the same.
+void advise_huge_pages(void* block, std::size_t block_bytes)
+{
+    if (block_bytes >= huge_page_advice_from)
+    {
+        madvise(block, block_bytes, MADV_HUGEPAGE);
+    }
+}
+#endif
 }
 
 void* TrivialBlocks::grow(void* block, std::size_t used, std::size_t& block_bytes, std::size_t bytes)
 {
 #if defined(__linux__)
-    if (bytes >= huge_page)
+    if (bytes >= mapping_from)
     {
-        const auto rounded = (bytes + huge_page - 1) / huge_page * huge_page;
-        if (block_bytes >= huge_page)
+        const auto page = bytes >= huge_page ? huge_page : small_page;
+        const auto rounded = (bytes + page - 1) / page * page;
+        if (block_bytes >= mapping_from)
         {
             // A mapping of its own: the kernel moves its pages, the advice
             // goes with them. A trimmed block has two parts of different
@@ -29,6 +50,7 @@ void* TrivialBlocks::grow(void* block, std::size_t used, std::size_t& block_byte
             void* moved = mremap(block, block_bytes, rounded, MREMAP_MAYMOVE);
             if (moved != MAP_FAILED)
             {
+                advise_huge_pages(moved, rounded);
                 block_bytes = rounded;
                 return moved;
             }
@@ -38,8 +60,7 @@ void* TrivialBlocks::grow(void* block, std::size_t used, std::size_t& block_byte
         {
             throw std::bad_alloc();
         }
-        // Advice only: without huge pages the block works the same.
-        madvise(mapped, rounded, MADV_HUGEPAGE);
+        advise_huge_pages(mapped, rounded);
         if (used != 0)
         {
             std::memcpy(mapped, block, used);
@@ -62,9 +83,8 @@ void* TrivialBlocks::grow(void* block, std::size_t used, std::size_t& block_byte
 void TrivialBlocks::trim([[maybe_unused]] void* block, [[maybe_unused]] std::size_t used, [[maybe_unused]] std::size_t block_bytes) noexcept
 {
 #if defined(__linux__)
-    constexpr std::size_t small_page = 4096;
     const auto kept = (used + small_page - 1) / small_page * small_page;
-    if (block_bytes < huge_page || kept >= block_bytes)
+    if (block_bytes < huge_page_advice_from || kept >= block_bytes)
     {
         return;
     }
@@ -80,7 +100,7 @@ void TrivialBlocks::trim([[maybe_unused]] void* block, [[maybe_unused]] std::siz
 void TrivialBlocks::release(void* block, std::size_t block_bytes) noexcept
 {
 #if defined(__linux__)
-    if (block_bytes >= huge_page)
+    if (block_bytes >= mapping_from)
     {
         munmap(block, block_bytes);
         return;

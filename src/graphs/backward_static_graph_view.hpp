@@ -66,7 +66,7 @@ public:
     /// The graph's sources of the vertex's in-edges, in slice order.
     std::vector<VertexIndex> get_successor_indices(VertexIndex vertex) const
     {
-        return collect_endpoints(get_out_edge_indices(vertex), [sources = m_graph->get_edge_sources()](EdgeIndex edge) { return sources[edge]; });
+        return collect_endpoints(get_out_edge_indices(vertex), [graph = m_graph](EdgeIndex edge) { return graph->get_source(edge); });
     }
 
 private:

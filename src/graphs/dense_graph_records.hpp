@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/trivial_vector.hpp"
+#include "graphs/edge_positions.hpp"
 #include "graphs/indices.hpp"
 #include "graphs/modification_guard.hpp"
 #include "graphs/property_store.hpp"
@@ -17,10 +18,15 @@ namespace talvo::graphs
 
 /// The records and property stores of the containers whose indices are dense
 /// positions (the builder and the static graph, `G`), with their checked
-/// read operations. Vertices and edges are kept as compact rows of 32-bit
-/// numbers (a vertex's property position; an edge's source, target and
-/// property position), which make up a record pointing at the container `G`
-/// when one is read.
+/// read operations. Vertices and edges are kept as compact rows of numbers (a
+/// vertex's property position; an edge's target and property position, see
+/// `EdgePositions`), which make up a record pointing at the container `G`
+/// when one is read. `G` keeps the edges' sources its own way and provides
+/// `edge_source(edge)` (noexcept, for an existing edge),
+/// `make_source_room(end)` (room to note sources up to edge `end`; may
+/// throw) and `note_edge_sources(source, first, end)` (noexcept after
+/// `make_source_room(end)`: the edges `first` to `end - 1` are appended from
+/// `source`).
 template<typename G, typename V, typename E>
 class DenseGraphRecords
 {
@@ -48,8 +54,7 @@ public:
         return std::views::iota(EdgeIndex { 0 }, static_cast<EdgeIndex>(get_num_edges())) | std::views::transform(EdgeRecordAt { this });
     }
 
-    /// The endpoints of every edge, by edge index.
-    std::span<const VertexIndex> get_edge_sources() const noexcept { return m_edge_sources; }
+    /// The target of every edge, by edge index.
     std::span<const VertexIndex> get_edge_targets() const noexcept { return m_edge_targets; }
 
     VertexType get_vertex(VertexIndex vertex) const
@@ -67,7 +72,7 @@ public:
     VertexIndex get_source(EdgeIndex edge) const
     {
         check_edge_index(edge, get_num_edges());
-        return m_edge_sources[edge];
+        return container()->edge_source(edge);
     }
 
     VertexIndex get_target(EdgeIndex edge) const
@@ -107,7 +112,6 @@ protected:
     DenseGraphRecords(DenseGraphRecords&& other) :
         m_num_vertices(std::exchange(other.m_num_vertices, 0)),
         m_vertex_positions(std::move(other.m_vertex_positions)),
-        m_edge_sources(std::move(other.m_edge_sources)),
         m_edge_targets(std::move(other.m_edge_targets)),
         m_edge_positions(std::move(other.m_edge_positions)),
         m_vertex_properties(std::move(other.m_vertex_properties)),
@@ -119,6 +123,7 @@ protected:
     ~DenseGraphRecords() = default;
 
     const G* container() const noexcept { return static_cast<const G*>(this); }
+    G* container() noexcept { return static_cast<G*>(this); }
 
     /// Appending interns the property first, which may run Python code (a
     /// property's `__eq__`); a change that code makes to this container stops
@@ -174,13 +179,14 @@ protected:
         }
         require_fresh_indices(static_cast<std::uint32_t>(first), 0, static_cast<std::uint32_t>(targets.size()), "Edge");
         const auto end = first + targets.size();
-        m_edge_sources.make_room(end);
+        positions = positions.first(targets.size());
+        container()->make_source_room(end);
         m_edge_targets.make_room(end);
-        m_edge_positions.make_room(end);
+        m_edge_positions.make_room(end, EdgePositions::largest(positions));
         ++m_generation;
-        m_edge_sources.resize(end, source);
+        container()->note_edge_sources(source, first, end);
         m_edge_targets.append(targets);
-        m_edge_positions.append(positions.first(targets.size()));
+        m_edge_positions.append(positions);
     }
 
     /// Appends an edge carrying the property at `source_position` of `source`.
@@ -201,7 +207,6 @@ protected:
         ++m_generation;
         m_num_vertices = 0;
         m_vertex_positions.clear();
-        m_edge_sources.clear();
         m_edge_targets.clear();
         m_edge_positions.clear();
         const auto released_vertex_properties = m_vertex_properties.release();
@@ -212,16 +217,16 @@ protected:
     /// no more are added.
     void trim_edge_records() noexcept
     {
-        m_edge_sources.trim();
         m_edge_targets.trim();
         m_edge_positions.trim();
     }
 
-    void reserve_edge_records(std::uint64_t num_edges)
+    /// Room for `num_edges` edges whose property positions reach at most
+    /// `largest_position`.
+    void reserve_edge_records(std::uint64_t num_edges, std::uint32_t largest_position)
     {
-        m_edge_sources.reserve(num_edges);
         m_edge_targets.reserve(num_edges);
-        m_edge_positions.reserve(num_edges);
+        m_edge_positions.reserve(num_edges, largest_position);
     }
 
 private:
@@ -251,10 +256,10 @@ private:
         ++m_generation;
         const auto edge = static_cast<EdgeIndex>(get_num_edges());
         // Room in every row first: a failed growth leaves the rows alike.
-        m_edge_sources.make_room(edge + std::size_t { 1 });
+        container()->make_source_room(edge + std::size_t { 1 });
         m_edge_targets.make_room(edge + std::size_t { 1 });
-        m_edge_positions.make_room(edge + std::size_t { 1 });
-        m_edge_sources.push_back(source);
+        m_edge_positions.make_room(edge + std::size_t { 1 }, property_index);
+        container()->note_edge_sources(source, edge, edge + std::size_t { 1 });
         m_edge_targets.push_back(target);
         m_edge_positions.push_back(property_index);
         return edge;
@@ -283,7 +288,7 @@ private:
 
     EdgeType edge_record(EdgeIndex edge) const noexcept
     {
-        return EdgeType { container(), edge, m_edge_sources[edge], m_edge_targets[edge], m_edge_positions[edge] };
+        return EdgeType { container(), edge, container()->edge_source(edge), m_edge_targets[edge], m_edge_positions[edge] };
     }
 
     struct VertexRecordAt
@@ -301,9 +306,8 @@ private:
     VertexIndex m_num_vertices = 0;
     /// Empty while every vertex carries the property at its own index.
     zub::TrivialVector<std::uint32_t> m_vertex_positions;
-    zub::TrivialVector<VertexIndex> m_edge_sources;
     zub::TrivialVector<VertexIndex> m_edge_targets;
-    zub::TrivialVector<std::uint32_t> m_edge_positions;
+    EdgePositions m_edge_positions;
     PropertyStore<V> m_vertex_properties;
     PropertyStore<E> m_edge_properties;
     std::uint64_t m_generation = 0;

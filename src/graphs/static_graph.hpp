@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graphs/compressed_out_rows.hpp"
 #include "graphs/dense_graph_records.hpp"
 #include "graphs/endpoints.hpp"
 #include "graphs/errors.hpp"
@@ -25,15 +26,16 @@ inline constexpr SourceMajorFill source_major_fill {};
 
 /// The frozen form of a directed multigraph in compressed rows: edges grouped
 /// by source, the out-edges of v being the edge indices offsets[v] to
-/// offsets[v + 1] - 1. Never changes after construction but by `clear`;
-/// index arguments are checked (`std::out_of_range`).
+/// offsets[v + 1] - 1 (see `CompressedOutRows`: an edge's source is found
+/// from the rows). Never changes after construction but by `clear`; index
+/// arguments are checked (`std::out_of_range`).
 template<typename V, typename E>
 class StaticGraph : public DenseGraphRecords<StaticGraph<V, E>, V, E>
 {
     using Records = DenseGraphRecords<StaticGraph, V, E>;
 
 public:
-    StaticGraph() : m_out_edge_offsets { 0 } {}
+    StaticGraph() = default;
 
     /// Freezes `builder`, which is only read: vertices keep their indices,
     /// edges are renumbered source-major (per source in order of addition),
@@ -47,25 +49,25 @@ public:
     {
         const ModificationGuard builder_guard(builder);
         const auto num_vertices = builder.get_num_vertices();
-        this->reserve_edge_records(builder.get_num_edges());
+        const auto num_edge_properties = builder.get_edge_properties().size();
+        this->reserve_edge_records(builder.get_num_edges(), num_edge_properties == 0 ? 0 : static_cast<std::uint32_t>(num_edge_properties - 1));
         std::vector<std::uint32_t> copied_vertex_properties;
         for (const auto& vertex : builder.get_vertex_records())
         {
             this->append_vertex_copy(builder.get_vertex_properties(), vertex.property_index, copied_vertex_properties, builder_guard);
         }
-        m_out_edge_offsets.assign(num_vertices + 1, 0);
         const auto builder_edges = builder.get_edge_records();
         std::vector<std::uint32_t> copied_edge_properties;
         for (VertexIndex source = 0; source < num_vertices; ++source)
         {
-            m_out_edge_offsets[source] = static_cast<std::uint32_t>(this->get_num_edges());
+            m_rows.open(source, this->get_num_edges());
             for (const auto builder_edge : builder.get_out_edge_indices(source))
             {
                 const auto edge = builder_edges[builder_edge];
                 this->append_edge_copy(source, edge.target, builder.get_edge_properties(), edge.property_index, copied_edge_properties, builder_guard);
             }
         }
-        m_out_edge_offsets[num_vertices] = static_cast<std::uint32_t>(this->get_num_edges());
+        m_rows.close(num_vertices, this->get_num_edges());
     }
 
     /// Adds vertices and edges to a graph being filled in place. Edges come
@@ -121,12 +123,12 @@ public:
             {
                 check_vertex_index(target, m_graph.get_num_vertices());
             }
-            auto& offsets = m_graph.m_out_edge_offsets;
-            if (source + 1 < offsets.size())
+            auto& rows = m_graph.m_rows;
+            if (rows.is_passed(source))
             {
                 throw_edges_out_of_source_order();
             }
-            offsets.resize(source + 1, static_cast<std::uint32_t>(m_graph.get_num_edges()));
+            rows.open(source, m_graph.get_num_edges());
         }
 
         StaticGraph& m_graph;
@@ -138,29 +140,29 @@ public:
     {
         SourceMajorAppender appender(*this);
         std::forward<Fill>(fill)(appender);
+        m_rows.close(this->get_num_vertices(), this->get_num_edges());
         this->trim_edge_records();
-        m_out_edge_offsets.resize(this->get_num_vertices() + 1, static_cast<std::uint32_t>(this->get_num_edges()));
+        m_rows.trim();
     }
 
     /// Leaves `other` as an empty graph.
-    StaticGraph(StaticGraph&& other) : Records(std::move(other)), m_out_edge_offsets(std::exchange(other.m_out_edge_offsets, { 0 })) {}
+    StaticGraph(StaticGraph&& other) : Records(std::move(other)), m_rows(std::move(other.m_rows)) {}
 
     /// Empties the graph, as the cyclic garbage collector does to a graph
     /// whose properties refer back to it; the properties are released last.
     void clear() noexcept
     {
-        m_out_edge_offsets.resize(1);
-        m_out_edge_offsets.front() = 0;
+        m_rows.clear();
         this->clear_records();
     }
 
-    const std::vector<std::uint32_t>& get_out_edge_offsets() const noexcept { return m_out_edge_offsets; }
+    std::span<const std::uint32_t> get_out_edge_offsets() const noexcept { return m_rows.get_offsets(); }
 
     /// The out-edge indices of the vertex: one contiguous run.
     std::ranges::iota_view<EdgeIndex, EdgeIndex> get_out_edge_indices(VertexIndex vertex) const
     {
         check_vertex_index(vertex, this->get_num_vertices());
-        return { m_out_edge_offsets[vertex], m_out_edge_offsets[vertex + 1] };
+        return { m_rows.row_start(vertex), m_rows.row_end(vertex) };
     }
 
     std::uint32_t get_out_degree(VertexIndex vertex) const { return static_cast<std::uint32_t>(get_out_edge_indices(vertex).size()); }
@@ -171,7 +173,13 @@ public:
     }
 
 private:
-    std::vector<std::uint32_t> m_out_edge_offsets;
+    friend Records;
+
+    VertexIndex edge_source(EdgeIndex edge) const noexcept { return m_rows.source(edge); }
+    void make_source_room(std::uint64_t end) { m_rows.make_room(end); }
+    void note_edge_sources(VertexIndex source, std::uint64_t first, std::uint64_t end) noexcept { m_rows.note_edges(source, first, end); }
+
+    CompressedOutRows m_rows;
 };
 
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/trivial_vector.hpp"
 #include "graphs/dense_graph_records.hpp"
 #include "graphs/edge_rows.hpp"
 #include "graphs/endpoints.hpp"
@@ -24,7 +25,10 @@ class StaticGraphBuilder : public DenseGraphRecords<StaticGraphBuilder<V, E>, V,
 
 public:
     StaticGraphBuilder() = default;
-    StaticGraphBuilder(StaticGraphBuilder&& other) : Records(std::move(other)) { other.invalidate_edge_rows(); }
+    StaticGraphBuilder(StaticGraphBuilder&& other) : Records(std::move(other)), m_edge_sources(std::move(other.m_edge_sources))
+    {
+        other.invalidate_edge_rows();
+    }
 
     VertexIndex add_vertex(V property)
     {
@@ -59,8 +63,12 @@ public:
     void clear() noexcept
     {
         invalidate_edge_rows();
+        m_edge_sources.clear();
         this->clear_records();
     }
+
+    /// The source of every edge, by edge index.
+    std::span<const VertexIndex> get_edge_sources() const noexcept { return m_edge_sources; }
 
     std::span<const EdgeIndex> get_out_edge_indices(VertexIndex vertex) const
     {
@@ -88,12 +96,19 @@ public:
     }
 
 private:
+    friend Records;
+
+    VertexIndex edge_source(EdgeIndex edge) const noexcept { return m_edge_sources[edge]; }
+    void make_source_room(std::uint64_t end) { m_edge_sources.make_room(end); }
+    void note_edge_sources(VertexIndex source, std::uint64_t, std::uint64_t end) noexcept { m_edge_sources.resize(end, source); }
+
     void invalidate_edge_rows() noexcept
     {
         m_out_rows.invalidate();
         m_in_rows.invalidate();
     }
 
+    zub::TrivialVector<VertexIndex> m_edge_sources;
     CachedEdgeRows m_out_rows;
     CachedEdgeRows m_in_rows;
 };

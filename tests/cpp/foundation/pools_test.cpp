@@ -207,13 +207,14 @@ TEST(TrivialVector, GrowsAgainAfterTrimKeepingItsValues)
             values.push_back(value * 3);
         }
     };
-    fill(600'000); // past 2 MiB: a mapping of its own
+    fill(30'000); // past 64 KiB: a mapping of its own
+    fill(2'500'000); // past 8 MiB: advised to lie in huge pages
     values.trim();
-    fill(1'500'000);
+    fill(5'000'000);
     values.trim();
     values.trim();
-    ASSERT_EQ(values.size(), 1'500'000u);
-    for (std::uint32_t value = 0; value < 1'500'000; ++value)
+    ASSERT_EQ(values.size(), 5'000'000u);
+    for (std::uint32_t value = 0; value < 5'000'000; ++value)
     {
         ASSERT_EQ(values[value], value * 3);
     }

@@ -2,6 +2,7 @@
 #include "graphs/bidirectional_static_graph.hpp"
 #include "graphs/dot.hpp"
 #include "graphs/dynamic_graph.hpp"
+#include "graphs/edge_positions.hpp"
 #include "graphs/graph_formatters.hpp"
 #include "graphs/indices.hpp"
 #include "graphs/property_store.hpp"
@@ -10,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -27,6 +30,12 @@ using Bidirectional = BidirectionalStaticGraph<std::string, std::string>;
 /// Stands for a container that nothing changes while its store searches.
 const std::uint64_t fixed_generation = 0;
 const ModificationGuard unchanged(fixed_generation);
+
+std::vector<std::uint32_t> offsets_of(const Static& graph)
+{
+    const auto offsets = graph.get_out_edge_offsets();
+    return { offsets.begin(), offsets.end() };
+}
 
 Builder make_builder()
 {
@@ -118,11 +127,11 @@ TEST(BackwardStaticGraphView, IndexesInEdgesByTarget)
 
 TEST(StaticGraph, EmptyGraphHasOneOffset)
 {
-    EXPECT_EQ(Static().get_out_edge_offsets(), std::vector<std::uint32_t> { 0 });
+    EXPECT_EQ(offsets_of(Static()), std::vector<std::uint32_t> { 0 });
     Builder vertices_only;
     vertices_only.add_vertex("x");
     vertices_only.add_vertex("y");
-    EXPECT_EQ(Static(vertices_only).get_out_edge_offsets(), (std::vector<std::uint32_t> { 0, 0, 0 }));
+    EXPECT_EQ(offsets_of(Static(vertices_only)), (std::vector<std::uint32_t> { 0, 0, 0 }));
 }
 
 namespace
@@ -141,7 +150,7 @@ struct Frozen
 
 Frozen frozen(const Static& graph)
 {
-    Frozen result { .offsets = graph.get_out_edge_offsets() };
+    Frozen result { .offsets = offsets_of(graph) };
     for (const auto& vertex : graph.get_vertex_records())
         result.vertex_properties.push_back(vertex.property_index);
     for (const auto& edge : graph.get_edge_records())
@@ -190,7 +199,7 @@ TEST(StaticGraph, FillingInPlaceEqualsFreezingABuilderOfTheSameCalls)
     calls(builder);
     const Static filled(source_major_fill, [&](Static::SourceMajorAppender& appender) { calls(appender); });
     EXPECT_EQ(frozen(filled), frozen(Static(builder)));
-    EXPECT_EQ(filled.get_out_edge_offsets(), (std::vector<std::uint32_t> { 0, 2, 2, 4, 4 }));
+    EXPECT_EQ(offsets_of(filled), (std::vector<std::uint32_t> { 0, 2, 2, 4, 4 }));
 
     const Bidirectional both(source_major_fill, [&](Static::SourceMajorAppender& appender) { calls(appender); });
     EXPECT_EQ(frozen(both.get_forward_graph()), frozen(filled));
@@ -239,6 +248,166 @@ TEST(StaticGraph, FillingInPlaceEqualsFreezingABuilderOfTheSameCalls)
     EXPECT_THROW(Static(source_major_fill, missing_vertex), std::out_of_range);
 }
 
+namespace
+{
+/// Checks every way a static graph tells an edge's source against the rows
+/// the edges were added to, and the backward view's successors likewise.
+void expect_sources_of_rows(const Static& graph)
+{
+    const Bidirectional::BackwardGraph backward(graph);
+    std::vector<std::vector<VertexIndex>> predecessors(graph.get_num_vertices());
+    for (VertexIndex vertex = 0; vertex < graph.get_num_vertices(); ++vertex)
+    {
+        for (const auto edge : graph.get_out_edge_indices(vertex))
+        {
+            ASSERT_EQ(graph.get_source(edge), vertex) << "edge " << edge;
+            ASSERT_EQ(graph.get_edge(edge).source, vertex);
+            predecessors[graph.get_target(edge)].push_back(vertex);
+        }
+    }
+    EdgeIndex edge = 0;
+    for (const auto& record : graph.get_edge_records())
+    {
+        ASSERT_EQ(record.source, graph.get_source(edge++));
+    }
+    for (VertexIndex vertex = 0; vertex < graph.get_num_vertices(); ++vertex)
+    {
+        ASSERT_EQ(backward.get_successor_indices(vertex), predecessors[vertex]);
+    }
+    EXPECT_THROW(graph.get_source(static_cast<EdgeIndex>(graph.get_num_edges())), std::out_of_range);
+}
+
+/// A graph filled in place whose vertex v has `degrees[v]` out-edges, added
+/// one by one for odd vertices and in one call for even ones.
+Static graph_of_degrees(const std::vector<std::uint32_t>& degrees)
+{
+    return Static(source_major_fill,
+                  [&](Static::SourceMajorAppender& appender)
+                  {
+                      for (std::size_t vertex = 0; vertex < degrees.size(); ++vertex)
+                          appender.add_vertex(std::to_string(vertex));
+                      for (VertexIndex source = 0; source < degrees.size(); ++source)
+                      {
+                          if (degrees[source] == 0)
+                              continue;
+                          const auto label = appender.intern_edge_property("e");
+                          std::vector<VertexIndex> targets;
+                          for (std::uint32_t i = 0; i < degrees[source]; ++i)
+                              targets.push_back((source * 7 + i) % static_cast<VertexIndex>(degrees.size()));
+                          if (source % 2 == 1)
+                          {
+                              for (const auto target : targets)
+                                  appender.add_directed_edge_at(source, target, label);
+                          }
+                          else
+                          {
+                              appender.add_directed_edges_at(source, targets, std::vector<std::uint32_t>(targets.size(), label));
+                          }
+                      }
+                  });
+}
+}
+
+TEST(StaticGraph, EdgeSourcesFollowFromTheRowsWhateverTheirLengths)
+{
+    std::mt19937 random(5);
+    std::vector<std::uint32_t> sparse(3000, 0);
+    for (std::size_t vertex = 0; vertex < sparse.size(); vertex += 37)
+        sparse[vertex] = 1;
+    std::vector<std::uint32_t> mixed(5000);
+    for (auto& degree : mixed)
+        degree = random() % 3 == 0 ? 0 : random() % 21;
+    const std::vector<std::vector<std::uint32_t>> cases {
+        {},                                      // no vertices
+        { 0, 0, 0 },                             // no edges
+        { 5 },                                   // one row
+        { 0, 3, 0, 0, 0, 40, 0, 1, 0, 16, 0 },  // empty rows around rows of one to several blocks
+        sparse,                                  // many empty rows within a block
+        mixed,
+    };
+    for (const auto& degrees : cases)
+    {
+        SCOPED_TRACE(degrees.size());
+        const auto filled = graph_of_degrees(degrees);
+        ASSERT_EQ(filled.get_num_vertices(), degrees.size());
+        expect_sources_of_rows(filled);
+
+        // Freezing a builder that received the edges out of source order.
+        Builder builder;
+        for (std::size_t vertex = 0; vertex < degrees.size(); ++vertex)
+            builder.add_vertex(std::to_string(vertex));
+        for (VertexIndex source = static_cast<VertexIndex>(degrees.size()); source-- > 0;)
+            for (const auto edge : filled.get_out_edge_indices(source))
+                builder.add_directed_edge(source, filled.get_target(edge), "e");
+        const Static frozen_graph(builder);
+        expect_sources_of_rows(frozen_graph);
+        EXPECT_EQ(frozen(frozen_graph), frozen(filled));
+    }
+}
+
+TEST(EdgePositions, WidenOnceAPositionNeedsMoreThanSixteenBits)
+{
+    EdgePositions positions;
+    positions.make_room(2, 0xFFFF);
+    positions.push_back(7);
+    positions.push_back(0xFFFF);
+    EXPECT_FALSE(positions.is_wide());
+    const std::vector<std::uint32_t> wide { 3, 0x10000, 0xFFFFFFFF };
+    positions.make_room(5, EdgePositions::largest(wide));
+    EXPECT_TRUE(positions.is_wide());
+    positions.append(wide);
+    ASSERT_EQ(positions.size(), 5u);
+    EXPECT_EQ(std::vector<std::uint32_t>({ positions[0], positions[1], positions[2], positions[3], positions[4] }),
+              (std::vector<std::uint32_t> { 7, 0xFFFF, 3, 0x10000, 0xFFFFFFFF }));
+    EdgePositions moved(std::move(positions));
+    EXPECT_EQ(moved[4], 0xFFFFFFFFu);
+    EXPECT_EQ(positions.size(), 0u);
+    EXPECT_FALSE(positions.is_wide());
+    moved.clear();
+    EXPECT_FALSE(moved.is_wide());
+}
+
+TEST(StaticGraph, RowsGrowingPastARemapAndWideningKeepEveryEdge)
+{
+    // Over a million edges with one label put the rows into mappings of their
+    // own, grown by remapping; then 65,537 more labels widen the positions.
+    constexpr VertexIndex num_vertices = 100000;
+    constexpr std::uint32_t num_shared = 1200000;
+    constexpr std::uint32_t num_distinct = 65537;
+    const auto target_of = [](std::uint64_t edge) { return static_cast<VertexIndex>((edge * 2654435761u) % num_vertices); };
+    const auto source_of = [](std::uint64_t edge) { return static_cast<VertexIndex>(edge * num_vertices / (num_shared + num_distinct)); };
+    const Static graph(source_major_fill,
+                       [&](Static::SourceMajorAppender& appender)
+                       {
+                           for (VertexIndex vertex = 0; vertex < num_vertices; ++vertex)
+                               appender.add_distinct_vertex(std::to_string(vertex));
+                           const auto shared = appender.intern_edge_property("shared");
+                           for (std::uint64_t edge = 0; edge < num_shared + num_distinct; ++edge)
+                           {
+                               const auto position = edge < num_shared ? shared : appender.intern_edge_property(std::to_string(edge));
+                               appender.add_directed_edge_at(source_of(edge), target_of(edge), position);
+                           }
+                       });
+    ASSERT_EQ(graph.get_num_edges(), num_shared + num_distinct);
+    ASSERT_EQ(graph.get_edge_properties().size(), num_distinct + 1);
+    for (EdgeIndex edge = 0; edge < graph.get_num_edges(); ++edge)
+    {
+        const auto record = graph.get_edge(edge);
+        ASSERT_EQ(record.source, source_of(edge));
+        ASSERT_EQ(record.target, target_of(edge));
+        ASSERT_EQ(record.property_index, edge < num_shared ? 0u : edge - num_shared + 1);
+    }
+    EXPECT_EQ(graph.get_edge_property(num_shared + num_distinct - 1), std::to_string(num_shared + num_distinct - 1));
+    // Freezing a builder of as many labels reserves wide positions at once.
+    Builder builder;
+    builder.add_vertex("v");
+    for (std::uint32_t label = 0; label < num_distinct; ++label)
+        builder.add_directed_edge(0, 0, std::to_string(label));
+    const Static frozen_graph(builder);
+    EXPECT_EQ(frozen_graph.get_edge(num_distinct - 1).property_index, num_distinct - 1);
+    EXPECT_EQ(frozen_graph.get_edge_property(num_distinct - 1), std::to_string(num_distinct - 1));
+}
+
 TEST(GraphMoves, MovedGraphsKeepTheirPropertiesReadableAndLeaveAnEmptySource)
 {
     auto builder = make_builder();
@@ -256,7 +425,7 @@ TEST(GraphMoves, MovedGraphsKeepTheirPropertiesReadableAndLeaveAnEmptySource)
     EXPECT_EQ(to_dot(moved_graph, "G"), static_text);
     EXPECT_EQ(moved_graph.get_edge_property(2), "c");
     EXPECT_EQ(graph.get_num_vertices(), 0u);
-    EXPECT_EQ(graph.get_out_edge_offsets(), std::vector<std::uint32_t> { 0 });
+    EXPECT_EQ(offsets_of(graph), std::vector<std::uint32_t> { 0 });
 
     Dynamic dynamic;
     dynamic.add_vertex("p");

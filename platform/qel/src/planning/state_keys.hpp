@@ -10,29 +10,40 @@
 
 namespace qel::planning
 {
-/// A fixed number of 64-bit words, zero on construction. Where they span
-/// 2 MiB or more they are asked to lie in huge pages (Linux), so that random
-/// accesses over them miss the address translation cache less.
+/// A fixed number of 64-bit words, zero on construction. From 64 KiB on they
+/// are a mapping of their own (Linux), whose pages become resident when first
+/// written, not before; from 2 MiB on it is asked to lie in huge pages, so
+/// that random accesses over the words miss the address translation cache
+/// less.
 class ZeroedWords
 {
 public:
     ZeroedWords() = default;
     /// Throws std::bad_alloc where the memory is not there.
     explicit ZeroedWords(std::size_t size);
+    ZeroedWords(ZeroedWords&& other) noexcept : m_words(std::exchange(other.m_words, nullptr)), m_size(std::exchange(other.m_size, 0)) {}
+    ZeroedWords& operator=(ZeroedWords&& other) noexcept
+    {
+        if (this != &other)
+        {
+            release();
+            m_words = std::exchange(other.m_words, nullptr);
+            m_size = std::exchange(other.m_size, 0);
+        }
+        return *this;
+    }
+    ~ZeroedWords() { release(); }
 
     std::size_t size() const { return m_size; }
-    std::uint64_t* data() { return m_words.get(); }
-    const std::uint64_t* data() const { return m_words.get(); }
+    std::uint64_t* data() { return m_words; }
+    const std::uint64_t* data() const { return m_words; }
     std::uint64_t& operator[](std::size_t i) { return m_words[i]; }
     std::uint64_t operator[](std::size_t i) const { return m_words[i]; }
 
 private:
-    struct Free
-    {
-        void operator()(std::uint64_t* words) const;
-    };
+    void release() noexcept;
 
-    std::unique_ptr<std::uint64_t[], Free> m_words;
+    std::uint64_t* m_words = nullptr;
     std::size_t m_size = 0;
 };
 
