@@ -4,6 +4,8 @@
 #include "graphs/indices.hpp"
 
 #include <algorithm>
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -23,6 +25,8 @@ class CompressedOutRows
 {
 public:
     static constexpr std::uint32_t block_size = 16;
+    /// Rows a look-up walks through rather than bisects.
+    static constexpr std::ptrdiff_t linear_rows = 8;
 
     CompressedOutRows() { m_offsets.push_back(0); }
 
@@ -64,14 +68,19 @@ public:
     std::uint32_t row_start(VertexIndex vertex) const noexcept { return m_offsets[vertex]; }
     std::uint32_t row_end(VertexIndex vertex) const noexcept { return m_offsets[vertex + 1]; }
 
-    /// The source of a noted edge.
+    /// The source of a noted edge. Walks through a vertex's out-edges ask
+    /// for the same source in turn: the last one found is tried first.
     VertexIndex source(EdgeIndex edge) const noexcept
     {
-        const auto block = edge / block_size;
         const auto* offsets = m_offsets.data();
-        const auto* first = offsets + m_block_sources[block] + 1;
-        const auto* last = block + 1 < m_block_sources.size() ? offsets + m_block_sources[block + 1] + 1 : offsets + m_offsets.size();
-        return static_cast<VertexIndex>(std::upper_bound(first, last, edge) - offsets - 1);
+        const auto last_found = m_last_found.load(std::memory_order_relaxed);
+        if (last_found + std::size_t { 1 } < m_offsets.size() && offsets[last_found] <= edge && edge < offsets[last_found + 1])
+        {
+            return last_found;
+        }
+        const auto found = search(edge);
+        m_last_found.store(found, std::memory_order_relaxed);
+        return found;
     }
 
     /// Gives back the resident memory past the rows (see `TrivialVector::trim`).
@@ -90,9 +99,33 @@ public:
     }
 
 private:
+    VertexIndex search(EdgeIndex edge) const noexcept
+    {
+        const auto block = edge / block_size;
+        const auto* offsets = m_offsets.data();
+        const auto* end = offsets + m_block_sources[block] + 1;
+        const auto* last = block + 1 < m_block_sources.size() ? offsets + m_block_sources[block + 1] + 1 : offsets + m_offsets.size();
+        // The block spans a few rows unless many of them are empty.
+        if (last - end > linear_rows)
+        {
+            end = std::upper_bound(end, last, edge);
+        }
+        else
+        {
+            while (end != last && *end <= edge)
+            {
+                ++end;
+            }
+        }
+        return static_cast<VertexIndex>(end - offsets - 1);
+    }
+
     zub::TrivialVector<std::uint32_t> m_offsets;
     /// The source of every `block_size`-th edge.
     zub::TrivialVector<VertexIndex> m_block_sources;
+    /// Checked against the offsets before use, so any value is safe, and
+    /// concurrent readers may overwrite each other's.
+    mutable std::atomic<VertexIndex> m_last_found = 0;
 };
 
 }
