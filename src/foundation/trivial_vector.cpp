@@ -20,8 +20,8 @@ constexpr std::size_t huge_page = std::size_t { 1 } << 21;
 constexpr std::size_t mapping_from = std::size_t { 1 } << 16;
 /// Blocks from this size on are asked to lie in huge pages: the part of the
 /// last huge page past the used bytes, resident all the same, is then at
-/// most a quarter of the block.
-constexpr std::size_t huge_page_advice_from = 4 * huge_page;
+/// most half of the block.
+constexpr std::size_t huge_page_advice_from = 2 * huge_page;
 
 #if defined(__linux__)
 /// Advice only: without huge pages the block works the same.

@@ -208,7 +208,7 @@ TEST(TrivialVector, GrowsAgainAfterTrimKeepingItsValues)
         }
     };
     fill(30'000); // past 64 KiB: a mapping of its own
-    fill(2'500'000); // past 8 MiB: advised to lie in huge pages
+    fill(2'500'000); // past 4 MiB: advised to lie in huge pages
     values.trim();
     fill(5'000'000);
     values.trim();
