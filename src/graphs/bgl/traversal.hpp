@@ -42,17 +42,22 @@ void depth_first_visit(const G& graph, const std::vector<VertexIndex>& sources, 
 }
 
 /// Records the breadth-first tree: each vertex reached by a tree edge gets
-/// its source as predecessor and one more than the source's distance.
+/// its source as predecessor and one more than the source's distance. A
+/// tree edge leaves the vertex examined last, which spares the container a
+/// look-up of the edge's source (a static graph finds it from its rows).
 template<typename G, typename PredecessorMap, typename DistanceMap>
 struct PredecessorDistanceRecorder
 {
     const G& graph;
     PredecessorMap predecessors;
     DistanceMap distances;
+    VertexIndex examined = missing_index;
+
+    void examine_vertex(VertexIndex vertex) { examined = vertex; }
 
     void tree_edge(EdgeIndex edge) const
     {
-        const auto from = source(edge, graph);
+        const auto from = examined;
         const auto to = target(edge, graph);
         put(predecessors, to, from);
         put(distances, to, get(distances, from) + 1);
