@@ -120,14 +120,16 @@ PooledDenotation<ConceptTag> evaluate_kind(const BasicConstructorRepository<F>& 
     auto result = frame.template acquire<ConceptTag>();
     const auto& record = repository[index];
     auto bits = result->bits();
+    WordAccumulator words(bits.data());
     Kind::for_each_atom(frame,
                         record.predicate,
                         record.polarity,
                         [&](std::span<const std::uint32_t> objects)
                         {
-                            add_first_argument(bits, objects);
+                            add_first_argument(bits, words, objects);
                             return true;
                         });
+    words.flush();
     if (Kind::complements && !record.polarity)
     {
         bits.flip();
