@@ -10,12 +10,13 @@
 namespace talvo::kr::dl::semantics
 {
 
-/// The kind of one category record as evaluation found it: the alternative
-/// number of its kind and the kind record's index; `alternative` 0 when the
-/// record was not resolved yet (the alternative number plus one otherwise).
+/// The kind of one category record as evaluation found it: the kind record
+/// (stored records never move) and the alternative number of its kind;
+/// `alternative` 0 when the record was not resolved yet (the alternative
+/// number plus one otherwise).
 struct ResolvedKind
 {
-    std::uint32_t index = 0;
+    const void* record = nullptr;
     std::uint8_t alternative = 0;
 };
 
@@ -23,7 +24,7 @@ struct ResolvedKind
 /// constructor repository it served, per category by record index, so that a
 /// constructor evaluated again (on another state, or as a child of another
 /// root) is dispatched on two stored numbers instead of its looked-up
-/// category record. Stored records never change while their repository lives
+/// category record and its kind record. Stored records never change while their repository lives
 /// and is not cleared, so an entry holds until the served repository changes:
 /// another family, address or identity, or the same repository after a
 /// `clear` (its clear count moved) drops every entry, keeping the room. A
