@@ -171,7 +171,7 @@ public:
     }
 
     /// The kinds of the category records evaluation resolved through this
-    /// builder in the last constructor repository it served.
+    /// builder in the constructor repositories it served last.
     ResolvedKinds& resolved_kinds() noexcept { return m_resolved_kinds; }
 
     /// A key of category C with index MAX and every field 0.

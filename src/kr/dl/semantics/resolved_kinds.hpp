@@ -2,7 +2,9 @@
 
 #include "kr/dl/category_tags.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 #include <vector>
@@ -21,75 +23,84 @@ struct ResolvedKind
 };
 
 /// The kinds of the category records that evaluation resolved in the last
-/// constructor repository it served, per category by record index, so that a
-/// constructor evaluated again (on another state, or as a child of another
-/// root) is dispatched on two stored numbers instead of its looked-up
-/// category record and its kind record. Stored records never change while their repository lives
-/// and is not cleared, so an entry holds until the served repository changes:
-/// another family, address or identity, or the same repository after a
-/// `clear` (its clear count moved) drops every entry, keeping the room. A
-/// repository made at the address of a destroyed one with the same identity
-/// and clear count (possible only for repositories given their identity by
-/// hand, never for a factory's) must not be served through the same memo.
+/// few constructor repositories it served, per repository and category by
+/// record index, so that a constructor evaluated again (on another state, or
+/// as a child of another root) is dispatched on its stored kind instead of
+/// its looked-up category record and kind record. Stored records never change
+/// or move while their repository lives and is not cleared, so an entry holds
+/// as long as its repository is told apart from every other: by address,
+/// family, identity and clear count (a repository after a `clear` counts as
+/// another). The last `served_count` repositories keep their entries; serving
+/// another drops the entries of the one served longest ago, keeping the room.
+/// A repository made at the address of a destroyed one with the same
+/// identity and clear count (possible only for repositories given their
+/// identity by hand, never for a factory's) must not be served through the
+/// same memo.
 class ResolvedKinds
 {
 public:
-    /// The entries of category C for `repository`, empty when it is not the
-    /// repository served last (which it becomes).
+    static constexpr std::size_t served_count = 4;
+
+    /// The entries of category C for `repository` (empty for a repository
+    /// not among those served last), which becomes the one served last.
     template<typename C, typename Repository>
     [[gnu::always_inline]] std::vector<ResolvedKind>& of(const Repository& repository) noexcept
     {
-        if (&repository != m_repository || repository.get_clear_count() != m_clear_count || repository.get_index() != m_identity
-            || &family_marker<Repository> != m_family)
+        const auto& last = m_served[0];
+        if (&repository != last.repository || repository.get_clear_count() != last.clear_count || repository.get_index() != last.identity
+            || &family_marker<Repository> != last.family)
         {
-            serve(&repository, &family_marker<Repository>, repository.get_index(), repository.get_clear_count());
+            serve(Key { &repository, &family_marker<Repository>, repository.get_index(), repository.get_clear_count() });
         }
-        return by_category<C>();
+        return m_served[0].entries[category_position<C>()];
     }
 
 private:
+    struct Key
+    {
+        const void* repository = nullptr;
+        const void* family = nullptr;
+        std::uint64_t identity = 0;
+        std::uint64_t clear_count = 0;
+
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+
+    struct Served : Key
+    {
+        std::array<std::vector<ResolvedKind>, 4> entries;
+    };
+
     template<typename Repository>
     static constexpr char family_marker = 0;
 
     template<typename C>
-    std::vector<ResolvedKind>& by_category() noexcept
+    static constexpr std::size_t category_position() noexcept
     {
-        if constexpr (std::is_same_v<C, ConceptTag>)
-        {
-            return m_entries[0];
-        }
-        else if constexpr (std::is_same_v<C, RoleTag>)
-        {
-            return m_entries[1];
-        }
-        else if constexpr (std::is_same_v<C, BooleanTag>)
-        {
-            return m_entries[2];
-        }
-        else
-        {
-            static_assert(std::is_same_v<C, NumericalTag>);
-            return m_entries[3];
-        }
+        static_assert(std::is_same_v<C, ConceptTag> || std::is_same_v<C, RoleTag> || std::is_same_v<C, BooleanTag> || std::is_same_v<C, NumericalTag>);
+        return std::is_same_v<C, ConceptTag> ? 0 : std::is_same_v<C, RoleTag> ? 1 : std::is_same_v<C, BooleanTag> ? 2 : 3;
     }
 
-    [[gnu::noinline]] void serve(const void* repository, const void* family, std::uint64_t identity, std::uint64_t clear_count) noexcept
+    /// Moves the repository of `key` to the front, its entries with it; one
+    /// not among the served takes the room of the one served longest ago,
+    /// emptied.
+    [[gnu::noinline]] void serve(const Key& key) noexcept
     {
-        for (auto& entries : m_entries)
+        auto position = std::find_if(m_served.begin(), m_served.end(), [&](const Served& served) { return static_cast<const Key&>(served) == key; });
+        if (position == m_served.end())
         {
-            entries.clear();
+            position = m_served.end() - 1;
+            static_cast<Key&>(*position) = key;
+            for (auto& entries : position->entries)
+            {
+                entries.clear();
+            }
         }
-        m_repository = repository;
-        m_family = family;
-        m_identity = identity;
-        m_clear_count = clear_count;
+        std::rotate(m_served.begin(), position, position + 1);
     }
 
-    std::array<std::vector<ResolvedKind>, 4> m_entries;
-    const void* m_repository = nullptr;
-    const void* m_family = nullptr;
-    std::uint64_t m_identity = 0;
-    std::uint64_t m_clear_count = 0;
+    /// The repositories served, the last one first.
+    std::array<Served, served_count> m_served;
 };
 
 }

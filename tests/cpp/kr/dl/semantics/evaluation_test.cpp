@@ -100,8 +100,8 @@ TEST(Evaluation, CountsStopAtTheInfiniteValue)
 }
 
 // A builder remembers the kind of each constructor it evaluated, by index, for
-// the last constructor repository it served: the index must name the same
-// kind again only while that repository is served and not cleared.
+// the constructor repositories it served last: an index must name the same
+// kind again only in the same repository, not cleared since.
 TEST(Evaluation, TheKindsABuilderRemembersFollowTheRepositoryServed)
 {
     Evaluation evaluation("chain.pddl");
