@@ -64,10 +64,20 @@ def tasks_of(collection, num_problems):
             yield domain_file_of(problem), problem
 
 
+WARM_UP = pathlib.Path(__file__).resolve().parent.parent / "tests" / "python" / "pddl" / "gripper"
+
+
 def measure_library(domain_file, problem_file, max_states):
     """Runs in the task's own process; prints one JSON line of results."""
     import duvur
     from vurevoz._vurevoz import datasets
+
+    # The process's first generation pays for what runs once per process
+    # (first calls, first pages): both kinds generate a small task first, so
+    # that the kind timed first is not charged for it.
+    warm_up = duvur.LiftedPlanningTask.from_file(duvur.PlanningDomain.from_file(str(WARM_UP / "domain.pddl")), str(WARM_UP / "p1.pddl"))
+    datasets.generate_ground_state_graph(datasets.GroundTaskSearchContext(duvur.GroundSearchTask(duvur.ground(warm_up)), duvur.ExecutionContext()))
+    datasets.generate_lifted_state_graph(datasets.LiftedTaskSearchContext(duvur.LiftedSearchTask(warm_up), duvur.ExecutionContext()))
 
     result = {}
     start = time.perf_counter()
