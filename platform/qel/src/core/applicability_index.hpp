@@ -26,10 +26,9 @@ class ApplicabilityIndex
 public:
     ApplicabilityIndex() = default;
     /// The positive fluent precondition atoms of each action, by position;
-    /// `typical_words` are the fluent words of a state like those the index
-    /// will see (the initial state), from which each node chooses how to
-    /// find its branches.
-    ApplicabilityIndex(std::span<const std::span<const std::uint32_t>> positive_atoms, std::span<const std::uint64_t> typical_words);
+    /// `group_of_atom` gives each atom's group (its predicate), for every
+    /// atom an action needs.
+    ApplicabilityIndex(std::span<const std::span<const std::uint32_t>> positive_atoms, std::span<const std::uint32_t> group_of_atom);
 
     /// Words any node reads: `select` reads `words[0, num_words())`.
     std::uint32_t num_words() const { return m_num_words; }
