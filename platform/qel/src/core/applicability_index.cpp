@@ -7,15 +7,16 @@
 namespace qel::core
 {
 ApplicabilityIndex::ApplicabilityIndex(std::span<const std::span<const std::uint32_t>> positive_atoms,
+                                       std::span<const std::uint64_t> typical_words,
                                        std::span<const std::uint32_t> group_of_atom)
 {
-    // Atoms ranked by the number of needed atoms of their group, fewest
-    // first, then by how many actions need them, fewest first. An atom of a
-    // small group (a robot's place, an empty hand) splits the actions in a
-    // few large parts that few states enter; among the rest, each action
-    // tests its rarest atoms first, so that the tree branches early where
-    // states differ most. The actions in lexicographic order of their ranks,
-    // so that the actions of a subtree are a contiguous range.
+    // Atoms of small groups first (a flag, a robot's place among two, an
+    // empty hand: such an atom splits the actions in a few large parts, of
+    // which a state enters few), then by how many actions need them, fewest
+    // first: each action tests its rarest atoms first, so that the tree
+    // branches early where states differ most. The actions in lexicographic
+    // order of their ranks, so that the actions of a subtree are a
+    // contiguous range.
     std::vector<std::uint32_t> num_needing;
     for (const auto list : positive_atoms)
         for (const auto atom : list)
@@ -34,9 +35,10 @@ ApplicabilityIndex::ApplicabilityIndex(std::span<const std::span<const std::uint
                 group_size.resize(group + 1, 0);
             ++group_size[group];
         }
+    const auto is_small = [&](std::uint32_t atom) { return num_needing[atom] != 0 && group_size[group_of_atom[atom]] <= max_small_group; };
     std::vector<std::uint32_t> atom_of_rank(num_needing.size());
     std::iota(atom_of_rank.begin(), atom_of_rank.end(), 0);
-    std::ranges::stable_sort(atom_of_rank, {}, [&](std::uint32_t atom) { return std::pair(num_needing[atom] == 0 ? 0 : group_size[group_of_atom[atom]], num_needing[atom]); });
+    std::ranges::stable_sort(atom_of_rank, {}, [&](std::uint32_t atom) { return std::pair(!is_small(atom), num_needing[atom]); });
     std::vector<std::uint32_t> rank_of_atom(num_needing.size());
     for (std::uint32_t rank = 0; rank < atom_of_rank.size(); ++rank)
         rank_of_atom[atom_of_rank[rank]] = rank;
@@ -53,6 +55,14 @@ ApplicabilityIndex::ApplicabilityIndex(std::span<const std::span<const std::uint
     std::vector<std::uint32_t> order(positive_atoms.size());
     std::iota(order.begin(), order.end(), 0);
     std::ranges::stable_sort(order, [&](std::uint32_t lhs, std::uint32_t rhs) { return atoms[lhs] < atoms[rhs]; });
+
+    const auto num_typical_true = [&](std::uint32_t first_word, std::uint32_t end_word)
+    {
+        std::uint32_t count = 0;
+        for (auto word = first_word; word < std::min<std::size_t>(end_word, typical_words.size()); ++word)
+            count += static_cast<std::uint32_t>(std::popcount(typical_words[word]));
+        return count;
+    };
 
     // Builds the node of the actions in [begin, end), whose first `depth`
     // atoms are those of the path. Iterative: paths may be long.
@@ -142,14 +152,13 @@ ApplicabilityIndex::ApplicabilityIndex(std::span<const std::span<const std::uint
         auto& built = m_nodes[task.node];
         if (branches.empty())
             continue;
-        // Many branches in few words are found from the true atoms of their
-        // words that have a branch: a test per word and per branch taken
-        // instead of one per branch. The table costs a child per atom of
-        // the words, at most 16 per branch.
+        // Many branches are found from the true atoms of their words when
+        // those are expected to be fewer than the branches; the table costs
+        // a child per atom of the words, at most 64 per branch.
         const auto first_word = branches.front().atom / 64;
         const auto end_word = branches.back().atom / 64 + 1;
         const auto num_branches = static_cast<std::uint32_t>(branches.size());
-        if (num_branches >= 8 && 4 * (end_word - first_word) <= num_branches)
+        if (num_branches >= 8 && end_word - first_word <= num_branches && end_word - first_word + num_typical_true(first_word, end_word) < num_branches)
         {
             built.first_branch = static_cast<std::uint32_t>(m_dense_children.size());
             built.first_dense_word = first_word;
