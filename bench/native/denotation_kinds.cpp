@@ -5,7 +5,7 @@
 //
 // The engine side runs the kind function as evaluation does (its working
 // denotation from the builder, each child looked up in per-state caches that
-// already hold it, the dispatch on the category record) but interns nothing;
+// already hold it, the dispatch on the kind the builder remembers) but interns nothing;
 // the loop side computes the same words from copies of the children's words
 // into a vector of its own. Both results are compared word by word.
 //
