@@ -7,6 +7,8 @@
 #include "graphs/certificates/working_memory.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <compare>
 #include <cstdint>
 #include <span>
@@ -30,7 +32,7 @@ void order_pair(Iterator lhs, Iterator rhs)
 /// shortest ranges go through fixed sorting networks, whose comparisons do
 /// not depend on the data.
 template<typename Iterator>
-void sort_small(Iterator first, Iterator last)
+[[gnu::always_inline]] inline void sort_small(Iterator first, Iterator last)
 {
     switch (last - first)
     {
@@ -72,6 +74,59 @@ void sort_small(Iterator first, Iterator last)
     }
 }
 
+/// A vertex in the sort of one round: the packed first colours of its
+/// sorted neighbour row (see `HeadPacking`), the vertex's position and where
+/// its row begins. Between rounds the records stay in the order of the last
+/// sort, which is the order of the colours it gave.
+struct VertexRecord
+{
+    std::uint64_t head;
+    std::uint32_t position;
+    std::uint32_t row_offset;
+};
+
+/// Sorts records by head, least significant byte first, skipping the bytes
+/// in which all heads agree; `scratch` holds at least as many records.
+inline void radix_sort_by_head(std::span<VertexRecord> records, std::span<VertexRecord> scratch)
+{
+    constexpr std::size_t digits = 8;
+    std::array<std::array<std::uint32_t, 256>, digits> counts {};
+    for (const auto& record : records)
+    {
+        for (std::size_t digit = 0; digit < digits; ++digit)
+        {
+            ++counts[digit][(record.head >> (8 * digit)) & 0xFF];
+        }
+    }
+    auto* from = records.data();
+    auto* to = scratch.data();
+    const auto size = static_cast<std::uint32_t>(records.size());
+    for (std::size_t digit = 0; digit < digits; ++digit)
+    {
+        auto& count = counts[digit];
+        if (count[(from->head >> (8 * digit)) & 0xFF] == size)
+        {
+            continue;
+        }
+        std::uint32_t sum = 0;
+        for (auto& slot : count)
+        {
+            const auto here = slot;
+            slot = sum;
+            sum += here;
+        }
+        for (std::uint32_t k = 0; k < size; ++k)
+        {
+            to[count[(from[k].head >> (8 * digit)) & 0xFF]++] = from[k];
+        }
+        std::swap(from, to);
+    }
+    if (from != records.data())
+    {
+        std::copy(from, from + size, records.data());
+    }
+}
+
 /// Refines vertex colours, starting from the vertices' property indices, by
 /// the sorted colours at the far ends of their out-edges until a round keeps
 /// every colour; every round, the last included, leaves its summary. The
@@ -80,51 +135,205 @@ void sort_small(Iterator first, Iterator last)
 /// makes quadratic in its length, are counted before each round like the
 /// rest of the working memory; a run that cannot have it raises
 /// `WorkingMemoryError` (a `std::bad_alloc`).
+///
+/// The rounds are those of `refine_until_stable`, with the vertices kept in
+/// the order of their colours from one round to the next: a round sorts
+/// each class of the last colouring by its vertices' neighbour rows, which
+/// puts them in the order of the colours the round gives, so that only the
+/// first round orders the vertices by colour, and a class of one vertex is
+/// never sorted.
 template<typename G>
 Certificate<typename GraphReadAccess<G>::VertexProperty> compute_certificate(const G& graph)
 {
     using Neighbors = std::span<const Color>;
+    using Entry = std::pair<VertexSignature, std::uint64_t>;
 
     const std::uint64_t n = graph.get_num_vertices();
     const std::uint64_t m = GraphReadAccess<G>::num_edges(graph);
     WorkingMemory memory("colour refinement", n);
+    // What the generic rounds would hold bounds the buffers below: per
+    // vertex a record, a head, the next colour, two run ends and a scratch
+    // record, and in the first round the order by colour.
     memory.take(saturating_add(saturating_add(positioned_graph_bytes(n, m), saturating_multiply(m, sizeof(Color))),
                                saturating_add(saturating_multiply(n, sizeof(Color)),
                                               std::max(refinement_buffer_bytes<Neighbors>(n), sorted_colors_bytes<std::uint32_t>(n)))));
     const PositionedGraph positioned = read_positioned_graph(graph);
+    const auto& offsets = positioned.out_offsets;
+    std::uint32_t max_degree = 0;
+    for (std::size_t position = 0; position < n; ++position)
+    {
+        max_degree = std::max(max_degree, offsets[position + 1] - offsets[position]);
+    }
 
     // One colour per out-edge, in the graph's compressed rows: each vertex's
     // neighbour colours are its own row, sorted.
     std::vector<Color> neighbor_colors(positioned.far_ends.size());
-    const auto neighbor_colors_of = [&](std::uint64_t position)
-    {
-        return Neighbors(neighbor_colors)
-            .subspan(positioned.out_offsets[position], positioned.out_offsets[position + 1] - positioned.out_offsets[position]);
-    };
+    const auto row_of = [&](const VertexRecord& record)
+    { return Neighbors(neighbor_colors).subspan(record.row_offset, offsets[record.position + 1] - record.row_offset); };
 
     std::vector<Color> coloring(positioned.property_indices);
-    auto round_summaries = refine_until_stable<VertexSignature>(
-        coloring,
-        [&]
+    std::vector<Color> next_coloring(n);
+    std::vector<std::uint64_t> heads(n);
+    std::vector<VertexRecord> records;
+    records.reserve(n);
+    std::vector<VertexRecord> scratch;
+    std::vector<std::uint64_t> run_ends;
+    {
+        std::vector<std::uint64_t> order(n);
+        run_ends = order_by_color(coloring, order);
+        for (const auto position : order)
         {
-            std::transform(positioned.far_ends.begin(), positioned.far_ends.end(), neighbor_colors.begin(), [&](std::uint32_t far_end) { return coloring[far_end]; });
-            for (std::size_t position = 0; position < positioned.num_vertices(); ++position)
+            records.push_back(VertexRecord { 0, static_cast<std::uint32_t>(position), offsets[position] });
+        }
+    }
+    std::vector<std::uint64_t> next_run_ends;
+    next_run_ends.reserve(n);
+
+    HeadPacking packing;
+    // Whether every row fits into its head, so that equal heads are equal rows.
+    bool heads_decide = false;
+    const auto compare = [&](const VertexRecord& lhs, const VertexRecord& rhs)
+    {
+        if (lhs.head != rhs.head)
+        {
+            return lhs.head < rhs.head ? std::strong_ordering::less : std::strong_ordering::greater;
+        }
+        if (heads_decide)
+        {
+            return std::strong_ordering::equal;
+        }
+        const auto lhs_row = row_of(lhs);
+        const auto rhs_row = row_of(rhs);
+        if (packing.decides(lhs_row, rhs_row))
+        {
+            return std::strong_ordering::equal;
+        }
+        return std::lexicographical_compare_three_way(lhs_row.begin(), lhs_row.end(), rhs_row.begin(), rhs_row.end());
+    };
+    const auto less = [&](const VertexRecord& lhs, const VertexRecord& rhs) { return compare(lhs, rhs) < 0; };
+
+    // How many records ahead a loop over the records asks for what it will
+    // read at a vertex's position: far enough to hide a cache miss.
+    constexpr std::size_t prefetch_distance = 16;
+
+    std::vector<RoundSummary<VertexSignature>> round_summaries;
+    std::uint64_t last_summary_bytes = 0;
+    bool changed = true;
+    while (changed)
+    {
+        const auto round = round_summaries.size() + 1;
+        memory.require_room(last_summary_bytes, round);
+
+        packing = HeadPacking::for_colors<Neighbors>(coloring.empty() ? 0 : *std::ranges::max_element(coloring));
+        heads_decide = max_degree <= packing.count;
+        std::transform(positioned.far_ends.begin(), positioned.far_ends.end(), neighbor_colors.begin(), [&](std::uint32_t far_end) { return coloring[far_end]; });
+        for (std::size_t position = 0; position < n; ++position)
+        {
+            const auto first = neighbor_colors.begin() + offsets[position];
+            const auto last = neighbor_colors.begin() + offsets[position + 1];
+            sort_small(first, last);
+            heads[position] = packing.head(Neighbors(first, last));
+        }
+        // The records are in colour order, the heads in position order: the
+        // reads ahead are asked for early.
+        for (std::size_t k = 0; k < n; ++k)
+        {
+            if (k + prefetch_distance < n)
             {
-                sort_small(neighbor_colors.begin() + positioned.out_offsets[position], neighbor_colors.begin() + positioned.out_offsets[position + 1]);
+                __builtin_prefetch(&heads[records[k + prefetch_distance].position]);
             }
-        },
-        neighbor_colors_of,
-        [&](std::uint64_t position)
+            records[k].head = heads[records[k].position];
+        }
+
+        // Each class is sorted by the rest of the signature; the vertices of
+        // one signature then lie together, and the summary's entries in the
+        // order of their new colours. The summary's bytes are counted as the
+        // generic rounds count them.
+        next_run_ends.clear();
+        std::uint64_t num_signatures = 0;
+        std::uint64_t summary_bytes = 3 * sizeof(RoundSummary<VertexSignature>) + allocation_overhead_bytes;
+        std::uint64_t run_begin = 0;
+        for (const auto run_end : run_ends)
         {
-            const auto neighbors = neighbor_colors_of(position);
-            return VertexSignature(coloring[position], std::vector<Color>(neighbors.begin(), neighbors.end()));
-        },
-        [&](std::uint64_t position)
+            const auto run = std::span(records).subspan(run_begin, run_end - run_begin);
+            if (run.size() >= 256 && heads_decide)
+            {
+                if (scratch.size() < run.size())
+                {
+                    scratch.resize(run.size());
+                }
+                radix_sort_by_head(run, scratch);
+            }
+            else if (run.size() > 16)
+            {
+                std::sort(run.begin(), run.end(), less);
+            }
+            else
+            {
+                for (auto current = run.begin() + 1; current < run.end(); ++current)
+                {
+                    const auto record = *current;
+                    auto hole = current;
+                    for (; hole != run.begin() && less(record, *(hole - 1)); --hole)
+                    {
+                        *hole = *(hole - 1);
+                    }
+                    *hole = record;
+                }
+            }
+            for (auto k = run_begin; k < run_end; ++k)
+            {
+                if (k == run_begin || compare(records[k - 1], records[k]) != 0)
+                {
+                    if (k != 0)
+                    {
+                        next_run_ends.push_back(k);
+                    }
+                    ++num_signatures;
+                    const auto degree = row_of(records[k]).size();
+                    summary_bytes = saturating_add(summary_bytes, sizeof(Entry) + (degree == 0 ? 0 : degree * sizeof(Color) + allocation_overhead_bytes));
+                }
+                if (k + prefetch_distance < n)
+                {
+                    __builtin_prefetch(&next_coloring[records[k + prefetch_distance].position], 1);
+                }
+                next_coloring[records[k].position] = static_cast<Color>(num_signatures - 1);
+            }
+            run_begin = run_end;
+        }
+        if (n != 0)
         {
-            const auto degree = neighbor_colors_of(position).size();
-            return degree == 0 ? 0 : degree * sizeof(Color) + allocation_overhead_bytes;
-        },
-        memory);
+            next_run_ends.push_back(n);
+        }
+        memory.take_in_round(summary_bytes, round);
+        last_summary_bytes = summary_bytes;
+
+        auto& summary = round_summaries.emplace_back();
+        summary.reserve(num_signatures);
+        for (std::size_t signature = 0; signature < num_signatures; ++signature)
+        {
+            if (signature + prefetch_distance < num_signatures)
+            {
+                const auto& ahead = records[next_run_ends[signature + prefetch_distance - 1]];
+                __builtin_prefetch(&neighbor_colors[ahead.row_offset]);
+                __builtin_prefetch(&coloring[ahead.position]);
+            }
+            const auto begin = signature == 0 ? 0 : next_run_ends[signature - 1];
+            const auto& record = records[begin];
+            const auto row = row_of(record);
+            std::vector<Color> neighbors;
+            neighbors.reserve(row.size());
+            for (const auto color : row)
+            {
+                neighbors.push_back(color);
+            }
+            summary.emplace_back(VertexSignature(coloring[record.position], std::move(neighbors)), next_run_ends[signature] - begin);
+        }
+
+        changed = next_coloring != coloring;
+        std::swap(coloring, next_coloring);
+        std::swap(run_ends, next_run_ends);
+    }
 
     auto colors = sorted_colors<std::uint32_t>(coloring, [&](std::uint64_t position) { return positioned.vertices[position]; });
     return { std::move(round_summaries), std::move(colors) };
