@@ -152,8 +152,9 @@ Certificate<typename GraphReadAccess<G>::VertexProperty> compute_certificate(con
     const std::uint64_t m = GraphReadAccess<G>::num_edges(graph);
     WorkingMemory memory("colour refinement", n);
     // What the generic rounds would hold bounds the buffers below: per
-    // vertex a record, a head, the next colour, two run ends and a scratch
-    // record, and in the first round the order by colour.
+    // vertex a record, a head, the next colour, two run ends, a scratch
+    // record and a signature's representative, and in the first round the
+    // order by colour.
     memory.take(saturating_add(saturating_add(positioned_graph_bytes(n, m), saturating_multiply(m, sizeof(Color))),
                                saturating_add(saturating_multiply(n, sizeof(Color)),
                                               std::max(refinement_buffer_bytes<Neighbors>(n), sorted_colors_bytes<std::uint32_t>(n)))));
@@ -188,6 +189,16 @@ Certificate<typename GraphReadAccess<G>::VertexProperty> compute_certificate(con
     }
     std::vector<std::uint64_t> next_run_ends;
     next_run_ends.reserve(n);
+    // Per signature of a round, what its summary entry is made of, read
+    // while the records are sorted.
+    struct Representative
+    {
+        Color color;
+        std::uint32_t row_offset;
+        std::uint32_t degree;
+    };
+    std::vector<Representative> representatives;
+    representatives.reserve(n);
 
     HeadPacking packing;
     // Whether every row fits into its head, so that equal heads are equal rows.
@@ -250,12 +261,14 @@ Certificate<typename GraphReadAccess<G>::VertexProperty> compute_certificate(con
         // order of their new colours. The summary's bytes are counted as the
         // generic rounds count them.
         next_run_ends.clear();
+        representatives.clear();
         std::uint64_t num_signatures = 0;
         std::uint64_t summary_bytes = 3 * sizeof(RoundSummary<VertexSignature>) + allocation_overhead_bytes;
         std::uint64_t run_begin = 0;
         for (const auto run_end : run_ends)
         {
             const auto run = std::span(records).subspan(run_begin, run_end - run_begin);
+            const Color run_color = coloring[run.front().position];
             if (run.size() >= 256 && heads_decide)
             {
                 if (scratch.size() < run.size())
@@ -290,8 +303,9 @@ Certificate<typename GraphReadAccess<G>::VertexProperty> compute_certificate(con
                         next_run_ends.push_back(k);
                     }
                     ++num_signatures;
-                    const auto degree = row_of(records[k]).size();
-                    summary_bytes = saturating_add(summary_bytes, sizeof(Entry) + (degree == 0 ? 0 : degree * sizeof(Color) + allocation_overhead_bytes));
+                    const auto row = row_of(records[k]);
+                    representatives.push_back(Representative { run_color, records[k].row_offset, static_cast<std::uint32_t>(row.size()) });
+                    summary_bytes = saturating_add(summary_bytes, sizeof(Entry) + (row.empty() ? 0 : row.size() * sizeof(Color) + allocation_overhead_bytes));
                 }
                 if (k + prefetch_distance < n)
                 {
@@ -314,20 +328,18 @@ Certificate<typename GraphReadAccess<G>::VertexProperty> compute_certificate(con
         {
             if (signature + prefetch_distance < num_signatures)
             {
-                const auto& ahead = records[next_run_ends[signature + prefetch_distance - 1]];
-                __builtin_prefetch(&neighbor_colors[ahead.row_offset]);
-                __builtin_prefetch(&coloring[ahead.position]);
+                __builtin_prefetch(&neighbor_colors[representatives[signature + prefetch_distance].row_offset]);
+            }
+            const auto& representative = representatives[signature];
+            const auto first = neighbor_colors.begin() + representative.row_offset;
+            std::vector<Color> neighbors;
+            neighbors.reserve(representative.degree);
+            for (auto color = first; color != first + representative.degree; ++color)
+            {
+                neighbors.push_back(*color);
             }
             const auto begin = signature == 0 ? 0 : next_run_ends[signature - 1];
-            const auto& record = records[begin];
-            const auto row = row_of(record);
-            std::vector<Color> neighbors;
-            neighbors.reserve(row.size());
-            for (const auto color : row)
-            {
-                neighbors.push_back(color);
-            }
-            summary.emplace_back(VertexSignature(coloring[record.position], std::move(neighbors)), next_run_ends[signature] - begin);
+            summary.emplace_back(VertexSignature(representative.color, std::move(neighbors)), next_run_ends[signature] - begin);
         }
 
         changed = next_coloring != coloring;
