@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <compare>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -25,6 +26,22 @@ void order_pair(Iterator lhs, Iterator rhs)
     const auto low = std::min(*lhs, *rhs);
     *rhs = std::max(*lhs, *rhs);
     *lhs = low;
+}
+
+/// Sorts a short range by `less`, moving each value back past the larger ones.
+template<typename Iterator, typename Less>
+void insertion_sort(Iterator first, Iterator last, Less&& less)
+{
+    for (auto current = first; current != last; ++current)
+    {
+        const auto value = *current;
+        auto hole = current;
+        for (; hole != first && less(value, *(hole - 1)); --hole)
+        {
+            *hole = *(hole - 1);
+        }
+        *hole = value;
+    }
 }
 
 /// Sorts a range that is mostly a handful of colours long, where a call of
@@ -62,16 +79,7 @@ template<typename Iterator>
         std::sort(first, last);
         return;
     }
-    for (auto current = first; current != last; ++current)
-    {
-        const auto value = *current;
-        auto hole = current;
-        for (; hole != first && value < *(hole - 1); --hole)
-        {
-            *hole = *(hole - 1);
-        }
-        *hole = value;
-    }
+    insertion_sort(first, last, std::less<> {});
 }
 
 /// A vertex in the sort of one round: the packed first colours of its
@@ -283,16 +291,7 @@ Certificate<typename GraphReadAccess<G>::VertexProperty> compute_certificate(con
             }
             else
             {
-                for (auto current = run.begin() + 1; current < run.end(); ++current)
-                {
-                    const auto record = *current;
-                    auto hole = current;
-                    for (; hole != run.begin() && less(record, *(hole - 1)); --hole)
-                    {
-                        *hole = *(hole - 1);
-                    }
-                    *hole = record;
-                }
+                insertion_sort(run.begin(), run.end(), less);
             }
             for (auto k = run_begin; k < run_end; ++k)
             {
