@@ -19,13 +19,16 @@
 namespace talvo::graphs::color_refinement
 {
 
-/// Puts the smaller of two values first, without a branch to mispredict.
-template<typename Iterator>
-void order_pair(Iterator lhs, Iterator rhs)
+/// Puts the smaller of two values first, without a branch to mispredict:
+/// the values are held apart from the range they came from, so that the
+/// choices compile to conditional moves.
+template<typename T>
+void order_pair(T& lhs, T& rhs) noexcept
 {
-    const auto low = std::min(*lhs, *rhs);
-    *rhs = std::max(*lhs, *rhs);
-    *lhs = low;
+    const T low = rhs < lhs ? rhs : lhs;
+    const T high = rhs < lhs ? lhs : rhs;
+    lhs = low;
+    rhs = high;
 }
 
 /// Sorts a short range by `less`, moving each value back past the larger ones.
@@ -57,20 +60,44 @@ template<typename Iterator>
         case 1:
             return;
         case 2:
-            order_pair(first, first + 1);
+        {
+            auto a = first[0];
+            auto b = first[1];
+            order_pair(a, b);
+            first[0] = a;
+            first[1] = b;
             return;
+        }
         case 3:
-            order_pair(first, first + 1);
-            order_pair(first + 1, first + 2);
-            order_pair(first, first + 1);
+        {
+            auto a = first[0];
+            auto b = first[1];
+            auto c = first[2];
+            order_pair(a, b);
+            order_pair(b, c);
+            order_pair(a, b);
+            first[0] = a;
+            first[1] = b;
+            first[2] = c;
             return;
+        }
         case 4:
-            order_pair(first, first + 1);
-            order_pair(first + 2, first + 3);
-            order_pair(first, first + 2);
-            order_pair(first + 1, first + 3);
-            order_pair(first + 1, first + 2);
+        {
+            auto a = first[0];
+            auto b = first[1];
+            auto c = first[2];
+            auto d = first[3];
+            order_pair(a, b);
+            order_pair(c, d);
+            order_pair(a, c);
+            order_pair(b, d);
+            order_pair(b, c);
+            first[0] = a;
+            first[1] = b;
+            first[2] = c;
+            first[3] = d;
             return;
+        }
         default:
             break;
     }
