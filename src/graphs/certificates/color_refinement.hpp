@@ -124,24 +124,27 @@ struct VertexRecord
 /// in which all heads agree; `scratch` holds at least as many records.
 inline void radix_sort_by_head(std::span<VertexRecord> records, std::span<VertexRecord> scratch)
 {
-    constexpr std::size_t digits = 8;
-    std::array<std::array<std::uint32_t, 256>, digits> counts {};
+    std::uint64_t any = 0;
+    std::uint64_t all = ~std::uint64_t { 0 };
     for (const auto& record : records)
     {
-        for (std::size_t digit = 0; digit < digits; ++digit)
-        {
-            ++counts[digit][(record.head >> (8 * digit)) & 0xFF];
-        }
+        any |= record.head;
+        all &= record.head;
     }
+    const std::uint64_t varying = any ^ all;
     auto* from = records.data();
     auto* to = scratch.data();
-    const auto size = static_cast<std::uint32_t>(records.size());
-    for (std::size_t digit = 0; digit < digits; ++digit)
+    const auto size = records.size();
+    for (unsigned shift = 0; shift < 64; shift += 8)
     {
-        auto& count = counts[digit];
-        if (count[(from->head >> (8 * digit)) & 0xFF] == size)
+        if (((varying >> shift) & 0xFF) == 0)
         {
             continue;
+        }
+        std::array<std::uint32_t, 256> count {};
+        for (std::size_t k = 0; k < size; ++k)
+        {
+            ++count[(from[k].head >> shift) & 0xFF];
         }
         std::uint32_t sum = 0;
         for (auto& slot : count)
@@ -150,9 +153,9 @@ inline void radix_sort_by_head(std::span<VertexRecord> records, std::span<Vertex
             slot = sum;
             sum += here;
         }
-        for (std::uint32_t k = 0; k < size; ++k)
+        for (std::size_t k = 0; k < size; ++k)
         {
-            to[count[(from[k].head >> (8 * digit)) & 0xFF]++] = from[k];
+            to[count[(from[k].head >> shift) & 0xFF]++] = from[k];
         }
         std::swap(from, to);
     }
@@ -304,7 +307,7 @@ Certificate<typename GraphReadAccess<G>::VertexProperty> compute_certificate(con
         {
             const auto run = std::span(records).subspan(run_begin, run_end - run_begin);
             const Color run_color = coloring[run.front().position];
-            if (run.size() >= 256 && heads_decide)
+            if (run.size() >= 64 && heads_decide)
             {
                 if (scratch.size() < run.size())
                 {
