@@ -37,10 +37,10 @@ struct PositionedGraph
     }
 };
 
-/// Maps vertex indices to positions: as they are where the vertices are
-/// 0 .. n-1, as those of the static graphs always are, through an array where
-/// the indices are compact enough, else through a hash map. An index that
-/// names no vertex fails like a checked look-up.
+/// Maps vertex indices to positions: unchanged where the vertices are
+/// 0 .. n-1 (as in every static graph), through an array where the indices
+/// are compact enough, else through a hash map. An index that names no
+/// vertex fails like a checked look-up.
 class VertexPositions
 {
 public:
