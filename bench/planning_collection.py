@@ -16,9 +16,11 @@ is not a test dependency. Without it the Fast Downward columns stay empty.
 Every task runs in a process of its own under --time-limit, so that a task
 that runs out of time or memory costs one row only. Generation stops at
 --max-states states; "same" says whether the lifted and the ground graph
-have the same numbers of states and transitions. Timings are wall-clock: run
-the whole script on fixed cores (for example `taskset -c 2 python ...`) on a
-machine that others share. Run:
+have the same numbers of states and transitions. Reading and grounding are
+timed by the wall clock; generations in processor seconds of the task's
+process, as Fast Downward times its search, so that time slices given to
+other processes on a shared core count for neither side. Run the whole script
+on fixed cores (for example `taskset -c 2 python ...`). Run:
     python bench/planning_collection.py FOLDER [--problems K] [--max-states N] [--time-limit S]
 """
 
@@ -64,10 +66,20 @@ def tasks_of(collection, num_problems):
             yield domain_file_of(problem), problem
 
 
+WARM_UP = pathlib.Path(__file__).resolve().parent.parent / "tests" / "python" / "pddl" / "gripper"
+
+
 def measure_library(domain_file, problem_file, max_states):
     """Runs in the task's own process; prints one JSON line of results."""
     import duvur
     from vurevoz._vurevoz import datasets
+
+    # The process's first generation pays for what runs once per process
+    # (first calls, first pages): both kinds generate a small task first, so
+    # that the kind timed first is not charged for it.
+    warm_up = duvur.LiftedPlanningTask.from_file(duvur.PlanningDomain.from_file(str(WARM_UP / "domain.pddl")), str(WARM_UP / "p1.pddl"))
+    datasets.generate_ground_state_graph(datasets.GroundTaskSearchContext(duvur.GroundSearchTask(duvur.ground(warm_up)), duvur.ExecutionContext()))
+    datasets.generate_lifted_state_graph(datasets.LiftedTaskSearchContext(duvur.LiftedSearchTask(warm_up), duvur.ExecutionContext()))
 
     result = {}
     start = time.perf_counter()
@@ -87,9 +99,9 @@ def measure_library(domain_file, problem_file, max_states):
         ("lifted", duvur.LiftedSearchTask(lifted), datasets.LiftedTaskSearchContext, datasets.generate_lifted_state_graph),
     ):
         context = make_context(task, duvur.ExecutionContext())
-        start = time.perf_counter()
+        start = time.process_time()
         graph = generate(context, options).get_forward_graph()
-        seconds = time.perf_counter() - start
+        seconds = time.process_time() - start
         shapes[kind] = (graph.get_num_vertices(), graph.get_num_edges())
         result[f"{kind} states"] = graph.get_num_vertices()
         result[f"{kind} gen s"] = seconds

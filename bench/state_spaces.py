@@ -12,8 +12,10 @@ folder that VUREVOZ_PDDL_SAMPLES names), also with an unreachable goal.
 Other builds of the package are measured in the same run with --build
 NAME=PYTHON (the interpreter of that build's environment): every round runs
 each task in each build once, in turn, in a process of its own; the fastest
-round counts. Run the whole script on one core (`taskset -c 3 python ...`)
-on a machine that others share.
+round counts. Generations are timed in processor seconds of the measuring
+process, as Fast Downward times its search: on a core that others share, time
+slices given to other processes count for neither side. Run the whole script
+on one core (`taskset -c 3 python ...`).
 
 Fast Downward (`pip install up-fast-downward`) and pyperplan (`pip install
 pyperplan`) are peers of the benchmark only; without them their columns stay
@@ -80,9 +82,9 @@ def measure(domain_file, problem_file, kind, repeat):
     for _ in range(repeat):
         context = make_context(task, duvur.ExecutionContext())
         resident_before = resident_bytes()
-        start = time.perf_counter()
+        start = time.process_time()
         graph = generate(context)
-        best = min(best, time.perf_counter() - start)
+        best = min(best, time.process_time() - start)
         forward = graph.get_forward_graph()
         if not result:
             growth = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024 - resident_before

@@ -6,12 +6,17 @@
 
 namespace qel::core
 {
-ApplicabilityIndex::ApplicabilityIndex(std::span<const std::span<const std::uint32_t>> positive_atoms, std::span<const std::uint64_t> typical_words)
+ApplicabilityIndex::ApplicabilityIndex(std::span<const std::span<const std::uint32_t>> positive_atoms,
+                                       std::span<const std::uint64_t> typical_words,
+                                       std::span<const std::uint32_t> group_of_atom)
 {
-    // Atoms ranked by how many actions need them, fewest first: each action
-    // tests its rarest atoms first, so that the tree branches early where
-    // states differ most. The actions in lexicographic order of their ranks,
-    // so that the actions of a subtree are a contiguous range.
+    // Atoms of small groups first (a flag, a robot's place among two, an
+    // empty hand: such an atom splits the actions in a few large parts, of
+    // which a state enters few), then by how many actions need them, fewest
+    // first: each action tests its rarest atoms first, so that the tree
+    // branches early where states differ most. The actions in lexicographic
+    // order of their ranks, so that the actions of a subtree are a
+    // contiguous range.
     std::vector<std::uint32_t> num_needing;
     for (const auto list : positive_atoms)
         for (const auto atom : list)
@@ -21,9 +26,19 @@ ApplicabilityIndex::ApplicabilityIndex(std::span<const std::span<const std::uint
             ++num_needing[atom];
         }
     m_num_words = static_cast<std::uint32_t>((num_needing.size() + 63) / 64);
+    std::vector<std::uint32_t> group_size;
+    for (std::uint32_t atom = 0; atom < num_needing.size(); ++atom)
+        if (num_needing[atom] != 0)
+        {
+            const auto group = group_of_atom[atom];
+            if (group >= group_size.size())
+                group_size.resize(group + 1, 0);
+            ++group_size[group];
+        }
+    const auto is_small = [&](std::uint32_t atom) { return num_needing[atom] != 0 && group_size[group_of_atom[atom]] <= max_small_group; };
     std::vector<std::uint32_t> atom_of_rank(num_needing.size());
     std::iota(atom_of_rank.begin(), atom_of_rank.end(), 0);
-    std::ranges::stable_sort(atom_of_rank, {}, [&](std::uint32_t atom) { return num_needing[atom]; });
+    std::ranges::stable_sort(atom_of_rank, {}, [&](std::uint32_t atom) { return std::pair(!is_small(atom), num_needing[atom]); });
     std::vector<std::uint32_t> rank_of_atom(num_needing.size());
     for (std::uint32_t rank = 0; rank < atom_of_rank.size(); ++rank)
         rank_of_atom[atom_of_rank[rank]] = rank;

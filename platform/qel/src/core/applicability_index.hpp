@@ -28,8 +28,11 @@ public:
     /// The positive fluent precondition atoms of each action, by position;
     /// `typical_words` are the fluent words of a state like those the index
     /// will see (the initial state), from which each node chooses how to
-    /// find its branches.
-    ApplicabilityIndex(std::span<const std::span<const std::uint32_t>> positive_atoms, std::span<const std::uint64_t> typical_words);
+    /// find its branches; `group_of_atom` gives each atom's group (its
+    /// predicate), for every atom an action needs.
+    ApplicabilityIndex(std::span<const std::span<const std::uint32_t>> positive_atoms,
+                       std::span<const std::uint64_t> typical_words,
+                       std::span<const std::uint32_t> group_of_atom);
 
     /// Words any node reads: `select` reads `words[0, num_words())`.
     std::uint32_t num_words() const { return m_num_words; }
@@ -126,6 +129,9 @@ private:
         std::uint32_t first_required;
         std::uint32_t end_required;
     };
+
+    /// Groups of at most this many needed atoms come first.
+    static constexpr std::uint32_t max_small_group = 2;
 
     /// Subtrees of at most this many actions end in their root.
     static constexpr std::uint32_t max_bucket = 4;

@@ -228,7 +228,10 @@ void ground(TaskLayer& layer)
         grounding.flat_actions.add(layer, action, FlatActions::Decided::POSITIVE_FLUENT, &reachable);
         positive_atoms.emplace_back(layer.action(action).precondition.positive[fluent]);
     }
-    grounding.applicability = ApplicabilityIndex(positive_atoms, layer.initial_state().fluent_atoms.get_words());
+    std::vector<std::uint32_t> predicate_of_atom;
+    for (std::uint32_t atom = 0; atom < layer.atoms(PredicateKind::FLUENT).size(); ++atom)
+        predicate_of_atom.push_back(layer.atoms(PredicateKind::FLUENT).row(atom).symbol);
+    grounding.applicability = ApplicabilityIndex(positive_atoms, layer.initial_state().fluent_atoms.get_words(), predicate_of_atom);
     grounding.flat_axioms = FlatAxioms::compile(layer, grounding.axioms_by_stratum);
     layer.set_grounding(std::move(grounding));
     layer.records().publish_ground_task(layer);

@@ -48,6 +48,79 @@ void widen_for(StateKeys& keys, const StateData& data)
     keys.widen(static_cast<std::uint32_t>(num_words), static_cast<std::uint32_t>(num_values));
 }
 
+/// The successors of one state, keyed and hashed before their look-ups, so
+/// that the table slots those look-ups read load meanwhile.
+struct SuccessorBatch
+{
+    static constexpr std::uint32_t none = 0xFFFFFFFF;
+
+    std::uint32_t state = none;  ///< whose successors these are
+    std::uint32_t stride = 0;    ///< of the keys
+    std::vector<std::uint64_t> keys;
+    std::vector<std::uint64_t> hashes;
+    std::vector<Transition> transitions;  ///< successors not yet looked up
+};
+
+/// Sets the scratch's fluent words to those of state number `state`, and its
+/// derived words to those the flat axioms derive, where the grounding has
+/// such axioms or none; false where the derived words are left for the
+/// general evaluation of the axioms.
+bool load_words(const StateKeys& keys, const core::Grounding& grounding, core::GroundScratch& scratch, std::uint32_t state)
+{
+    const auto key = keys.key(state);
+    const auto& actions = grounding.flat_actions;
+    scratch.fluent.assign(std::max<std::size_t>(keys.num_words(), grounding.num_fluent_words()), 0);
+    std::copy_n(key.begin(), keys.num_words(), scratch.fluent.begin());
+    if (grounding.axioms.empty())
+        scratch.derived.assign(actions.num_derived_words(), 0);
+    else if (grounding.flat_axioms)
+    {
+        scratch.derived.assign(std::max(grounding.flat_axioms->num_derived_words(), actions.num_derived_words()), 0);
+        grounding.flat_axioms->evaluate(scratch.fluent.data(), scratch.derived.data(), scratch.axioms);
+    }
+    else
+        return false;
+    return true;
+}
+
+/// Fills `batch` with the successors of state number `state` by the compiled
+/// actions, none of which may be general, where the grounding's axioms are
+/// flat or none, and asks for the table slots of their keys. The keys must
+/// be as wide as the actions write.
+void compute_flat_successors(const StateKeys& keys,
+                             const core::TaskLayer& layer,
+                             const core::Grounding& grounding,
+                             core::GroundScratch& scratch,
+                             std::vector<const core::FlatActions::Effect*>& adds,
+                             std::uint32_t state,
+                             SuccessorBatch& batch)
+{
+    // Marked as the state's only once complete.
+    batch.state = SuccessorBatch::none;
+    const auto& actions = grounding.flat_actions;
+    const auto stride = keys.stride();
+    const auto source_key = keys.key(state);
+    load_words(keys, grounding, scratch, state);
+    // Only general actions read the contents, and there are none.
+    core::applicable_positions(layer, grounding, scratch, []() -> const StateData& { throw std::logic_error("a compiled action reads the state's contents"); });
+    const auto& positions = scratch.positions;
+    batch.stride = stride;
+    batch.keys.resize(std::size_t { stride } * positions.size());
+    batch.hashes.resize(positions.size());
+    batch.transitions.clear();
+    for (std::size_t i = 0; i < positions.size(); ++i)
+    {
+        const auto& action = actions[positions[i]];
+        auto* key = batch.keys.data() + i * stride;
+        std::copy(source_key.begin(), source_key.end(), key);
+        actions.apply(action, scratch.fluent.data(), scratch.derived.data(), key, adds);
+        batch.hashes[i] = StateKeys::hash(std::span(key, stride));
+        keys.prefetch(batch.hashes[i]);
+        batch.transitions.push_back(Transition { action.action, 0, action.cost });
+    }
+    batch.state = state;
+}
+
 /// Writes the key of the contents, which the keys' width holds, into `key`.
 void write_key(const StateKeys& keys, const StateData& data, std::uint64_t* key)
 {
@@ -89,8 +162,15 @@ struct StateRepository<T>::Storage
     UnpackedState<T> source;
     core::GroundScratch ground;
     std::vector<const core::FlatActions::Effect*> adds;
-    std::vector<std::uint64_t> successor_keys;
-    std::vector<std::uint64_t> successor_key_hashes;
+    SuccessorBatch batch;
+    // Where states are expanded in the order of their numbers (as a
+    // breadth-first expansion from a new repository does), an expansion by
+    // compiled actions also computes the next state's successors, whose table
+    // slots then load until that state is expanded. Guesses that missed
+    // against those that hit, to stop guessing where the order differs.
+    SuccessorBatch next;
+    std::uint64_t next_hits = 0;
+    std::uint64_t next_misses = 0;
 };
 
 template<typename T>
@@ -195,6 +275,40 @@ void StateRepository<T>::get_or_create_transitions(std::uint32_t state, std::vec
     require_registered(state, storage.keys.size());
     transitions.clear();
     auto& layer = *m_task->get_layer();
+    auto& keys = storage.keys;
+    auto& batch = storage.batch;
+    auto& scratch = storage.ground;
+    if constexpr (std::is_same_v<T, GroundTag>)
+    {
+        const auto& grounding = core::grounding_of(layer);
+        const auto& actions = grounding.flat_actions;
+        keys.widen(actions.num_fluent_words(), actions.num_values());
+        if (!actions.has_general() && (grounding.axioms.empty() || grounding.flat_axioms))
+        {
+            auto& next = storage.next;
+            if (next.state == state && next.stride == keys.stride())
+            {
+                std::swap(batch, next);
+                ++storage.next_hits;
+            }
+            else
+            {
+                if (next.state != SuccessorBatch::none)
+                    ++storage.next_misses;
+                compute_flat_successors(keys, layer, grounding, scratch, storage.adds, state, batch);
+            }
+            next.state = SuccessorBatch::none;
+            // The keys the slots name load while the next state's successors are computed.
+            for (const auto key_hash : batch.hashes)
+                keys.prefetch_key(key_hash);
+            if (state + 1 < keys.size() && 8 * storage.next_misses <= storage.next_hits + 32)
+                compute_flat_successors(keys, layer, grounding, scratch, storage.adds, state + 1, next);
+            transitions = batch.transitions;
+            for (std::size_t i = 0; i < transitions.size(); ++i)
+                transitions[i].successor = register_key(std::span(batch.keys.data() + i * batch.stride, batch.stride), batch.hashes[i]);
+            return;
+        }
+    }
     // The source's contents, unpacked once where a general action or the
     // matcher needs them; not kept, as expanded states are mostly never read.
     bool has_source = false;
@@ -206,24 +320,11 @@ void StateRepository<T>::get_or_create_transitions(std::uint32_t state, std::vec
         return storage.source;
     };
     const core::FlatActions* actions = nullptr;
-    auto& scratch = storage.ground;
-    auto& keys = storage.keys;
     if constexpr (std::is_same_v<T, GroundTag>)
     {
         const auto& grounding = core::grounding_of(layer);
         actions = &grounding.flat_actions;
-        keys.widen(actions->num_fluent_words(), actions->num_values());
-        const auto key = keys.key(state);
-        scratch.fluent.assign(std::max<std::size_t>(keys.num_words(), grounding.num_fluent_words()), 0);
-        std::copy_n(key.begin(), keys.num_words(), scratch.fluent.begin());
-        if (grounding.axioms.empty())
-            scratch.derived.assign(actions->num_derived_words(), 0);
-        else if (grounding.flat_axioms)
-        {
-            scratch.derived.assign(std::max(grounding.flat_axioms->num_derived_words(), actions->num_derived_words()), 0);
-            grounding.flat_axioms->evaluate(scratch.fluent.data(), scratch.derived.data(), scratch.axioms);
-        }
-        else
+        if (!load_words(keys, grounding, scratch, state))
             core::padded_words(source().derived_atoms, actions->num_derived_words(), scratch.derived);
         core::applicable_positions(layer, grounding, scratch, source);
     }
@@ -245,12 +346,12 @@ void StateRepository<T>::get_or_create_transitions(std::uint32_t state, std::vec
     const auto stride = keys.stride();
     const auto source_key = keys.key(state);
     const auto& positions = scratch.positions;
-    storage.successor_keys.resize(std::size_t { stride } * positions.size());
-    storage.successor_key_hashes.resize(positions.size());
+    batch.keys.resize(std::size_t { stride } * positions.size());
+    batch.hashes.resize(positions.size());
     for (std::size_t i = 0; i < positions.size(); ++i)
     {
         const auto& action = (*actions)[positions[i]];
-        auto* key = storage.successor_keys.data() + i * stride;
+        auto* key = batch.keys.data() + i * stride;
         double cost = action.cost;
         if (action.general)
         {
@@ -265,15 +366,15 @@ void StateRepository<T>::get_or_create_transitions(std::uint32_t state, std::vec
             std::copy(source_key.begin(), source_key.end(), key);
             actions->apply(action, scratch.fluent.data(), scratch.derived.data(), key, storage.adds);
         }
-        storage.successor_key_hashes[i] = StateKeys::hash(std::span(key, stride));
-        keys.prefetch(storage.successor_key_hashes[i]);
+        batch.hashes[i] = StateKeys::hash(std::span(key, stride));
+        keys.prefetch(batch.hashes[i]);
         transitions.push_back(Transition { action.action, 0, cost });
     }
     // Then the keys those slots name, while the slots of later keys load.
-    for (const auto key_hash : storage.successor_key_hashes)
+    for (const auto key_hash : batch.hashes)
         keys.prefetch_key(key_hash);
     for (std::size_t i = 0; i < positions.size(); ++i)
-        transitions[i].successor = register_key(std::span(storage.successor_keys.data() + i * stride, stride), storage.successor_key_hashes[i]);
+        transitions[i].successor = register_key(std::span(batch.keys.data() + i * stride, stride), batch.hashes[i]);
 }
 
 template<typename T>
