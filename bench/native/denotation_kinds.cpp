@@ -5,12 +5,13 @@
 //
 // The engine side runs the kind function as evaluation does (its working
 // denotation from the builder, each child looked up in per-state caches that
-// already hold it, the dispatch on the category record) but interns nothing;
+// already hold it, the dispatch on the kind the builder remembers) but interns nothing;
 // the loop side computes the same words from copies of the children's words
 // into a vector of its own. Both results are compared word by word.
 //
 // Built with the native tests (VUREVOZ_BUILD_TESTS=ON), never run by ctest:
-//     build/package/bench/bench_denotation_kinds [--seconds S]
+//     build/package/bench/bench_denotation_kinds [--seconds S] [--objects N]
+// (--objects: only the states of N objects, for profiling one size).
 
 #include "kr/dl/semantics/cached_engine.hpp"
 #include "qel/formalism/planning/planning_domain.hpp"
@@ -264,14 +265,26 @@ Run engine_kind(Setting& setting, const std::string& text)
 int main(int argc, char** argv)
 {
     double seconds = 0.2;
-    if (argc == 3 && std::strcmp(argv[1], "--seconds") == 0)
+    std::uint32_t only = 0;
+    for (int k = 1; k + 1 < argc; k += 2)
     {
-        seconds = std::atof(argv[2]);
+        if (std::strcmp(argv[k], "--seconds") == 0)
+        {
+            seconds = std::atof(argv[k + 1]);
+        }
+        else if (std::strcmp(argv[k], "--objects") == 0)
+        {
+            only = static_cast<std::uint32_t>(std::atoi(argv[k + 1]));
+        }
     }
     fmt::print("{:<20} {:>7} {:>16} {:>16} {:>7}\n", "kind", "objects", "engine ns/eval", "loop ns/eval", "ratio");
     bool agree = true;
     for (const std::uint32_t n : { 64U, 1024U, 10000U })
     {
+        if (only != 0 && n != only)
+        {
+            continue;
+        }
         Setting setting(n);
         for (const auto& item : cases)
         {

@@ -9,7 +9,8 @@
 // the interning of the root) against the bare operation. Also counts heap
 // allocations per evaluation once the builder's pools are warm (a global
 // operator new counter). Built with the native tests; run
-//     build/package/bench/uns_evaluation_bench
+//     build/package/bench/uns_evaluation_bench [--objects N]
+// (--objects: only the tasks of N objects, for profiling one size).
 
 #include "kr/dl/uns/evaluate.hpp"
 #include "kr/dl/uns/saturating_arithmetic.hpp"
@@ -25,6 +26,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -318,11 +320,20 @@ std::vector<std::string> classifier_booleans(std::uint32_t n)
 }
 }
 
-int main()
+int main(int argc, char** argv)
 {
+    std::uint32_t only = 0;
+    if (argc == 3 && std::strcmp(argv[1], "--objects") == 0)
+    {
+        only = static_cast<std::uint32_t>(std::atoi(argv[2]));
+    }
     std::printf("%-26s%8s%14s%14s%10s%12s\n", "kind", "n", "engine us", "plain us", "ratio", "allocs/eval");
     for (const std::uint32_t n : { 64u, 1024u, 10000u })
     {
+        if (only != 0 && n != only)
+        {
+            continue;
+        }
         LineTask task(n);
         PlainLine plain(n);
         const auto role_count = task.parse<NumericalTag>("(n_count (r_atomic_state \"on\"))");

@@ -37,16 +37,22 @@ struct PositionedGraph
     }
 };
 
-/// Maps vertex indices to positions: through an array where the indices are
-/// compact enough, as those of the static graphs always are, else through a
-/// hash map. An index that names no vertex fails like a checked look-up.
+/// Maps vertex indices to positions: unchanged where the vertices are
+/// 0 .. n-1 (as in every static graph), through an array where the indices
+/// are compact enough, else through a hash map. An index that names no
+/// vertex fails like a checked look-up.
 class VertexPositions
 {
 public:
+    /// `vertices` ascending, without repeats.
     explicit VertexPositions(const std::vector<std::uint32_t>& vertices)
     {
         const std::uint64_t bound = vertices.empty() ? 0 : std::uint64_t { vertices.back() } + 1;
-        if (fits_index_array(bound, vertices.size()))
+        if (bound == vertices.size())
+        {
+            m_identity_bound = bound;
+        }
+        else if (fits_index_array(bound, vertices.size()))
         {
             m_dense.assign(bound, no_position);
             for (std::uint32_t position = 0; position < vertices.size(); ++position)
@@ -66,6 +72,14 @@ public:
 
     std::uint32_t at(std::uint32_t vertex) const
     {
+        if (m_identity_bound != no_identity)
+        {
+            if (vertex >= m_identity_bound)
+            {
+                zub::throw_missing_key();
+            }
+            return vertex;
+        }
         if (m_sparse.empty())
         {
             if (vertex >= m_dense.size() || m_dense[vertex] == no_position)
@@ -79,6 +93,10 @@ public:
 
 private:
     static constexpr std::uint32_t no_position = 0xFFFFFFFF;
+    static constexpr std::uint64_t no_identity = UINT64_MAX;
+
+    /// n where the vertices are 0 .. n-1, else `no_identity`.
+    std::uint64_t m_identity_bound = no_identity;
 
     std::vector<std::uint32_t> m_dense;
     boost::unordered_flat_map<std::uint32_t, std::uint32_t, zub::Hash<std::uint32_t>> m_sparse;

@@ -63,11 +63,17 @@ struct HeadPacking
         std::uint64_t head = 0;
         if constexpr (std::is_same_v<std::remove_cvref_t<decltype(*std::ranges::begin(neighbors))>, Color>)
         {
-            const auto size = static_cast<std::uint64_t>(std::ranges::size(neighbors));
+            const auto taken = std::min(static_cast<std::uint64_t>(std::ranges::size(neighbors)), count);
             const auto first = std::ranges::begin(neighbors);
-            for (std::uint64_t k = 0; k < count; ++k)
+            for (std::uint64_t k = 0; k < taken; ++k)
             {
-                head = (head << width) | (k < size ? std::uint64_t { first[k] } + 1 : 0);
+                head = (head << width) | (std::uint64_t { first[k] } + 1);
+            }
+            // The empty fields past the range's end, in one shift (below 64
+            // bits, as at least one field is taken).
+            if (taken != 0)
+            {
+                head <<= width * (count - taken);
             }
         }
         return head;

@@ -5,6 +5,7 @@
 #include "graphs/copy_indices.hpp"
 #include "graphs/dot.hpp"
 #include "graphs/edge_cycle.hpp"
+#include "graphs/python/container_additions.hpp"
 #include "graphs/python/index_iterators.hpp"
 #include "graphs/python/property_crossing.hpp"
 
@@ -34,13 +35,6 @@ using VertexCrossing = PropertyCrossing<typename G::VertexProperty>;
 
 template<typename G>
 using EdgeCrossing = PropertyCrossing<typename G::EdgeProperty>;
-
-/// The container behind the core's pointer.
-template<typename G>
-G& graph(void* erased) noexcept
-{
-    return *static_cast<G*>(erased);
-}
 
 template<typename G>
 std::string dot_text(const void* graph)
@@ -167,26 +161,10 @@ template<typename G>
 void bind_additions(nb::handle cls)
 {
     const auto& type = typeid(G);
-    zub::python::bind_add_value(
-        cls, type, "add_vertex", "property", VertexCrossing<G>::erased(), +[](void* g, const void* property) { return graph<G>(g).add_vertex(VertexCrossing<G>::from_erased(property)); });
-    zub::python::bind_add_at<EdgeIndex>(cls,
-                             type,
-                             "add_directed_edge",
-                             "source",
-                             "target",
-                             "property",
-                             EdgeCrossing<G>::erased(),
-                             +[](void* g, VertexIndex source, VertexIndex target, const void* property)
-                             { return graph<G>(g).add_directed_edge(source, target, EdgeCrossing<G>::from_erased(property)); });
-    zub::python::bind_add_at<std::pair<EdgeIndex, EdgeIndex>>(cls,
-                                                   type,
-                                                   "add_undirected_edge",
-                                                   "lhs",
-                                                   "rhs",
-                                                   "property",
-                                                   EdgeCrossing<G>::erased(),
-                                                   +[](void* g, VertexIndex lhs, VertexIndex rhs, const void* property)
-                                                   { return graph<G>(g).add_undirected_edge(lhs, rhs, EdgeCrossing<G>::from_erased(property)); });
+    zub::python::bind_add_value(cls, type, "add_vertex", "property", VertexCrossing<G>::erased(), &add_vertex_entry<G>);
+    zub::python::bind_add_at<EdgeIndex>(cls, type, "add_directed_edge", "source", "target", "property", EdgeCrossing<G>::erased(), &add_directed_edge_entry<G>);
+    zub::python::bind_add_at<std::pair<EdgeIndex, EdgeIndex>>(
+        cls, type, "add_undirected_edge", "lhs", "rhs", "property", EdgeCrossing<G>::erased(), &add_undirected_edge_entry<G>);
 }
 
 /// Removal and membership of the dynamic graph.

@@ -3,6 +3,7 @@
 #include "foundation/record_pool.hpp"
 #include "kr/dl/semantics/denotation_words.hpp"
 #include "kr/dl/semantics/denotations.hpp"
+#include "kr/dl/semantics/resolved_kinds.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -94,7 +95,8 @@ inline ConstRoleRows role_rows(const PooledDenotation<RoleTag>& denotation) noex
 /// The pools of working values and keys that evaluation borrows, so that it
 /// allocates nothing once they have grown to what a constructor needs. Pools
 /// serve last in, first out and only grow; everything goes with the builder.
-/// One evaluation at a time may use a builder; nothing locks. Neither copied
+/// It also remembers the kinds of the constructors evaluated through it
+/// (`ResolvedKinds`). One evaluation at a time may use a builder; nothing locks. Neither copied
 /// nor moved.
 class Builder
 {
@@ -168,6 +170,10 @@ public:
         return denotation;
     }
 
+    /// The kinds of the category records evaluation resolved through this
+    /// builder in the constructor repositories it served last.
+    ResolvedKinds& resolved_kinds() noexcept { return m_resolved_kinds; }
+
     /// A key of category C with index MAX and every field 0.
     template<typename C>
     zub::PooledRecord<DenotationKey<C>> acquire_key()
@@ -186,6 +192,7 @@ private:
                zub::RecordPool<DenotationKey<ConceptTag>>,
                zub::RecordPool<DenotationKey<RoleTag>>>
         m_pools;
+    ResolvedKinds m_resolved_kinds;
 };
 
 }

@@ -171,6 +171,44 @@ inline void set_if_below_size(zub::BitsetSpan bits, std::uint64_t bit) noexcept
     }
 }
 
+/// Sets bits of words one by one, or-ing the bits of consecutive calls that
+/// fall into one word in a register and writing that word once the bits move
+/// to another word (and at `flush`): bits set in ascending order write each
+/// word once, not once per bit, and never wait for the word's last write.
+/// Until `flush` the words may lack bits set through the accumulator, so
+/// nothing else may read or write them in between.
+class WordAccumulator
+{
+public:
+    explicit WordAccumulator(std::uint32_t* words) noexcept : m_words(words) {}
+
+    /// Sets bit `bit` (below 32) of word `word`.
+    [[gnu::always_inline]] void set(std::uint64_t word, std::uint32_t bit) noexcept
+    {
+        if (word != m_word)
+        {
+            flush();
+            m_word = word;
+        }
+        m_pending |= std::uint32_t { 1 } << bit;
+    }
+
+    /// Writes the bits not yet written.
+    void flush() noexcept
+    {
+        if (m_pending != 0)
+        {
+            m_words[m_word] |= m_pending;
+            m_pending = 0;
+        }
+    }
+
+private:
+    std::uint32_t* m_words;
+    std::uint64_t m_word = 0;
+    std::uint32_t m_pending = 0;
+};
+
 /// Whether any of the words has a bit set.
 inline bool any_set(std::span<const std::uint32_t> words) noexcept
 {

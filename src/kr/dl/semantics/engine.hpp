@@ -1,7 +1,8 @@
 #pragma once
 
 // The evaluation engine, generic over the family and the state tag: the
-// dispatch from a category record to its kind's function, the interning of
+// dispatch from a category record to its kind's function, run on the kind
+// record (both looked up once per builder and remembered), the interning of
 // results and the plain entry `evaluate`. A family with kinds of its own adds
 // `evaluate_kind` overloads for them in this namespace (found through the
 // frame's namespace when the dispatch is instantiated) and, if its
@@ -15,16 +16,77 @@
 #include "kr/dl/semantics/frame.hpp"
 #include "kr/dl/semantics/state_layer.hpp"
 
+#include <cstdint>
 #include <type_traits>
 #include <utility>
 
 namespace talvo::kr::dl::semantics
 {
 
+namespace detail
+{
+/// Runs the function of the kind whose position among `Kind, Rest...` (the
+/// indices of the kinds) is `alternative` on the kind record `record`.
+template<typename F, typename C, typename Frame, typename Kind, typename... Rest>
+[[gnu::always_inline]] inline PooledDenotation<C> run_resolved_kind(const BasicConstructorRepository<F>& repository, std::uint8_t alternative, const void* record, const Frame& frame)
+{
+    if constexpr (sizeof...(Rest) != 0)
+    {
+        if (alternative != 0)
+        {
+            return run_resolved_kind<F, C, Frame, Rest...>(repository, static_cast<std::uint8_t>(alternative - 1), record, frame);
+        }
+    }
+    return evaluate_kind(repository, *static_cast<const zub::Data<typename Kind::Tag>*>(record), frame);
+}
+
+/// `run_resolved_kind` over the alternatives of a category record's variant.
+template<typename Variant>
+struct ResolvedDispatch;
+template<typename... Kinds>
+struct ResolvedDispatch<zub::Variant<Kinds...>>
+{
+    template<typename F, typename C, typename Frame>
+    [[gnu::always_inline]] static PooledDenotation<C> run(const BasicConstructorRepository<F>& repository, ResolvedKind resolved, const Frame& frame)
+    {
+        return run_resolved_kind<F, C, Frame, Kinds...>(repository, static_cast<std::uint8_t>(resolved.alternative - 1), resolved.record, frame);
+    }
+};
+
+/// The first evaluation of a constructor through a builder: its category
+/// record and kind record looked up (and their errors raised), both
+/// remembered, its kind's function run on the kind record.
+template<typename F, typename C, typename Frame>
+[[gnu::noinline]] PooledDenotation<C> resolve_and_compute(const BasicConstructorRepository<F>& repository,
+                                                          zub::Index<Constructor<F, C>> index,
+                                                          const Frame& frame)
+{
+    const auto& variant = repository[index].variant;
+    return variant.apply(
+        [&](const auto& kind)
+        {
+            const auto& record = repository[kind];
+            auto& kinds = frame.context().builder.resolved_kinds().template of<C>(repository);
+            if (kinds.size() <= index.value)
+            {
+                kinds.resize(index.value + std::uint64_t { 1 });
+            }
+            kinds[index.value] = ResolvedKind { &record, static_cast<std::uint8_t>(variant.index() + 1) };
+            return evaluate_kind(repository, record, frame);
+        });
+}
+}
+
 template<typename F, typename C, typename Frame>
 PooledDenotation<C> compute_denotation(const BasicConstructorRepository<F>& repository, zub::Index<Constructor<F, C>> index, const Frame& frame)
 {
-    return repository[index].variant.apply([&](const auto& kind) { return evaluate_kind(repository, kind, frame); });
+    const auto& kinds = frame.context().builder.resolved_kinds().template of<C>(repository);
+    if (index.value < kinds.size() && kinds[index.value].alternative != 0)
+    {
+        using Variant = std::remove_cvref_t<decltype(repository[index].variant)>;
+        return detail::ResolvedDispatch<Variant>::template run<F, C>(repository, kinds[index.value], frame);
+    }
+    return detail::resolve_and_compute(repository, index, frame);
 }
 
 /// Interns the value of a working denotation into `repository` (concept and

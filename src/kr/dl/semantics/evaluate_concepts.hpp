@@ -1,9 +1,10 @@
 #pragma once
 
 // The kind functions of the Base concept kinds, for every family that has
-// them and every frame. Each takes its own working concept from the frame,
-// looks its record up, obtains its children in field order, and fills its
-// result; children go back when the function returns or throws.
+// them and every frame. Each receives its kind record (the engine looked it
+// up), takes its own working concept from the frame, obtains its children in
+// field order, and fills its result; children go back when the function
+// returns or throws.
 
 #include "kr/dl/semantics/frame.hpp"
 
@@ -92,19 +93,17 @@ concept RowTestTag = requires { RowTest<K> {}; };
 
 /// The empty set.
 template<typename F, typename Frame>
-PooledDenotation<ConceptTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Concept<F, BotTag>> index, const Frame& frame)
+PooledDenotation<ConceptTag> evaluate_kind(const BasicConstructorRepository<F>&, const zub::Data<Concept<F, BotTag>>&, const Frame& frame)
 {
     auto result = frame.template acquire<ConceptTag>();
-    static_cast<void>(repository[index]);
     return result;
 }
 
 /// All objects.
 template<typename F, typename Frame>
-PooledDenotation<ConceptTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Concept<F, TopTag>> index, const Frame& frame)
+PooledDenotation<ConceptTag> evaluate_kind(const BasicConstructorRepository<F>&, const zub::Data<Concept<F, TopTag>>&, const Frame& frame)
 {
     auto result = frame.template acquire<ConceptTag>();
-    static_cast<void>(repository[index]);
     fill(result->bits());
     return result;
 }
@@ -114,20 +113,21 @@ PooledDenotation<ConceptTag> evaluate_kind(const BasicConstructorRepository<F>& 
 /// false. Atomic goal kinds: the objects at argument 0 of the goal's atoms of
 /// the predicate with the record's polarity, never complemented.
 template<typename F, AtomicKindTag K, typename Frame>
-PooledDenotation<ConceptTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Concept<F, K>> index, const Frame& frame)
+PooledDenotation<ConceptTag> evaluate_kind(const BasicConstructorRepository<F>&, const zub::Data<Concept<F, K>>& record, const Frame& frame)
 {
     using Kind = AtomicKind<K>;
     auto result = frame.template acquire<ConceptTag>();
-    const auto& record = repository[index];
     auto bits = result->bits();
+    WordAccumulator words(bits.data());
     Kind::for_each_atom(frame,
                         record.predicate,
                         record.polarity,
                         [&](std::span<const std::uint32_t> objects)
                         {
-                            add_first_argument(bits, objects);
+                            add_first_argument(bits, words, objects);
                             return true;
                         });
+    words.flush();
     if (Kind::complements && !record.polarity)
     {
         bits.flip();
@@ -139,9 +139,8 @@ PooledDenotation<ConceptTag> evaluate_kind(const BasicConstructorRepository<F>& 
 /// Computed in one pass over the children's words into a working concept
 /// whose words are not cleared first.
 template<typename F, SetOperationTag K, typename Frame>
-PooledDenotation<ConceptTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Concept<F, K>> index, const Frame& frame)
+PooledDenotation<ConceptTag> evaluate_kind(const BasicConstructorRepository<F>& repository, const zub::Data<Concept<F, K>>& record, const Frame& frame)
 {
-    const auto& record = repository[index];
     const auto lhs = frame.child(repository, record.lhs);
     const auto rhs = frame.child(repository, record.rhs);
     auto result = frame.template acquire_for_overwrite<ConceptTag>();
@@ -151,9 +150,9 @@ PooledDenotation<ConceptTag> evaluate_kind(const BasicConstructorRepository<F>& 
 
 /// Every object not in the argument, in one pass.
 template<typename F, typename Frame>
-PooledDenotation<ConceptTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Concept<F, NegationTag>> index, const Frame& frame)
+PooledDenotation<ConceptTag> evaluate_kind(const BasicConstructorRepository<F>& repository, const zub::Data<Concept<F, NegationTag>>& record, const Frame& frame)
 {
-    const auto arg = frame.child(repository, repository[index].arg);
+    const auto arg = frame.child(repository, record.arg);
     auto result = frame.template acquire_for_overwrite<ConceptTag>();
     complement_into(result->bits(), concept_bits(arg));
     return result;
@@ -163,10 +162,9 @@ PooledDenotation<ConceptTag> evaluate_kind(const BasicConstructorRepository<F>& 
 /// concept (value restriction, existential quantification) or a role, whose
 /// row a is taken (role value map, agreement).
 template<typename F, RowTestTag K, typename Frame>
-PooledDenotation<ConceptTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Concept<F, K>> index, const Frame& frame)
+PooledDenotation<ConceptTag> evaluate_kind(const BasicConstructorRepository<F>& repository, const zub::Data<Concept<F, K>>& record, const Frame& frame)
 {
     auto result = frame.template acquire<ConceptTag>();
-    const auto& record = repository[index];
     const auto lhs = frame.child(repository, record.lhs);
     const auto rhs = frame.child(repository, record.rhs);
     const auto rows = role_rows(lhs);
@@ -187,10 +185,9 @@ PooledDenotation<ConceptTag> evaluate_kind(const BasicConstructorRepository<F>& 
 /// compares with the bound `n` as the kind says}.
 template<typename F, typename K, typename Frame>
     requires requires { CountBound<K>::holds(0, 0); }
-PooledDenotation<ConceptTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Concept<F, K>> index, const Frame& frame)
+PooledDenotation<ConceptTag> evaluate_kind(const BasicConstructorRepository<F>& repository, const zub::Data<Concept<F, K>>& record, const Frame& frame)
 {
     auto result = frame.template acquire<ConceptTag>();
-    const auto& record = repository[index];
     const auto role = frame.child(repository, record.role);
     const auto rows = role_rows(role);
     if constexpr (is_qualified_v<K>)
@@ -225,10 +222,9 @@ PooledDenotation<ConceptTag> evaluate_kind(const BasicConstructorRepository<F>& 
 /// object at or above n is no object of the state's task, lies in no row and
 /// so makes the result empty.
 template<typename F, typename Frame>
-PooledDenotation<ConceptTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Concept<F, RoleFillersTag>> index, const Frame& frame)
+PooledDenotation<ConceptTag> evaluate_kind(const BasicConstructorRepository<F>& repository, const zub::Data<Concept<F, RoleFillersTag>>& record, const Frame& frame)
 {
     auto result = frame.template acquire<ConceptTag>();
-    const auto& record = repository[index];
     const auto role = frame.child(repository, record.role);
     if (frame.object_count() == 0)
     {
@@ -255,10 +251,10 @@ PooledDenotation<ConceptTag> evaluate_kind(const BasicConstructorRepository<F>& 
 /// The objects of the list; a repeated object counts once, objects at or
 /// above n are ignored.
 template<typename F, typename Frame>
-PooledDenotation<ConceptTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Concept<F, OneOfTag>> index, const Frame& frame)
+PooledDenotation<ConceptTag> evaluate_kind(const BasicConstructorRepository<F>& repository, const zub::Data<Concept<F, OneOfTag>>& record, const Frame& frame)
 {
     auto result = frame.template acquire<ConceptTag>();
-    for (const auto object : repository[index].objects)
+    for (const auto object : record.objects)
     {
         require_object(repository, object);
         set_if_below_size(result->bits(), object.value);
@@ -268,10 +264,10 @@ PooledDenotation<ConceptTag> evaluate_kind(const BasicConstructorRepository<F>& 
 
 /// The one object, or nothing when it lies at or above n.
 template<typename F, typename Frame>
-PooledDenotation<ConceptTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Concept<F, NominalTag>> index, const Frame& frame)
+PooledDenotation<ConceptTag> evaluate_kind(const BasicConstructorRepository<F>& repository, const zub::Data<Concept<F, NominalTag>>& record, const Frame& frame)
 {
     auto result = frame.template acquire<ConceptTag>();
-    const auto object = repository[index].object;
+    const auto object = record.object;
     require_object(repository, object);
     set_if_below_size(result->bits(), object.value);
     return result;

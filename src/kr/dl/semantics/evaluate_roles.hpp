@@ -1,10 +1,10 @@
 #pragma once
 
 // The kind functions of the Base role kinds, for every family that has them
-// and every frame. Each takes its own working role (n rows of ceil(n/32)
-// words) from the frame, looks its record up, obtains its children in field
-// order, and fills its result; children go back when the function returns
-// or throws.
+// and every frame. Each receives its kind record (the engine looked it up),
+// takes its own working role (n rows of ceil(n/32) words) from the frame,
+// obtains its children in field order, and fills its result; children go
+// back when the function returns or throws.
 
 #include "kr/dl/semantics/frame.hpp"
 
@@ -16,10 +16,9 @@ namespace talvo::kr::dl::semantics
 
 /// Every pair.
 template<typename F, typename Frame>
-PooledDenotation<RoleTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Role<F, UniversalTag>> index, const Frame& frame)
+PooledDenotation<RoleTag> evaluate_kind(const BasicConstructorRepository<F>&, const zub::Data<Role<F, UniversalTag>>&, const Frame& frame)
 {
     auto result = frame.template acquire<RoleTag>();
-    static_cast<void>(repository[index]);
     const auto rows = result->rows();
     for (std::uint64_t a = 0; a < rows.size(); ++a)
     {
@@ -33,11 +32,10 @@ PooledDenotation<RoleTag> evaluate_kind(const BasicConstructorRepository<F>& rep
 /// polarity false. Atomic goal kinds: the pairs of the goal's atoms of the
 /// predicate with the record's polarity, never complemented.
 template<typename F, AtomicKindTag K, typename Frame>
-PooledDenotation<RoleTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Role<F, K>> index, const Frame& frame)
+PooledDenotation<RoleTag> evaluate_kind(const BasicConstructorRepository<F>&, const zub::Data<Role<F, K>>& record, const Frame& frame)
 {
     using Kind = AtomicKind<K>;
     auto result = frame.template acquire<RoleTag>();
-    const auto& record = repository[index];
     const auto rows = result->rows();
     Kind::for_each_atom(frame,
                         record.predicate,
@@ -60,9 +58,8 @@ PooledDenotation<RoleTag> evaluate_kind(const BasicConstructorRepository<F>& rep
 /// lhs and (intersection) or or (union) rhs, in one pass over whole words
 /// into a working role whose words are not cleared first.
 template<typename F, SetOperationTag K, typename Frame>
-PooledDenotation<RoleTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Role<F, K>> index, const Frame& frame)
+PooledDenotation<RoleTag> evaluate_kind(const BasicConstructorRepository<F>& repository, const zub::Data<Role<F, K>>& record, const Frame& frame)
 {
-    const auto& record = repository[index];
     const auto lhs = frame.child(repository, record.lhs);
     const auto rhs = frame.child(repository, record.rhs);
     auto result = frame.template acquire_for_overwrite<RoleTag>();
@@ -72,9 +69,9 @@ PooledDenotation<RoleTag> evaluate_kind(const BasicConstructorRepository<F>& rep
 
 /// Every pair not in the argument, each row in one pass.
 template<typename F, typename Frame>
-PooledDenotation<RoleTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Role<F, ComplementTag>> index, const Frame& frame)
+PooledDenotation<RoleTag> evaluate_kind(const BasicConstructorRepository<F>& repository, const zub::Data<Role<F, ComplementTag>>& record, const Frame& frame)
 {
-    const auto arg = frame.child(repository, repository[index].arg);
+    const auto arg = frame.child(repository, record.arg);
     auto result = frame.template acquire_for_overwrite<RoleTag>();
     const auto rows = result->rows();
     const auto source = role_rows(arg);
@@ -87,10 +84,10 @@ PooledDenotation<RoleTag> evaluate_kind(const BasicConstructorRepository<F>& rep
 
 /// {(b, a) : (a, b) in the argument}.
 template<typename F, typename Frame>
-PooledDenotation<RoleTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Role<F, InverseTag>> index, const Frame& frame)
+PooledDenotation<RoleTag> evaluate_kind(const BasicConstructorRepository<F>& repository, const zub::Data<Role<F, InverseTag>>& record, const Frame& frame)
 {
     auto result = frame.template acquire<RoleTag>();
-    const auto arg = frame.child(repository, repository[index].arg);
+    const auto arg = frame.child(repository, record.arg);
     const auto rows = result->rows();
     const auto source = role_rows(arg);
     for (std::uint64_t a = 0; a < source.size(); ++a)
@@ -102,10 +99,9 @@ PooledDenotation<RoleTag> evaluate_kind(const BasicConstructorRepository<F>& rep
 
 /// {(a, d) : (a, b) in lhs and (b, d) in rhs for some b}.
 template<typename F, typename Frame>
-PooledDenotation<RoleTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Role<F, CompositionTag>> index, const Frame& frame)
+PooledDenotation<RoleTag> evaluate_kind(const BasicConstructorRepository<F>& repository, const zub::Data<Role<F, CompositionTag>>& record, const Frame& frame)
 {
     auto result = frame.template acquire<RoleTag>();
-    const auto& record = repository[index];
     const auto lhs = frame.child(repository, record.lhs);
     const auto rhs = frame.child(repository, record.rhs);
     const auto rows = result->rows();
@@ -140,20 +136,20 @@ void close_transitively(RoleRows rows, const Argument& arg)
 
 /// The smallest transitive relation containing the argument.
 template<typename F, typename Frame>
-PooledDenotation<RoleTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Role<F, TransitiveClosureTag>> index, const Frame& frame)
+PooledDenotation<RoleTag> evaluate_kind(const BasicConstructorRepository<F>& repository, const zub::Data<Role<F, TransitiveClosureTag>>& record, const Frame& frame)
 {
     auto result = frame.template acquire<RoleTag>();
-    const auto arg = frame.child(repository, repository[index].arg);
+    const auto arg = frame.child(repository, record.arg);
     close_transitively(result->rows(), arg);
     return result;
 }
 
 /// The transitive closure plus (a, a) for every object a.
 template<typename F, typename Frame>
-PooledDenotation<RoleTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Role<F, ReflexiveTransitiveClosureTag>> index, const Frame& frame)
+PooledDenotation<RoleTag> evaluate_kind(const BasicConstructorRepository<F>& repository, const zub::Data<Role<F, ReflexiveTransitiveClosureTag>>& record, const Frame& frame)
 {
     auto result = frame.template acquire<RoleTag>();
-    const auto arg = frame.child(repository, repository[index].arg);
+    const auto arg = frame.child(repository, record.arg);
     const auto rows = result->rows();
     close_transitively(rows, arg);
     for (std::uint64_t a = 0; a < rows.size(); ++a)
@@ -165,9 +161,8 @@ PooledDenotation<RoleTag> evaluate_kind(const BasicConstructorRepository<F>& rep
 
 /// {(a, b) in lhs : b in rhs}.
 template<typename F, typename Frame>
-PooledDenotation<RoleTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Role<F, RestrictionTag>> index, const Frame& frame)
+PooledDenotation<RoleTag> evaluate_kind(const BasicConstructorRepository<F>& repository, const zub::Data<Role<F, RestrictionTag>>& record, const Frame& frame)
 {
-    const auto& record = repository[index];
     const auto role = frame.child(repository, record.lhs);
     const auto filler = frame.child(repository, record.rhs);
     auto result = frame.template acquire_for_overwrite<RoleTag>();
@@ -183,10 +178,10 @@ PooledDenotation<RoleTag> evaluate_kind(const BasicConstructorRepository<F>& rep
 
 /// {(a, a) : a in the argument}.
 template<typename F, typename Frame>
-PooledDenotation<RoleTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Role<F, IdentityTag>> index, const Frame& frame)
+PooledDenotation<RoleTag> evaluate_kind(const BasicConstructorRepository<F>& repository, const zub::Data<Role<F, IdentityTag>>& record, const Frame& frame)
 {
     auto result = frame.template acquire<RoleTag>();
-    const auto arg = frame.child(repository, repository[index].arg);
+    const auto arg = frame.child(repository, record.arg);
     const auto rows = result->rows();
     for_each_member(concept_bits(arg), [&](std::uint64_t a) { set_if_below_size(rows.row(a), a); });
     return result;

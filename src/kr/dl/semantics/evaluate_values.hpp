@@ -27,10 +27,9 @@ PooledDenotation<C> working_value(const Frame& frame, Value value)
 /// the goal names an atom of the predicate with the record's polarity, never
 /// negated; the state plays no part.
 template<typename F, AtomicKindTag K, typename Frame>
-PooledDenotation<BooleanTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Boolean<F, K>> index, const Frame& frame)
+PooledDenotation<BooleanTag> evaluate_kind(const BasicConstructorRepository<F>&, const zub::Data<Boolean<F, K>>& record, const Frame& frame)
 {
     using Kind = AtomicKind<K>;
-    const auto& record = repository[index];
     bool found = false;
     Kind::for_each_atom(frame,
                         record.predicate,
@@ -45,9 +44,8 @@ PooledDenotation<BooleanTag> evaluate_kind(const BasicConstructorRepository<F>& 
 
 /// Whether the concept or role holds anything.
 template<typename F, typename Frame>
-PooledDenotation<BooleanTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Boolean<F, NonemptyTag>> index, const Frame& frame)
+PooledDenotation<BooleanTag> evaluate_kind(const BasicConstructorRepository<F>& repository, const zub::Data<Boolean<F, NonemptyTag>>& record, const Frame& frame)
 {
-    const auto& record = repository[index];
     const bool value = record.arg.apply([&](const auto& child) { return any_set(all_words(frame.child(repository, child))); });
     return working_value<BooleanTag>(frame, value);
 }
@@ -55,9 +53,8 @@ PooledDenotation<BooleanTag> evaluate_kind(const BasicConstructorRepository<F>& 
 /// The number of objects of a concept or pairs of a role (stopping at
 /// 4294967295).
 template<typename F, typename Frame>
-PooledDenotation<NumericalTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Numerical<F, CountTag>> index, const Frame& frame)
+PooledDenotation<NumericalTag> evaluate_kind(const BasicConstructorRepository<F>& repository, const zub::Data<Numerical<F, CountTag>>& record, const Frame& frame)
 {
-    const auto& record = repository[index];
     const auto value = record.arg.apply([&](const auto& child) { return saturating_count(all_words(frame.child(repository, child))); });
     return working_value<NumericalTag>(frame, value);
 }
@@ -104,9 +101,8 @@ inline std::uint32_t shortest_distance(zub::ConstBitsetSpan from, ConstRoleRows 
 /// when either is empty (`lhs` first; `mid` and, for an empty `lhs`, `rhs`
 /// are then not evaluated), 0 when they share an object.
 template<typename F, typename Frame>
-PooledDenotation<NumericalTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Numerical<F, DistanceTag>> index, const Frame& frame)
+PooledDenotation<NumericalTag> evaluate_kind(const BasicConstructorRepository<F>& repository, const zub::Data<Numerical<F, DistanceTag>>& record, const Frame& frame)
 {
-    const auto& record = repository[index];
     const auto value = [&]() -> std::uint32_t
     {
         const auto lhs = frame.child(repository, record.lhs);

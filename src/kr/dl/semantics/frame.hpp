@@ -156,13 +156,14 @@ struct SetOperation<UnionTag>
 template<typename K>
 concept SetOperationTag = requires { SetOperation<K> {}; };
 
-/// Adds argument 0 of an atom given by its objects; an atom without
-/// arguments or an object at or above the size adds nothing.
-[[gnu::always_inline]] inline void add_first_argument(zub::BitsetSpan bits, std::span<const std::uint32_t> objects)
+/// Adds argument 0 of an atom given by its objects to the bit set of `bits`
+/// through `words`, an accumulator over its words; an atom without arguments
+/// or an object at or above the size adds nothing.
+[[gnu::always_inline]] inline void add_first_argument(zub::BitsetSpan bits, WordAccumulator& words, std::span<const std::uint32_t> objects)
 {
-    if (!objects.empty())
+    if (!objects.empty() && objects[0] < bits.size())
     {
-        set_if_below_size(bits, objects[0]);
+        words.set(objects[0] / 32, objects[0] % 32);
     }
 }
 

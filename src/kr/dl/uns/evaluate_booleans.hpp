@@ -25,34 +25,32 @@ auto child_value(const BasicConstructorRepository<F>& repository, zub::Index<Con
 /// `lhs` compared with `rhs` as unsigned numbers: booleans as 0 and 1,
 /// numericals as 32-bit values (infinite above every finite value).
 template<typename F, ComparisonTag K, typename Frame>
-PooledDenotation<BooleanTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Boolean<F, K>> index, const Frame& frame)
+PooledDenotation<BooleanTag> evaluate_kind(const BasicConstructorRepository<F>& repository, const zub::Data<Boolean<F, K>>& record, const Frame& frame)
 {
-    const auto& record = repository[index];
     const std::uint32_t lhs = child_value(repository, record.lhs, frame);
     const std::uint32_t rhs = child_value(repository, record.rhs, frame);
     return working_value<BooleanTag>(frame, Comparison<K>::holds(lhs, rhs));
 }
 
 template<typename F, typename Frame>
-PooledDenotation<BooleanTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Boolean<F, BooleanConstantTag>> index, const Frame& frame)
+PooledDenotation<BooleanTag> evaluate_kind(const BasicConstructorRepository<F>&, const zub::Data<Boolean<F, BooleanConstantTag>>& record, const Frame& frame)
 {
-    return working_value<BooleanTag>(frame, repository[index].identifier);
+    return working_value<BooleanTag>(frame, record.identifier);
 }
 
 /// `lhs` and (or) `rhs`.
 template<typename F, ConnectiveTag K, typename Frame>
-PooledDenotation<BooleanTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Boolean<F, K>> index, const Frame& frame)
+PooledDenotation<BooleanTag> evaluate_kind(const BasicConstructorRepository<F>& repository, const zub::Data<Boolean<F, K>>& record, const Frame& frame)
 {
-    const auto& record = repository[index];
     const bool lhs = child_value(repository, record.lhs, frame);
     const bool rhs = child_value(repository, record.rhs, frame);
     return working_value<BooleanTag>(frame, Connective<K>::apply(lhs, rhs));
 }
 
 template<typename F, typename Frame>
-PooledDenotation<BooleanTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Boolean<F, NotTag>> index, const Frame& frame)
+PooledDenotation<BooleanTag> evaluate_kind(const BasicConstructorRepository<F>& repository, const zub::Data<Boolean<F, NotTag>>& record, const Frame& frame)
 {
-    return working_value<BooleanTag>(frame, !child_value(repository, repository[index].arg, frame));
+    return working_value<BooleanTag>(frame, !child_value(repository, record.arg, frame));
 }
 
 }

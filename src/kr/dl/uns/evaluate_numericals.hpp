@@ -16,16 +16,15 @@ namespace talvo::kr::dl::semantics
 {
 
 template<typename F, typename Frame>
-PooledDenotation<NumericalTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Numerical<F, NumericalConstantTag>> index, const Frame& frame)
+PooledDenotation<NumericalTag> evaluate_kind(const BasicConstructorRepository<F>&, const zub::Data<Numerical<F, NumericalConstantTag>>& record, const Frame& frame)
 {
-    return working_value<NumericalTag>(frame, static_cast<std::uint32_t>(repository[index].identifier));
+    return working_value<NumericalTag>(frame, static_cast<std::uint32_t>(record.identifier));
 }
 
 /// `lhs` op `rhs`, saturating at infinite (0xFFFFFFFF).
 template<typename F, ArithmeticTag K, typename Frame>
-PooledDenotation<NumericalTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Numerical<F, K>> index, const Frame& frame)
+PooledDenotation<NumericalTag> evaluate_kind(const BasicConstructorRepository<F>& repository, const zub::Data<Numerical<F, K>>& record, const Frame& frame)
 {
-    const auto& record = repository[index];
     const std::uint32_t lhs = child_value(repository, record.lhs, frame);
     const std::uint32_t rhs = child_value(repository, record.rhs, frame);
     return working_value<NumericalTag>(frame, Arithmetic<K>::apply(lhs, rhs));

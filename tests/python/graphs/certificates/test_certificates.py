@@ -1,5 +1,7 @@
+import random
 import subprocess
 import sys
+from collections import Counter
 
 import pytest
 
@@ -198,6 +200,53 @@ def test_colour_refinement_rounds_end_when_no_class_splits(make_graph):
     summaries = certificate.get_round_summaries()
     assert [len(summary) for summary in summaries] == [2, 3, 4, 5, 5]
     assert sorted(color for color, _ in certificate.get_colors()) == list(range(n))
+
+
+def plain_colour_refinement(properties, edges):
+    """The certificate's round summaries and colours, by sorting every vertex's
+    signature each round: colours start as the order of first appearance of
+    the properties."""
+    first_seen = {}
+    coloring = [first_seen.setdefault(prop, len(first_seen)) for prop in properties]
+    successors = [[] for _ in properties]
+    for source, target in edges:
+        successors[source].append(target)
+    summaries = []
+    while True:
+        signatures = [(coloring[v], tuple(sorted(coloring[w] for w in successors[v]))) for v in range(len(properties))]
+        counts = Counter(signatures)
+        distinct = sorted(counts)
+        summaries.append([((color, list(row)), counts[(color, row)]) for color, row in distinct])
+        rank = {signature: position for position, signature in enumerate(distinct)}
+        refined = [rank[signature] for signature in signatures]
+        if refined == coloring:
+            return summaries, sorted((color, vertex) for vertex, color in enumerate(coloring))
+        coloring = refined
+
+
+def rows_within_the_packing(rng):
+    properties = [rng.randrange(3) for _ in range(1500)]
+    return properties, [(v, rng.randrange(1500)) for v in range(1500) for _ in range(rng.randrange(4))]
+
+
+def rows_beyond_the_packing(rng):
+    # Hubs with rows longer than 64 colours fit into one number, equal in
+    # their first colours and told apart only at their ends, in a class of
+    # several hundred vertices.
+    properties, edges = rows_within_the_packing(rng)
+    for hub in range(40):
+        edges += [(hub, 1000 + k) for k in range(70)] + [(hub, 1100 + hub % 7)]
+    return properties, edges
+
+
+@pytest.mark.parametrize("make_graph_of", [rows_within_the_packing, rows_beyond_the_packing])
+def test_colour_refinement_equals_sorting_every_signature(make_graph, make_graph_of):
+    properties, edges = make_graph_of(random.Random(5))
+    summaries, colors = plain_colour_refinement(properties, edges)
+    certificate = graphs.color_refinement_certificate(make_graph(properties, edges))
+    assert len(summaries) > 2
+    assert certificate.get_round_summaries() == summaries
+    assert certificate.get_colors() == colors
 
 
 def test_certificates_of_one_graph_are_equal_values_across_graph_types():

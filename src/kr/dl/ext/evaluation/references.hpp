@@ -17,22 +17,22 @@
 namespace talvo::kr::dl::semantics
 {
 
-/// The identifier of the declaration that the reference kind record `index`
+/// The identifier of the declaration that the reference kind record `record`
 /// names.
 template<typename K, typename F>
-std::uint32_t referenced_identifier(const BasicConstructorRepository<F>& repository, zub::Index<K> index)
+std::uint32_t referenced_identifier(const BasicConstructorRepository<F>& repository, const zub::Data<K>& record)
 {
-    return repository[repository[index].reference].identifier.value;
+    return repository[record.reference].identifier.value;
 }
 
 /// The object in the concept register slot that the declaration names, or
 /// the empty set for an empty slot. An object at or above the object count is
 /// no object of the state's task and gives the empty set.
 template<typename F, typename Frame>
-PooledDenotation<ConceptTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Concept<F, RegisterTag>> index, const Frame& frame)
+PooledDenotation<ConceptTag> evaluate_kind(const BasicConstructorRepository<F>& repository, const zub::Data<Concept<F, RegisterTag>>& record, const Frame& frame)
 {
     auto result = frame.template acquire<ConceptTag>();
-    const auto slot = check_register_identifier<ConceptTag>(referenced_identifier(repository, index));
+    const auto slot = check_register_identifier<ConceptTag>(referenced_identifier(repository, record));
     if (const auto& object = frame.context().registers.concepts[slot])
     {
         set_if_below_size(result->bits(), object->get_index().value);
@@ -44,10 +44,10 @@ PooledDenotation<ConceptTag> evaluate_kind(const BasicConstructorRepository<F>& 
 /// names, or the empty role for an empty slot. A pair with an object at or
 /// above the object count gives the empty role.
 template<typename F, typename Frame>
-PooledDenotation<RoleTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Role<F, RegisterTag>> index, const Frame& frame)
+PooledDenotation<RoleTag> evaluate_kind(const BasicConstructorRepository<F>& repository, const zub::Data<Role<F, RegisterTag>>& record, const Frame& frame)
 {
     auto result = frame.template acquire<RoleTag>();
-    const auto slot = check_register_identifier<RoleTag>(referenced_identifier(repository, index));
+    const auto slot = check_register_identifier<RoleTag>(referenced_identifier(repository, record));
     if (const auto& pair = frame.context().registers.roles[slot])
     {
         const auto rows = result->rows();
@@ -60,29 +60,29 @@ PooledDenotation<RoleTag> evaluate_kind(const BasicConstructorRepository<F>& rep
     return result;
 }
 
-/// The call argument of category C that the argument kind record `index`
+/// The call argument of category C that the argument kind record `record`
 /// names; its identifier is checked against the context's arguments.
 template<typename C, typename K, typename F, typename Frame>
-const DenotationView<C>& referenced_argument(const BasicConstructorRepository<F>& repository, zub::Index<K> index, const Frame& frame)
+const DenotationView<C>& referenced_argument(const BasicConstructorRepository<F>& repository, const zub::Data<K>& record, const Frame& frame)
 {
     const auto& arguments = frame.context().arguments;
-    return arguments.template of<C>()[check_argument_identifier<C>(arguments, referenced_identifier(repository, index))];
+    return arguments.template of<C>()[check_argument_identifier<C>(arguments, referenced_identifier(repository, record))];
 }
 
 /// A copy of the words of a concept or role call argument, read through the
 /// argument's own repository; std::invalid_argument "BitsetSpan operands
 /// must have the same size." when its object count is not the state's.
 template<typename C, typename K, typename F, typename Frame>
-PooledDenotation<C> copy_argument(const BasicConstructorRepository<F>& repository, zub::Index<K> index, const Frame& frame)
+PooledDenotation<C> copy_argument(const BasicConstructorRepository<F>& repository, const zub::Data<K>& record, const Frame& frame)
 {
-    const auto& argument = referenced_argument<C>(repository, index, frame);
-    const auto& record = argument.get_data();
-    if (record.size != frame.object_count())
+    const auto& argument = referenced_argument<C>(repository, record, frame);
+    const auto& stored = argument.get_data();
+    if (stored.size != frame.object_count())
     {
         zub::throw_bitset_size_mismatch();
     }
     auto result = frame.context().builder.template acquire_denotation_for_overwrite<C>(frame.object_count());
-    const auto words = argument.get_repository().get_words(record.words);
+    const auto words = argument.get_repository().get_words(stored.words);
     const auto copied = std::min(words.size(), result->words.size());
     std::copy_n(words.begin(), copied, result->words.begin());
     std::fill(result->words.begin() + static_cast<std::ptrdiff_t>(copied), result->words.end(), 0);
@@ -91,32 +91,32 @@ PooledDenotation<C> copy_argument(const BasicConstructorRepository<F>& repositor
 
 /// A copy of the concept call argument that the declaration names.
 template<typename F, typename Frame>
-PooledDenotation<ConceptTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Concept<F, ArgumentTag<ConceptTag>>> index, const Frame& frame)
+PooledDenotation<ConceptTag> evaluate_kind(const BasicConstructorRepository<F>& repository, const zub::Data<Concept<F, ArgumentTag<ConceptTag>>>& record, const Frame& frame)
 {
-    return copy_argument<ConceptTag>(repository, index, frame);
+    return copy_argument<ConceptTag>(repository, record, frame);
 }
 
 /// A copy of the role call argument that the declaration names.
 template<typename F, typename Frame>
-PooledDenotation<RoleTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Role<F, ArgumentTag<RoleTag>>> index, const Frame& frame)
+PooledDenotation<RoleTag> evaluate_kind(const BasicConstructorRepository<F>& repository, const zub::Data<Role<F, ArgumentTag<RoleTag>>>& record, const Frame& frame)
 {
-    return copy_argument<RoleTag>(repository, index, frame);
+    return copy_argument<RoleTag>(repository, record, frame);
 }
 
 /// The value of the boolean call argument that the declaration names.
 template<typename F, typename Frame>
-PooledDenotation<BooleanTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Boolean<F, ArgumentTag<BooleanTag>>> index, const Frame& frame)
+PooledDenotation<BooleanTag> evaluate_kind(const BasicConstructorRepository<F>& repository, const zub::Data<Boolean<F, ArgumentTag<BooleanTag>>>& record, const Frame& frame)
 {
-    const bool value = referenced_argument<BooleanTag>(repository, index, frame).get_data().value;
+    const bool value = referenced_argument<BooleanTag>(repository, record, frame).get_data().value;
     return working_value<BooleanTag>(frame, value);
 }
 
 /// The value of the numerical call argument that the declaration names,
 /// the infinite value included.
 template<typename F, typename Frame>
-PooledDenotation<NumericalTag> evaluate_kind(const BasicConstructorRepository<F>& repository, zub::Index<Numerical<F, ArgumentTag<NumericalTag>>> index, const Frame& frame)
+PooledDenotation<NumericalTag> evaluate_kind(const BasicConstructorRepository<F>& repository, const zub::Data<Numerical<F, ArgumentTag<NumericalTag>>>& record, const Frame& frame)
 {
-    const std::uint32_t value = referenced_argument<NumericalTag>(repository, index, frame).get_data().value;
+    const std::uint32_t value = referenced_argument<NumericalTag>(repository, record, frame).get_data().value;
     return working_value<NumericalTag>(frame, value);
 }
 

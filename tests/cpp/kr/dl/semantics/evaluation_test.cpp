@@ -1,11 +1,12 @@
 // The evaluation engine where Python cannot look: the words of interned
-// denotations and the builder's pools after successful and failed
-// evaluations.
+// denotations, the builder's pools after successful and failed evaluations,
+// and the kinds the builder remembers.
 
 #include "error_text.hpp"
 #include "evaluation_fixture.hpp"
 #include "kr/dl/semantics/denotation_views.hpp"
 #include "kr/dl/semantics/evaluate.hpp"
+#include "kr/dl/uns/evaluate.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <ranges>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -95,4 +97,47 @@ TEST(Evaluation, CountsStopAtTheInfiniteValue)
     EXPECT_EQ(saturating_count(full_words(std::uint64_t { 1 } << 27)), 0xFFFFFFFFu);
     EXPECT_EQ(saturating_count(full_words((std::uint64_t { 1 } << 27) - 1)), 0xFFFFFFFFu - 31);
     EXPECT_EQ(saturating_count(std::vector<std::uint32_t> { 0x80000001u, 0, 7 }), 5u);
+}
+
+// A builder remembers the kind of each constructor it evaluated, by index, for
+// the constructor repositories it served last: an index must name the same
+// kind again only in the same repository, not cleared since.
+TEST(Evaluation, TheKindsABuilderRemembersFollowTheRepositoryServed)
+{
+    Evaluation evaluation("chain.pddl");
+    const auto words_of_text = [&](BasicConstructorRepository<B>& repository, const std::string& text)
+    {
+        const auto view = std::get<ConstructorView<Constructor<B, ConceptTag>, B>>(parse_constructor(text, repository));
+        return std::pair { view.get_index().value, words_of(evaluate(view, *evaluation.context)) };
+    };
+    const std::vector<std::uint32_t> all { 0xF }, none { 0 }, clear { 0x1 };
+
+    const auto top = words_of_text(*evaluation.constructors, "(c_top)");
+    EXPECT_EQ(top.second, all);
+    // Cleared: the same index now names another kind.
+    evaluation.constructors->clear();
+    const auto bot = words_of_text(*evaluation.constructors, "(c_bot)");
+    EXPECT_EQ(bot.first, top.first);
+    EXPECT_EQ(bot.second, none);
+    // Constructors interned after the first evaluations, children among them.
+    EXPECT_EQ(words_of_text(*evaluation.constructors, "(c_atomic_state \"clear\")").second, clear);
+    EXPECT_EQ(words_of_text(*evaluation.constructors, "(c_or (c_atomic_state \"clear\") (c_not (c_bot)))").second, all);
+    EXPECT_EQ(words_of_text(*evaluation.constructors, "(c_and (c_atomic_state \"clear\") (c_bot))").second, none);
+
+    // Another repository of the family, and one of another family, served
+    // in turn by the same builder: index 0 is the top concept in one, the
+    // empty concept in the others.
+    BasicConstructorRepository<B> other(evaluation.task->get_repository(), 1);
+    const auto other_top = words_of_text(other, "(c_top)");
+    EXPECT_EQ(other_top.first, bot.first);
+    EXPECT_EQ(other_top.second, all);
+    EXPECT_EQ(words_of_text(*evaluation.constructors, "(c_bot)").second, none);
+    EXPECT_EQ(words_of_text(other, "(c_top)").second, all);
+
+    BasicConstructorRepository<UnsFamilyTag> uns(evaluation.task->get_repository(), 1);
+    EvaluationContext<UnsFamilyTag, GroundTag> uns_context(evaluation.context->get_state(), evaluation.builder, *evaluation.denotations);
+    const auto uns_view = std::get<ConstructorView<Constructor<UnsFamilyTag, ConceptTag>, UnsFamilyTag>>(parse_constructor("(c_atomic_state \"clear\")", uns));
+    EXPECT_EQ(uns_view.get_index().value, bot.first);
+    EXPECT_EQ(words_of(evaluate(uns_view, uns_context)), clear);
+    EXPECT_EQ(words_of_text(other, "(c_top)").second, all);
 }
