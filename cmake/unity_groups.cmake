@@ -28,16 +28,12 @@ function(vurevoz_unity_groups target source_dir)
   endforeach()
 endfunction()
 
-# The binding units of _vurevoz (src/), by area. The execution headers
-# (kr/ps/ext/execution/) must come before kr/ps/ext/text_form.hpp in a unit:
-# they name the template `Repository` inside the namespace where that header
-# declares an alias of the same name. So the units that include the policy
-# search header (which includes them) form a group of their own, and
-# kr/ps/ext/python's execution binders stay out of the groups. Left out as
-# well: units with a using-directive or an alias at namespace scope that
-# would reach the units after them (the sketch, module and parsing binders),
-# and the engine units over Python-object graphs, compiled for speed without
-# the precompiled header.
+# The binding units of _vurevoz (src/), by area. A group's files follow one
+# another in the target's source order (alphabetical by path): an alias at
+# namespace scope (the sketch and module binders' `Repository`) reaches only
+# the files after it, which must not name it; using-directives sit in the
+# functions that need them. Left out: the engine units over Python-object
+# graphs, compiled for speed without the precompiled header.
 set(VUREVOZ_BINDING_UNITY_GROUPS
     "datasets_equivalence datasets/python/bind_annotated_equivalence_graph_family.cpp datasets/python/bind_color_repository.cpp datasets/python/bind_enumerations.cpp datasets/python/bind_equivalence_graph_family.cpp datasets/python/bind_equivalence_graph_generation.cpp datasets/python/bind_equivalence_labels.cpp datasets/python/module.cpp"
     "datasets_ground_state_graphs datasets/python/bind_ground_state_graph_families.cpp datasets/python/bind_state_graph_generation.cpp datasets/python/bind_state_graph_labels.cpp"
@@ -53,9 +49,12 @@ set(VUREVOZ_BINDING_UNITY_GROUPS
     "dl_uns kr/dl/uns/python/bind_categories.cpp kr/dl/uns/python/bind_evaluation.cpp kr/dl/uns/python/bind_numericals.cpp kr/dl/uns/python/bind_roles.cpp"
     "dl_semantics kr/dl/python/module.cpp kr/dl/semantics/python/bind_categories.cpp kr/dl/semantics/python/bind_ext_categories.cpp kr/dl/semantics/python/bind_semantics.cpp"
     "kr_roots module/module.cpp kr/python/bind_contexts.cpp kr/python/bind_semantic_errors.cpp kr/python/bind_stop_check.cpp kr/python/module.cpp kr/ps/python/module.cpp kr/uns/python/bind_classifier_parsing.cpp kr/uns/python/bind_classifiers.cpp kr/uns/python/bind_features.cpp kr/uns/python/module.cpp"
-    "ps_base kr/ps/base/python/bind_conditions.cpp kr/ps/base/python/bind_effects.cpp kr/ps/base/python/bind_features.cpp kr/ps/base/python/bind_rules.cpp kr/ps/base/python/bind_transition_contexts.cpp"
+    "ps_base kr/ps/base/python/bind_conditions.cpp kr/ps/base/python/bind_effects.cpp kr/ps/base/python/bind_features.cpp kr/ps/base/python/bind_rules.cpp kr/ps/base/python/bind_sketch_parsing.cpp kr/ps/base/python/bind_sketches.cpp kr/ps/base/python/bind_transition_contexts.cpp kr/ps/base/python/module.cpp"
     "ps_base_search kr/ps/base/python/bind_sketch_proof_edge_label.cpp kr/ps/base/python/bind_sketch_search_ground.cpp kr/ps/base/python/bind_sketch_search_lifted.cpp kr/ps/base/python/bind_successor_expander.cpp kr/ps/base/python/bind_termination.cpp"
     "ps_ext kr/ps/ext/python/bind_action_rules.cpp kr/ps/ext/python/bind_conditions.cpp kr/ps/ext/python/bind_effects.cpp kr/ps/ext/python/bind_features.cpp kr/ps/ext/python/bind_names.cpp kr/ps/ext/python/bind_repository.cpp kr/ps/ext/python/bind_rules.cpp"
+    "ps_ext_execution kr/ps/ext/python/bind_execution.cpp kr/ps/ext/python/bind_execution_evaluation_ground.cpp kr/ps/ext/python/bind_execution_evaluation_lifted.cpp kr/ps/ext/python/bind_execution_records_ground.cpp kr/ps/ext/python/bind_execution_records_lifted.cpp kr/ps/ext/python/bind_proof_labels.cpp"
+    "ps_ext_search kr/ps/ext/python/bind_execution_search_ground.cpp kr/ps/ext/python/bind_execution_search_lifted.cpp kr/ps/ext/python/bind_module_program_search.cpp kr/ps/ext/python/bind_successor_expander_ground.cpp kr/ps/ext/python/bind_successor_expander_lifted.cpp"
+    "ps_ext_modules kr/ps/ext/python/bind_module_parsing.cpp kr/ps/ext/python/bind_modules.cpp kr/ps/ext/python/bind_policy_graph.cpp kr/ps/ext/python/bind_termination.cpp kr/ps/ext/python/module.cpp"
     "serialization serialization/python/fields.cpp serialization/python/functions.cpp serialization/python/module.cpp serialization/python/native_values.cpp serialization/python/projection.cpp"
 )
 
@@ -63,7 +62,8 @@ set(VUREVOZ_BINDING_UNITY_GROUPS
 # same namespaces and no alias or helper name that another of its tests
 # defines differently (a test's using-directives reach the tests after it in
 # its group). Left out: tests whose helper names or aliases clash with their
-# area's others, and the policy, module and execution tests.
+# area's others (execution_records_test and proof_labels_test, for one, both
+# define `K`), and tests with a using-directive outside any namespace.
 set(NATIVE_TEST_UNITY_GROUPS
     "foundation foundation/hash_test.cpp foundation/pools_test.cpp foundation/segmented_vector_test.cpp foundation/formalism/formalism_repository_test.cpp serialization/planning_symbols_test.cpp"
     "containers datasets/color_repository_test.cpp datasets/equivalence_label_format_test.cpp foundation/indexed_hash_set_test.cpp foundation/offset_containers_test.cpp graphs/certificates/certificate_values_test.cpp graphs/graph_containers_test.cpp"
@@ -73,6 +73,9 @@ set(NATIVE_TEST_UNITY_GROUPS
     "ps kr/ps/condition_effect_records_test.cpp kr/ps/indent_scope_test.cpp kr/ps/index_list_test.cpp"
     "readers platform/kr/classifier_reader_test.cpp platform/kr/constructor_reader_test.cpp platform/kr/ext_constructor_reader_test.cpp"
     "planning platform/qel/planning_concurrent_reads_test.cpp platform/qel/planning_type_keys_test.cpp"
+    "serialization_policies serialization/execution_rows_test.cpp serialization/policy_rows_test.cpp serialization/proof_label_keys_test.cpp"
+    "ps_ext kr/ps/ext/module_test.cpp kr/ps/ext/policy_repository_test.cpp kr/ps/ext/rule_records_test.cpp"
+    "execution kr/ps/ext/execution/evaluation_context_test.cpp kr/ps/ext/execution/proof_labels_test.cpp"
     "serialization serialization/denotation_rows_test.cpp serialization/dl_keys_test.cpp serialization/non_table_test.cpp serialization/planning_expressions_test.cpp"
 )
 
@@ -80,19 +83,19 @@ set(NATIVE_TEST_UNITY_GROUPS
 # description-logic types for serialization: small units that mostly load the
 # same headers. Not grouped: the engine's units, and the tables and text
 # forms of the families, whose time is their own instantiations (grouped
-# they save a tenth and make units of 20 s); nor the policy serialization.
+# they save a tenth and make units of 20 s).
 set(VUREVOZ_CORE_UNITY_GROUPS
     "serialization_planning serialization/types/formalism.cpp serialization/types/planning_expressions.cpp serialization/types/planning_states.cpp serialization/types/planning_structures.cpp serialization/types/planning_symbols.cpp serialization/types/planning_values.cpp serialization/types/predicates.cpp"
     "serialization serialization/intern.cpp serialization/native_types.cpp serialization/registry.cpp serialization/types/denotations.cpp serialization/types/dl_base.cpp serialization/types/dl_ext.cpp serialization/types/dl_fields.cpp serialization/types/dl_uns.cpp serialization/types/enumerations.cpp serialization/types/graphs.cpp"
+    "serialization_policies serialization/types/execution.cpp serialization/types/policy_base.cpp serialization/types/policy_ext.cpp serialization/types/policy_modules.cpp serialization/types/policy_uns.cpp serialization/types/proof_labels.cpp"
 )
 
 # The kr stand-in (platform/kr/): its reader's small units, and the
 # factories, references and checks of the description-logic and policy
-# libraries (not the Ext policy units, nor generation, translation, parsing
-# of policies or searches).
+# libraries (not generation, translation, parsing of policies or searches).
 set(TALVO_KR_READER_UNITY_GROUPS
-    "reader src/reader/classifier_reader.cpp src/reader/errors.cpp src/reader/forms.cpp src/reader/grammar_reader.cpp src/reader/keyword_table.cpp src/reader/lexer.cpp src/reader/reader.cpp src/reader/sketch_reader.cpp"
+    "reader src/reader/classifier_reader.cpp src/reader/errors.cpp src/reader/forms.cpp src/reader/grammar_reader.cpp src/reader/keyword_table.cpp src/reader/lexer.cpp src/reader/module_reader.cpp src/reader/reader.cpp src/reader/sketch_reader.cpp"
 )
 set(TALVO_KR_UNITY_GROUPS
-    "small src/dl/cnf_grammar/repository.cpp src/dl/constructor_repository.cpp src/dl/grammar/factory.cpp src/dl/grammar/parse.cpp src/dl/grammar/repository.cpp src/dl/uns/syntax_check.cpp src/identities.cpp src/ps/base/factory.cpp src/ps/base/references.cpp src/search_guard.cpp src/uns/factory.cpp src/uns/parse.cpp"
+    "small src/dl/cnf_grammar/repository.cpp src/dl/constructor_repository.cpp src/dl/grammar/factory.cpp src/dl/grammar/parse.cpp src/dl/grammar/repository.cpp src/dl/uns/syntax_check.cpp src/identities.cpp src/ps/base/factory.cpp src/ps/base/references.cpp src/ps/ext/factory.cpp src/ps/ext/references.cpp src/search_guard.cpp src/uns/factory.cpp src/uns/parse.cpp"
 )

@@ -8,14 +8,11 @@
 namespace talvo::python
 {
 
-namespace
-{
-using namespace kr::ps::base::dl;
-}
-
 // Sketches made from text keep their repository (the last argument) alive.
 void bind_base_sketch_parsing(nb::module_& m)
 {
+    using namespace kr::ps::base::dl;
+
     m.def("parse_sketch", &FromPython<&parse_sketch>::call, nb::arg("description"), nb::arg("domain"), nb::arg("repository"), nb::keep_alive<0, 3>());
     nb::enum_<SketchSpecification>(m, "SketchSpecification")
         .value("GRIPPER_FEROLT_ET_AL_AAAI2021", SketchSpecification::GRIPPER_FEROLT_ET_AL_AAAI2021)

@@ -9,15 +9,12 @@
 namespace talvo::python
 {
 
-namespace
-{
-using namespace kr::ps::ext::dl;
-}
-
 // Modules and programs made from text keep their repository (the last
 // argument) alive.
 void bind_ext_module_parsing(nb::module_& m)
 {
+    using namespace kr::ps::ext::dl;
+
     nb::enum_<ModuleSpecification>(m, "ModuleSpecification")
         .value("ON_VASHE_ET_AL_ICAPS2024", ModuleSpecification::ON_VASHE_ET_AL_ICAPS2024)
         .value("ON_TABLE_VASHE_ET_AL_ICAPS2024", ModuleSpecification::ON_TABLE_VASHE_ET_AL_ICAPS2024)
