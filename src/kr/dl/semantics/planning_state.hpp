@@ -355,4 +355,16 @@ private:
     std::vector<std::uint32_t> m_order;
 };
 
+/// The list making of both tags and every predicate kind, compiled once in
+/// state_atom_lists.cpp.
+#define TALVO_STATE_ATOM_LISTS_MAKE(EXTERN, T, S) \
+    EXTERN template void StateAtomLists<T>::make<S>(const StateView<T>&, StateAtomLists<T>::Lists&);
+#define TALVO_STATE_ATOM_LISTS(EXTERN, T)                                   \
+    TALVO_STATE_ATOM_LISTS_MAKE(EXTERN, T, qel::formalism::StaticTag)      \
+    TALVO_STATE_ATOM_LISTS_MAKE(EXTERN, T, qel::formalism::FluentTag)      \
+    TALVO_STATE_ATOM_LISTS_MAKE(EXTERN, T, qel::formalism::DerivedTag)
+
+TALVO_STATE_ATOM_LISTS(extern, qel::GroundTag)
+TALVO_STATE_ATOM_LISTS(extern, qel::LiftedTag)
+
 }
