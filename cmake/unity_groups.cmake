@@ -105,9 +105,8 @@ set(VUREVOZ_CORE_UNITY_GROUPS
     "dl_uns_evaluation kr/dl/uns/evaluation_ground.cpp kr/dl/uns/evaluation_lifted.cpp"
     "ps_cycles kr/ps/base/proof_graph_cycles.cpp kr/ps/ext/termination.cpp"
     "ps_ext_cycles kr/ps/base/termination.cpp kr/ps/ext/execution/proof_graph_cycles.cpp"
-    "ps_transitions kr/ps/base/transitions_ground.cpp kr/ps/base/transitions_lifted.cpp kr/uns/evaluation_ground.cpp kr/uns/evaluation_lifted.cpp"
-    "ps_execution kr/ps/ext/execution/context.cpp kr/ps/ext/execution/feature_evaluation.cpp kr/ps/ext/execution/proof_graph.cpp"
-    "ps_tables kr/ps/base/tables.cpp kr/ps/ext/execution/tables.cpp kr/ps/ext/tables.cpp"
+    "ps_execution kr/ps/base/transitions_ground.cpp kr/ps/base/transitions_lifted.cpp kr/ps/ext/execution/context.cpp kr/ps/ext/execution/feature_evaluation.cpp kr/ps/ext/execution/proof_graph.cpp kr/uns/evaluation_ground.cpp kr/uns/evaluation_lifted.cpp"
+    "ps_tables kr/ps/base/tables.cpp kr/ps/ext/execution/tables.cpp kr/ps/ext/rule_tables.cpp kr/ps/ext/tables.cpp"
     "ps_texts kr/ps/base/texts.cpp kr/ps/ext/execution/texts.cpp kr/ps/ext/texts.cpp kr/uns/texts.cpp"
 )
 
