@@ -85,8 +85,8 @@ set(NATIVE_TEST_UNITY_GROUPS
 # code at -O3, generated once per group instead of once per half); the
 # families' text forms and first tables; the cycle searches, which share the
 # depth-first traversal; and the small units of the policies and of the
-# foundation. Not grouped: each family's constructor_tables.cpp, whose time
-# is its own tables' instantiations (grouped they make units over 20 s).
+# foundation; each family's tables, by pairs (the Uns family's last ones
+# alone: their instantiations make a unit of 10 s).
 # kr/ps/ext/termination.cpp and kr/ps/ext/execution/ units stay in separate
 # groups: both headers define `PolicyView` in kr::ps::ext, differently.
 set(VUREVOZ_CORE_UNITY_GROUPS
@@ -95,6 +95,8 @@ set(VUREVOZ_CORE_UNITY_GROUPS
     "serialization_policies serialization/types/execution.cpp serialization/types/policy_base.cpp serialization/types/policy_ext.cpp serialization/types/policy_modules.cpp serialization/types/policy_uns.cpp serialization/types/proof_labels.cpp"
     "foundation datasets/color_repository_factory.cpp datasets/state_graph_labels.cpp datasets/task_search_context.cpp foundation/indexed_hash_set.cpp foundation/raw_vector_pool.cpp foundation/trivial_vector.cpp kr/dl/semantics/resolved_kinds.cpp kr/dl/semantics/state_atom_lists.cpp"
     "label_graph_cycles datasets/label_graph_cycles_equivalence.cpp datasets/label_graph_cycles_ground.cpp datasets/label_graph_cycles_lifted.cpp"
+    "dl_constructor_tables kr/dl/base/constructor_tables.cpp kr/dl/ext/constructor_tables.cpp"
+    "dl_grammar_constructor_tables kr/dl/cnf_grammar/constructor_tables.cpp kr/dl/grammar/constructor_tables.cpp"
     "dl_concept_and_role_tables kr/dl/base/concept_and_role_tables.cpp kr/dl/cnf_grammar/concept_and_role_tables.cpp kr/dl/ext/concept_and_role_tables.cpp"
     "dl_grammar_concept_and_role_tables kr/dl/grammar/concept_and_role_tables.cpp kr/dl/uns/concept_and_role_tables.cpp"
     "dl_text_forms kr/dl/base/text_form.cpp kr/dl/ext/text_form.cpp kr/dl/text_form.cpp kr/dl/uns/text_form.cpp"
@@ -105,9 +107,8 @@ set(VUREVOZ_CORE_UNITY_GROUPS
     "dl_uns_evaluation kr/dl/uns/evaluation_ground.cpp kr/dl/uns/evaluation_lifted.cpp"
     "ps_cycles kr/ps/base/proof_graph_cycles.cpp kr/ps/ext/termination.cpp"
     "ps_ext_cycles kr/ps/base/termination.cpp kr/ps/ext/execution/proof_graph_cycles.cpp"
-    "ps_execution kr/ps/base/transitions_ground.cpp kr/ps/base/transitions_lifted.cpp kr/ps/ext/execution/context.cpp kr/ps/ext/execution/feature_evaluation.cpp kr/ps/ext/execution/proof_graph.cpp kr/uns/evaluation_ground.cpp kr/uns/evaluation_lifted.cpp"
+    "ps_execution kr/ps/base/texts.cpp kr/ps/base/transitions_ground.cpp kr/ps/base/transitions_lifted.cpp kr/ps/ext/execution/context.cpp kr/ps/ext/execution/feature_evaluation.cpp kr/ps/ext/execution/proof_graph.cpp kr/ps/ext/execution/texts.cpp kr/ps/ext/texts.cpp kr/uns/evaluation_ground.cpp kr/uns/evaluation_lifted.cpp kr/uns/texts.cpp"
     "ps_tables kr/ps/base/tables.cpp kr/ps/ext/execution/tables.cpp kr/ps/ext/rule_tables.cpp kr/ps/ext/tables.cpp"
-    "ps_texts kr/ps/base/texts.cpp kr/ps/ext/execution/texts.cpp kr/ps/ext/texts.cpp kr/uns/texts.cpp"
 )
 
 # The kr stand-in (platform/kr/): its reader's small units, and the
