@@ -85,20 +85,20 @@ set(NATIVE_TEST_UNITY_GROUPS
 # code at -O3, generated once per group instead of once per half); the
 # families' text forms and first tables; the cycle searches, which share the
 # depth-first traversal; and the small units of the policies and of the
-# foundation; each family's tables, by pairs (the Uns family's last ones
-# alone: their instantiations make a unit of 10 s).
-# kr/ps/ext/termination.cpp and kr/ps/ext/execution/ units stay in separate
-# groups: both headers define `PolicyView` in kr::ps::ext, differently.
+# foundation; each family's tables, by pairs or threes.
+# kr/ps/ext/termination.cpp and the kr/ps/ext/execution/ units stay in
+# separate groups: both headers define `PolicyView` in kr::ps::ext,
+# differently.
 set(VUREVOZ_CORE_UNITY_GROUPS
     "serialization_planning serialization/types/formalism.cpp serialization/types/planning_expressions.cpp serialization/types/planning_states.cpp serialization/types/planning_structures.cpp serialization/types/planning_symbols.cpp serialization/types/planning_values.cpp serialization/types/predicates.cpp"
     "serialization serialization/intern.cpp serialization/native_types.cpp serialization/registry.cpp serialization/types/denotations.cpp serialization/types/dl_base.cpp serialization/types/dl_ext.cpp serialization/types/dl_fields.cpp serialization/types/dl_uns.cpp serialization/types/enumerations.cpp serialization/types/graphs.cpp"
     "serialization_policies serialization/types/execution.cpp serialization/types/policy_base.cpp serialization/types/policy_ext.cpp serialization/types/policy_modules.cpp serialization/types/policy_uns.cpp serialization/types/proof_labels.cpp"
-    "foundation datasets/color_repository_factory.cpp datasets/state_graph_labels.cpp datasets/task_search_context.cpp foundation/indexed_hash_set.cpp foundation/raw_vector_pool.cpp foundation/trivial_vector.cpp kr/dl/semantics/resolved_kinds.cpp kr/dl/semantics/state_atom_lists.cpp"
+    "foundation datasets/color_repository_factory.cpp datasets/state_graph_labels.cpp datasets/task_search_context.cpp foundation/indexed_hash_set.cpp foundation/raw_vector_pool.cpp foundation/trivial_vector.cpp kr/dl/semantics/resolved_kinds.cpp kr/dl/semantics/state_atom_lists.cpp kr/ps/base/termination.cpp kr/ps/ext/execution/proof_graph_cycles.cpp"
     "label_graph_cycles datasets/label_graph_cycles_equivalence.cpp datasets/label_graph_cycles_ground.cpp datasets/label_graph_cycles_lifted.cpp"
     "dl_constructor_tables kr/dl/base/constructor_tables.cpp kr/dl/ext/constructor_tables.cpp"
     "dl_grammar_constructor_tables kr/dl/cnf_grammar/constructor_tables.cpp kr/dl/grammar/constructor_tables.cpp"
     "dl_concept_and_role_tables kr/dl/base/concept_and_role_tables.cpp kr/dl/cnf_grammar/concept_and_role_tables.cpp kr/dl/ext/concept_and_role_tables.cpp"
-    "dl_grammar_concept_and_role_tables kr/dl/grammar/concept_and_role_tables.cpp kr/dl/uns/concept_and_role_tables.cpp"
+    "dl_uns_tables kr/dl/grammar/concept_and_role_tables.cpp kr/dl/uns/concept_and_role_tables.cpp kr/dl/uns/constructor_tables.cpp"
     "dl_text_forms kr/dl/base/text_form.cpp kr/dl/ext/text_form.cpp kr/dl/text_form.cpp kr/dl/uns/text_form.cpp"
     "dl_grammar_text_forms kr/dl/cnf_grammar/text_form.cpp kr/dl/grammar/text_form.cpp kr/ps/ext/module_text.cpp kr/ps/ext/text_form.cpp"
     "dl_base_evaluation kr/dl/semantics/base_evaluation_ground.cpp kr/dl/semantics/base_evaluation_lifted.cpp"
@@ -106,7 +106,6 @@ set(VUREVOZ_CORE_UNITY_GROUPS
     "dl_ext_evaluation kr/dl/ext/evaluation/evaluate_ground.cpp kr/dl/ext/evaluation/evaluate_lifted.cpp"
     "dl_uns_evaluation kr/dl/uns/evaluation_ground.cpp kr/dl/uns/evaluation_lifted.cpp"
     "ps_cycles kr/ps/base/proof_graph_cycles.cpp kr/ps/ext/termination.cpp"
-    "ps_ext_cycles kr/ps/base/termination.cpp kr/ps/ext/execution/proof_graph_cycles.cpp"
     "ps_execution kr/ps/base/texts.cpp kr/ps/base/transitions_ground.cpp kr/ps/base/transitions_lifted.cpp kr/ps/ext/execution/context.cpp kr/ps/ext/execution/feature_evaluation.cpp kr/ps/ext/execution/proof_graph.cpp kr/ps/ext/execution/texts.cpp kr/ps/ext/texts.cpp kr/uns/evaluation_ground.cpp kr/uns/evaluation_lifted.cpp kr/uns/texts.cpp"
     "ps_tables kr/ps/base/tables.cpp kr/ps/ext/execution/tables.cpp kr/ps/ext/rule_tables.cpp kr/ps/ext/tables.cpp"
 )
