@@ -58,25 +58,22 @@ set(VUREVOZ_BINDING_UNITY_GROUPS
     "serialization serialization/python/fields.cpp serialization/python/functions.cpp serialization/python/module.cpp serialization/python/native_values.cpp serialization/python/projection.cpp"
 )
 
-# The native tests (tests/cpp/), by area. A group holds tests that use the
-# same namespaces and no alias or helper name that another of its tests
-# defines differently (a test's using-directives reach the tests after it in
-# its group). Left out: tests whose helper names or aliases clash with their
-# area's others (execution_records_test and proof_labels_test, for one, both
-# define `K`), and tests with a using-directive outside any namespace.
+# The native tests (tests/cpp/), by area. Each test file keeps its helpers,
+# aliases and using-directives in a namespace named after the file (only
+# specializations of the library's templates stand outside it), so any tests
+# can share a group; a group's tests share the instantiations of the types
+# they use. Groups of about 10 s: merging two such groups saves little more.
 set(NATIVE_TEST_UNITY_GROUPS
-    "foundation foundation/hash_test.cpp foundation/pools_test.cpp foundation/segmented_vector_test.cpp foundation/formalism/formalism_repository_test.cpp serialization/planning_symbols_test.cpp"
     "containers datasets/color_repository_test.cpp datasets/equivalence_label_format_test.cpp foundation/indexed_hash_set_test.cpp foundation/offset_containers_test.cpp graphs/certificates/certificate_values_test.cpp graphs/graph_containers_test.cpp"
-    "dl kr/dl/constructor_records_test.cpp kr/dl/semantics/evaluation_test.cpp kr/dl/text_form_test.cpp kr/semantic_error_test.cpp"
+    "foundation foundation/formalism/formalism_repository_test.cpp foundation/hash_test.cpp foundation/pools_test.cpp foundation/segmented_vector_test.cpp platform/qel/conjunctive_goal_strategy_test.cpp platform/qel/planning_concurrent_reads_test.cpp platform/qel/planning_layers_test.cpp platform/qel/planning_transitions_test.cpp platform/qel/planning_type_keys_test.cpp serialization/planning_symbols_test.cpp"
+    "dl kr/dl/constructor_records_test.cpp kr/dl/semantics/evaluation_test.cpp kr/dl/text_form_test.cpp kr/dl/uns/uns_constructors_test.cpp kr/semantic_error_test.cpp"
+    "dl_grammar kr/dl/ext/declarations_test.cpp kr/dl/grammar/grammar_records_test.cpp kr/dl/grammar/grammar_text_test.cpp platform/kr/grammar_reader_test.cpp"
     "dl_evaluation kr/dl/cnf_grammar/cnf_text_test.cpp kr/dl/ext/evaluation_test.cpp kr/dl/uns/uns_evaluation_test.cpp"
-    "dl_records kr/dl/ext/declarations_test.cpp kr/dl/grammar/grammar_records_test.cpp"
-    "ps kr/ps/condition_effect_records_test.cpp kr/ps/indent_scope_test.cpp kr/ps/index_list_test.cpp"
-    "readers platform/kr/classifier_reader_test.cpp platform/kr/constructor_reader_test.cpp platform/kr/ext_constructor_reader_test.cpp"
-    "planning platform/qel/planning_concurrent_reads_test.cpp platform/qel/planning_type_keys_test.cpp"
+    "ps kr/ps/abstract_rule_test.cpp kr/ps/condition_effect_records_test.cpp kr/ps/indent_scope_test.cpp kr/ps/index_list_test.cpp kr/ps/policy_repository_test.cpp kr/uns/classifier_records_test.cpp platform/kr/classifier_reader_test.cpp platform/kr/constructor_reader_test.cpp platform/kr/ext_constructor_reader_test.cpp"
+    "ps_ext kr/ps/ext/feature_text_test.cpp kr/ps/ext/module_policy_graph_test.cpp kr/ps/ext/module_test.cpp kr/ps/ext/policy_repository_test.cpp kr/ps/ext/rule_records_test.cpp"
+    "execution kr/ps/ext/execution/evaluation_context_test.cpp kr/ps/ext/execution/execution_records_test.cpp kr/ps/ext/execution/proof_labels_test.cpp"
+    "serialization serialization/denotation_rows_test.cpp serialization/dl_keys_test.cpp serialization/non_table_test.cpp serialization/planning_expressions_test.cpp serialization/registry_test.cpp"
     "serialization_policies serialization/execution_rows_test.cpp serialization/policy_rows_test.cpp serialization/proof_label_keys_test.cpp"
-    "ps_ext kr/ps/ext/module_test.cpp kr/ps/ext/policy_repository_test.cpp kr/ps/ext/rule_records_test.cpp"
-    "execution kr/ps/ext/execution/evaluation_context_test.cpp kr/ps/ext/execution/proof_labels_test.cpp"
-    "serialization serialization/denotation_rows_test.cpp serialization/dl_keys_test.cpp serialization/non_table_test.cpp serialization/planning_expressions_test.cpp"
 )
 
 # The native units of vurevoz_core (src/): the serialization's small units,

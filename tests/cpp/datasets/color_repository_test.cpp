@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+namespace color_repository_test
+{
 namespace
 {
 using talvo::datasets::AtomColorRecord;
@@ -134,4 +136,5 @@ TEST(ConcurrentIndexedHashSet, ClearForgetsRecordsAndKeepsStorage)
     EXPECT_EQ(table.get_or_create(a), 1U);
     EXPECT_EQ(table.layout().arena.segments().size(), 1U);
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(table[0].words) % 8, 0U);
+}
 }

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+namespace hash_test
+{
 namespace
 {
 struct Tag
@@ -126,4 +128,5 @@ TEST(CheckedLookup, MissingKeyMessage)
     {
         EXPECT_STREQ(error.what(), "phmap at(): lookup non-existent key");
     }
+}
 }

@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace indexed_hash_set_test
+{
 namespace
 {
 struct Pair
@@ -20,25 +22,28 @@ struct Unreliable
 {
 };
 }
+}
 
 template<>
-struct zub::Data<Pair> : zub::comparison::Mixin<zub::Data<Pair>>
+struct zub::Data<indexed_hash_set_test::Pair> : zub::comparison::Mixin<zub::Data<indexed_hash_set_test::Pair>>
 {
-    zub::Index<Pair> index;
+    zub::Index<indexed_hash_set_test::Pair> index;
     std::uint32_t left = 0;
     std::uint32_t right = 0;
     auto identifying_members() const { return std::tie(left, right); }
 };
 
 template<>
-struct zub::Data<Named> : zub::comparison::Mixin<zub::Data<Named>>
+struct zub::Data<indexed_hash_set_test::Named> : zub::comparison::Mixin<zub::Data<indexed_hash_set_test::Named>>
 {
-    zub::Index<Named> index;
+    zub::Index<indexed_hash_set_test::Named> index;
     zub::String name;
-    zub::Vector<zub::Index<Pair>> pairs;
+    zub::Vector<zub::Index<indexed_hash_set_test::Pair>> pairs;
     auto identifying_members() const { return std::tie(name, pairs); }
 };
 
+namespace indexed_hash_set_test
+{
 namespace
 {
 /// A member whose image step throws while armed: fails an insertion after
@@ -61,21 +66,24 @@ struct Fragile
     }
 };
 }
+}
 
 template<>
-struct zub::Hash<Fragile>
+struct zub::Hash<indexed_hash_set_test::Fragile>
 {
-    std::uint64_t operator()(const Fragile& fragile) const noexcept { return fragile.value; }
+    std::uint64_t operator()(const indexed_hash_set_test::Fragile& fragile) const noexcept { return fragile.value; }
 };
 
 template<>
-struct zub::Data<Unreliable> : zub::comparison::Mixin<zub::Data<Unreliable>>
+struct zub::Data<indexed_hash_set_test::Unreliable> : zub::comparison::Mixin<zub::Data<indexed_hash_set_test::Unreliable>>
 {
-    zub::Index<Unreliable> index;
-    Fragile fragile;
+    zub::Index<indexed_hash_set_test::Unreliable> index;
+    indexed_hash_set_test::Fragile fragile;
     auto identifying_members() const { return std::tie(fragile); }
 };
 
+namespace indexed_hash_set_test
+{
 namespace
 {
 zub::Data<Pair> pair(std::uint32_t left, std::uint32_t right)
@@ -188,4 +196,5 @@ TEST(IndexedHashSet, FailedInsertionLeavesTheSetAsItWas)
     EXPECT_EQ(set.find(refused), std::nullopt);
     EXPECT_EQ(set.find(kept), zub::Index<Unreliable>(0));
     EXPECT_EQ(set.insert(refused), std::make_pair(zub::Index<Unreliable>(1), true));
+}
 }

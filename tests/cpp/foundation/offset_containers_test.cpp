@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace offset_containers_test
+{
 namespace
 {
 struct Tag
@@ -152,4 +154,5 @@ TEST(RecordImage, RelocatedImageReadsAsTheRecord)
     Record copy = stored;
     EXPECT_TRUE(copy.name.is_self_allocated());
     EXPECT_EQ(copy, record);
+}
 }

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace pools_test
+{
 TEST(BitsetSpan, FlipKeepsBitsAboveTheSizeClear)
 {
     std::array<std::uint32_t, 2> words {};
@@ -224,4 +226,5 @@ TEST(TrivialVector, GrowsAgainAfterTrimKeepingItsValues)
     small.push_back(8);
     EXPECT_EQ(small[0], 7u);
     EXPECT_EQ(small[1], 8u);
+}
 }

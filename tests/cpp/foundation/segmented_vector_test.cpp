@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace segmented_vector_test
+{
 TEST(SegmentedVector, GeometryAcrossSegmentBorders)
 {
     using G = zub::SegmentGeometry;
@@ -88,4 +90,5 @@ TEST(SegmentedVector, ConstructionFailureLeavesSizeUnchanged)
     EXPECT_THROW(vector.append_with_limit(0xFFFFFFFF, []() -> std::uint32_t { throw std::runtime_error("boom"); }), std::runtime_error);
     EXPECT_EQ(vector.size(), 1u);
     EXPECT_EQ(vector.append_with_limit(0xFFFFFFFF, [] { return 2u; }), 1u);
+}
 }

@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+namespace graph_containers_test
+{
 using namespace talvo::graphs;
 
 namespace
@@ -478,4 +480,5 @@ TEST(DynamicGraph, GenerationChangesWithEveryModification)
     expect_changed();
     EXPECT_THROW(graph.remove_vertex(0), std::out_of_range);
     EXPECT_EQ(graph.get_generation(), last);
+}
 }

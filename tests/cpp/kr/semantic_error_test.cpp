@@ -4,6 +4,8 @@
 
 #include <exception>
 
+namespace semantic_error_test
+{
 using zub::diagnostics::Diagnostic;
 using zub::diagnostics::SourceLocation;
 
@@ -31,4 +33,5 @@ TEST(SemanticError, KeepsItsDiagnosticThroughAnExceptionPointer)
         EXPECT_EQ(error.get_diagnostic(), diagnostic);
         EXPECT_NE(dynamic_cast<const talvo::kr::UndefinedSymbolError*>(&error), nullptr);
     }
+}
 }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace denotation_rows_test
+{
 namespace
 {
 namespace dl = talvo::kr::dl;
@@ -93,4 +95,5 @@ TEST(DenotationRows, AMemberNoLayerHoldsFailsBeforeAnyObjectRow)
     EXPECT_EQ(text_of(dictionaries.tables[1].rows), "[null]");
 }
 
+}
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <typeinfo>
 
+namespace dl_keys_test
+{
 namespace
 {
 namespace dl = talvo::kr::dl;
@@ -78,4 +80,5 @@ TEST(DlTypeKeys, BaseDeclarationsLeadTheNativeTypeList)
     EXPECT_EQ(distinct, static_cast<long>(Tables::size));
 }
 
+}
 }

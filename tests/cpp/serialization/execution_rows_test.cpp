@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace execution_rows_test
+{
 namespace
 {
 using namespace talvo::kr::ps::ext;
@@ -123,4 +125,5 @@ TEST(ExecutionRows, AFailureAtTheEndOfAChainLeavesItsRowsNull)
     EXPECT_EQ(rows_of(dictionaries, 1), "[{\"concept_values\":[null,null,null,null],\"role_values\":[null,null,null,null]},null]");
 }
 
+}
 }

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+namespace non_table_test
+{
 namespace
 {
 using zub::serialization::Dictionaries;
@@ -65,5 +67,6 @@ TEST(SerializationNonTableTypes, BidirectionalGraphRaisesTheErrorOfItsStaticGrap
               "talvo::datasets::StateGraphEdgeLabel>");
     EXPECT_TRUE(dictionaries.begun && dictionaries.failed);
     EXPECT_TRUE(dictionaries.tables.empty());
+}
 }
 }

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <stdexcept>
 
+namespace planning_expressions_test
+{
 namespace
 {
 using namespace zub::serialization;
@@ -101,5 +103,6 @@ TEST(PlanningNodeKeys, WorkedHashes)
     EXPECT_EQ(node_key_hash({ nullptr, 0, 0, constant_bits(-0.0) }), 0x1e7217edef9cu);
     EXPECT_EQ(node_key_hash({ nullptr, 0, 0, constant_bits(-std::nan("3")) }), 0x9e3797b8973b4347u);
     EXPECT_EQ(node_key_hash({ nullptr, 0, 1, constant_bits(1.0) }), 0x3ff01e721687426cu);
+}
 }
 }

@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace planning_symbols_test
+{
 namespace
 {
 using namespace zub::serialization;
@@ -98,4 +100,5 @@ TEST(PlanningSymbols, IndicesNoLayerHoldsFailWithTheLookUpMessages)
     EXPECT_EQ(message(BindingView<qf::Predicate<qf::StaticTag>>(task, missing), "bindings"), "Symbol index not found in any repository layer.");
 }
 
+}
 }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace policy_rows_test
+{
 namespace
 {
 using namespace talvo::kr;
@@ -93,4 +95,5 @@ TEST(PolicyRows, AnEmptyCallArgumentFailsOnlyWhenTheArgumentsAreSelected)
     EXPECT_EQ(boost::json::serialize(unselected.get_rows<PolicyView<Call, ExtFamilyTag>>()), "[{\"conditions\":[]}]");
 }
 
+}
 }

@@ -12,6 +12,8 @@
 #include <limits>
 #include <memory>
 
+namespace proof_label_keys_test
+{
 namespace
 {
 using namespace talvo::kr;
@@ -67,5 +69,6 @@ TEST_F(ProofLabelKeys, SketchProofEdgeLabel)
     const ps::base::SketchProofEdgeLabel label { .transition = { .action = action(), .cost = 0.0 },
                                                  .rule = ps::base::RuleView(base, zub::Index<ps::Rule<BaseFamilyTag>>(0)) };
     EXPECT_EQ(key_hash(label), 0x7a545f5ba4c17u);
+}
 }
 }

@@ -55,6 +55,8 @@ constinit const NativeType link_type = zub::serialization::table_type<Link>(link
 template<>
 inline constexpr NativeType const* zub::serialization::declaration_of<Link> = &link_type;
 
+namespace registry_test
+{
 namespace
 {
 std::string text_of(const boost::json::value& value) { return boost::json::serialize(value); }
@@ -260,5 +262,6 @@ TEST(SerializationRegistry, UnregisteredTypeNamesTheType)
     Dictionaries dictionaries;
     EXPECT_EQ(message_of([&] { dictionaries.serialize(Link { 1 }); }), "Unregistered serialization type: (anonymous namespace)::Link");
     EXPECT_TRUE(dictionaries.failed);
+}
 }
 }

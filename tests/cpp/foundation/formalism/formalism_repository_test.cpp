@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+namespace formalism_repository_test
+{
 namespace
 {
 struct ObjectTag
@@ -19,16 +21,19 @@ struct Predicate
 };
 using Object = zub::formalism::Object<ObjectTag>;
 }
+}
 
 template<>
-struct zub::Data<Predicate> : zub::comparison::Mixin<zub::Data<Predicate>>
+struct zub::Data<formalism_repository_test::Predicate> : zub::comparison::Mixin<zub::Data<formalism_repository_test::Predicate>>
 {
-    zub::Index<Predicate> index;
+    zub::Index<formalism_repository_test::Predicate> index;
     zub::String name;
     std::uint32_t arity = 0;
     auto identifying_members() const { return std::tie(name, arity); }
 };
 
+namespace formalism_repository_test
+{
 namespace
 {
 using Repository = zub::formalism::Repository<zub::formalism::ConcurrentSymbolRepository<Object, Predicate>,
@@ -203,4 +208,5 @@ TEST(FormalismRepository, ReadersSeeAConsistentPrefixWhileAWriterAppends)
     }
     writer.join();
     EXPECT_EQ((*repository)[Binding(3, 5)][0], 38u);
+}
 }

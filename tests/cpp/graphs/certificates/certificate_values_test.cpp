@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace certificate_values_test
+{
 namespace
 {
 using talvo::graphs::Color;
@@ -78,4 +80,5 @@ TEST(CertificateValues, HashesFoldEntriesPairsAndSignatures)
     EXPECT_EQ(zub::Hash<Wl2Certificate> {}(wl), combine(0, combine(combine(2, 0), wl_rounds)));
 }
 
+}
 }

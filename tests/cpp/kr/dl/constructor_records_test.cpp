@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+namespace constructor_records_test
+{
 namespace
 {
 using namespace talvo::kr;
@@ -133,4 +135,5 @@ TEST(ConstructorRecords, RepositoryInternsEqualRecordsOnceAndClearsEveryTable)
     EXPECT_THROW(repository[index<ConceptHandle<B>>(0)], std::out_of_range);
     zub::Data<Role<B, UniversalTag>> universal;
     EXPECT_EQ(repository.get_or_create(universal).first.value, 0U);
+}
 }

@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 
+namespace text_form_test
+{
 namespace
 {
 using namespace talvo::kr;
@@ -95,4 +97,5 @@ TEST_F(TextForm, EmptyVariantsPrintInvalidAndMissingRecordsThrow)
     zub::Data<Concept<B, AtomicStateTag<StaticTag>>> unknown_predicate;
     unknown_predicate.predicate = zub::Index<Predicate<StaticTag>>(77);
     EXPECT_EQ(message_of([&] { text(unknown_predicate); }), "Symbol index not found in any repository layer.");
+}
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace abstract_rule_test
+{
 using namespace talvo::kr::ps::dl;
 
 namespace
@@ -65,4 +67,5 @@ TEST(AbstractRule, CountsSaturateAboveTheLimit)
     EXPECT_EQ(free.count_transitions(std::uint64_t { 1 } << 24), (std::uint64_t { 1 } << 24) + 1);
     EXPECT_EQ(AbstractRule(0).count_transitions(5), 1U);
     EXPECT_EQ(targets_of(AbstractRule(0), 0), (std::vector<std::uint32_t> { 0 }));
+}
 }

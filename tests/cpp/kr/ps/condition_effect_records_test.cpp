@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace condition_effect_records_test
+{
 namespace
 {
 using namespace talvo::kr;
@@ -61,4 +63,5 @@ TEST(ConditionEffectRecords, AnEmptyVariantHasNoAtom)
     EXPECT_EQ(message_of([&] { ps::detail::held(empty.variant); }), "variant::apply: no value");
 }
 
+}
 }

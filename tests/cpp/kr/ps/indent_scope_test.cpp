@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace indent_scope_test
+{
 namespace
 {
 using namespace talvo::kr;
@@ -87,4 +89,5 @@ TEST(IndentScope, APrinterThatThrowsRestoresTheLevel)
     EXPECT_EQ(out.str(), "(:boolean\n            (:symbol f)\n            (:expression ");
 }
 
+}
 }

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <vector>
 
+namespace index_list_test
+{
 namespace
 {
 using namespace talvo::kr;
@@ -103,4 +105,5 @@ TEST(IndexList, ListsOfAStoredRuleFollowTheRecordAtFourByteAlignment)
     EXPECT_EQ(capacity, 0u);
 }
 
+}
 }

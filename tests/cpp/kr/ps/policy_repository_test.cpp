@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace policy_repository_test
+{
 namespace
 {
 using namespace talvo::kr;
@@ -86,4 +88,5 @@ TEST(PolicyRepository, ARefusedEmptyVariantStoresNothing)
     EXPECT_EQ(repository->get_table<Handle>().size(), 0u);
 }
 
+}
 }

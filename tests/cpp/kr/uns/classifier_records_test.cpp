@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace classifier_records_test
+{
 namespace
 {
 using namespace talvo::kr;
@@ -154,4 +156,5 @@ TEST(ClassifierRecords, HashFoldsTheFieldsAfterTheIndexFromTheFieldCount)
     EXPECT_EQ(zub::Hash<zub::Data<Classifier>> {}(classifier), fold(fold(fold(3, zub::hash_text("c")), list_hash({ 2 })), 0) + G);
 }
 
+}
 }

@@ -17,6 +17,8 @@
 #include <string>
 #include <string_view>
 
+namespace classifier_reader_test
+{
 namespace
 {
 using namespace talvo::kr;
@@ -121,4 +123,5 @@ TEST_F(ClassifierReader, DeepExpressionsStopAtTheDepthCap)
     const std::string text = "(:classifier (:symbol c) (:features (:boolean (:symbol p) (:expression " + expression + "))) (:expression (or)))";
     EXPECT_THROW(std::ignore = uns::dl::intern_classifier(text, *domain, *repository), ParseError);
     EXPECT_EQ(records(), 0u);
+}
 }

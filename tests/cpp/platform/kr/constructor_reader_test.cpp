@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 
+namespace constructor_reader_test
+{
 namespace
 {
 using namespace talvo::kr;
@@ -118,4 +120,5 @@ TEST_F(ConstructorReader, ErrorsCarryTheirLocation)
     }
     EXPECT_EQ(message_of<ParseError>([&] { parse_constructor(R"((c_one_of "\q"))", *repository); }), R"(Bad escape '\q' in a quoted name.)");
     EXPECT_EQ(message_of<ParseError>([&] { parse_constructor(R"((c_one_of "\U00110000"))", *repository); }), R"(Bad escape '\U00110000' in a quoted name.)");
+}
 }

@@ -15,6 +15,8 @@
 #include <string>
 #include <variant>
 
+namespace ext_constructor_reader_test
+{
 namespace
 {
 using namespace talvo::kr;
@@ -75,4 +77,5 @@ TEST_F(ExtConstructorReader, TheRepositoryScopeHoldsEveryStoredDeclaration)
     EXPECT_EQ(read("(n_argument \"flag\")", scope), "(n_argument flag)");
     EXPECT_EQ(read("(n_count (r_register \"a\\nb\"))", scope), "(n_count (r_register a\nb))");
     EXPECT_THROW(read("(r_argument flag)", scope), UndefinedSymbolError);
+}
 }

@@ -14,6 +14,8 @@
 #include <string>
 #include <tuple>
 
+namespace grammar_reader_test
+{
 namespace
 {
 using namespace talvo::kr;
@@ -77,4 +79,5 @@ TEST_F(GrammarReader, AFailedParseInternsNothing)
     auto elsewhere = std::make_shared<qel::formalism::Repository>(2);
     EXPECT_EQ(message_of<InvalidExpressionError>([&] { std::ignore = grammar::intern_grammar("((A (c_top)))", *elsewhere, *repository); }),
               "The formalism layer is neither the constructor repository's nor one of its parents.");
+}
 }

@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+namespace conjunctive_goal_strategy_test
+{
 namespace
 {
 using namespace qel;
@@ -180,4 +182,5 @@ TEST(ConjunctiveGoalStrategy, TheDynamicTestAnswersAsThePlanningLibraryForBothTa
     expect_dynamic_test_as_the_planning_library(lifted, Strategy::ConditionView(*lifted.get_repository(), lifted.get_task().get_data().goal));
 }
 
+}
 }

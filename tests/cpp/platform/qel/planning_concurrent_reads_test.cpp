@@ -12,6 +12,8 @@
 #include <set>
 #include <thread>
 
+namespace planning_concurrent_reads_test
+{
 namespace
 {
 using namespace qel;
@@ -74,4 +76,5 @@ TEST(PlanningConcurrentReads, ReadersSeePublishedAtomsWhileTheLiftedSearchAppend
     // Five blocks: 501 towers configurations plus 5 * 73 with one block held.
     EXPECT_EQ(repository->get_state_count(), 866U);
     EXPECT_GT(reads, 0U);
+}
 }

@@ -13,6 +13,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace planning_layers_test
+{
 namespace
 {
 using namespace qel;
@@ -200,4 +202,5 @@ TEST(PlanningLayers, AxiomBodiesListTheirQuantifiedVariables)
     ASSERT_EQ(body.variables.size(), 1U);
     EXPECT_EQ(layer->operator[](body.variables[0]).name.view(), "?x");
     EXPECT_EQ(layer->operator[](axiom.variables[0]).name.view(), "?r");
+}
 }

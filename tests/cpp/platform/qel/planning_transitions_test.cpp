@@ -11,6 +11,8 @@
 #include <tuple>
 #include <vector>
 
+namespace planning_transitions_test
+{
 namespace
 {
 using namespace qel;
@@ -89,4 +91,5 @@ TEST(PlanningTransitions, EveryOrderOfExpansionAndBothKindsGiveTheSameTransition
         ASSERT_EQ(row_of(transitions), rows[state]) << "state " << state;
     }
     EXPECT_EQ(ground->get_state_count(), rows.size());
+}
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <typeinfo>
 
+namespace planning_type_keys_test
+{
 namespace
 {
 using namespace qel::formalism;
@@ -66,4 +68,5 @@ TEST(PlanningTypeKeys, NodesAreValuesWithoutVirtuals)
     static_assert(sizeof(GroundStaticAtomIndex) == 4);
     static_assert(sizeof(BindingIndex<Predicate<StaticTag>>) == 8);
     static_assert(sizeof(zub::Data<fp::FDRFact<FluentTag>>) == 8);
+}
 }

@@ -15,6 +15,8 @@
 #include <string>
 #include <tuple>
 
+namespace cnf_text_test
+{
 namespace
 {
 using namespace talvo::kr;
@@ -197,4 +199,5 @@ TEST(NormalFormRepository, HasItsTablesInOrderAndClearsToBaseZero)
     EXPECT_EQ(repository[zub::Index<NonTerminal<BooleanTag>>(0)].name.view(), "b");
     EXPECT_EQ(message_of<std::out_of_range>([&] { std::ignore = repository[zub::Index<NonTerminal<BooleanTag>>(1)]; }),
               "Symbol index not found in local repository.");
+}
 }

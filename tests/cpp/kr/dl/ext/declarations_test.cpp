@@ -16,6 +16,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace declarations_test
+{
 namespace
 {
 using namespace talvo::kr;
@@ -144,4 +146,5 @@ TEST(ExtTables, ClearEmptiesTheDeclarationTablesAndKeepsTheIdentity)
     EXPECT_EQ(repository.get_table<Argument<RoleTag>>().size(), 0U);
     auto other = declaration<Argument<RoleTag>>("b", 4);
     EXPECT_EQ(repository.get_or_create(other).first.value, 0U);
+}
 }

@@ -21,6 +21,8 @@
 #include <variant>
 #include <vector>
 
+namespace evaluation_test
+{
 namespace
 {
 using namespace talvo::kr;
@@ -167,4 +169,5 @@ TEST(ExtEvaluation, ACopyOfAContextReadsTheSameRegistersAndArguments)
         EXPECT_EQ(to_string(evaluate(chain.parse<ConceptTag>("(c_or (c_register x) (c_argument c))"), *context)), "concept{1, 2, 3}");
         EXPECT_EQ(to_string(evaluate(chain.parse<ConceptTag>("(c_and (c_register x) (c_argument c))"), *context)), "concept{2}");
     }
+}
 }

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <type_traits>
 
+namespace grammar_records_test
+{
 namespace
 {
 using namespace talvo::kr;
@@ -84,4 +86,5 @@ TEST(GrammarRecords, AtomicRoleViewsReachTheirPredicate)
     const auto predicate = view.get_predicate();
     EXPECT_EQ(&predicate.get_repository(), domain.get());
     EXPECT_EQ(predicate.get_index(), link);
+}
 }

@@ -14,6 +14,8 @@
 #include <tuple>
 #include <vector>
 
+namespace grammar_text_test
+{
 namespace
 {
 using namespace talvo::kr;
@@ -129,4 +131,5 @@ TEST_F(GrammarText, MissingRecordsThrowAndLeaveNoText)
     zub::Data<grammar::Concept<B, NominalTag>> unknown_object;
     unknown_object.object = ObjectIndex(31);
     EXPECT_EQ(message_of([&] { text(constructor(unknown_object)); }), "Symbol index not found in any repository layer.");
+}
 }

@@ -18,6 +18,8 @@
 #include <variant>
 #include <vector>
 
+namespace evaluation_test
+{
 namespace
 {
 using namespace talvo::kr;
@@ -140,4 +142,5 @@ TEST(Evaluation, TheKindsABuilderRemembersFollowTheRepositoryServed)
     EXPECT_EQ(uns_view.get_index().value, bot.first);
     EXPECT_EQ(words_of(evaluate(uns_view, uns_context)), clear);
     EXPECT_EQ(words_of_text(other, "(c_top)").second, all);
+}
 }

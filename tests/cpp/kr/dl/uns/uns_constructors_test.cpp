@@ -15,6 +15,8 @@
 #include <memory>
 #include <string>
 
+namespace uns_constructors_test
+{
 namespace
 {
 using namespace talvo::kr;
@@ -190,4 +192,5 @@ TEST_F(UnsConstructors, ClearEmptiesEveryTableAndRewindsItsIndices)
     EXPECT_EQ(message_of([&] { return repository[first]; }), "Symbol index not found in local repository.");
     EXPECT_EQ(constant(repository, 9).value, 0U);
     EXPECT_EQ(text(index<NumericalHandle<U>>(0)), "(n_const 9)");
+}
 }

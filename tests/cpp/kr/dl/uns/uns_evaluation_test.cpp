@@ -18,6 +18,8 @@
 #include <variant>
 #include <vector>
 
+namespace uns_evaluation_test
+{
 namespace
 {
 using namespace talvo::kr;
@@ -132,4 +134,5 @@ TEST(UnsEvaluation, AnObjectNoLayerHoldsRaises)
     nominal.object = ObjectIndex(999);
     EXPECT_EQ(message_of<std::out_of_range>([&] { evaluate(*evaluation.constructors, intern(*evaluation.constructors, nominal), *evaluation.context); }),
               "Symbol index not found in any repository layer.");
+}
 }

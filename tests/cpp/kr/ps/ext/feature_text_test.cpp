@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+namespace feature_text_test
+{
 namespace
 {
 using namespace talvo::kr;
@@ -65,4 +67,5 @@ TEST(ExtFeatureText, AFailingLookUpLeavesWhatWasWrittenAndTheLevel)
     EXPECT_EQ(out.iword(ps::indentation_slot()), 2);
 }
 
+}
 }

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+namespace module_policy_graph_test
+{
 using namespace talvo::kr::ps::ext::dl;
 
 namespace
@@ -105,4 +107,5 @@ TEST(ModulePolicyGraphVertexLabel, OrdersByBooleansNumericalsMemoryStateIndexThe
     EXPECT_EQ(three_way(one.label(0, 5), two.label(0, 5)), -1);
 }
 
+}
 }

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+namespace module_test
+{
 namespace
 {
 using namespace talvo::kr;
@@ -110,4 +112,5 @@ TEST(ModuleRecords, AProgramHashesItsEntryAndItsModulesFromSeedTwo)
     EXPECT_EQ(zub::Hash<zub::Data<ModuleProgram>> {}(program), combined(combined(2, index_hash(3)), modules) + g);
 }
 
+}
 }

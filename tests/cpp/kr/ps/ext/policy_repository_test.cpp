@@ -8,6 +8,8 @@
 #include <memory>
 #include <utility>
 
+namespace policy_repository_test
+{
 namespace
 {
 using namespace talvo::kr;
@@ -102,4 +104,5 @@ TEST(ExtPolicyRepository, NameRecordsHashTheirNameAsARecordOfOneMember)
     EXPECT_EQ(zub::Hash<zub::Data<MemoryState>> {}(memory_state("m0")), (1 ^ (name + g + (1 << 6) + (1 >> 2))) + g);
 }
 
+}
 }

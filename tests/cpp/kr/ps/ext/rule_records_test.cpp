@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace rule_records_test
+{
 namespace
 {
 using namespace talvo::kr;
@@ -96,4 +98,5 @@ TEST(ExtRuleBodies, WriteAtTheStreamsLevelAndRestoreItAfterAFailure)
     EXPECT_EQ(failed.iword(ps::indentation_slot()), 2);
 }
 
+}
 }

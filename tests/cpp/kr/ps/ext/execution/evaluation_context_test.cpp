@@ -21,6 +21,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace evaluation_context_test
+{
 namespace
 {
 /// The number of allocations through `operator new` that still succeed
@@ -40,30 +42,33 @@ void* allocate(std::size_t size) noexcept
     return std::malloc(size == 0 ? 1 : size);
 }
 }
+}
 
 // Plain allocations of this test binary go through `allocate`, so that a test
 // can make the n-th one fail; they are released with free().
 void* operator new(std::size_t size)
 {
-    if (void* memory = allocate(size))
+    if (void* memory = evaluation_context_test::allocate(size))
     {
         return memory;
     }
-    allocations_before_failure = -1;
+    evaluation_context_test::allocations_before_failure = -1;
     throw std::bad_alloc();
 }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
-    void* memory = allocate(size);
+    void* memory = evaluation_context_test::allocate(size);
     if (memory == nullptr)
     {
-        allocations_before_failure = -1;
+        evaluation_context_test::allocations_before_failure = -1;
     }
     return memory;
 }
 void operator delete(void* memory) noexcept { std::free(memory); }
 void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
+namespace evaluation_context_test
+{
 namespace
 {
 using namespace talvo::kr;
@@ -253,4 +258,5 @@ TEST(ExecutionEvaluationContext, ACallerChainOfTheStatesRepositoryIsCopiedIntoTh
     }
 }
 
+}
 }

@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace execution_records_test
+{
 namespace
 {
 using namespace talvo::kr;
@@ -276,4 +278,5 @@ TEST(CallStackText, AChainOfAnyDepthIsWrittenWithoutRecursion)
     EXPECT_EQ(text.find_first_not_of(')', depth * frame_text.size() + 9), std::string::npos);
 }
 
+}
 }

@@ -13,6 +13,8 @@
 #include <limits>
 #include <memory>
 
+namespace proof_labels_test
+{
 namespace
 {
 using namespace talvo::kr::ps::ext;
@@ -79,4 +81,5 @@ TEST_F(ProofLabels, VertexLabelsFoldTheirStateViewAndFlags)
     EXPECT_EQ(zub::Hash<ModuleProgramProofVertexLabel<qel::GroundTag>> {}(label), seed + K);
 }
 
+}
 }
