@@ -332,6 +332,8 @@ PyObject* read_view_field(const MethodContext& context, const void* self, cleanu
     return field.read(repository, record + field.offset, cleanup);
 }
 
+std::string getter_name(const char* name) { return std::string("get_") + name; }
+
 void bind_ordering(nb::handle cls, const Ordering& ordering)
 {
     nb::setattr(cls, "__hash__", nb::none());

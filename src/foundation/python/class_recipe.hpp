@@ -141,6 +141,9 @@ void bind_view_index(nb::handle cls, const ViewClass& view);
 /// The comparisons, then `__hash__`.
 void bind_view_identity(nb::handle cls, const ViewClass& view);
 
+/// The name of a field's View getter: "get_" + `name`.
+std::string getter_name(const char* name);
+
 /// `__init__()` of a class whose C++ objects `construct` default-constructs.
 void bind_default_init(nb::handle cls, const std::type_info& type, void (*construct)(void* storage));
 

@@ -58,7 +58,7 @@ struct Field
 template<typename Member>
 Field<Member> field(const char* name, Member member)
 {
-    return { name, member, std::string("get_") + name };
+    return { name, member, getter_name(name) };
 }
 
 /// A field whose View getter is named `getter`.
