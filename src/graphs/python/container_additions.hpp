@@ -41,7 +41,7 @@ std::pair<EdgeIndex, EdgeIndex> add_undirected_edge_entry(void* g, VertexIndex l
 
 // Those of the Python-object containers are engine code, compiled for speed
 // with the algorithms over them (object_graph_algorithms.hpp), in
-// object_graph_algorithms.cpp.
+// object_graph_algorithms_static.cpp and object_graph_algorithms_dynamic.cpp.
 #define TALVO_OBJECT_GRAPH_ADDITIONS(EXTERN, G)                                                                  \
     EXTERN template VertexIndex python::add_vertex_entry<G>(void*, const void*);                                 \
     EXTERN template EdgeIndex python::add_directed_edge_entry<G>(void*, VertexIndex, VertexIndex, const void*); \

@@ -20,7 +20,7 @@
 
 // The algorithms over the Python-object containers are engine code: each is
 // compiled once, for speed as the engine is, in the units
-// object_graph_algorithms.cpp and object_graph_certificates.cpp (which
+// object_graph_algorithms_*.cpp and object_graph_certificates_*.cpp (which
 // the build compiles at -O3, though they sit with the bindings: they need
 // the property's definition). The binding units see the declarations below
 // and instantiate none of them. The lists are stated in namespace

@@ -1,0 +1,9 @@
+#include "graphs/python/container_additions.hpp"
+#include "graphs/python/object_graph_algorithms.hpp"
+
+namespace talvo::graphs
+{
+TALVO_OBJECT_GRAPH_ALGORITHMS(, python::PyStaticGraph)
+TALVO_OBJECT_GRAPH_STRUCTURE(, python::PyStaticGraphBuilder)
+TALVO_OBJECT_GRAPH_ADDITIONS(, python::PyStaticGraphBuilder)
+}

@@ -1,0 +1,6 @@
+#include "graphs/python/object_graph_algorithms.hpp"
+
+namespace talvo::graphs
+{
+TALVO_OBJECT_GRAPH_CERTIFICATES(, python::PyBackwardStaticGraphView)
+}
