@@ -266,6 +266,8 @@ PyObject* read_field(const void* data, PyObject** args, std::uint32_t call_flags
     auto* owner = static_cast<char*>(erased_instance(*field.owner, args[0], self_flags(call_flags), cleanup));
     if (!owner)
         return next_overload;
+    if (field.crossing.bound)
+        return erased_put(*field.crossing.bound, owner + field.offset, nb::rv_policy::reference_internal, cleanup);
     return field.crossing.read(owner + field.offset, nb::rv_policy::reference_internal, cleanup);
 }
 
@@ -273,7 +275,17 @@ PyObject* write_field(const void* data, PyObject** args, std::uint32_t call_flag
 {
     const auto& field = descriptor<FieldProperty>(data);
     auto* owner = static_cast<char*>(erased_instance(*field.owner, args[0], self_flags(call_flags), cleanup));
-    if (!owner || !field.crossing.write(owner + field.offset, args[1], value_argument_flags(call_flags), cleanup))
+    if (!owner)
+        return next_overload;
+    if (field.crossing.bound)
+    {
+        const void* value = erased_instance(*field.crossing.bound, args[1], argument_flags(call_flags), cleanup);
+        if (!value)
+            return next_overload;
+        std::memcpy(owner + field.offset, value, field.crossing.size);
+        return none_result();
+    }
+    if (!field.crossing.write(owner + field.offset, args[1], value_argument_flags(call_flags), cleanup))
         return next_overload;
     return none_result();
 }
@@ -294,10 +306,33 @@ PyObject* default_init(const void* data, PyObject** args, std::uint32_t call_fla
     return none_result();
 }
 
+/// The signature text of the values a crossing reads: the bound class, or
+/// the crossing's own.
+ErasedType read_type_of(const FieldCrossing& crossing)
+{
+    if (crossing.bound)
+        return ErasedType { "%", { crossing.bound } };
+    return *crossing.read_type;
+}
+
 constexpr std::pair<const char*, Operator> operators[] = {
     { "__eq__", Operator::eq }, { "__lt__", Operator::lt }, { "__le__", Operator::le }, { "__gt__", Operator::gt }, { "__ge__", Operator::ge },
 };
 }
+
+PyObject* read_view_field(const MethodContext& context, const void* self, cleanup_list* cleanup)
+{
+    const auto field = value_in<ViewFieldContext>(context);
+    const auto* view = static_cast<const unsigned char*>(self);
+    const void* repository = nullptr;
+    std::memcpy(&repository, view + field.repository_offset, sizeof repository);
+    std::uint32_t index = 0;
+    std::memcpy(&index, view + field.index_offset, sizeof index);
+    const auto* record = static_cast<const unsigned char*>(field.record(repository, index));
+    return field.read(repository, record + field.offset, cleanup);
+}
+
+std::string getter_name(const char* name) { return std::string("get_") + name; }
 
 void bind_ordering(nb::handle cls, const Ordering& ordering)
 {
@@ -387,9 +422,9 @@ void bind_view_identity(nb::handle cls, const ViewClass& view)
 void bind_field_property(nb::handle cls, const char* name, const std::type_info& owner, std::size_t offset, const FieldCrossing& crossing)
 {
     const auto field = std::make_shared<const FieldProperty>(FieldProperty { &owner, offset, crossing });
-    const auto getter = make_erased_accessor(cls, erased_method(owner, &read_field, field, *crossing.read_type));
+    const auto getter = make_erased_accessor(cls, erased_method(owner, &read_field, field, read_type_of(crossing)));
     auto write = erased_method(owner, &write_field, field, none_type());
-    write.parameters = { *crossing.write_type };
+    write.parameters = { crossing.bound ? read_type_of(crossing) : *crossing.write_type };
     const auto setter = make_erased_accessor(cls, write);
     install_property(cls, name, getter, setter);
 }
@@ -398,7 +433,7 @@ void bind_read_only_field_property(
     nb::handle cls, const char* name, const std::type_info& owner, std::size_t offset, const FieldCrossing& crossing, const char* doc)
 {
     const auto field = std::make_shared<const FieldProperty>(FieldProperty { &owner, offset, crossing });
-    auto getter = erased_method(owner, &read_field, field, *crossing.read_type);
+    auto getter = erased_method(owner, &read_field, field, read_type_of(crossing));
     getter.doc = doc;
     install_property(cls, name, make_erased_accessor(cls, getter), nb::handle());
 }

@@ -81,13 +81,18 @@ void bind_index_members(nb::handle cls, const IndexClass& index);
 /// How values of one C++ type cross in a read-write property: read by
 /// reference into their owner (or converted), written by conversion from
 /// Python (`flags`: the call's, for an argument that is no bound class; the
-/// crossing adds what its type needs).
+/// crossing adds what its type needs). A value of a bound, trivially copyable
+/// class names its class in `bound` instead (`size` bytes, read as an object
+/// of the class that refers into the owner, written as a copy of the
+/// argument's value); the other members are then unused.
 struct FieldCrossing
 {
     const ErasedType* read_type;
     const ErasedType* write_type;
     PyObject* (*read)(const void* value, nb::rv_policy policy, nb::detail::cleanup_list* cleanup);
     bool (*write)(void* value, PyObject* source, std::uint32_t flags, nb::detail::cleanup_list* cleanup);
+    const std::type_info* bound = nullptr;
+    std::size_t size = 0;
 };
 
 /// The read-write property `name` of the class bound to `owner` over the
@@ -99,6 +104,23 @@ void bind_field_property(nb::handle cls, const char* name, const std::type_info&
 /// by `doc` where given.
 void bind_read_only_field_property(
     nb::handle cls, const char* name, const std::type_info& owner, std::size_t offset, const FieldCrossing& crossing, const char* doc = nullptr);
+
+/// A field of the record that a view names, read through the view: `record`
+/// gives the record of an index in the view's repository, the field sits at
+/// `offset` of it, and `read` converts it (with the repository, for fields
+/// that read as views into it). The view's C++ object holds the repository's
+/// address at `repository_offset` and the 32-bit index at `index_offset`.
+struct ViewFieldContext
+{
+    const void* (*record)(const void* repository, std::uint32_t index);
+    PyObject* (*read)(const void* repository, const void* value, nb::detail::cleanup_list* cleanup);
+    std::uint32_t offset;
+    std::uint16_t repository_offset;
+    std::uint16_t index_offset;
+};
+
+/// The entry of a `UnaryMethod` whose context holds a `ViewFieldContext`.
+PyObject* read_view_field(const MethodContext& context, const void* self, nb::detail::cleanup_list* cleanup);
 
 /// A View class of records of one type in repositories of one type: its C++
 /// objects hold the repository's address at `repository_offset` and the
@@ -118,6 +140,9 @@ void bind_view_index(nb::handle cls, const ViewClass& view);
 
 /// The comparisons, then `__hash__`.
 void bind_view_identity(nb::handle cls, const ViewClass& view);
+
+/// The name of a field's View getter: "get_" + `name`.
+std::string getter_name(const char* name);
 
 /// `__init__()` of a class whose C++ objects `construct` default-constructs.
 void bind_default_init(nb::handle cls, const std::type_info& type, void (*construct)(void* storage));

@@ -58,7 +58,7 @@ struct Field
 template<typename Member>
 Field<Member> field(const char* name, Member member)
 {
-    return { name, member, std::string("get_") + name };
+    return { name, member, getter_name(name) };
 }
 
 /// A field whose View getter is named `getter`.
@@ -144,13 +144,30 @@ PyObject* read_through(const MethodContext& context, const void* self, nb::detai
 }
 }
 
+namespace detail
+{
+/// Whether values of V cross as objects of V's bound class, copied byte for
+/// byte: what the runtime's converter of V does for such a type.
+template<typename V>
+inline constexpr bool crosses_as_bound_copy_v = nb::detail::is_base_caster_v<nb::detail::make_caster<V>> && std::is_trivially_copyable_v<V>
+                                               && !std::is_polymorphic_v<V> && std::is_base_of_v<std::false_type, nb::detail::type_hook<V>>;
+
+template<typename V>
+inline const FieldCrossing bound_crossing { nullptr, nullptr, nullptr, nullptr, &typeid(V), sizeof(V) };
+
+template<typename V>
+inline const FieldCrossing converted_crossing { &erased_type_of<V>(), &erased_type_of<V>(), &read_value<V>, &write_value<V> };
+}
+
 /// How values of type V cross in a read-write property, as a typed property
 /// of V would.
 template<typename V>
 const FieldCrossing& crossing_of()
 {
-    static const FieldCrossing crossing { &erased_type_of<V>(), &erased_type_of<V>(), &detail::read_value<V>, &detail::write_value<V> };
-    return crossing;
+    if constexpr (detail::crosses_as_bound_copy_v<V>)
+        return detail::bound_crossing<V>;
+    else
+        return detail::converted_crossing<V>;
 }
 
 /// A method `name(self)` of the class of `Self` whose result is what `get`
@@ -191,20 +208,59 @@ nb::class_<Data<T>> bind_data(nb::handle scope, const std::string& name, const F
     return cls;
 }
 
+namespace detail
+{
+/// The record of `index` in the repository at `repository`.
+template<typename T, typename R>
+const void* record_at(const void* repository, std::uint32_t index)
+{
+    return &(*static_cast<const R*>(repository))[Index<T>(index)];
+}
+
+/// A field value of a record of repository R, as its view getter gives it.
+template<typename R, typename Value>
+PyObject* read_field_view(const void* repository, const void* value, nb::detail::cleanup_list* cleanup)
+{
+    using Result = decltype(FieldView<R, Value>::make(std::declval<const R&>(), std::declval<const Value&>()));
+    return nb::detail::make_caster<Result>::from_cpp(FieldView<R, Value>::make(*static_cast<const R*>(repository), *static_cast<const Value*>(value)),
+                                                     nb::rv_policy::automatic,
+                                                     cleanup)
+        .ptr();
+}
+}
+
 /// The getter of a field on a view class; a returned view keeps this view's
 /// object alive.
 template<typename T, typename R, typename Member>
 void bind_view_field(nb::class_<View<Index<T>, R>>& cls, const Field<Member>& field)
 {
     using V = View<Index<T>, R>;
-    using Getter = detail::FieldGetter<T, R, Member>;
-    bind_method_of<V>(cls, field.getter.c_str(), Getter { field.member }, detail::is_view_v<std::invoke_result_t<Getter, const V&>>);
+    using Record = decltype((std::declval<const R&>()[std::declval<Index<T>>()]));
+    if constexpr (std::is_standard_layout_v<V> && std::is_lvalue_reference_v<Record>)
+    {
+        using Value = std::remove_cvref_t<decltype(std::declval<Record>().*field.member)>;
+        using Result = std::remove_cvref_t<decltype(FieldView<R, Value>::make(std::declval<const R&>(), std::declval<const Value&>()))>;
+        const ViewFieldContext context { &detail::record_at<T, R>,
+                                         &detail::read_field_view<R, Value>,
+                                         static_cast<std::uint32_t>(detail::member_offset<std::remove_cvref_t<Record>>(field.member)),
+                                         static_cast<std::uint16_t>(offsetof(V, repository)),
+                                         static_cast<std::uint16_t>(offsetof(V, index)) };
+        UnaryMethod method { &typeid(V), &read_view_field };
+        std::memcpy(method.context.bytes, &context, sizeof context);
+        bind_unary_method(cls, field.getter.c_str(), method, erased_type_of<Result>(), detail::is_view_v<Result>);
+    }
+    else
+    {
+        using Getter = detail::FieldGetter<T, R, Member>;
+        bind_method_of<V>(cls, field.getter.c_str(), Getter { field.member }, detail::is_view_v<std::invoke_result_t<Getter, const V&>>);
+    }
 }
 
 /// Binds `View<Index<T>, R>` as the class `name`: no constructor, the index,
-/// what `steps(cls)` adds, the text form, the comparisons and the hash.
+/// what `steps(cls)` adds, `__str__` and `__repr__` as `text` of the view,
+/// the comparisons and the hash.
 template<typename T, typename R, typename Steps>
-nb::class_<View<Index<T>, R>> bind_view_with(nb::handle scope, const std::string& name, Steps&& steps)
+nb::class_<View<Index<T>, R>> bind_view_with_text(nb::handle scope, const std::string& name, std::string (*text)(const void* view), Steps&& steps)
 {
     using V = View<Index<T>, R>;
     static_assert(std::is_standard_layout_v<V>);
@@ -212,9 +268,17 @@ nb::class_<View<Index<T>, R>> bind_view_with(nb::handle scope, const std::string
     nb::class_<V> cls(scope, name.c_str());
     bind_view_index(cls, view);
     steps(cls);
-    bind_text(cls);
+    bind_text_methods(cls, typeid(V), text);
     bind_view_identity(cls, view);
     return cls;
+}
+
+/// Binds `View<Index<T>, R>` as the class `name`: no constructor, the index,
+/// what `steps(cls)` adds, the text form, the comparisons and the hash.
+template<typename T, typename R, typename Steps>
+nb::class_<View<Index<T>, R>> bind_view_with(nb::handle scope, const std::string& name, Steps&& steps)
+{
+    return bind_view_with_text<T, R>(scope, name, &detail::text_of_object<View<Index<T>, R>>, std::forward<Steps>(steps));
 }
 
 /// Binds `View<Index<T>, R>` as the class `name`: no constructor, the index,

@@ -105,6 +105,11 @@ PyObject* make_function(nb::handle scope, const char* name, const ErasedFunction
 ErasedType named(const char* text) { return ErasedType { text, {} }; }
 }
 
+ErasedType erased_type(const char* text, const std::type_info* const* types, std::size_t count)
+{
+    return ErasedType { text, std::vector<const std::type_info*>(types, types + count) };
+}
+
 const ErasedType& none_type()
 {
     static const ErasedType type = named("None");

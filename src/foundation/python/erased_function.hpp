@@ -10,6 +10,7 @@
 
 #include <nanobind/nanobind.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <typeinfo>
@@ -38,6 +39,9 @@ struct ErasedType
     std::vector<const std::type_info*> types;
 };
 
+/// The type of signature text `text` over the `count` classes at `types`.
+ErasedType erased_type(const char* text, const std::type_info* const* types, std::size_t count);
+
 /// The signature text of the C++ type V as the runtime's converter of V
 /// names it, the same text a typed binding of V shows.
 template<typename V>
@@ -48,7 +52,7 @@ const ErasedType& erased_type_of()
         static constexpr auto name = nb::detail::make_caster<V>::Name;
         const std::type_info* types[name.type_count() + 1];
         name.put_types(types);
-        return ErasedType { name.text, std::vector<const std::type_info*>(types, types + name.type_count()) };
+        return erased_type(name.text, types, name.type_count());
     }();
     return type;
 }

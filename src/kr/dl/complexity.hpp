@@ -67,12 +67,21 @@ std::uint64_t syntactic_complexity(const ConstructorView<K, F>& view)
     }
 }
 
+/// The complexity of the kind record that `kind` (a category record's
+/// variant) names in `repository`; `std::runtime_error` "variant::apply: no
+/// value" when it names none.
+template<typename F, typename C>
+std::uint64_t syntactic_complexity(const BasicConstructorRepository<F>& repository, const KindVariant<F, C>& kind)
+{
+    return kind.apply([&repository](const auto& index) { return syntactic_complexity(view_of(repository, index)); });
+}
+
 /// The complexity of a category handle: that of the kind its record names; a
 /// record holding none throws `std::runtime_error` "variant::apply: no value".
 template<typename F, typename C>
 std::uint64_t syntactic_complexity(const ConstructorView<Constructor<F, C>, F>& view)
 {
-    return view.get_data().variant.apply([&view](const auto& kind) { return syntactic_complexity(view_of(view.get_repository(), kind)); });
+    return syntactic_complexity<F, C>(view.get_repository(), view.get_data().variant);
 }
 
 template<typename F, typename C>
@@ -95,7 +104,9 @@ std::uint64_t FieldComplexity<ConceptOrRole<F>, F>::of(const BasicConstructorRep
 #define TALVO_KR_DL_COMPLEXITIES(Extern, Family) TALVO_KR_DL_FOR_EACH_CATEGORY(TALVO_KR_DL_CATEGORY_COMPLEXITY, Extern, Family)
 #define TALVO_KR_DL_CATEGORY_COMPLEXITY(Extern, Family, C)                                                                                         \
     Extern template std::uint64_t talvo::kr::dl::syntactic_complexity(                                                                            \
-        const talvo::kr::dl::ConstructorView<talvo::kr::dl::Constructor<Family, talvo::kr::dl::C>, Family>&);
+        const talvo::kr::dl::ConstructorView<talvo::kr::dl::Constructor<Family, talvo::kr::dl::C>, Family>&);                                     \
+    Extern template std::uint64_t talvo::kr::dl::syntactic_complexity<Family, talvo::kr::dl::C>(const talvo::kr::dl::BasicConstructorRepository<Family>&, \
+                                                                                               const talvo::kr::dl::KindVariant<Family, talvo::kr::dl::C>&);
 
 TALVO_KR_DL_COMPLEXITIES(extern, talvo::kr::BaseFamilyTag)
 TALVO_KR_DL_COMPLEXITIES(extern, talvo::kr::ExtFamilyTag)

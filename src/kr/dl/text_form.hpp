@@ -252,13 +252,22 @@ std::string to_string(const ConstructorView<Constructor<F, C>, F>& view)
     return variant.apply([&view](const auto& kind) { return to_string(view_of(view.get_repository(), kind)); });
 }
 
+/// The kind text of the kind record that `kind` (a category record's variant)
+/// names in `repository`, as the kind's view gives it; `std::runtime_error`
+/// "variant::apply: no value" when it names none.
+template<typename F, typename C>
+std::string kind_text(const BasicConstructorRepository<F>& repository, const KindVariant<F, C>& kind)
+{
+    return kind.apply([&repository](const auto index) { return kind_text(view_of(repository, index)); });
+}
+
 /// The kind text of the kind record that a category handle names, without
 /// parentheses; `std::runtime_error` "variant::apply: no value" when it names
 /// none.
 template<typename F, typename C>
 std::string kind_text(const ConstructorView<Constructor<F, C>, F>& view)
 {
-    return view.get_data().variant.apply([&view](const auto kind) { return kind_text(view_of(view.get_repository(), kind)); });
+    return kind_text<F, C>(view.get_repository(), view.get_data().variant);
 }
 
 /// The text of a grammar's non-terminal: its name, byte for byte, without
@@ -312,7 +321,9 @@ struct fmt::formatter<talvo::kr::dl::ConceptOrRoleView<F>> : fmt::formatter<std:
 /// compiles them again.
 #define TALVO_KR_DL_KIND_TEXTS(Extern, Family) TALVO_KR_DL_FOR_EACH_CATEGORY(TALVO_KR_DL_CATEGORY_KIND_TEXT, Extern, Family)
 #define TALVO_KR_DL_CATEGORY_KIND_TEXT(Extern, Family, C)                                                                                          \
-    Extern template std::string talvo::kr::dl::kind_text(const talvo::kr::dl::ConstructorView<talvo::kr::dl::Constructor<Family, talvo::kr::dl::C>, Family>&);
+    Extern template std::string talvo::kr::dl::kind_text(const talvo::kr::dl::ConstructorView<talvo::kr::dl::Constructor<Family, talvo::kr::dl::C>, Family>&); \
+    Extern template std::string talvo::kr::dl::kind_text<Family, talvo::kr::dl::C>(const talvo::kr::dl::BasicConstructorRepository<Family>&,                  \
+                                                                                  const talvo::kr::dl::KindVariant<Family, talvo::kr::dl::C>&);
 
 /// The same for the texts of the category handles and concept-or-role
 /// arguments of a family that prints them as `to_string` above does.

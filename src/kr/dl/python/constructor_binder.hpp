@@ -29,7 +29,6 @@
 #include <nanobind/nanobind.h>
 
 #include <cstdint>
-#include <tuple>
 #include <type_traits>
 
 namespace zub::python
@@ -100,14 +99,40 @@ struct NoKindViewSteps
     }
 };
 
-/// Adds `syntactic_complexity` to the View classes of a description-logic family.
+namespace detail
+{
+/// The category record's variant that names the record of `view`.
+template<typename Kind, typename R>
+KindVariant<FamilyOf<Kind>, typename KindCategory<Kind>::category> kind_variant_of(const zub::View<zub::Index<Kind>, R>& view)
+{
+    return KindVariant<FamilyOf<Kind>, typename KindCategory<Kind>::category>(view.index);
+}
+
+/// The text of a kind view, its fmt "{}": "(" + its kind text + ")", read
+/// through its category's kind text, which the family's text form compiles.
+template<typename Kind, typename R>
+std::string kind_view_text(const void* object)
+{
+    const auto& view = *static_cast<const zub::View<zub::Index<Kind>, R>*>(object);
+    return fmt::format("({})", kind_text<FamilyOf<Kind>, typename KindCategory<Kind>::category>(view.get_repository(), kind_variant_of(view)));
+}
+}
+
+/// Adds `syntactic_complexity` to the View classes of a description-logic
+/// family, read through the category's complexity, which the family's text
+/// form compiles.
 struct BindSyntacticComplexity
 {
     template<typename Kind, typename Class>
     void operator()(Class& cls) const
     {
         using View = typename Class::Type;
-        zub::python::bind_method_of<View>(cls, "syntactic_complexity", [](const View& view) -> std::uint64_t { return syntactic_complexity(view); });
+        zub::python::bind_method_of<View>(cls,
+                                          "syntactic_complexity",
+                                          [](const View& view) -> std::uint64_t {
+                                              return syntactic_complexity<FamilyOf<Kind>, typename KindCategory<Kind>::category>(view.get_repository(),
+                                                                                                                                 detail::kind_variant_of(view));
+                                          });
     }
 };
 
@@ -126,14 +151,14 @@ void bind_constructor_kinds(nb::module_& m, ViewSteps view_steps = {})
                        [&]<typename Kind>()
                        {
                            auto cls = zub::python::bind_data<Kind>(m, kind_class_name<Kind>() + "Data");
-                           std::apply([&](const auto&... fields) { (zub::python::bind_data_field_or_variant(cls, fields), ...); }, RecordFields<KindLayout<Kind>>::get());
+                           RecordFields<KindLayout<Kind>>::for_each([&](const auto& field) { zub::python::bind_data_field_or_variant(cls, field); });
                        });
     zub::for_each_type(Kinds {},
                        [&]<typename Kind>()
                        {
-                           auto cls = zub::python::bind_view<Kind, R>(m, kind_class_name<Kind>());
+                           auto cls = zub::python::bind_view_with_text<Kind, R>(m, kind_class_name<Kind>(), &detail::kind_view_text<Kind, R>, [](auto&) {});
                            view_steps.template operator()<Kind>(cls);
-                           std::apply([&](const auto&... fields) { (zub::python::bind_view_field(cls, fields), ...); }, RecordFields<KindLayout<Kind>>::get());
+                           RecordFields<KindLayout<Kind>>::for_each([&](const auto& field) { zub::python::bind_view_field(cls, field); });
                        });
 }
 

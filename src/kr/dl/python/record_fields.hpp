@@ -11,50 +11,70 @@
 #include "kr/dl/semantics/layouts.hpp"
 
 #include <string>
-#include <tuple>
 
 namespace talvo::kr::dl::python
 {
 
-/// `RecordFields<Layout>::get()`: a tuple of `zub::python::Field`, one per
-/// content field of the layout (never its own index).
+/// `RecordFields<Layout>::for_each(visit)`: calls `visit` with one
+/// `zub::python::Field` per content field of the layout (never its own
+/// index), in declaration order.
 template<typename Layout>
 struct RecordFields;
 
 template<typename Self>
 struct RecordFields<semantics::NullaryData<Self>>
 {
-    static auto get() { return std::tuple<>(); }
+    template<typename Visit>
+    static void for_each(Visit&&)
+    {
+    }
 };
 
 template<typename Self, typename S>
 struct RecordFields<semantics::PredicateData<Self, S>>
 {
     using L = semantics::PredicateData<Self, S>;
-    static auto get() { return std::make_tuple(zub::python::field("predicate", &L::predicate), zub::python::field("polarity", &L::polarity)); }
+    template<typename Visit>
+    static void for_each(Visit&& visit)
+    {
+        visit(zub::python::field("predicate", &L::predicate));
+        visit(zub::python::field("polarity", &L::polarity));
+    }
 };
 
 template<typename Self, typename C>
 struct RecordFields<semantics::UnaryData<Self, C>>
 {
     using L = semantics::UnaryData<Self, C>;
-    static auto get() { return std::make_tuple(zub::python::field("arg", &L::arg)); }
+    template<typename Visit>
+    static void for_each(Visit&& visit)
+    {
+        visit(zub::python::field("arg", &L::arg));
+    }
 };
 
 template<typename Self, typename Left, typename Right>
 struct RecordFields<semantics::BinaryData<Self, Left, Right>>
 {
     using L = semantics::BinaryData<Self, Left, Right>;
-    static auto get() { return std::make_tuple(zub::python::field("lhs", &L::lhs), zub::python::field("rhs", &L::rhs)); }
+    template<typename Visit>
+    static void for_each(Visit&& visit)
+    {
+        visit(zub::python::field("lhs", &L::lhs));
+        visit(zub::python::field("rhs", &L::rhs));
+    }
 };
 
 template<typename Self, typename Left, typename Mid, typename Right>
 struct RecordFields<semantics::TernaryData<Self, Left, Mid, Right>>
 {
     using L = semantics::TernaryData<Self, Left, Mid, Right>;
-    static auto get()
+    template<typename Visit>
+    static void for_each(Visit&& visit)
     {
-        return std::make_tuple(zub::python::field("lhs", &L::lhs), zub::python::field("mid", &L::mid), zub::python::field("rhs", &L::rhs));
+        visit(zub::python::field("lhs", &L::lhs));
+        visit(zub::python::field("mid", &L::mid));
+        visit(zub::python::field("rhs", &L::rhs));
     }
 };
 
@@ -62,16 +82,24 @@ template<typename Self, typename R>
 struct RecordFields<semantics::NumberRestrictionData<Self, R>>
 {
     using L = semantics::NumberRestrictionData<Self, R>;
-    static auto get() { return std::make_tuple(zub::python::field("n", &L::n), zub::python::field("role", &L::role)); }
+    template<typename Visit>
+    static void for_each(Visit&& visit)
+    {
+        visit(zub::python::field("n", &L::n));
+        visit(zub::python::field("role", &L::role));
+    }
 };
 
 template<typename Self, typename R, typename C>
 struct RecordFields<semantics::QualifiedNumberRestrictionData<Self, R, C>>
 {
     using L = semantics::QualifiedNumberRestrictionData<Self, R, C>;
-    static auto get()
+    template<typename Visit>
+    static void for_each(Visit&& visit)
     {
-        return std::make_tuple(zub::python::field("n", &L::n), zub::python::field("role", &L::role), zub::python::field("concept", &L::concept_));
+        visit(zub::python::field("n", &L::n));
+        visit(zub::python::field("role", &L::role));
+        visit(zub::python::field("concept", &L::concept_));
     }
 };
 
@@ -79,21 +107,34 @@ template<typename Self, typename R>
 struct RecordFields<semantics::RoleFillersData<Self, R>>
 {
     using L = semantics::RoleFillersData<Self, R>;
-    static auto get() { return std::make_tuple(zub::python::field("role", &L::role), zub::python::field("objects", &L::objects)); }
+    template<typename Visit>
+    static void for_each(Visit&& visit)
+    {
+        visit(zub::python::field("role", &L::role));
+        visit(zub::python::field("objects", &L::objects));
+    }
 };
 
 template<typename Self>
 struct RecordFields<semantics::ObjectListData<Self>>
 {
     using L = semantics::ObjectListData<Self>;
-    static auto get() { return std::make_tuple(zub::python::field("objects", &L::objects)); }
+    template<typename Visit>
+    static void for_each(Visit&& visit)
+    {
+        visit(zub::python::field("objects", &L::objects));
+    }
 };
 
 template<typename Self>
 struct RecordFields<semantics::ObjectData<Self>>
 {
     using L = semantics::ObjectData<Self>;
-    static auto get() { return std::make_tuple(zub::python::field("object", &L::object)); }
+    template<typename Visit>
+    static void for_each(Visit&& visit)
+    {
+        visit(zub::python::field("object", &L::object));
+    }
 };
 
 /// A constant's value: the Data property `identifier`, the View getter `get_value`.
@@ -101,14 +142,22 @@ template<typename Self, typename T>
 struct RecordFields<semantics::IdentifierData<Self, T>>
 {
     using L = semantics::IdentifierData<Self, T>;
-    static auto get() { return std::make_tuple(zub::python::field("identifier", &L::identifier, "get_value")); }
+    template<typename Visit>
+    static void for_each(Visit&& visit)
+    {
+        visit(zub::python::field("identifier", &L::identifier, "get_value"));
+    }
 };
 
 template<typename Self>
 struct RecordFields<ConceptOrRoleData<Self>>
 {
     using L = ConceptOrRoleData<Self>;
-    static auto get() { return std::make_tuple(zub::python::field("arg", &L::arg)); }
+    template<typename Visit>
+    static void for_each(Visit&& visit)
+    {
+        visit(zub::python::field("arg", &L::arg));
+    }
 };
 
 /// A reference to a declaration: its View getter is named after the
@@ -117,7 +166,11 @@ template<typename Self, typename D>
 struct RecordFields<semantics::ReferenceData<Self, D>>
 {
     using L = semantics::ReferenceData<Self, D>;
-    static auto get() { return std::make_tuple(zub::python::field("reference", &L::reference, "get_" + std::string(DeclarationTraits<D>::kind))); }
+    template<typename Visit>
+    static void for_each(Visit&& visit)
+    {
+        visit(zub::python::field("reference", &L::reference, "get_" + std::string(DeclarationTraits<D>::kind)));
+    }
 };
 
 }
