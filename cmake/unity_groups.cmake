@@ -76,23 +76,48 @@ set(NATIVE_TEST_UNITY_GROUPS
     "serialization_policies serialization/execution_rows_test.cpp serialization/policy_rows_test.cpp serialization/proof_label_keys_test.cpp"
 )
 
-# Native units of vurevoz_core (src/) that convert the planning and
-# description-logic types for serialization: small units that mostly load the
-# same headers. Not grouped: the engine's units, and the tables and text
-# forms of the families, whose time is their own instantiations (grouped
-# they save a tenth and make units of 20 s).
+# The native units of vurevoz_core (src/): the serialization's small units,
+# which mostly load the same headers; the ground and lifted halves of each
+# family's evaluation entries, which share the engine's templates (the same
+# code at -O3, generated once per group instead of once per half); the
+# families' text forms and first tables; the cycle searches, which share the
+# depth-first traversal; and the small units of the policies and of the
+# foundation; each family's tables, by pairs or threes.
+# kr/ps/ext/termination.cpp and the kr/ps/ext/execution/ units stay in
+# separate groups: both headers define `PolicyView` in kr::ps::ext,
+# differently.
 set(VUREVOZ_CORE_UNITY_GROUPS
     "serialization_planning serialization/types/formalism.cpp serialization/types/planning_expressions.cpp serialization/types/planning_states.cpp serialization/types/planning_structures.cpp serialization/types/planning_symbols.cpp serialization/types/planning_values.cpp serialization/types/predicates.cpp"
     "serialization serialization/intern.cpp serialization/native_types.cpp serialization/registry.cpp serialization/types/denotations.cpp serialization/types/dl_base.cpp serialization/types/dl_ext.cpp serialization/types/dl_fields.cpp serialization/types/dl_uns.cpp serialization/types/enumerations.cpp serialization/types/graphs.cpp"
     "serialization_policies serialization/types/execution.cpp serialization/types/policy_base.cpp serialization/types/policy_ext.cpp serialization/types/policy_modules.cpp serialization/types/policy_uns.cpp serialization/types/proof_labels.cpp"
+    "foundation datasets/color_repository_factory.cpp datasets/state_graph_labels.cpp datasets/task_search_context.cpp foundation/indexed_hash_set.cpp foundation/raw_vector_pool.cpp foundation/trivial_vector.cpp kr/dl/semantics/resolved_kinds.cpp kr/dl/semantics/state_atom_lists.cpp kr/ps/base/termination.cpp kr/ps/ext/execution/proof_graph_cycles.cpp"
+    "label_graph_cycles datasets/label_graph_cycles_equivalence.cpp datasets/label_graph_cycles_ground.cpp datasets/label_graph_cycles_lifted.cpp"
+    "dl_constructor_tables kr/dl/base/constructor_tables.cpp kr/dl/ext/constructor_tables.cpp"
+    "dl_grammar_constructor_tables kr/dl/cnf_grammar/constructor_tables.cpp kr/dl/grammar/constructor_tables.cpp"
+    "dl_concept_and_role_tables kr/dl/base/concept_and_role_tables.cpp kr/dl/cnf_grammar/concept_and_role_tables.cpp kr/dl/ext/concept_and_role_tables.cpp"
+    "dl_uns_tables kr/dl/grammar/concept_and_role_tables.cpp kr/dl/uns/concept_and_role_tables.cpp kr/dl/uns/constructor_tables.cpp"
+    "dl_text_forms kr/dl/base/text_form.cpp kr/dl/ext/text_form.cpp kr/dl/text_form.cpp kr/dl/uns/text_form.cpp"
+    "dl_grammar_text_forms kr/dl/cnf_grammar/text_form.cpp kr/dl/grammar/text_form.cpp kr/ps/ext/module_text.cpp kr/ps/ext/text_form.cpp"
+    "dl_base_evaluation kr/dl/semantics/base_evaluation_ground.cpp kr/dl/semantics/base_evaluation_lifted.cpp"
+    "dl_base_cached_evaluation kr/dl/semantics/base_cached_evaluation_ground.cpp kr/dl/semantics/base_cached_evaluation_lifted.cpp"
+    "dl_ext_evaluation kr/dl/ext/evaluation/evaluate_ground.cpp kr/dl/ext/evaluation/evaluate_lifted.cpp"
+    "dl_uns_evaluation kr/dl/uns/evaluation_ground.cpp kr/dl/uns/evaluation_lifted.cpp"
+    "ps_cycles kr/ps/base/proof_graph_cycles.cpp kr/ps/ext/termination.cpp"
+    "ps_execution kr/ps/base/texts.cpp kr/ps/base/transitions_ground.cpp kr/ps/base/transitions_lifted.cpp kr/ps/ext/execution/context.cpp kr/ps/ext/execution/feature_evaluation.cpp kr/ps/ext/execution/proof_graph.cpp kr/ps/ext/execution/texts.cpp kr/ps/ext/texts.cpp kr/uns/evaluation_ground.cpp kr/uns/evaluation_lifted.cpp kr/uns/texts.cpp"
+    "ps_tables kr/ps/base/tables.cpp kr/ps/ext/execution/tables.cpp kr/ps/ext/rule_tables.cpp kr/ps/ext/tables.cpp"
 )
 
-# The kr stand-in (platform/kr/): its reader's small units, and the
-# factories, references and checks of the description-logic and policy
-# libraries (not generation, translation, parsing of policies or searches).
+# The kr stand-in (platform/kr/): its reader's small units; the factories,
+# references and checks of the description-logic and policy libraries, the
+# sketch parser and the domain and task contexts, which make the same
+# repositories (not generation, translation or parsing of modules); and the
+# termination tests and the searches of sketches and module programs, which
+# share the graph and transition headers of their pairs.
 set(TALVO_KR_READER_UNITY_GROUPS
     "reader src/reader/classifier_reader.cpp src/reader/errors.cpp src/reader/forms.cpp src/reader/grammar_reader.cpp src/reader/keyword_table.cpp src/reader/lexer.cpp src/reader/module_reader.cpp src/reader/reader.cpp src/reader/sketch_reader.cpp"
 )
 set(TALVO_KR_UNITY_GROUPS
-    "small src/dl/cnf_grammar/repository.cpp src/dl/constructor_repository.cpp src/dl/grammar/factory.cpp src/dl/grammar/parse.cpp src/dl/grammar/repository.cpp src/dl/uns/syntax_check.cpp src/identities.cpp src/ps/base/factory.cpp src/ps/base/references.cpp src/ps/ext/factory.cpp src/ps/ext/references.cpp src/search_guard.cpp src/uns/factory.cpp src/uns/parse.cpp"
+    "small src/dl/cnf_grammar/repository.cpp src/dl/constructor_repository.cpp src/dl/grammar/factory.cpp src/dl/grammar/parse.cpp src/dl/grammar/repository.cpp src/dl/uns/syntax_check.cpp src/domain_context.cpp src/identities.cpp src/ps/base/factory.cpp src/ps/base/parse.cpp src/ps/base/references.cpp src/ps/ext/factory.cpp src/ps/ext/references.cpp src/search_guard.cpp src/task_context.cpp src/uns/factory.cpp src/uns/parse.cpp"
+    "termination src/ps/base/termination.cpp src/ps/ext/termination.cpp"
+    "search src/ps/base/search.cpp src/ps/base/successor_expander.cpp src/ps/ext/execution/search.cpp"
 )

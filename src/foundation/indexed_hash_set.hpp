@@ -94,10 +94,7 @@ public:
     static_assert(Index<T>::MAX == max_index);
 
     /// A set over a parent set continues the parent's numbering.
-    explicit IndexedHashSet(const IndexedHashSet* parent = nullptr) :
-        IndexedRecordStore(parent, StoredRecordRules<Record, IndexedRecordStore>::rule)
-    {
-    }
+    explicit IndexedHashSet(const IndexedHashSet* parent = nullptr) : IndexedRecordStore(parent, stored_record_rule()) {}
 
     /// The index of the stored record equal to `record` (false), or of a new
     /// copy of it (true). A new record's index is written into `record`, and
@@ -140,6 +137,11 @@ public:
     void clear() noexcept { IndexedRecordStore::clear(); }
 
 private:
+    /// The erased functions of `Record`. Not inline: where the set is
+    /// explicitly instantiated, the record type's hash, equality and image
+    /// are compiled there only, not again in every unit that makes a set.
+    static const StoredRecordRule& stored_record_rule() noexcept;
+
     const Record& record_at(std::uint64_t position) const noexcept
     {
         const auto k = SegmentGeometry::segment_of(position);
@@ -154,5 +156,11 @@ private:
         }
     }
 };
+
+template<typename T>
+const StoredRecordRule& IndexedHashSet<T>::stored_record_rule() noexcept
+{
+    return StoredRecordRules<Data<T>, IndexedRecordStore>::rule;
+}
 
 }

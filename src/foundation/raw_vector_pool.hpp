@@ -4,7 +4,6 @@
 #include "foundation/geometric_byte_storage.hpp"
 #include "foundation/hash.hpp"
 #include "foundation/segmented_vector.hpp"
-#include "foundation/table_rollback.hpp"
 
 #include <boost/unordered/unordered_flat_set.hpp>
 
@@ -21,30 +20,16 @@ namespace zub
 class RawVectorPool
 {
 public:
-    explicit RawVectorPool(std::uint64_t unit = 1) : m_bytes(unit), m_table(0, PositionHash { this }, PositionEqual { this }) {}
+    explicit RawVectorPool(std::uint64_t unit = 1);
+    ~RawVectorPool();
     RawVectorPool(const RawVectorPool&) = delete;
     RawVectorPool& operator=(const RawVectorPool&) = delete;
 
-    std::uint32_t insert(const std::uint32_t* data, std::uint64_t length)
-    {
-        if (data == nullptr && length != 0)
-        {
-            throw_vector_pool_null_data();
-        }
-        if (length > 0xFFFFFFFFULL)
-        {
-            throw_vector_pool_length_too_large();
-        }
-        const std::span<const std::uint32_t> probe(data, length);
-        const auto [position, inserted] = find_or_insert_position(
-            m_table,
-            probe,
-            [&]
-            {
-                return static_cast<std::uint32_t>(m_store.append_with_limit(0xFFFFFFFF, [&] { return store_words(probe); }));
-            });
-        return position;
-    }
+    /// The index of the stored vector equal to the `length` words at `data`,
+    /// storing a copy when there is none. Throws for null `data` with a
+    /// nonzero length and for a length beyond 32 bits; a throw leaves the
+    /// pool as it was.
+    std::uint32_t insert(const std::uint32_t* data, std::uint64_t length);
 
     /// The stored vector's length word; its words follow it.
     const std::uint32_t* operator[](std::uint32_t index) const noexcept { return m_store[index]; }
@@ -58,28 +43,10 @@ public:
     std::uint64_t size() const noexcept { return m_store.size(); }
 
     /// Forgets every vector; the next one gets index 0 again.
-    void clear() noexcept
-    {
-        m_table.clear();
-        m_store.clear();
-        m_bytes.clear();
-    }
+    void clear() noexcept;
 
 private:
-    const std::uint32_t* store_words(std::span<const std::uint32_t> words)
-    {
-        if (words.size() >= (std::uint64_t { 1 } << 62) - 1)
-        {
-            throw_vector_pool_bytes_too_large();
-        }
-        auto* record = reinterpret_cast<std::uint32_t*>(m_bytes.allocate(4 + 4 * words.size()));
-        record[0] = static_cast<std::uint32_t>(words.size());
-        if (!words.empty())
-        {
-            std::memcpy(record + 1, words.data(), 4 * words.size());
-        }
-        return record;
-    }
+    const std::uint32_t* store_words(std::span<const std::uint32_t> words);
 
     struct PositionHash
     {

@@ -73,10 +73,12 @@ struct StoredRecordRule
 template<typename Record, typename Owner>
 struct StoredRecordRules
 {
-    static std::size_t hash_record(const void* record) noexcept { return Hash<Record> {}(*static_cast<const Record*>(record)); }
+    // Out of line so that the record's hash is generated once, not again in
+    // `hash_position`.
+    [[gnu::noinline]] static std::size_t hash_record(const void* record) noexcept { return Hash<Record> {}(*static_cast<const Record*>(record)); }
     static std::size_t hash_position(const void* owner, std::uint32_t position) noexcept
     {
-        return Hash<Record> {}(*static_cast<const Record*>(static_cast<const Owner*>(owner)->record_address(position)));
+        return hash_record(static_cast<const Owner*>(owner)->record_address(position));
     }
     static bool equals_position(const void* owner, const void* record, std::uint32_t position)
     {

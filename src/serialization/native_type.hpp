@@ -17,6 +17,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <span>
@@ -158,12 +159,29 @@ struct IsView<View<Index<X>, R>> : std::true_type
 {
 };
 
-template<typename V>
-ViewKey view_key_of(void const* value)
+/// The key of a view over an interned index of a repository of type R: every
+/// `View<Index<X>, R>` holds the repository's address first and the 32-bit
+/// index right after it (`view_key` checks this), so one reader serves all X.
+template<typename R>
+ViewKey view_key_over(void const* value)
 {
-    const auto& view = *static_cast<V const*>(value);
-    return { view.repository, repository_identity(*view.repository), view.index.value };
+    const R* repository = nullptr;
+    std::uint32_t index = 0;
+    std::memcpy(&repository, value, sizeof repository);
+    std::memcpy(&index, static_cast<std::byte const*>(value) + sizeof repository, sizeof index);
+    return { repository, repository_identity(*repository), index };
 }
+
+template<typename V>
+struct ViewLayout;
+template<typename X, typename R>
+struct ViewLayout<View<Index<X>, R>>
+{
+    using V = View<Index<X>, R>;
+    static_assert(std::is_standard_layout_v<V> && offsetof(V, repository) == 0 && offsetof(V, index) == sizeof(const R*)
+                  && sizeof(Index<X>) == sizeof(std::uint32_t));
+    static constexpr auto key_of = &view_key_over<R>;
+};
 
 template<typename T>
 std::uint64_t hash_of(void const* value)
@@ -214,7 +232,7 @@ std::string_view enumerator_name(std::uint8_t value)
 /// The key of the tables of views over an interned index (`View<Index<X>, R>`).
 template<typename V>
     requires detail::IsView<V>::value
-inline constexpr KeyType view_key { &detail::view_key_of<V> };
+inline constexpr KeyType view_key { detail::ViewLayout<V>::key_of };
 
 /// The key of a value type by its own `Hash` and `EqualTo`; `Refers` names
 /// the repositories it refers into without owning them, if any.

@@ -37,13 +37,18 @@ struct QuotedName
     std::string_view name;
 };
 
+/// Writes `name` as `QuotedName` presents it and answers the position after
+/// it; compiled once, so that the escaping is not generated in every unit
+/// that prints a name.
+fmt::appender write_quoted_name(fmt::appender out, std::string_view name);
+
 }
 
 template<>
 struct fmt::formatter<talvo::kr::dl::QuotedName>
 {
     constexpr auto parse(format_parse_context& context) { return context.begin(); }
-    auto format(const talvo::kr::dl::QuotedName& name, format_context& context) const { return fmt::format_to(context.out(), "{:?}", name.name); }
+    auto format(const talvo::kr::dl::QuotedName& name, format_context& context) const { return talvo::kr::dl::write_quoted_name(context.out(), name.name); }
 };
 
 namespace talvo::kr::dl

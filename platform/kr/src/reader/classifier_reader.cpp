@@ -15,12 +15,6 @@
 #include <utility>
 #include <vector>
 
-namespace talvo::kr::dl
-{
-// Compiled once with the Uns interner (interner_uns.cpp).
-extern template reader::KeywordTable make_keyword_table<UnsFamilyTag>();
-}
-
 namespace talvo::kr::uns::dl
 {
 

@@ -106,4 +106,10 @@ reader::KeywordTable make_keyword_table()
     return table;
 }
 
+// The tables of the families, each compiled once with its interner
+// (interner_<family>.cpp).
+extern template reader::KeywordTable make_keyword_table<BaseFamilyTag>();
+extern template reader::KeywordTable make_keyword_table<ExtFamilyTag>();
+extern template reader::KeywordTable make_keyword_table<UnsFamilyTag>();
+
 }

@@ -4,6 +4,7 @@ namespace talvo::kr::dl
 {
 
 template class ConstructorInterner<ExtFamilyTag>;
+template reader::KeywordTable make_keyword_table<ExtFamilyTag>();
 // The policy reader (ps/ext/parse.cpp) resolves register names through these.
 template zub::Index<Register<ConceptTag>> ConstructorInterner<ExtFamilyTag>::find_declaration(std::string_view, reader::SourceLocation) const;
 template zub::Index<Register<RoleTag>> ConstructorInterner<ExtFamilyTag>::find_declaration(std::string_view, reader::SourceLocation) const;

@@ -309,41 +309,11 @@ private:
     }
 
     /// Reads every atom of kind S once, in visiting order, then groups the
-    /// atoms by predicate, keeping that order within a predicate.
+    /// atoms by predicate, keeping that order within a predicate. Defined
+    /// apart from the class, so that it is not inline: it is compiled once,
+    /// in state_atom_lists.cpp (`TALVO_STATE_ATOM_LISTS`).
     template<typename S>
-    void make(const StateView<T>& state, Lists& lists)
-    {
-        m_predicates.clear();
-        m_offsets.assign(1, 0);
-        m_objects.clear();
-        for_each_state_atom<S>(state,
-                               [&](const GroundAtomReference<S>& atom)
-                               {
-                                   const auto objects = atom.objects();
-                                   m_predicates.push_back(atom.predicate());
-                                   m_objects.insert(m_objects.end(), objects.begin(), objects.end());
-                                   m_offsets.push_back(static_cast<std::uint32_t>(m_objects.size()));
-                                   return true;
-                               });
-        m_order.resize(m_predicates.size());
-        std::iota(m_order.begin(), m_order.end(), std::uint32_t { 0 });
-        std::stable_sort(m_order.begin(), m_order.end(), [&](std::uint32_t lhs, std::uint32_t rhs) { return m_predicates[lhs] < m_predicates[rhs]; });
-        lists.groups.clear();
-        lists.offsets.assign(1, 0);
-        lists.objects.clear();
-        for (const auto atom : m_order)
-        {
-            const auto predicate = m_predicates[atom];
-            if (lists.groups.empty() || lists.groups.back().predicate != predicate)
-            {
-                lists.groups.push_back(Group { predicate, static_cast<std::uint32_t>(lists.offsets.size() - 1), 0 });
-            }
-            ++lists.groups.back().count;
-            lists.objects.insert(lists.objects.end(), m_objects.begin() + m_offsets[atom], m_objects.begin() + m_offsets[atom + 1]);
-            lists.offsets.push_back(static_cast<std::uint32_t>(lists.objects.size()));
-        }
-        lists.made = true;
-    }
+    void make(const StateView<T>& state, Lists& lists);
 
     std::array<Lists, 3> m_lists;
     std::uint32_t m_state = 0;
@@ -354,5 +324,53 @@ private:
     std::vector<std::uint32_t> m_objects;
     std::vector<std::uint32_t> m_order;
 };
+
+template<typename T>
+template<typename S>
+void StateAtomLists<T>::make(const StateView<T>& state, Lists& lists)
+{
+    m_predicates.clear();
+    m_offsets.assign(1, 0);
+    m_objects.clear();
+    for_each_state_atom<S>(state,
+                           [&](const GroundAtomReference<S>& atom)
+                           {
+                               const auto objects = atom.objects();
+                               m_predicates.push_back(atom.predicate());
+                               m_objects.insert(m_objects.end(), objects.begin(), objects.end());
+                               m_offsets.push_back(static_cast<std::uint32_t>(m_objects.size()));
+                               return true;
+                           });
+    m_order.resize(m_predicates.size());
+    std::iota(m_order.begin(), m_order.end(), std::uint32_t { 0 });
+    std::stable_sort(m_order.begin(), m_order.end(), [&](std::uint32_t lhs, std::uint32_t rhs) { return m_predicates[lhs] < m_predicates[rhs]; });
+    lists.groups.clear();
+    lists.offsets.assign(1, 0);
+    lists.objects.clear();
+    for (const auto atom : m_order)
+    {
+        const auto predicate = m_predicates[atom];
+        if (lists.groups.empty() || lists.groups.back().predicate != predicate)
+        {
+            lists.groups.push_back(Group { predicate, static_cast<std::uint32_t>(lists.offsets.size() - 1), 0 });
+        }
+        ++lists.groups.back().count;
+        lists.objects.insert(lists.objects.end(), m_objects.begin() + m_offsets[atom], m_objects.begin() + m_offsets[atom + 1]);
+        lists.offsets.push_back(static_cast<std::uint32_t>(lists.objects.size()));
+    }
+    lists.made = true;
+}
+
+/// The list making of both tags and every predicate kind, compiled once in
+/// state_atom_lists.cpp.
+#define TALVO_STATE_ATOM_LISTS_MAKE(EXTERN, T, S) \
+    EXTERN template void StateAtomLists<T>::make<S>(const StateView<T>&, StateAtomLists<T>::Lists&);
+#define TALVO_STATE_ATOM_LISTS(EXTERN, T)                                   \
+    TALVO_STATE_ATOM_LISTS_MAKE(EXTERN, T, qel::formalism::StaticTag)      \
+    TALVO_STATE_ATOM_LISTS_MAKE(EXTERN, T, qel::formalism::FluentTag)      \
+    TALVO_STATE_ATOM_LISTS_MAKE(EXTERN, T, qel::formalism::DerivedTag)
+
+TALVO_STATE_ATOM_LISTS(extern, qel::GroundTag)
+TALVO_STATE_ATOM_LISTS(extern, qel::LiftedTag)
 
 }

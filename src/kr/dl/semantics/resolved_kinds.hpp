@@ -84,20 +84,7 @@ private:
     /// Moves the repository of `key` to the front, its entries with it; one
     /// not among the served takes the room of the one served longest ago,
     /// emptied.
-    [[gnu::noinline]] void serve(const Key& key) noexcept
-    {
-        auto position = std::find_if(m_served.begin(), m_served.end(), [&](const Served& served) { return static_cast<const Key&>(served) == key; });
-        if (position == m_served.end())
-        {
-            position = m_served.end() - 1;
-            static_cast<Key&>(*position) = key;
-            for (auto& entries : position->entries)
-            {
-                entries.clear();
-            }
-        }
-        std::rotate(m_served.begin(), position, position + 1);
-    }
+    void serve(const Key& key) noexcept;
 
     /// The repositories served, the last one first.
     std::array<Served, served_count> m_served;

@@ -1,6 +1,7 @@
 // The body forms of the module rules, compiled once.
 #include "kr/ps/ext/text_form.hpp"
 
+#include "kr/dl/text_form.hpp"
 #include "kr/ps/ext/atom_text.hpp"
 #include "kr/ps/repository.hpp"
 #include "kr/ps/text_form.hpp"
@@ -83,7 +84,7 @@ void write_body_lines(std::ostream& out, const Repository& repository, const zub
     }
     else if constexpr (std::is_same_v<K, DoTag>)
     {
-        write_item_line(out, "action", fmt::format("{:?}", record.action_name.view()));
+        write_item_line(out, "action", fmt::format("{}", talvo::kr::dl::QuotedName { record.action_name.view() }));
         write_list_line(out, "arguments", record.arguments, [&](auto feature) { return symbol_of(repository, feature); });
         write_atoms_line(out, repository, "effects", record.effects);
     }

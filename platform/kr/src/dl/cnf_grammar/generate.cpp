@@ -5,6 +5,7 @@
 #include "kr/dl/semantics/cached_evaluation.hpp"
 #include "kr/dl/semantics/planning_state.hpp"
 #include "kr/dl/semantics/state_layer.hpp"
+#include "reader/created_records.hpp"
 
 #include <boost/unordered/unordered_flat_map.hpp>
 #include <boost/unordered/unordered_flat_set.hpp>
@@ -182,8 +183,8 @@ private:
                 [&]
                 {
                     zub::Data<dl::Constructor<B, C>> handle;
-                    handle.variant = m_output.get_or_create(target).first;
-                    judge<C>(lhs, complexity, m_output.get_or_create(handle).first);
+                    handle.variant = get_or_create_base(m_output, target).first;
+                    judge<C>(lhs, complexity, get_or_create_base(m_output, handle).first);
                 });
     }
 
