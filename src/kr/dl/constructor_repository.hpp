@@ -111,48 +111,7 @@ public:
         requires stores<T>
     std::pair<zub::Index<T>, bool> get_or_create(zub::Data<T>& record)
     {
-        auto& table = std::get<zub::IndexedHashSet<T>>(m_tables);
-        // The table writes the new index into `record` before it stores the
-        // copy; a record that could not be stored gets its own index back.
-        const zub::Index<T> previous = record.index;
-        if constexpr (!keeps_height<T>())
-        {
-            try
-            {
-                return table.insert(record);
-            }
-            catch (...)
-            {
-                record.index = previous;
-                throw;
-            }
-        }
-        else
-        {
-            const std::uint32_t height = height_of(record);
-            if (height > depth_cap)
-            {
-                throw_too_deep();
-            }
-            // The height goes in first, at the position a new record takes.
-            auto& heights = heights_of<T>();
-            heights.push_back(static_cast<std::uint16_t>(height));
-            try
-            {
-                const auto result = table.insert(record);
-                if (!result.second)
-                {
-                    heights.pop_back();
-                }
-                return result;
-            }
-            catch (...)
-            {
-                heights.pop_back();
-                record.index = previous;
-                throw;
-            }
-        }
+        return intern_record(record);
     }
 
     /// The height of the stored record `index` of T; 0 for an index the
@@ -187,6 +146,11 @@ public:
     void clear() noexcept;
 
 private:
+    /// `get_or_create`, not inline: compiled once per record type, in the
+    /// family's constructor_inserts.cpp (`TALVO_KR_DL_CONSTRUCTOR_INSERTS`).
+    template<typename T>
+    std::pair<zub::Index<T>, bool> intern_record(zub::Data<T>& record);
+
     /// Whether records of T can have a height above 0: kinds, and records
     /// with a field that names such records.
     template<typename T>
@@ -322,6 +286,55 @@ void BasicConstructorRepository<F>::clear() noexcept
     ++m_clear_count;
 }
 
+// Instantiated per record type in the family's constructor_inserts.cpp.
+template<typename F>
+template<typename T>
+std::pair<zub::Index<T>, bool> BasicConstructorRepository<F>::intern_record(zub::Data<T>& record)
+{
+    auto& table = std::get<zub::IndexedHashSet<T>>(m_tables);
+    // The table writes the new index into `record` before it stores the
+    // copy; a record that could not be stored gets its own index back.
+    const zub::Index<T> previous = record.index;
+    if constexpr (!keeps_height<T>())
+    {
+        try
+        {
+            return table.insert(record);
+        }
+        catch (...)
+        {
+            record.index = previous;
+            throw;
+        }
+    }
+    else
+    {
+        const std::uint32_t height = height_of(record);
+        if (height > depth_cap)
+        {
+            throw_too_deep();
+        }
+        // The height goes in first, at the position a new record takes.
+        auto& heights = heights_of<T>();
+        heights.push_back(static_cast<std::uint16_t>(height));
+        try
+        {
+            const auto result = table.insert(record);
+            if (!result.second)
+            {
+                heights.pop_back();
+            }
+            return result;
+        }
+        catch (...)
+        {
+            heights.pop_back();
+            record.index = previous;
+            throw;
+        }
+    }
+}
+
 /// Makes the constructor repositories of family F.
 template<typename F>
 struct BasicConstructorRepositoryFactory
@@ -354,17 +367,32 @@ ConstructorView<T, F> view_of(const BasicConstructorRepository<F>& repository, z
     BOOST_PP_TUPLE_ELEM(2, 0, declaration)                                                                                                          \
     template class zub::IndexedHashSet<zub::type_list_at_t<position, ::talvo::kr::dl::ConstructorTables<BOOST_PP_TUPLE_ELEM(2, 1, declaration)>>>;
 
+/// The interning of the records of the table of position `position` of the
+/// constructor repository of the family in `declaration`, a pair (`extern` or
+/// nothing, family tag).
+#define TALVO_KR_DL_CONSTRUCTOR_INSERT(z, position, declaration)                                                                                   \
+    BOOST_PP_TUPLE_ELEM(2, 0, declaration)                                                                                                          \
+    template std::pair<zub::Index<zub::type_list_at_t<position, ::talvo::kr::dl::ConstructorTables<BOOST_PP_TUPLE_ELEM(2, 1, declaration)>>>, bool> \
+    talvo::kr::dl::BasicConstructorRepository<BOOST_PP_TUPLE_ELEM(2, 1, declaration)>::intern_record(                                              \
+        zub::Data<zub::type_list_at_t<position, ::talvo::kr::dl::ConstructorTables<BOOST_PP_TUPLE_ELEM(2, 1, declaration)>>>&);
+
 /// Explicit instantiation declaration of family `Family`'s constructor
-/// repository and of its `count` tables (`Extern`: `extern`), at global
-/// scope, in the header that completes the family's records, so that no unit
-/// compiles the tables' code but the family's own: constructor_tables.cpp
-/// (the repository and the tables from position 40 on, `Extern` empty) and
-/// concept_and_role_tables.cpp (those before). `count` is the number of the
+/// repository, of its `count` tables and of their interning (`Extern`:
+/// `extern`), at global scope, in the header that completes the family's
+/// records, so that no unit compiles the tables' code but the family's own:
+/// constructor_tables.cpp (the repository and the tables from position 40 on,
+/// `Extern` empty), concept_and_role_tables.cpp (those before) and
+/// constructor_inserts.cpp (the interning). `count` is the number of the
 /// family's record types.
 #define TALVO_KR_DL_CONSTRUCTOR_TABLES(Extern, Family, count)                                                                                      \
     static_assert(::talvo::kr::dl::ConstructorTables<Family>::size == (count), "the table count given is not the number of record types of " #Family); \
     BOOST_PP_REPEAT(count, TALVO_KR_DL_CONSTRUCTOR_TABLE, (Extern, Family))                                                                        \
+    BOOST_PP_REPEAT(count, TALVO_KR_DL_CONSTRUCTOR_INSERT, (Extern, Family))                                                                       \
     Extern template class ::talvo::kr::dl::BasicConstructorRepository<Family>;
+
+/// Explicit instantiation of the interning of every one of the `count` record
+/// types of family `Family`'s constructor repository.
+#define TALVO_KR_DL_CONSTRUCTOR_INSERTS(Family, count) BOOST_PP_REPEAT(count, TALVO_KR_DL_CONSTRUCTOR_INSERT, (, Family))
 
 /// Explicit instantiation of the tables of positions [first, last) of family
 /// `Family`'s constructor repository.

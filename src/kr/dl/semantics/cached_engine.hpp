@@ -81,4 +81,12 @@ DenotationView<C> evaluate(const BasicConstructorRepository<F>& repository,
     return get_or_evaluate(repository, index, frame);
 }
 
+// The Base family's kinds on the cached road over ground states, compiled once
+// (base_cached_evaluation_ground.cpp) for native code that runs them itself.
+using BaseGroundCachedFrame = CachedFrame<EvaluationContext<BaseFamilyTag, qel::GroundTag>, DenotationCaches<BaseFamilyTag>>;
+extern template PooledDenotation<ConceptTag> compute_denotation(const BasicConstructorRepository<BaseFamilyTag>&, zub::Index<Constructor<BaseFamilyTag, ConceptTag>>, const BaseGroundCachedFrame&);
+extern template PooledDenotation<RoleTag> compute_denotation(const BasicConstructorRepository<BaseFamilyTag>&, zub::Index<Constructor<BaseFamilyTag, RoleTag>>, const BaseGroundCachedFrame&);
+extern template PooledDenotation<BooleanTag> compute_denotation(const BasicConstructorRepository<BaseFamilyTag>&, zub::Index<Constructor<BaseFamilyTag, BooleanTag>>, const BaseGroundCachedFrame&);
+extern template PooledDenotation<NumericalTag> compute_denotation(const BasicConstructorRepository<BaseFamilyTag>&, zub::Index<Constructor<BaseFamilyTag, NumericalTag>>, const BaseGroundCachedFrame&);
+
 }

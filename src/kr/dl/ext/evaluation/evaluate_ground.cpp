@@ -1,4 +1,5 @@
-// The Ext family's evaluation entries on ground states, compiled once.
+// The Ext family's evaluation entries on ground states and its kinds on the
+// plain road over them, compiled once.
 #include "kr/dl/ext/evaluation/evaluate.hpp"
 #include "kr/dl/ext/evaluation/references.hpp"
 #include "kr/dl/semantics/engine.hpp"
@@ -10,5 +11,11 @@ template DenotationView<ConceptTag> evaluate(const BasicConstructorRepository<Ex
 template DenotationView<RoleTag> evaluate(const BasicConstructorRepository<ExtFamilyTag>&, zub::Index<Constructor<ExtFamilyTag, RoleTag>>, const EvaluationContext<ExtFamilyTag, qel::GroundTag>&, DistanceBuffers&);
 template DenotationView<BooleanTag> evaluate(const BasicConstructorRepository<ExtFamilyTag>&, zub::Index<Constructor<ExtFamilyTag, BooleanTag>>, const EvaluationContext<ExtFamilyTag, qel::GroundTag>&, DistanceBuffers&);
 template DenotationView<NumericalTag> evaluate(const BasicConstructorRepository<ExtFamilyTag>&, zub::Index<Constructor<ExtFamilyTag, NumericalTag>>, const EvaluationContext<ExtFamilyTag, qel::GroundTag>&, DistanceBuffers&);
+
+
+template PooledDenotation<ConceptTag> compute_denotation(const BasicConstructorRepository<ExtFamilyTag>&, zub::Index<Constructor<ExtFamilyTag, ConceptTag>>, const ExtGroundPlainFrame&);
+template PooledDenotation<RoleTag> compute_denotation(const BasicConstructorRepository<ExtFamilyTag>&, zub::Index<Constructor<ExtFamilyTag, RoleTag>>, const ExtGroundPlainFrame&);
+template PooledDenotation<BooleanTag> compute_denotation(const BasicConstructorRepository<ExtFamilyTag>&, zub::Index<Constructor<ExtFamilyTag, BooleanTag>>, const ExtGroundPlainFrame&);
+template PooledDenotation<NumericalTag> compute_denotation(const BasicConstructorRepository<ExtFamilyTag>&, zub::Index<Constructor<ExtFamilyTag, NumericalTag>>, const ExtGroundPlainFrame&);
 
 }

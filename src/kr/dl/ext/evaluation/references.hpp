@@ -120,4 +120,12 @@ PooledDenotation<NumericalTag> evaluate_kind(const BasicConstructorRepository<F>
     return working_value<NumericalTag>(frame, value);
 }
 
+// The Ext family's kinds on the plain road over ground states, compiled once
+// (evaluate_ground.cpp) for native code that runs them itself.
+using ExtGroundPlainFrame = PlainFrame<EvaluationContext<ExtFamilyTag, qel::GroundTag>>;
+extern template PooledDenotation<ConceptTag> compute_denotation(const BasicConstructorRepository<ExtFamilyTag>&, zub::Index<Constructor<ExtFamilyTag, ConceptTag>>, const ExtGroundPlainFrame&);
+extern template PooledDenotation<RoleTag> compute_denotation(const BasicConstructorRepository<ExtFamilyTag>&, zub::Index<Constructor<ExtFamilyTag, RoleTag>>, const ExtGroundPlainFrame&);
+extern template PooledDenotation<BooleanTag> compute_denotation(const BasicConstructorRepository<ExtFamilyTag>&, zub::Index<Constructor<ExtFamilyTag, BooleanTag>>, const ExtGroundPlainFrame&);
+extern template PooledDenotation<NumericalTag> compute_denotation(const BasicConstructorRepository<ExtFamilyTag>&, zub::Index<Constructor<ExtFamilyTag, NumericalTag>>, const ExtGroundPlainFrame&);
+
 }
