@@ -80,7 +80,8 @@ set(NATIVE_TEST_UNITY_GROUPS
 # code at -O3, generated once per group instead of once per half); the
 # families' text forms and first tables; the cycle searches, which share the
 # depth-first traversal; and the small units of the policies and of the
-# foundation; each family's tables, by pairs or threes.
+# foundation; each family's tables and its records' interning, by pairs or
+# threes.
 # kr/ps/ext/termination.cpp and the kr/ps/ext/execution/ units stay in
 # separate groups: both headers define `PolicyView` in kr::ps::ext,
 # differently.
@@ -92,6 +93,8 @@ set(VUREVOZ_CORE_UNITY_GROUPS
     "label_graph_cycles datasets/label_graph_cycles_equivalence.cpp datasets/label_graph_cycles_ground.cpp datasets/label_graph_cycles_lifted.cpp"
     "dl_constructor_tables kr/dl/base/constructor_tables.cpp kr/dl/ext/constructor_tables.cpp"
     "dl_grammar_constructor_tables kr/dl/cnf_grammar/constructor_tables.cpp kr/dl/grammar/constructor_tables.cpp"
+    "dl_constructor_inserts kr/dl/base/constructor_inserts.cpp kr/dl/ext/constructor_inserts.cpp"
+    "dl_grammar_constructor_inserts kr/dl/cnf_grammar/constructor_inserts.cpp kr/dl/grammar/constructor_inserts.cpp kr/dl/uns/constructor_inserts.cpp"
     "dl_concept_and_role_tables kr/dl/base/concept_and_role_tables.cpp kr/dl/cnf_grammar/concept_and_role_tables.cpp kr/dl/ext/concept_and_role_tables.cpp"
     "dl_uns_tables kr/dl/grammar/concept_and_role_tables.cpp kr/dl/uns/concept_and_role_tables.cpp kr/dl/uns/constructor_tables.cpp"
     "dl_text_forms kr/dl/base/text_form.cpp kr/dl/ext/text_form.cpp kr/dl/text_form.cpp kr/dl/uns/text_form.cpp"
