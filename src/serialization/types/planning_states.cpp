@@ -47,13 +47,12 @@ void write_fluent_atoms(Archive& archive, std::string_view name, void const* val
     boost::json::array atoms;
     const auto& facts = state.get_fluent_facts();
     if constexpr (std::is_same_v<T, GroundTag>)
-    {
-        for (std::uint32_t variable = 0; variable < facts.size(); ++variable)
-        {
-            if (facts[variable] != 0)
-                atoms.push_back(fact_atom(archive, handle.get(), variable, facts[variable]));
-        }
-    }
+        facts.for_each_fact(
+            [&](std::uint32_t variable, std::uint32_t fact_value)
+            {
+                atoms.push_back(fact_atom(archive, handle.get(), variable, fact_value));
+                return true;
+            });
     else
         for_each_bit(facts, [&](std::uint32_t variable) { atoms.push_back(fact_atom(archive, handle.get(), variable, 1)); });
     archive.row[name] = std::move(atoms);

@@ -70,6 +70,15 @@ public:
 
     std::uint64_t* operator[](std::size_t chunk) const { return m_chunks[chunk]; }
 
+    /// The bytes of the blocks and of the chunk list.
+    std::size_t num_bytes() const
+    {
+        std::size_t bytes = m_chunks.capacity() * sizeof(std::uint64_t*) + m_blocks.capacity() * sizeof(ZeroedWords);
+        for (const auto& block : m_blocks)
+            bytes += block.size() * sizeof(std::uint64_t);
+        return bytes;
+    }
+
 private:
     static constexpr std::size_t max_block = std::size_t { 1 } << 22;  ///< words
 
@@ -105,14 +114,26 @@ public:
     std::uint32_t num_values() const { return m_num_values; }
     std::uint32_t stride() const { return m_num_words + m_num_values; }
 
-    /// Makes keys at least this wide: known keys gain zero words after their
-    /// words and undefined values after their values, and are hashed again.
+    /// Makes keys at least this wide. Without keys the width becomes the one
+    /// asked for. Known keys gain zero words after their words and undefined
+    /// values after their values, are hashed again and keep their numbers;
+    /// a part that grows then grows by half its width at least, so that
+    /// widths met one word at a time re-encode the keys a logarithmic number
+    /// of times, and all re-encodings together write a constant number of
+    /// words per word of the final keys. Throws std::bad_alloc where the
+    /// memory is not there and then leaves the keys as they were.
     void widen(std::uint32_t num_words, std::uint32_t num_values)
     {
-        num_words = std::max(num_words, m_num_words);
-        num_values = std::max(num_values, m_num_values);
-        if (num_words == m_num_words && num_values == m_num_values)
+        if (num_words <= m_num_words && num_values <= m_num_values)
             return;
+        if (m_size == 0)
+        {
+            m_num_words = std::max(num_words, m_num_words);
+            m_num_values = std::max(num_values, m_num_values);
+            return;
+        }
+        num_words = grown(m_num_words, num_words);
+        num_values = grown(m_num_values, num_values);
         const auto stride = num_words + num_values;
         KeyChunks chunks;
         std::uint64_t* chunk = nullptr;
@@ -129,7 +150,11 @@ public:
         m_num_words = num_words;
         m_num_values = num_values;
         rehash();
+        ++m_num_encodings;
     }
+
+    /// How many times known keys were written anew at a larger width.
+    std::uint32_t num_encodings() const { return m_num_encodings; }
 
     /// Asks the processor to load the slot where a look-up of a key with
     /// this hash starts, so that look-ups of several keys overlap.
@@ -189,9 +214,23 @@ public:
 
     std::uint32_t size() const { return m_size; }
 
+    /// The bytes of the keys and of the table.
+    std::size_t num_bytes() const { return m_chunks.num_bytes() + m_slots.size() * sizeof(std::uint64_t); }
+
 private:
     static constexpr std::uint32_t max_states = 0xFFFFFFFE;
     static constexpr std::uint32_t chunk_size = 1U << 14;
+    /// Growth by half stops here (in words): no key gets that wide.
+    static constexpr std::uint64_t max_growth = std::uint64_t { 1 } << 28;
+
+    /// The width of a part `width` wide that must hold `needed`: the same
+    /// where it does, else at least half as wide again.
+    static std::uint32_t grown(std::uint32_t width, std::uint32_t needed)
+    {
+        if (needed <= width)
+            return width;
+        return static_cast<std::uint32_t>(std::max<std::uint64_t>(needed, std::min<std::uint64_t>(width + width / 2 + 1, max_growth)));
+    }
 
     /// Keys are a few words: a plain loop beats a call of memcmp.
     static bool equal(std::span<const std::uint64_t> lhs, std::span<const std::uint64_t> rhs)
@@ -241,6 +280,7 @@ private:
     std::uint32_t m_num_words = 0;
     std::uint32_t m_num_values = 0;
     std::uint32_t m_size = 0;
+    std::uint32_t m_num_encodings = 0;
     KeyChunks m_chunks;  ///< `chunk_size` keys each
     ZeroedWords m_slots;
     std::uint64_t m_mask = 0;

@@ -143,19 +143,15 @@ struct StateRepository<T>::Storage
     // Contents are made on first read and never move: views hand out
     // references. Their slots come in chunks, one per `slots_per_chunk`
     // states, made on the first read of one of their states, so that states
-    // never read cost no slot. Ground fluent facts spell out every variable:
-    // they are made on first request only, from the number of variables when
-    // the state was registered. Lifted fluent facts are the true atoms
-    // themselves.
+    // never read cost no slot. Fluent facts are read from the contents' true
+    // atoms; a ground state's facts cover the variables there were when the
+    // state was registered.
     std::deque<std::atomic<Slot*>> slot_chunks;
     std::vector<std::unique_ptr<Slot[]>> owned_slot_chunks;
     std::deque<UnpackedState<T>> contents;
     std::mutex contents_mutex;
     /// (first state, number of variables) where the number of variables changes.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> num_variables;
-    std::deque<std::vector<std::uint32_t>> ground_fluent_facts;
-    std::vector<bool> has_ground_fluent_facts;
-    std::mutex ground_fluent_facts_mutex;
     // Scratch reused by every expansion: a state already known costs no allocation.
     core::Successor successor;
     std::vector<std::uint64_t> key;
@@ -188,6 +184,14 @@ template<typename T>
 std::uint32_t StateRepository<T>::register_state(const StateData& data)
 {
     auto& storage = *m_storage;
+    if constexpr (std::is_same_v<T, GroundTag>)
+    {
+        // A ground task's compiled actions name every word and value that
+        // its states need: the first key is as wide, so that expansions never
+        // widen the keys.
+        if (const auto& grounding = m_task->get_layer()->grounding())
+            storage.keys.widen(grounding->num_fluent_words(), grounding->flat_actions.num_values());
+    }
     widen_for(storage.keys, data);
     storage.key.resize(storage.keys.stride());
     write_key(storage.keys, data, storage.key.data());
@@ -218,10 +222,13 @@ void StateRepository<T>::unpack(std::uint32_t index, UnpackedState<T>& contents)
 {
     const auto& keys = m_storage->keys;
     const auto key = keys.key(index);
-    contents.fluent_atoms.clear();
-    for (std::size_t word = 0; word < keys.num_words(); ++word)
-        for (auto bits = key[word]; bits != 0; bits &= bits - 1)
-            contents.fluent_atoms.set(64 * word + static_cast<std::size_t>(std::countr_zero(bits)));
+    // The words up to the last true atom, allocated once: contents are kept.
+    auto num_words = keys.num_words();
+    while (num_words > 0 && key[num_words - 1] == 0)
+        --num_words;
+    contents.fluent_atoms.assign(key.first(num_words));
+    if (num_words > 0)
+        contents.fluent_atoms.resize(64 * std::uint64_t { num_words } - static_cast<std::uint64_t>(std::countl_zero(key[num_words - 1])));
     auto num_values = keys.num_values();
     while (num_values > 0 && key[keys.num_words() + num_values - 1] == StateKeys::undefined_value)
         --num_values;
@@ -418,34 +425,35 @@ const UnpackedState<T>& StateRepository<T>::get_state_data(std::uint32_t index) 
 }
 
 template<typename T>
-const typename FluentFactsOf<T>::type& StateRepository<T>::get_fluent_facts(std::uint32_t index) const
+typename FluentFactsOf<T>::type StateRepository<T>::get_fluent_facts(std::uint32_t index) const
 {
     const auto& data = get_state_data(index);
     if constexpr (std::is_same_v<T, GroundTag>)
     {
-        auto& storage = *m_storage;
-        const std::lock_guard lock(storage.ground_fluent_facts_mutex);
-        if (storage.ground_fluent_facts.size() <= index)
-        {
-            storage.ground_fluent_facts.resize(index + 1);
-            storage.has_ground_fluent_facts.resize(index + 1, false);
-        }
-        auto& facts = storage.ground_fluent_facts[index];
-        if (!storage.has_ground_fluent_facts[index])
-        {
-            const auto changed = std::ranges::upper_bound(storage.num_variables, index, {}, [](const auto& entry) { return entry.first; });
-            const auto num_variables = std::prev(changed)->second;
-            facts.assign(num_variables, 0);
-            for (auto atom = data.fluent_atoms.find_first(); atom < num_variables; atom = data.fluent_atoms.find_next(atom))
-                facts[atom] = 1;
-            storage.has_ground_fluent_facts[index] = true;
-        }
-        return facts;
+        const auto& num_variables = m_storage->num_variables;
+        const auto changed = std::ranges::upper_bound(num_variables, index, {}, [](const auto& entry) { return entry.first; });
+        return GroundFluentFacts(data.fluent_atoms, std::prev(changed)->second);
     }
     else
     {
         return data.fluent_atoms;
     }
+}
+
+template<typename T>
+StateStorageUsage StateRepository<T>::get_storage_usage() const
+{
+    auto& storage = *m_storage;
+    const std::lock_guard lock(storage.contents_mutex);
+    std::size_t bytes = storage.keys.num_bytes() + storage.num_variables.capacity() * sizeof(storage.num_variables[0]);
+    bytes += storage.slot_chunks.size() * sizeof(storage.slot_chunks[0]) + storage.owned_slot_chunks.capacity() * sizeof(storage.owned_slot_chunks[0]);
+    bytes += storage.owned_slot_chunks.size() * Storage::slots_per_chunk * sizeof(typename Storage::Slot);
+    for (const auto& contents : storage.contents)
+    {
+        bytes += sizeof(contents) + (contents.fluent_atoms.get_words().capacity() + contents.derived_atoms.get_words().capacity()) * sizeof(std::uint64_t);
+        bytes += contents.fluent_values.capacity() * sizeof(double);
+    }
+    return { bytes, storage.keys.num_encodings() };
 }
 
 template class StateRepository<GroundTag>;
@@ -475,7 +483,7 @@ const qel::planning::Bitset& View<Index<qel::planning::State<T>>, std::shared_pt
 }
 
 template<typename T>
-const typename qel::planning::FluentFactsOf<T>::type& View<Index<qel::planning::State<T>>, std::shared_ptr<StateRepository<T>>>::get_fluent_facts() const
+typename qel::planning::FluentFactsOf<T>::type View<Index<qel::planning::State<T>>, std::shared_ptr<StateRepository<T>>>::get_fluent_facts() const
 {
     return m_repository->get_fluent_facts(m_index.value);
 }

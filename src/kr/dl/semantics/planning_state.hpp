@@ -143,13 +143,8 @@ void for_each_state_atom(const StateView<T>& state, Visit&& visit)
         const auto& facts = state.get_fluent_facts();
         if constexpr (std::is_same_v<T, qel::GroundTag>)
         {
-            for (std::uint32_t variable = 0; variable < facts.size(); ++variable)
-            {
-                if (facts[variable] != 0 && !visit_fact(variable, facts[variable]))
-                {
-                    return;
-                }
-            }
+            // Only the variables whose value is not 0, without a look at the others.
+            facts.for_each_fact(visit_fact);
         }
         else
         {

@@ -138,7 +138,9 @@ TEST(PlanningLayers, StateRepositoriesHaveDistinctNumbersAndEvaluateTheGoal)
     EXPECT_EQ(a.get_index(), b.get_index());
     EXPECT_NE(a.identifying_members(), b.identifying_members());
     EXPECT_EQ(a.get_repository().get(), planning_task.get_repository().get());
-    EXPECT_EQ(a.get_fluent_facts(), (std::vector<std::uint32_t> { 1, 0 }));
+    const auto facts = a.get_fluent_facts();
+    ASSERT_EQ(facts.size(), 2U);
+    EXPECT_EQ((std::vector<std::uint32_t> { facts[0], facts[1] }), (std::vector<std::uint32_t> { 1, 0 }));
 
     const auto goal = zub::View<zub::Index<fp::ConjunctiveCondition<GroundTag>>, Repository>(*planning_task.get_repository(), planning_task.get_task().get_data().goal);
     const auto& data = first->get_state_data(a.get_index());

@@ -7,6 +7,7 @@
 #include "qel/planning/state_view.hpp"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -21,6 +22,18 @@ struct Transition
     std::uint32_t action;     ///< ground action number of the task
     std::uint32_t successor;  ///< state number in the repository
     double cost;
+};
+
+/// What a repository holds for its states.
+struct StateStorageUsage
+{
+    /// Bytes held for the registered states: their identities, the table
+    /// that finds them and the contents made so far (scratch of expansions
+    /// not counted).
+    std::size_t num_bytes;
+    /// How many times the identities of the states known then were written
+    /// anew at a larger width, as the task met more atoms or values.
+    std::uint32_t num_key_encodings;
 };
 
 /// Interns the states of one task and numbers them densely from 0. A state is
@@ -58,7 +71,9 @@ public:
     /// The contents of a registered state; they never move. Safe to call
     /// from several threads while no state is registered.
     const UnpackedState<T>& get_state_data(std::uint32_t index) const;
-    const typename FluentFactsOf<T>::type& get_fluent_facts(std::uint32_t index) const;
+    typename FluentFactsOf<T>::type get_fluent_facts(std::uint32_t index) const;
+    /// Safe to call from several threads while no state is registered.
+    StateStorageUsage get_storage_usage() const;
 
 private:
     /// The number of the state with these fluent atoms and values, registered

@@ -4,6 +4,7 @@
 #include "qel/export.hpp"
 #include "qel/planning/bitset.hpp"
 #include "qel/planning/declarations.hpp"
+#include "qel/planning/ground_fluent_facts.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -12,18 +13,20 @@
 
 namespace qel::planning
 {
-/// Fluent facts as ground tasks read them: one value per FDR variable.
+/// What a state's `get_fluent_facts` returns. Ground tasks read one value per
+/// FDR variable, made from the state's true atoms on each call.
 template<typename T>
 struct FluentFactsOf
 {
-    using type = std::vector<std::uint32_t>;
+    using type = GroundFluentFacts;
 };
 
-/// Lifted tasks read the set of binary FDR variables that are true.
+/// Lifted tasks read the set of binary FDR variables that are true: the
+/// state's true atoms themselves.
 template<>
 struct FluentFactsOf<LiftedTag>
 {
-    using type = Bitset;
+    using type = const Bitset&;
 };
 }
 
@@ -46,7 +49,7 @@ public:
     /// The task's formalism layer, where look-ups of the state's atoms start.
     const std::shared_ptr<qel::formalism::Repository>& get_repository() const;
     const qel::planning::Bitset& get_static_atoms() const;
-    const typename qel::planning::FluentFactsOf<T>::type& get_fluent_facts() const;
+    typename qel::planning::FluentFactsOf<T>::type get_fluent_facts() const;
     /// Every derived atom that holds: axioms are evaluated on the first read of a state.
     const qel::planning::Bitset& get_derived_atoms() const;
     /// By fluent ground function term; NaN where undefined.
