@@ -1,4 +1,5 @@
 #include "datasets/python/bindings.hpp"
+#include "foundation/python/property_docs.hpp"
 #include "foundation/python/submodule.hpp"
 #include "graphs/python/bindings.hpp"
 #include "kr/python/bindings.hpp"
@@ -29,7 +30,8 @@ constexpr Submodule submodules[] = {
 };
 
 /// Fills `_vurevoz`: the four submodules in this order, each complete before
-/// the next exists.
+/// the next exists; then the property docstrings name the classes bound after
+/// their properties.
 void define_module(nb::module_& m)
 {
     if (first_module_tree.is_valid())
@@ -41,6 +43,7 @@ void define_module(nb::module_& m)
 
     for (const auto& submodule : submodules)
         define_submodule(m, submodule.name, submodule.definer);
+    zub::python::render_property_docs(m);
     first_module_tree = m.inc_ref();
 }
 }

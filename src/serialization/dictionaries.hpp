@@ -51,7 +51,8 @@ struct ZUB_EXPORT Dictionaries
         std::function<std::pair<std::size_t, bool>(void const*, std::size_t)> intern;
         /// Absent: every column; present and empty: none.
         FieldList fields;
-        /// Projection of a value into its row, or empty for the default writer.
+        /// Projection of a value into its row, or empty for the default writer;
+        /// a projection holding Python objects is a `HeldObjectsProjection`.
         std::function<void(Archive&, void const*)> project;
 
         /// Appends the null placeholder of the row about to be written.
@@ -123,5 +124,42 @@ struct ZUB_EXPORT Dictionaries
 
 // Tables are appended by moving; a throwing move would leave a half-grown vector.
 static_assert(std::is_nothrow_move_constructible_v<Dictionaries::Table>);
+
+/// The target of `Table::project` for a projection whose closure holds Python
+/// objects (the callable and what it returned). Besides calling the closure it
+/// lets the owner of the registry's Python object, which knows no closure
+/// type, show those objects to the cycle collector: a registry that a
+/// projection refers back to is then freed with it.
+class ZUB_EXPORT HeldObjectsProjection
+{
+public:
+    /// Called with each held object (a `PyObject*`) and the context given to
+    /// `traverse`; a nonzero result ends the traversal and is returned.
+    using Visit = int (*)(void* object, void* context);
+
+    class Closure
+    {
+    public:
+        virtual ~Closure() = default;
+        virtual void operator()(Dictionaries::Archive& archive, void const* value) = 0;
+        /// Visits every Python object the closure holds; never runs Python code.
+        virtual int traverse(Visit visit, void* context) const = 0;
+        virtual std::unique_ptr<Closure> clone() const = 0;
+    };
+
+    explicit HeldObjectsProjection(std::unique_ptr<Closure> closure) noexcept : m_closure(std::move(closure)) {}
+    HeldObjectsProjection(const HeldObjectsProjection& other) : m_closure(other.m_closure ? other.m_closure->clone() : nullptr) {}
+    HeldObjectsProjection(HeldObjectsProjection&&) noexcept = default;
+    HeldObjectsProjection& operator=(const HeldObjectsProjection&) = delete;
+    HeldObjectsProjection& operator=(HeldObjectsProjection&&) noexcept = default;
+    ~HeldObjectsProjection() = default;
+
+    void operator()(Dictionaries::Archive& archive, void const* value) { (*m_closure)(archive, value); }
+
+    int traverse(Visit visit, void* context) const { return m_closure ? m_closure->traverse(visit, context) : 0; }
+
+private:
+    std::unique_ptr<Closure> m_closure;
+};
 
 }

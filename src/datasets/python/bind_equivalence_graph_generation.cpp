@@ -1,6 +1,7 @@
 #include "datasets/equivalence_graph_generation.hpp"
 #include "datasets/python/bindings.hpp"
 #include "datasets/python/tag_names.hpp"
+#include "foundation/python/class_triple.hpp"
 
 #include <nanobind/stl/shared_ptr.h>
 #include <nanobind/stl/vector.h>
@@ -17,10 +18,10 @@ void bind_equivalence_graph_generation_options(nb::module_& m)
     using Options = datasets::EquivalenceGraphGenerationOptions;
 
     // The options getter hands out the field itself and keeps this object alive.
-    nb::class_<Options>(m, "EquivalenceGraphGenerationOptions")
-        .def(nb::init<>())
-        .def_rw("state_graph_options", &Options::state_graph_options)
-        .def_rw("policy_mode", &Options::policy_mode);
+    nb::class_<Options> cls(m, "EquivalenceGraphGenerationOptions");
+    cls.def(nb::init<>());
+    zub::python::bind_member_property(cls, "state_graph_options", &Options::state_graph_options);
+    zub::python::bind_member_property(cls, "policy_mode", &Options::policy_mode);
 }
 
 namespace

@@ -1,6 +1,7 @@
 #include "datasets/python/bindings.hpp"
 #include "datasets/python/tag_names.hpp"
 #include "datasets/state_graph_generation.hpp"
+#include "foundation/python/class_triple.hpp"
 #include "foundation/python/max_time_property.hpp"
 
 #include <nanobind/stl/optional.h>
@@ -19,7 +20,8 @@ using Options = datasets::StateGraphGenerationOptions;
 void bind_state_graph_generation_options(nb::module_& m)
 {
     nb::class_<Options> cls(m, "StateGraphGenerationOptions");
-    cls.def(nb::init<>()).def_rw("max_num_states", &Options::max_num_states);
+    cls.def(nb::init<>());
+    zub::python::bind_member_property(cls, "max_num_states", &Options::max_num_states);
     bind_max_time_property(cls);
 }
 
@@ -73,7 +75,7 @@ void bind_state_graph_generation(nb::module_& m)
     // Each function gets a default options object of its own, made here.
     m.def(tagged_function_name<T>("generate_", "_state_graph").c_str(), &generate<T>, nb::arg("context"), nb::arg("options") = Options());
     m.def(tagged_function_name<T>("generate_", "_state_graph_result").c_str(), &generate_result<T>, nb::arg("context"), nb::arg("options") = Options());
-    m.def(tagged_function_name<T>("annotate_", "_state_graph").c_str(), &annotate<T>, nb::arg("context"), nb::arg("graph"), nb::arg("cost_mode"));
+    m.def(tagged_function_name<T>("annotate_", "_state_graph").c_str(), &annotate<T>, nb::arg("context"), nb::arg("graph"), nb::arg("cost_mode").noconvert());
 }
 
 template void bind_state_graph_generation<qel::GroundTag>(nb::module_&);

@@ -1,5 +1,6 @@
 #include "foundation/hash.hpp"
 #include "foundation/python/class_recipe.hpp"
+#include "foundation/python/refused_value.hpp"
 #include "foundation/python/unary_property.hpp"
 #include "foundation/index.hpp"
 
@@ -258,6 +259,8 @@ struct FieldProperty
     const std::type_info* owner;
     std::size_t offset;
     FieldCrossing crossing;
+    std::string name;
+    bool keeps_value_alive = false;
 };
 
 PyObject* read_field(const void* data, PyObject** args, std::uint32_t call_flags, cleanup_list* cleanup)
@@ -271,22 +274,43 @@ PyObject* read_field(const void* data, PyObject** args, std::uint32_t call_flags
     return field.crossing.read(owner + field.offset, nb::rv_policy::reference_internal, cleanup);
 }
 
+/// The signature text of the values a crossing writes: the bound class, or
+/// the crossing's own.
+ErasedType write_type_of(const FieldCrossing& crossing)
+{
+    if (crossing.bound)
+        return ErasedType { "%", { crossing.bound } };
+    return *crossing.write_type;
+}
+
+/// Writes the value, or refuses it (the property's one overload runs in the
+/// converting pass only, so a refusal here is final).
 PyObject* write_field(const void* data, PyObject** args, std::uint32_t call_flags, cleanup_list* cleanup)
 {
     const auto& field = descriptor<FieldProperty>(data);
     auto* owner = static_cast<char*>(erased_instance(*field.owner, args[0], self_flags(call_flags), cleanup));
     if (!owner)
         return next_overload;
+    bool written = false;
     if (field.crossing.bound)
     {
         const void* value = erased_instance(*field.crossing.bound, args[1], argument_flags(call_flags), cleanup);
-        if (!value)
-            return next_overload;
-        std::memcpy(owner + field.offset, value, field.crossing.size);
-        return none_result();
+        if (value)
+            std::memcpy(owner + field.offset, value, field.crossing.size);
+        written = value != nullptr;
     }
-    if (!field.crossing.write(owner + field.offset, args[1], value_argument_flags(call_flags), cleanup))
-        return next_overload;
+    else
+    {
+        written = field.crossing.write(owner + field.offset, args[1], value_argument_flags(call_flags), cleanup);
+    }
+    if (!written)
+    {
+        if (!(call_flags & nb::detail::cast_flags::convert))
+            return next_overload;
+        throw_refused_value(args[0], field.name.c_str(), field.crossing.accepts, write_type_of(field.crossing), args[1]);
+    }
+    if (field.keeps_value_alive && args[1] != Py_None)
+        NB_CALL(keep_alive_py)(NB_CTX, args[0], args[1]);
     return none_result();
 }
 
@@ -419,12 +443,17 @@ void bind_view_identity(nb::handle cls, const ViewClass& view)
     def_erased(cls, "__hash__", erased_method(*view.type, &hash_view, std::make_shared<const ViewClass>(view), int_type()));
 }
 
-void bind_field_property(nb::handle cls, const char* name, const std::type_info& owner, std::size_t offset, const FieldCrossing& crossing)
+void bind_field_property(
+    nb::handle cls, const char* name, const std::type_info& owner, std::size_t offset, const FieldCrossing& crossing, const FieldPropertyOptions& options)
 {
-    const auto field = std::make_shared<const FieldProperty>(FieldProperty { &owner, offset, crossing });
-    const auto getter = make_erased_accessor(cls, erased_method(owner, &read_field, field, read_type_of(crossing)));
+    const auto field = std::make_shared<const FieldProperty>(FieldProperty { &owner, offset, crossing, name, options.keeps_value_alive });
+    const nb::object getter =
+        options.getter.is_valid() ? nb::borrow(options.getter) : make_erased_accessor(cls, erased_method(owner, &read_field, field, read_type_of(crossing)));
     auto write = erased_method(owner, &write_field, field, none_type());
-    write.parameters = { crossing.bound ? read_type_of(crossing) : *crossing.write_type };
+    write.parameters = { write_type_of(crossing) };
+    if (options.value_name || crossing.accepts.or_none)
+        write.names = { options.value_name };
+    write.accepts_none = crossing.accepts.or_none;
     const auto setter = make_erased_accessor(cls, write);
     install_property(cls, name, getter, setter);
 }

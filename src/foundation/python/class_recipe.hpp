@@ -78,6 +78,31 @@ struct IndexClass
 /// value) and `__repr__` ("<name>(<value>)").
 void bind_index_members(nb::handle cls, const IndexClass& index);
 
+/// What a property's setter accepts, as the message that refuses a value
+/// says it: a text of its own, True or False, an int in a range, a float, a
+/// str, or else the setter's signature type with the classes' names; each
+/// followed by "or None" where `or_none` says so, which also lets None reach
+/// the setter (elsewhere the binding runtime refuses None itself).
+struct AcceptedValues
+{
+    enum class Kind : std::uint8_t
+    {
+        signature_type,
+        boolean,
+        integer,
+        floating,
+        text,
+    };
+
+    Kind kind = Kind::signature_type;
+    bool or_none = false;
+    /// The range of an integer.
+    std::int64_t min = 0;
+    std::uint64_t max = 0;
+    /// Where given, the whole description.
+    const char* description = nullptr;
+};
+
 /// How values of one C++ type cross in a read-write property: read by
 /// reference into their owner (or converted), written by conversion from
 /// Python (`flags`: the call's, for an argument that is no bound class; the
@@ -93,11 +118,28 @@ struct FieldCrossing
     bool (*write)(void* value, PyObject* source, std::uint32_t flags, nb::detail::cleanup_list* cleanup);
     const std::type_info* bound = nullptr;
     std::size_t size = 0;
+    AcceptedValues accepts = {};
+};
+
+/// What a read-write property does besides reading and writing its value.
+struct FieldPropertyOptions
+{
+    /// The getter to install in place of reading the value in place (a
+    /// function made by the binding runtime); none when invalid.
+    nb::handle getter = {};
+    /// A value written keeps alive the object it was read from, for as long
+    /// as the owner lives (None keeps nothing).
+    bool keeps_value_alive = false;
+    /// The setter's parameter name; unnamed (positional only) when null.
+    const char* value_name = nullptr;
 };
 
 /// The read-write property `name` of the class bound to `owner` over the
-/// value at `offset` of its C++ object.
-void bind_field_property(nb::handle cls, const char* name, const std::type_info& owner, std::size_t offset, const FieldCrossing& crossing);
+/// value at `offset` of its C++ object. A value that does not convert raises
+/// `TypeError` naming the class, the property, what it accepts and what it
+/// got, and leaves the value as it was.
+void bind_field_property(
+    nb::handle cls, const char* name, const std::type_info& owner, std::size_t offset, const FieldCrossing& crossing, const FieldPropertyOptions& options = {});
 
 /// The read-only property `name` of the class bound to `owner` over the value
 /// at `offset` of its C++ object (`crossing.write` is not used), documented

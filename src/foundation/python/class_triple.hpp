@@ -19,7 +19,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -99,11 +102,14 @@ PyObject* read_value(const void* value, nb::rv_policy policy, nb::detail::cleanu
 }
 
 /// A stored value assigned from Python, converted as a typed setter's
-/// argument is; false, changing nothing, when the source does not convert.
+/// argument is, except that an enumeration takes its members only (no
+/// integers); false, changing nothing, when the source does not convert.
 template<typename V>
 bool write_value(void* value, PyObject* source, std::uint32_t flags, nb::detail::cleanup_list* cleanup)
 {
     using Source = std::conditional_t<nb::detail::is_base_caster_v<nb::detail::make_caster<V>>, const V&, V&&>;
+    if constexpr (std::is_enum_v<V>)
+        flags &= ~static_cast<std::uint32_t>(nb::detail::cast_flags::convert);
     nb::detail::make_caster<V> caster;
     if (!caster.from_python(source, flags | nb::detail::none_disallowed_flag<Source>, cleanup))
         return false;
@@ -156,7 +162,55 @@ template<typename V>
 inline const FieldCrossing bound_crossing { nullptr, nullptr, nullptr, nullptr, &typeid(V), sizeof(V) };
 
 template<typename V>
-inline const FieldCrossing converted_crossing { &erased_type_of<V>(), &erased_type_of<V>(), &read_value<V>, &write_value<V> };
+inline constexpr bool is_optional_v = false;
+template<typename V>
+inline constexpr bool is_optional_v<std::optional<V>> = true;
+
+template<typename V>
+inline constexpr bool is_shared_pointer_v = false;
+template<typename V>
+inline constexpr bool is_shared_pointer_v<std::shared_ptr<V>> = true;
+
+/// What a setter of values of V accepts: booleans, integers with their
+/// range, floats and texts by kind, every other type by its signature; an
+/// optional of one, or a shared pointer (written empty), takes None as well.
+template<typename V>
+constexpr AcceptedValues accepted_values_of()
+{
+    using Kind = AcceptedValues::Kind;
+    if constexpr (is_optional_v<V>)
+    {
+        AcceptedValues accepts = accepted_values_of<typename V::value_type>();
+        accepts.or_none = true;
+        return accepts;
+    }
+    else if constexpr (is_shared_pointer_v<V>)
+        return { Kind::signature_type, true };
+    else if constexpr (std::is_same_v<V, bool>)
+        return { Kind::boolean };
+    else if constexpr (std::is_integral_v<V>)
+        return { Kind::integer, false, static_cast<std::int64_t>(std::numeric_limits<V>::min()), static_cast<std::uint64_t>(std::numeric_limits<V>::max()) };
+    else if constexpr (std::is_floating_point_v<V>)
+        return { Kind::floating };
+    else if constexpr (std::is_same_v<V, std::string>)
+        return { Kind::text };
+    else
+        return {};
+}
+
+/// The signature type of a setter's V: an optional reads as its value type,
+/// the setter adding "| None".
+template<typename V>
+const ErasedType& write_type_of()
+{
+    if constexpr (is_optional_v<V>)
+        return erased_type_of<typename V::value_type>();
+    else
+        return erased_type_of<V>();
+}
+
+template<typename V>
+inline const FieldCrossing converted_crossing { &erased_type_of<V>(), &write_type_of<V>(), &read_value<V>, &write_value<V>, nullptr, 0, accepted_values_of<V>() };
 }
 
 /// How values of type V cross in a read-write property, as a typed property
@@ -168,6 +222,15 @@ const FieldCrossing& crossing_of()
         return detail::bound_crossing<V>;
     else
         return detail::converted_crossing<V>;
+}
+
+/// A read-write property over the member `member` of the class's C++
+/// objects, crossing as a typed property of the member would; a refused value
+/// raises the message of `bind_field_property`.
+template<typename Owner, typename Value>
+void bind_member_property(nb::class_<Owner>& cls, const char* name, Value Owner::* member, const FieldPropertyOptions& options = {})
+{
+    bind_field_property(cls, name, typeid(Owner), detail::member_offset<Owner>(member), crossing_of<Value>(), options);
 }
 
 /// A method `name(self)` of the class of `Self` whose result is what `get`

@@ -91,6 +91,8 @@ PyObject* make_function(nb::handle scope, const char* name, const ErasedFunction
         for (std::size_t i = 0; i < function.names.size(); ++i)
         {
             record.args[i] = nb::detail::arg_data_init { function.names[i], nullptr, nullptr, 0, 0 };
+            if (function.accepts_none)
+                record.args[i].flag = nb::detail::cast_flags::accepts_none;
             if (!function.defaults.empty() && function.defaults[i])
             {
                 record.args[i].value = function.defaults[i].ptr();

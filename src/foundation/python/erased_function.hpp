@@ -86,7 +86,8 @@ struct ErasedFunction
     /// The parameters after self, each its own type.
     std::vector<ErasedType> parameters;
     /// One name per parameter, or none: then the parameters are positional
-    /// only and read "arg" ("arg0", "arg1", ... for several).
+    /// only and read "arg" ("arg0", "arg1", ... for several). A null name
+    /// leaves its parameter so.
     std::vector<const char*> names;
     /// With names: one default value per parameter (null where there is
     /// none), or none at all. A parameter whose default is None accepts None.
@@ -95,6 +96,9 @@ struct ErasedFunction
     const char* doc = nullptr;
     /// The entry ties the lifetime of its result to an argument.
     bool keeps_alive = false;
+    /// With names: every parameter takes None, and its type reads "| None"
+    /// after it (without, only a parameter whose default is None does).
+    bool accepts_none = false;
 };
 
 /// A method of the class bound to `self` whose entry reads `data`; the caller

@@ -27,21 +27,27 @@ PyObject* call_keeping_repository(const void* data, PyObject** args, std::uint32
         return nullptr;
     void* repository = nullptr;
     std::memcpy(&repository, static_cast<const char*>(self) + keeping.repository_offset, sizeof(repository));
-    // Only an existing object is looked up (policy none): a repository that
-    // Python does not hold is kept alive through self instead.
-    PyObject* owner = erased_put(*keeping.repository, repository, nb::rv_policy::none, cleanup);
-    if (owner)
+    try
     {
-        NB_CALL(keep_alive_py)(NB_CTX, result, owner);
-        Py_DECREF(owner);
+        keep_repository_alive(result, *keeping.repository, repository, args[0]);
     }
-    else
+    catch (...)
     {
-        PyErr_Clear();
-        NB_CALL(keep_alive_py)(NB_CTX, result, args[0]);
+        Py_DECREF(result);
+        throw;
     }
     return result;
 }
+}
+
+void keep_repository_alive(nb::handle result, const std::type_info& repository_type, const void* repository, nb::handle fallback)
+{
+    // Only an existing object is looked up (policy none): a repository that
+    // Python does not hold is kept alive through the fallback instead.
+    const nb::object owner = nb::steal(erased_put(repository_type, const_cast<void*>(repository), nb::rv_policy::none, nullptr));
+    if (!owner.is_valid())
+        PyErr_Clear();
+    NB_CALL(keep_alive_py)(NB_CTX, result.ptr(), owner.is_valid() ? owner.ptr() : fallback.ptr());
 }
 
 void bind_unary_method_keeping_repository(nb::handle cls, const char* name, UnaryMethod method, const ErasedType& result, const std::type_info& repository,

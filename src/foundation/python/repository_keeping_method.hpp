@@ -16,10 +16,33 @@
 #include <cstring>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 
 namespace zub::python
 {
 namespace nb = nanobind;
+
+/// Makes `result` keep alive the Python object bound to the repository at
+/// `repository` (an instance of the class bound to `repository_type`), or
+/// `fallback` when the repository has no Python object.
+void keep_repository_alive(nb::handle result, const std::type_info& repository_type, const void* repository, nb::handle fallback);
+
+/// Call policy of a function of self whose result, None or a view of type V,
+/// keeps the view's repository alive rather than self: a result assigned
+/// back to self then makes no reference cycle that the collector cannot see.
+template<typename V>
+struct ResultKeepsRepositoryAlive
+{
+    static void precall(PyObject**, std::size_t, nb::detail::cleanup_list*) noexcept {}
+
+    static void postcall(PyObject** args, std::size_t, nb::handle result)
+    {
+        if (!result.is_valid() || result.is_none())
+            return;
+        using R = std::remove_cvref_t<decltype(*std::declval<const V&>().repository)>;
+        keep_repository_alive(result, typeid(R), nb::inst_ptr<V>(result)->repository, args[0]);
+    }
+};
 
 /// Adds the method `name(self)` whose result is what `method` gives for a
 /// view (its C++ objects holding the repository's address at

@@ -1,4 +1,5 @@
 #include "foundation/hash.hpp"
+#include "foundation/python/class_triple.hpp"
 #include "foundation/python/comparisons.hpp"
 #include "foundation/python/text.hpp"
 #include "graphs/certificates/color_refinement_certificate.hpp"
@@ -41,8 +42,8 @@ void bind_signature(nb::module_& m, const char* name)
     using Signature = graphs::weisfeiler_leman::Signature<K>;
     nb::class_<Signature> cls(m, name);
     cls.def(nb::init<>());
-    cls.def_rw("color", &Signature::color);
-    cls.def_rw("neighbor_colors", &Signature::neighbor_colors);
+    zub::python::bind_member_property(cls, "color", &Signature::color);
+    zub::python::bind_member_property(cls, "neighbor_colors", &Signature::neighbor_colors);
     bind_value_protocol(cls);
 }
 

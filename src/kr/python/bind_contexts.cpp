@@ -1,9 +1,24 @@
 #include "datasets/python/tag_names.hpp"
+#include "foundation/python/shared_owner_slots.hpp"
 #include "kr/domain_context.hpp"
 #include "kr/python/bindings.hpp"
 #include "kr/task_context.hpp"
 
 #include <nanobind/stl/shared_ptr.h>
+
+namespace zub::python
+{
+
+template<typename T>
+struct SharedOwners<talvo::kr::TaskContext<T>>
+{
+    static int traverse(const talvo::kr::TaskContext<T>& value, visitproc visit, void* arg)
+    {
+        return visit_shared_owners(visit, arg, value.domain_context, value.search_context);
+    }
+};
+
+}
 
 namespace talvo::python
 {
@@ -22,7 +37,7 @@ void bind_task_context(nb::module_& m)
 {
     using Context = kr::TaskContext<T>;
 
-    nb::class_<Context> cls(m, tagged_name<T>("TaskContext").c_str());
+    nb::class_<Context> cls(m, tagged_name<T>("TaskContext").c_str(), nb::type_slots(zub::python::shared_owner_slots<Context>));
     // Both arguments become shared handles that keep their Python objects
     // alive for as long as the task context lives.
     cls.def(nb::new_([](std::shared_ptr<kr::DomainContext> domain_context, std::shared_ptr<datasets::TaskSearchContext<T>> search_context)

@@ -8,6 +8,7 @@
 
 #include <nanobind/stl/string.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -82,7 +83,7 @@ void register_table(Dictionaries& dictionaries, nb::type_object native_type, con
     FieldList selection = parse_fields(native_type, fields);
     std::function<void(Dictionaries::Archive&, void const*)> projection;
     if (!project.is_none())
-        projection = detail::ProjectClosure(std::move(project), &dictionaries, *type);
+        projection = serialization::HeldObjectsProjection(std::make_unique<detail::ProjectClosure>(std::move(project), &dictionaries, *type));
     dictionaries.register_table(*type, name, prefix, std::move(selection), std::move(projection));
 }
 

@@ -103,6 +103,20 @@ ProjectClosure::~ProjectClosure()
         m_keep_alive.pop_back();
 }
 
+int ProjectClosure::traverse(serialization::HeldObjectsProjection::Visit visit, void* context) const
+{
+    if (const int result = visit(m_project.ptr(), context); result != 0)
+        return result;
+    for (const auto& kept : m_keep_alive)
+    {
+        if (const int result = visit(kept.ptr(), context); result != 0)
+            return result;
+    }
+    return 0;
+}
+
+std::unique_ptr<serialization::HeldObjectsProjection::Closure> ProjectClosure::clone() const { return std::make_unique<ProjectClosure>(*this); }
+
 void ProjectClosure::operator()(Dictionaries::Archive& archive, void const* value)
 {
     const nb::gil_scoped_acquire lock;

@@ -9,6 +9,7 @@
 
 #include <boost/json/value.hpp>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -22,24 +23,29 @@ namespace detail
 {
 /// The projection of one table: the Python callable, the registry that owns
 /// the table, the native objects met in the callable's results (held as long
-/// as the table, once per meeting) and the table's type. It is the table's
-/// `project`; the registry must be destroyed with the interpreter lock held.
-class ProjectClosure
+/// as the table, once per meeting) and the table's type. The table's
+/// `project` holds it as a `HeldObjectsProjection`, through which the
+/// registry's Python object shows the held objects to the cycle collector;
+/// the registry must be destroyed with the interpreter lock held.
+class ProjectClosure final : public serialization::HeldObjectsProjection::Closure
 {
 public:
     ProjectClosure(nb::object project, Dictionaries* dictionaries, NativeType const& type);
     ProjectClosure(const ProjectClosure&) = default;
-    ProjectClosure(ProjectClosure&&) noexcept = default;
-    ProjectClosure& operator=(const ProjectClosure&) = default;
-    ProjectClosure& operator=(ProjectClosure&&) noexcept = default;
+    ProjectClosure& operator=(const ProjectClosure&) = delete;
     /// Releases the held objects from the last to the first, then the callable.
-    ~ProjectClosure();
+    ~ProjectClosure() override;
 
     /// Fills the row of the value at `value`: calls the callable, under the
     /// interpreter lock, with a new object of the type's class holding a copy
     /// of the value, and sets the selected keys of the dict it returns, in the
     /// dict's order, to their values converted by `to_json`.
-    void operator()(Dictionaries::Archive& archive, void const* value);
+    void operator()(Dictionaries::Archive& archive, void const* value) override;
+
+    /// Visits the callable, then the held objects.
+    int traverse(serialization::HeldObjectsProjection::Visit visit, void* context) const override;
+
+    std::unique_ptr<serialization::HeldObjectsProjection::Closure> clone() const override;
 
 private:
     nb::object m_project;

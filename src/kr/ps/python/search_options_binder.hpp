@@ -8,6 +8,7 @@
 #include "foundation/python/class_recipe.hpp"
 #include "foundation/python/class_triple.hpp"
 #include "foundation/python/max_time_property.hpp"
+#include "foundation/python/repository_keeping_method.hpp"
 
 #include <nanobind/nanobind.h>
 #include <nanobind/stl/optional.h>
@@ -32,13 +33,15 @@ enum class ClassifierArgument
 /// The options class `name`: default construction and the six properties.
 /// Every classifier ever assigned stays alive with the options, so that the
 /// view kept in the options never outlives its repository; a view read back
-/// is a copy of the stored one (views never change) that keeps the options
-/// alive, as a reference into them would. A value a setter cannot convert
-/// raises `TypeError` and leaves the option as it was.
+/// is a copy of the stored one (views never change) that keeps its
+/// repository alive, not the options: assigning it back makes no cycle. A
+/// value a setter cannot convert raises `TypeError` and leaves the option as
+/// it was.
 template<typename Options, ClassifierArgument Argument>
 void bind_search_options(nb::module_& m, const char* name)
 {
     using ClassifierView = typename decltype(std::declval<Options&>().classifier)::value_type;
+    using Classifier = std::optional<ClassifierView>;
     const auto rw = [](nb::class_<Options>& cls, const char* name, auto member)
     {
         using Value = std::remove_cvref_t<decltype(std::declval<Options&>().*member)>;
@@ -48,18 +51,21 @@ void bind_search_options(nb::module_& m, const char* name)
     nb::class_<Options> cls(m, name);
     zub::python::bind_default_init(cls, typeid(Options), &zub::python::detail::construct_default<Options>);
     rw(cls, "universal", &Options::universal);
-    const auto get = [](const Options& self) { return self.classifier; };
-    const auto set = [](Options& self, std::optional<ClassifierView> classifier) { self.classifier = classifier; };
-    if constexpr (Argument == ClassifierArgument::value)
-    {
-        cls.def_prop_rw("classifier", get, set, nb::for_getter(nb::keep_alive<0, 1>()), nb::for_setter(nb::arg("value").none()), nb::for_setter(nb::keep_alive<1, 2>()));
-    }
-    else
-    {
-        cls.def_prop_rw("classifier", get, set, nb::for_getter(nb::keep_alive<0, 1>()), nb::for_setter(nb::keep_alive<1, 2>()));
-    }
+    const nb::object classifier_getter = nb::cpp_function<Options>([](const Options& self) { return self.classifier; },
+                                                                   nb::is_method(),
+                                                                   nb::is_getter(),
+                                                                   nb::call_policy<zub::python::ResultKeepsRepositoryAlive<ClassifierView>>());
+    zub::python::bind_field_property(cls,
+                                     "classifier",
+                                     typeid(Options),
+                                     zub::python::detail::member_offset<Options>(&Options::classifier),
+                                     zub::python::crossing_of<Classifier>(),
+                                     { .getter = classifier_getter,
+                                       .keeps_value_alive = true,
+                                       .value_name = Argument == ClassifierArgument::value ? "value" : nullptr });
     rw(cls, "max_num_states", &Options::max_num_states);
-    bind_max_time_property(cls);
+    // A search's time limit is also given in whole seconds.
+    bind_max_time_property<true>(cls);
     rw(cls, "random_seed", &Options::random_seed);
     rw(cls, "shuffle_choice_points", &Options::shuffle_choice_points);
 }

@@ -1,4 +1,5 @@
 #include "datasets/python/tag_names.hpp"
+#include "foundation/python/class_triple.hpp"
 #include "foundation/python/max_time_property.hpp"
 #include "kr/dl/cnf_grammar/generate.hpp"
 #include "kr/dl/cnf_grammar/python/bindings.hpp"
@@ -57,7 +58,8 @@ void bind_cnf_generation(nb::module_& m)
         .def_ro("total_time", &GenerateStatistics::total_time);
 
     nb::class_<GenerateOptions> options(m, "GenerateOptions");
-    options.def(nb::init<>()).def_rw("max_syntactic_complexity", &GenerateOptions::max_syntactic_complexity);
+    options.def(nb::init<>());
+    zub::python::bind_member_property(options, "max_syntactic_complexity", &GenerateOptions::max_syntactic_complexity);
     bind_max_time_property(options);
 
     nb::enum_<GenerateStatus>(m, "GenerateStatus").value("COMPLETED", GenerateStatus::COMPLETED).value("OUT_OF_TIME", GenerateStatus::OUT_OF_TIME);

@@ -35,8 +35,8 @@ void bind_grammar_factory(nb::module_& m)
 {
     nb::enum_<GrammarSpecification>(m, "GrammarSpecification").value("FEROLT_ET_AL_AAAI2021", GrammarSpecification::FEROLT_ET_AL_AAAI2021);
     nb::class_<GrammarFactory>(m, "GrammarFactory")
-        .def_static("create", &GrammarFactory::create, nb::arg("specification"), nb::arg("domain"), nb::arg("repository"), nb::keep_alive<0, 3>())
-        .def_static("create_description", &GrammarFactory::create_description, nb::arg("specification"), nb::arg("domain"))
+        .def_static("create", &GrammarFactory::create, nb::arg("specification").noconvert(), nb::arg("domain"), nb::arg("repository"), nb::keep_alive<0, 3>())
+        .def_static("create_description", &GrammarFactory::create_description, nb::arg("specification").noconvert(), nb::arg("domain"))
         .def_static("create_ferolt_et_al_aaai2021",
                     &GrammarFactory::create_ferolt_et_al_aaai2021,
                     nb::arg("domain"),

@@ -107,7 +107,7 @@ void bind_evaluation_context_and_environment(nb::module_& m)
             execution_evaluation::require_idle(self.get_repository());
             return self.intern(phase);
         },
-        nb::arg("phase"),
+        nb::arg("phase").noconvert(),
         nb::keep_alive<0, 1>());
 
     nb::class_<EvaluationEnvironment<T>>(m, tagged_name<T>("EvaluationEnvironment").c_str())

@@ -1,0 +1,109 @@
+#include "foundation/python/refused_value.hpp"
+
+#include <fmt/format.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace zub::python
+{
+
+namespace
+{
+/// The text of a `str`, or "?" for one without UTF-8.
+std::string text_of(nb::handle text)
+{
+    Py_ssize_t size = 0;
+    const char* data = PyUnicode_Check(text.ptr()) ? PyUnicode_AsUTF8AndSize(text.ptr(), &size) : nullptr;
+    if (data == nullptr)
+    {
+        PyErr_Clear();
+        return "?";
+    }
+    return std::string(data, static_cast<std::size_t>(size));
+}
+
+std::string qualified_name(nb::handle cls) { return text_of(nb::getattr(cls, "__qualname__", nb::none())); }
+
+/// The signature type as the argument reads it: every "%" the name of its
+/// class, and of an "@argument@result@" pair the argument.
+std::string rendered(const ErasedType& type)
+{
+    std::string text;
+    std::size_t next_type = 0;
+    const std::string_view source(type.text);
+    for (std::size_t position = 0; position < source.size(); ++position)
+    {
+        const char c = source[position];
+        if (c == '%')
+        {
+            const std::type_info* bound = next_type < type.types.size() ? type.types[next_type++] : nullptr;
+            const nb::handle cls = bound ? nb::handle(NB_CALL(nb_type_lookup)(NB_CTX, bound)) : nb::handle();
+            text += cls.is_valid() ? qualified_name(cls) : std::string("object");
+        }
+        else if (c == '@')
+        {
+            const std::size_t argument_end = source.find('@', position + 1);
+            const std::size_t result_end = argument_end == std::string_view::npos ? argument_end : source.find('@', argument_end + 1);
+            if (result_end == std::string_view::npos)
+                break;
+            text += source.substr(position + 1, argument_end - position - 1);
+            position = result_end;
+        }
+        else
+        {
+            text += c;
+        }
+    }
+    return text;
+}
+
+std::string accepted(const AcceptedValues& accepts, const ErasedType& type)
+{
+    using Kind = AcceptedValues::Kind;
+    if (accepts.description)
+        return accepts.description;
+    std::string text;
+    switch (accepts.kind)
+    {
+        case Kind::signature_type: return accepts.or_none ? rendered(type) + " | None" : rendered(type);
+        case Kind::boolean: text = "True or False"; break;
+        case Kind::integer: text = fmt::format("an int in [{}, {}]", accepts.min, accepts.max); break;
+        case Kind::floating: text = "a float"; break;
+        case Kind::text: text = "a str"; break;
+    }
+    if (accepts.or_none)
+        text += ", or None";
+    return text;
+}
+
+std::string shown(const AcceptedValues& accepts, nb::handle value)
+{
+    if (accepts.kind == AcceptedValues::Kind::integer && PyLong_Check(value.ptr()) && !PyBool_Check(value.ptr()))
+    {
+        int overflow = 0;
+        const long long number = PyLong_AsLongLongAndOverflow(value.ptr(), &overflow);
+        if (overflow == 0 && !(number == -1 && PyErr_Occurred()))
+            return std::to_string(number);
+        PyErr_Clear();
+        if (overflow > 0)
+        {
+            const unsigned long long large = PyLong_AsUnsignedLongLong(value.ptr());
+            if (!(large == static_cast<unsigned long long>(-1) && PyErr_Occurred()))
+                return std::to_string(large);
+            PyErr_Clear();
+        }
+        return overflow < 0 ? "an int below -2**63" : "an int of 2**64 or more";
+    }
+    return qualified_name(value.type());
+}
+}
+
+void throw_refused_value(nb::handle self, const char* name, const AcceptedValues& accepts, const ErasedType& type, nb::handle value)
+{
+    const std::string message = fmt::format("{}.{}: expected {}, got {}", qualified_name(self.type()), name, accepted(accepts, type), shown(accepts, value));
+    throw nb::type_error(message.c_str());
+}
+
+}

@@ -1,0 +1,56 @@
+"""A property refuses a value it cannot take with a TypeError that names the
+class, the property, what it accepts and what it got, and keeps its value
+(None, where a property takes none, is refused by the binding runtime
+before the setter runs)."""
+
+from datetime import timedelta
+
+import pytest
+
+from vurevoz._vurevoz import datasets, kr
+
+P = kr.ps.base
+X = kr.ps.ext
+
+
+@pytest.mark.parametrize(
+    "make, name, value, message",
+    [
+        (P.GroundSketchSearchOptions, "max_num_states", -1, "GroundSketchSearchOptions.max_num_states: expected an int in [0, 4294967295], got -1"),
+        (P.GroundSketchSearchOptions, "max_num_states", 2**32, "GroundSketchSearchOptions.max_num_states: expected an int in [0, 4294967295], got 4294967296"),
+        (P.LiftedSketchSearchOptions, "max_num_states", 1.0, "LiftedSketchSearchOptions.max_num_states: expected an int in [0, 4294967295], got float"),
+        (X.GroundModuleProgramSearchOptions, "max_num_states", "3", "GroundModuleProgramSearchOptions.max_num_states: expected an int in [0, 4294967295], got str"),
+        (X.LiftedModuleProgramSearchOptions, "random_seed", 2**64, "LiftedModuleProgramSearchOptions.random_seed: expected an int in [0, 18446744073709551615], got an int of 2**64 or more"),
+        (P.GroundSketchSearchOptions, "random_seed", -(2**70), "GroundSketchSearchOptions.random_seed: expected an int in [0, 18446744073709551615], got an int below -2**63"),
+        (P.GroundSketchSearchOptions, "universal", 1, "GroundSketchSearchOptions.universal: expected True or False, got int"),
+        (P.GroundSketchSearchOptions, "max_time", "5", "GroundSketchSearchOptions.max_time: expected a datetime.timedelta, an int or a float of seconds, or None, got str"),
+        (P.GroundSketchSearchOptions, "classifier", 3, "GroundSketchSearchOptions.classifier: expected Classifier | None, got int"),
+        (datasets.StateGraphGenerationOptions, "max_time", 5, "StateGraphGenerationOptions.max_time: expected a datetime.timedelta, a float of seconds, or None, got int"),
+        (datasets.StateGraphGenerationOptions, "max_num_states", -1, "StateGraphGenerationOptions.max_num_states: expected an int in [0, 4294967295], got -1"),
+        (datasets.EquivalenceGraphGenerationOptions, "policy_mode", 0, "EquivalenceGraphGenerationOptions.policy_mode: expected EquivalencePolicyMode, got int"),
+        (kr.dl.base.cnf_grammar.GenerateOptions, "max_syntactic_complexity", -1, "GenerateOptions.max_syntactic_complexity: expected an int in [0, 18446744073709551615], got -1"),
+        (P.SketchData, "boolean_features", 3, "SketchData.boolean_features: expected collections.abc.Sequence[BooleanFeatureIndex], got int"),
+        (kr.dl.base.semantics.ConceptIntersectionData, "lhs", 3, "ConceptIntersectionData.lhs: expected ConceptIndex, got int"),
+        (datasets.GroundTaskSearchContext, "task", 1, "GroundTaskSearchContext.task: expected GroundSearchTask | None, got int"),
+    ],
+)
+def test_a_refused_value_names_the_property_and_what_it_accepts(make, name, value, message):
+    made = make()
+    before = getattr(made, name)
+    with pytest.raises(TypeError) as refusal:
+        setattr(made, name, value)
+    assert str(refusal.value) == message
+    assert getattr(made, name) == before
+
+
+@pytest.mark.parametrize("options_class", [P.GroundSketchSearchOptions, P.LiftedSketchSearchOptions, X.GroundModuleProgramSearchOptions, X.LiftedModuleProgramSearchOptions])
+def test_search_time_limits_take_whole_seconds(options_class):
+    options = options_class()
+    for seconds in (5, 0, -2, 9_223_372_036):
+        options.max_time = seconds
+        assert options.max_time == timedelta(seconds=seconds)
+    options.max_time = 5
+    for refused in (True, 9_223_372_037, -9_223_372_037, 2**80):
+        with pytest.raises(TypeError):
+            options.max_time = refused
+        assert options.max_time == timedelta(seconds=5)
