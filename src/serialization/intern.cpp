@@ -16,13 +16,35 @@ std::uint64_t hash_view_key(const ViewKey& key) noexcept
     return seed + hash_golden_ratio;
 }
 
+namespace
+{
+/// `hash` with the clear counts folded in; unchanged while both are 0, as
+/// for every record of a repository never cleared.
+std::uint64_t with_clear_counts(std::uint64_t hash, std::uint64_t first, std::uint64_t second) noexcept
+{
+    if (first != 0 || second != 0)
+    {
+        hash_combine(hash, first);
+        hash_combine(hash, second);
+    }
+    return hash;
+}
+
+bool same_addresses(const Repositories& lhs, const Repositories& rhs) noexcept
+{
+    return lhs[0].address == rhs[0].address && lhs[1].address == rhs[1].address;
+}
+}
+
 InternFunction::InternFunction(KeyType const& key) : m_type(&key), m_ids(0, KeyHash {}, KeyEqual { &key }) {}
 
 bool InternFunction::KeyEqual::operator()(const Key& lhs, const Key& rhs) const
 {
+    if (lhs.view != rhs.view)
+        return false;
     if (type->view != nullptr)
-        return lhs.view == rhs.view;
-    if (type->repositories != nullptr && type->repositories(lhs.value.get()) != type->repositories(rhs.value.get()))
+        return true;
+    if (type->repositories != nullptr && !same_addresses(type->repositories(lhs.value.get()), type->repositories(rhs.value.get())))
         return false;
     return type->equal(lhs.value.get(), rhs.value.get());
 }
@@ -32,10 +54,17 @@ InternFunction::Key InternFunction::probe(void const* value) const
     if (m_type->view != nullptr)
     {
         const ViewKey view = m_type->view(value);
-        return { view, nullptr, m_type->view_hash != nullptr ? m_type->view_hash(view) : hash_view_key(view) };
+        const std::uint64_t hash = m_type->view_hash != nullptr ? m_type->view_hash(view) : hash_view_key(view);
+        return { view, nullptr, with_clear_counts(hash, view.clear_count, 0) };
     }
+    Repositories repositories {};
+    if (m_type->repositories != nullptr)
+        repositories = m_type->repositories(value);
+    const ViewKey clear_counts { nullptr, 0, repositories[0].clear_count, repositories[1].clear_count };
     // An alias without an owner: the probe refers to the caller's value.
-    return { {}, std::shared_ptr<void const>(std::shared_ptr<void const>(), value), m_type->hash(value) };
+    return { clear_counts,
+             std::shared_ptr<void const>(std::shared_ptr<void const>(), value),
+             with_clear_counts(m_type->hash(value), clear_counts.index, clear_counts.value) };
 }
 
 std::pair<std::size_t, bool> InternFunction::operator()(void const* value, std::size_t proposed_id)
@@ -55,13 +84,13 @@ void InternFunction::retain(void const* value, std::shared_ptr<void const> const
         return;
     Repositories repositories {};
     if (m_type->view != nullptr)
-        repositories[0] = m_type->view(value).repository;
+        repositories[0].address = m_type->view(value).repository;
     else if (m_type->repositories != nullptr)
         repositories = m_type->repositories(value);
-    for (void const* repository : repositories)
+    for (const auto& repository : repositories)
     {
-        if (repository != nullptr)
-            m_owners.try_emplace(repository, owner);
+        if (repository.address != nullptr)
+            m_owners.try_emplace(repository.address, owner);
     }
 }
 

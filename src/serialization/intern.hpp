@@ -31,6 +31,9 @@ public:
 private:
     struct Key
     {
+        /// Keys by view: the view's key. Keys by the value's own equality:
+        /// the clear counts of the value's two repositories when it was met,
+        /// in `index` and `value`; the other members zero.
         ViewKey view;
         /// The value's copy, for keys by the value's own equality.
         std::shared_ptr<void const> value;

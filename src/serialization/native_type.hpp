@@ -53,19 +53,34 @@ struct Column
     ColumnWriter write = nullptr;
 };
 
-/// The intern key of a view into a repository: the repository's address and
-/// identity number by value, and the viewed value as at most two words (an
-/// index; or an inline value's alternative and payload, normalised so that
-/// equal values have equal words). Equal keys name the same value of the same
-/// repository object; a key never reads through the address, and the registry
-/// keeps the repository alive while it holds the key, so the address is never
-/// reused meanwhile.
+/// How many times `repository` was cleared (its `get_clear_count()`), or 0
+/// for a repository that cannot be cleared. A clear hands the repository's
+/// indices out again, so a key tells a record made after it from the record
+/// that had its index before by this count.
+template<typename R>
+std::uint64_t repository_clear_count(const R& repository) noexcept
+{
+    if constexpr (requires { repository.get_clear_count(); })
+        return repository.get_clear_count();
+    else
+        return 0;
+}
+
+/// The intern key of a view into a repository: the repository's address,
+/// identity number and clear count by value, and the viewed value as at most
+/// two words (an index; or an inline value's alternative and payload,
+/// normalised so that equal values have equal words). Equal keys name the
+/// same value of the same repository object between the same two clears; a
+/// key never reads through the address, and the registry keeps the
+/// repository alive while it holds the key, so the address is never reused
+/// meanwhile.
 struct ViewKey
 {
     void const* repository = nullptr;
     std::uint64_t identity = 0;
     std::uint64_t index = 0;
     std::uint64_t value = 0;
+    std::uint64_t clear_count = 0;
 
     friend bool operator==(const ViewKey&, const ViewKey&) = default;
 };
@@ -74,9 +89,29 @@ struct ViewKey
 /// `zub::Hash` of the view gives it.
 std::uint64_t hash_view_key(const ViewKey& key) noexcept;
 
-/// The repositories that a value refers into without owning them; unused
-/// places are null.
-using Repositories = std::array<void const*, 2>;
+/// A repository that a value refers into without owning it, with its clear
+/// count when the reference is taken (0 for an address of no known type);
+/// null for an unused place.
+struct RepositoryReference
+{
+    void const* address = nullptr;
+    std::uint64_t clear_count = 0;
+
+    RepositoryReference() noexcept = default;
+    RepositoryReference(std::nullptr_t) noexcept {}
+    template<typename R>
+    RepositoryReference(R const* repository) noexcept : address(repository)
+    {
+        if constexpr (!std::is_void_v<R>)
+        {
+            if (repository != nullptr)
+                clear_count = repository_clear_count(*repository);
+        }
+    }
+};
+
+/// The repositories that a value refers into without owning them.
+using Repositories = std::array<RepositoryReference, 2>;
 
 /// How a table interns its values: by the view key, or by the value's own
 /// hash, equality and copy.
@@ -93,7 +128,8 @@ struct KeyType
     /// The repositories the value refers into, whose owners the registry
     /// keeps while it holds the key; null when the copy owns what it refers
     /// to. Two values are one key only when they refer into the same
-    /// repository objects, whatever the repositories' identity numbers.
+    /// repository objects, whatever the repositories' identity numbers, and
+    /// were met with the same clear counts of them.
     Repositories (*repositories)(void const* value) = nullptr;
     /// View keys: the hash of a key; null for the hash of a view over an
     /// index (`hash_view_key`).
@@ -169,7 +205,7 @@ ViewKey view_key_over(void const* value)
     std::uint32_t index = 0;
     std::memcpy(&repository, value, sizeof repository);
     std::memcpy(&index, static_cast<std::byte const*>(value) + sizeof repository, sizeof index);
-    return { repository, repository_identity(*repository), index };
+    return { repository, repository_identity(*repository), index, 0, repository_clear_count(*repository) };
 }
 
 template<typename V>

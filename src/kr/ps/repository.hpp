@@ -164,15 +164,26 @@ public:
         return table.insert(data);
     }
 
+    /// How many times `clear` ran (factories clear each repository they make
+    /// once): what was derived from the records before is stale once it
+    /// changes.
+    std::uint64_t get_clear_count() const noexcept { return m_clear_count; }
+
     /// Empties every table in table order, keeping its storage, and recomputes
     /// its base from the parent's table; indices are handed out from there
-    /// again. The identity and the constructor repository stay. A view made
-    /// before names whatever record later takes its index, or none.
-    void clear() noexcept { m_tables.clear(); }
+    /// again, and the clear count goes up. The identity and the constructor
+    /// repository stay. A view made before names whatever record later takes
+    /// its index, or none.
+    void clear() noexcept
+    {
+        m_tables.clear();
+        ++m_clear_count;
+    }
 
 private:
     detail::Tables<TableTypes> m_tables;
     C m_dl_repository;
+    std::uint64_t m_clear_count = 0;
 };
 
 /// Makes policy repositories of one type, numbered 0, 1, 2, ... in creation

@@ -30,9 +30,11 @@ private:
 };
 
 /// The transition from `source` to `target`: nothing ties the two states
-/// together (they may belong to different state repositories). The builder
-/// and the denotation repository are not owned and must outlive the context;
-/// copies share them. Never changed after construction.
+/// together (they may belong to different state repositories), but each
+/// state's task must be over the denotation repository's formalism layer
+/// (`std::invalid_argument`, as the single-state contexts refuse it). The
+/// builder and the denotation repository are not owned and must outlive the
+/// context; copies share them. Never changed after construction.
 template<typename F, typename T>
 class EvaluationContext : public BaseEvaluationContext<EvaluationContext<F, T>, F, T>
 {

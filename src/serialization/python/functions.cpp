@@ -40,10 +40,10 @@ NativeType const* table_type_of(nb::handle native_type)
     return nullptr;
 }
 
-/// The column selection of `fields`: none for None; else every item of one
-/// iteration, a `str` as its text, a member of `native_type.Fields` as its
-/// value's text, in order with repeats.
-FieldList parse_fields(nb::handle native_type, nb::handle fields)
+/// The column selection of `fields` for the table `name`: none for None;
+/// else every item of one iteration, a `str` as its text, a member of
+/// `native_type.Fields` as its value's text, in order with repeats.
+FieldList parse_fields(nb::handle native_type, nb::handle fields, const std::string& name)
 {
     if (fields.is_none())
         return std::nullopt;
@@ -57,7 +57,14 @@ FieldList parse_fields(nb::handle native_type, nb::handle fields)
     {
         if (PyUnicode_Check(item.ptr()))
         {
-            names.emplace_back(utf8_of(item));
+            try
+            {
+                names.emplace_back(utf8_of(item));
+            }
+            catch (const UnencodableText& error)
+            {
+                error.raise_at("in the fields entry %R of table %R", item, name);
+            }
             continue;
         }
         const nb::object enumeration = native_type.attr("Fields");
@@ -80,7 +87,7 @@ void register_table(Dictionaries& dictionaries, nb::type_object native_type, con
     const NativeType* type = table_type_of(native_type);
     if (type == nullptr)
         throw_not_a_table_type();
-    FieldList selection = parse_fields(native_type, fields);
+    FieldList selection = parse_fields(native_type, fields, name);
     std::function<void(Dictionaries::Archive&, void const*)> projection;
     if (!project.is_none())
         projection = serialization::HeldObjectsProjection(std::make_unique<detail::ProjectClosure>(std::move(project), &dictionaries, *type));

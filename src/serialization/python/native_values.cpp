@@ -45,14 +45,34 @@ std::shared_ptr<void const> owner_of(nb::handle value)
     return std::shared_ptr<void const>(value.inc_ref().ptr(), [](void const* object) { nb::handle(static_cast<PyObject*>(const_cast<void*>(object))).dec_ref(); });
 }
 
+void UnencodableText::raise_at(const char* format, nb::handle subject, std::string_view table) const
+{
+    const nb::str table_name(table.data(), table.size());
+    const nb::object place = nb::steal(PyUnicode_FromFormat(format, subject.ptr(), table_name.ptr()));
+    if (!place.is_valid())
+        throw nb::python_error();
+    const nb::object reason = nb::steal(PyUnicodeEncodeError_GetReason(m_error.ptr()));
+    if (!reason.is_valid())
+        throw nb::python_error();
+    const nb::object placed = nb::steal(PyUnicode_FromFormat("%U %U", reason.ptr(), place.ptr()));
+    Py_ssize_t placed_size = 0;
+    const char* placed_text = placed.is_valid() ? PyUnicode_AsUTF8AndSize(placed.ptr(), &placed_size) : nullptr;
+    if (placed_text == nullptr || PyUnicodeEncodeError_SetReason(m_error.ptr(), placed_text) != 0)
+        throw nb::python_error();
+    PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(m_error.ptr())), m_error.ptr());
+    throw nb::python_error();
+}
+
 std::string_view utf8_of(nb::handle text)
 {
     Py_ssize_t size = 0;
     const char* bytes = PyUnicode_AsUTF8AndSize(text.ptr(), &size);
     if (bytes == nullptr)
     {
-        PyErr_Clear();
-        throw nb::cast_error();
+        if (!PyErr_ExceptionMatches(PyExc_UnicodeEncodeError))
+            throw nb::python_error();
+        nb::python_error error;
+        throw UnencodableText(nb::borrow(error.value()));
     }
     return { bytes, static_cast<std::size_t>(size) };
 }

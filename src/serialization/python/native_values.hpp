@@ -9,8 +9,10 @@
 #include <nanobind/nanobind.h>
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 namespace zub::python
 {
@@ -37,8 +39,30 @@ void const* native_value(nb::handle value, NativeType const& type, std::uint8_t&
 /// lock held, as registries are destroyed.
 std::shared_ptr<void const> owner_of(nb::handle value);
 
-/// The UTF-8 text of a `str` (or subclass instance); the binding runtime's
-/// cast error for a string without one. Valid while `text` lives.
+/// A `str` without a UTF-8 form (it holds a lone surrogate), met by
+/// `utf8_of`: it holds the interpreter's UnicodeEncodeError, which whoever
+/// knows where the text was raises with that place named (`raise_at`).
+/// Made, copied and destroyed with the interpreter lock held.
+class UnencodableText : public std::exception
+{
+public:
+    explicit UnencodableText(nb::object error) noexcept : m_error(std::move(error)) {}
+
+    const char* what() const noexcept override { return "str without a UTF-8 form"; }
+
+    /// Raises the UnicodeEncodeError as `nb::python_error`, its reason
+    /// followed by the place: `format`, a `PyUnicode_FromFormat` text with
+    /// two `%R`, filled with `subject` (a `str`) and the table's name, as
+    /// "in the value of column 'a' of table 't'".
+    [[noreturn]] void raise_at(const char* format, nb::handle subject, std::string_view table) const;
+
+private:
+    nb::object m_error;
+};
+
+/// The UTF-8 text of a `str` (or subclass instance); `UnencodableText` for a
+/// string without one, the interpreter's error as `nb::python_error` for any
+/// other failure. Valid while `text` lives.
 std::string_view utf8_of(nb::handle text);
 
 }

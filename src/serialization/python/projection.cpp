@@ -47,7 +47,7 @@ boost::json::value integer_to_json(nb::handle value)
     return static_cast<std::uint64_t>(unsigned_number);
 }
 
-/// Calls `handle(key text, value)` for the stored items of a dict (or dict
+/// Calls `handle(key, value)` for the stored items of a dict (or dict
 /// subclass instance) in their order, never through an overridden `items`,
 /// `keys` or `__iter__`; each key and value is held while it is handled. A
 /// key that is no `str` raises before its value is looked at.
@@ -63,7 +63,7 @@ void for_each_item(nb::handle dict, Handle&& handle)
         const nb::object held_item = nb::borrow(item);
         if (!PyUnicode_Check(key))
             throw_mapping_key_not_string();
-        handle(utf8_of(held_key), held_item);
+        handle(held_key, held_item);
     }
 }
 
@@ -73,7 +73,7 @@ boost::json::value container_to_json(Dictionaries& dictionaries, nb::handle valu
     if (PyDict_Check(value.ptr()))
     {
         boost::json::object members;
-        for_each_item(value, [&](std::string_view key, nb::handle item) { members[key] = to_json(dictionaries, item, keep_alive); });
+        for_each_item(value, [&](nb::handle key, nb::handle item) { members[utf8_of(key)] = to_json(dictionaries, item, keep_alive); });
         return members;
     }
     const nb::object iterator = nb::steal(PyObject_GetIter(value.ptr()));
@@ -134,11 +134,34 @@ void ProjectClosure::operator()(Dictionaries::Archive& archive, void const* valu
     if (!PyDict_Check(result.ptr()))
         throw_project_result_not_dict();
     for_each_item(result,
-                  [&](std::string_view key, nb::handle item)
+                  [&](nb::handle key, nb::handle item)
                   {
-                      if (archive.includes(key))
-                          archive.row[key] = to_json(*m_dictionaries, item, m_keep_alive);
+                      std::string_view name;
+                      try
+                      {
+                          name = utf8_of(key);
+                      }
+                      catch (const UnencodableText& error)
+                      {
+                          error.raise_at("in the column name %R of table %R", key, table_name());
+                      }
+                      if (!archive.includes(name))
+                          return;
+                      try
+                      {
+                          archive.row[name] = to_json(*m_dictionaries, item, m_keep_alive);
+                      }
+                      catch (const UnencodableText& error)
+                      {
+                          error.raise_at("in the value of column %R of table %R", key, table_name());
+                      }
                   });
+}
+
+std::string_view ProjectClosure::table_name() const
+{
+    const auto* entry = m_dictionaries->find_table(m_type->type->name());
+    return entry == nullptr ? std::string_view() : std::string_view(m_dictionaries->tables[entry->second].name);
 }
 
 boost::json::value to_json(Dictionaries& dictionaries, nb::handle value, std::vector<nb::object>& keep_alive)

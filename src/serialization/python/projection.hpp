@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace zub::python
@@ -39,7 +40,10 @@ public:
     /// Fills the row of the value at `value`: calls the callable, under the
     /// interpreter lock, with a new object of the type's class holding a copy
     /// of the value, and sets the selected keys of the dict it returns, in the
-    /// dict's order, to their values converted by `to_json`.
+    /// dict's order, to their values converted by `to_json`. A key, or a str
+    /// in a selected key's value, without a UTF-8 form raises the
+    /// interpreter's UnicodeEncodeError with the column and the table named;
+    /// the entries stored before stay in the row.
     void operator()(Dictionaries::Archive& archive, void const* value) override;
 
     /// Visits the callable, then the held objects.
@@ -48,6 +52,9 @@ public:
     std::unique_ptr<serialization::HeldObjectsProjection::Closure> clone() const override;
 
 private:
+    /// The name of the table whose projection this is.
+    std::string_view table_name() const;
+
     nb::object m_project;
     Dictionaries* m_dictionaries;
     std::vector<nb::object> m_keep_alive;
@@ -57,7 +64,8 @@ private:
 /// One Python value of a projection's result as JSON: None, bool, int, float,
 /// str, a native value (its reference text, or an enumerator's name), then a
 /// dict or any other iterable, one level of the interpreter's recursion guard
-/// per container.
+/// per container. A str (value or key) without a UTF-8 form throws
+/// `UnencodableText`, for the caller to name the column.
 boost::json::value to_json(Dictionaries& dictionaries, nb::handle value, std::vector<nb::object>& keep_alive);
 
 /// The JSON string of `value` when it is an instance of a native type (tried

@@ -99,12 +99,12 @@ def test_index_and_data_classes_are_no_table_types(cls):
         serialization.register_table(registry(), cls, "t", "t")
 
 
-def test_a_handle_made_after_clear_serializes_to_the_earlier_row(repository):
+def test_a_handle_made_after_clear_gets_a_row_of_its_own(repository):
     dictionaries = uns_registry()
     before = parse("(b_const true)", repository)
     assert serialization.serialize(dictionaries, before) == "Boolean#0"
     repository.clear()
     after = parse("(b_const false)", repository)
     assert after.get_index() == before.get_index()
-    assert serialization.serialize(dictionaries, after) == "Boolean#0"
-    assert rows(dictionaries, U.BooleanConstant) == [{"value": True}]
+    assert serialization.serialize(dictionaries, after) == "Boolean#1"
+    assert rows(dictionaries, U.BooleanConstant) == [{"value": True}, {"value": False}]

@@ -237,7 +237,8 @@ def test_views_after_clear_raise_in_the_first_selected_column():
     dictionaries = registry({"ConcreteConceptFeature": []})
     assert serialization.serialize(dictionaries, handle) == "ConcreteConceptFeature:0"
     assert table(dictionaries, "ConcreteConceptFeature") == [{}]
-    # A record made after the clear at an index met before it is served the earlier reference.
+    # Serialized after the clear, the view made before it stands for whatever record has its index
+    # since: the record made there after the clear shares its row.
     assert serialization.serialize(dictionaries, policies.features.concrete("Concept", "d", EXPRESSIONS["Concept"][0])) == "ConcreteConceptFeature:0"
     assert table(dictionaries, "ConcreteConceptFeature") == [{}]
     with pytest.raises(IndexError, match=NOT_FOUND):

@@ -115,6 +115,27 @@ def test_values_that_do_not_convert_fail_the_registry(objects, value, error, mes
     assert dictionaries.failed
 
 
+@pytest.mark.parametrize(
+    "result, place",
+    [
+        ({"v": "\ud800"}, "the value of column 'v'"),
+        ({"v": ["x", {"k": Text("x\udfff")}]}, "the value of column 'v'"),
+        ({"v": {"\ud800": 1}}, "the value of column 'v'"),
+        ({"a": 1, "\ud800": 1}, "the column name '\\ud800'"),
+    ],
+)
+def test_a_str_without_a_utf8_form_names_its_column_and_fails_the_registry(objects, result, place):
+    dictionaries = projected(lambda _: result)
+    with pytest.raises(UnicodeEncodeError, match=re.escape(f": surrogates not allowed in {place} of table 'objects'") + "$") as raised:
+        serialization.serialize(dictionaries, objects[0])
+    assert raised.value.encoding == "utf-8" and raised.value.end == raised.value.start + 1
+    assert dictionaries.failed
+    # The value of a key the selection leaves out is never converted.
+    dictionaries = projected(lambda _: {"v": "\ud800", "a": 1}, ["a"])
+    serialization.serialize(dictionaries, objects[0])
+    assert rows(dictionaries, Object) == [{"a": 1}]
+
+
 class Items(dict):
     """A dict whose own iteration lies: projections read the stored items."""
 

@@ -61,6 +61,8 @@ NO_OVERLOAD = re.escape("register_table(): incompatible function arguments")
         (lambda: {"fields": "name"}, TypeError, "fields must be a sequence, not a string"),
         (lambda: {"fields": 5}, TypeError, "'int' object is not iterable"),
         (lambda: {"fields": raising_generator()}, KeyError, "from the generator"),
+        # A lone surrogate has no UTF-8 form: the entry and the table are named.
+        (lambda: {"fields": ["name", "\ud800"]}, UnicodeEncodeError, re.escape("surrogates not allowed in the fields entry '\\ud800' of table 'bots'") + "$"),
     ],
 )
 def test_refusals_before_the_registry_is_consulted(bot, arguments, error, message):

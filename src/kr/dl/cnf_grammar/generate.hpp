@@ -72,7 +72,10 @@ struct GenerateResultsFor<BaseFamilyTag>
 /// is pruned, any other kept. The clock is checked after every candidate.
 /// Throws `InvalidExpressionError`, before anything is interned, when the
 /// formalism layer of the grammar or of the output repository is neither a
-/// state's task layer nor one of its parents. Runs on the calling thread.
+/// state's task layer nor one of its parents, and `std::invalid_argument`
+/// "The state's task is not over the formalism layer of the denotation
+/// repository.", also before anything is interned, when that of the
+/// denotation repository is not. Runs on the calling thread.
 /// The kr library instances it for the Base family on ground and on lifted
 /// states.
 template<typename F, typename T>

@@ -25,6 +25,15 @@ namespace talvo::kr::dl::semantics
     throw InvalidExpressionError(message, zub::diagnostics::Diagnostic { message, {}, {} });
 }
 
+/// `std::invalid_argument` "The state's task is not over the formalism layer
+/// of the denotation repository.": a denotation repository made for another
+/// planning domain or task than the state's, whose objects would be read as
+/// those of the state's task.
+[[noreturn]] inline void throw_denotations_of_another_layer()
+{
+    throw std::invalid_argument("The state's task is not over the formalism layer of the denotation repository.");
+}
+
 /// `std::invalid_argument` "The denotation caches were filled on states of
 /// <m> objects, not <n>: call clear() on them before evaluating on a state of
 /// another object count."

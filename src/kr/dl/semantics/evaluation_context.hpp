@@ -2,6 +2,7 @@
 
 #include "kr/dl/semantics/builder.hpp"
 #include "kr/dl/semantics/denotation_repository.hpp"
+#include "kr/dl/semantics/errors.hpp"
 #include "kr/dl/semantics/planning_state.hpp"
 #include "qel/formalism/repository.hpp"
 
@@ -22,11 +23,20 @@ template<typename T>
 class BaseEvaluationContext
 {
 public:
+    /// Throws `std::invalid_argument` "The state's task is not over the
+    /// formalism layer of the denotation repository." unless the state's task
+    /// is over the layer that the denotation repository resolves objects
+    /// through (`is_over_layer`): the denotations' objects are numbered as
+    /// the state's task numbers them.
     BaseEvaluationContext(StateView<T> state, Builder& builder, DenotationRepository& denotation_repository) :
         state(std::move(state)),
         builder(builder),
         denotation_repository(denotation_repository)
     {
+        if (!is_over_layer(this->state, denotation_repository.get_planning_repository().get()))
+        {
+            throw_denotations_of_another_layer();
+        }
     }
 
     const StateView<T>& get_state() const noexcept { return state; }

@@ -14,6 +14,9 @@
 // a feature whose constructor repository was made for another planning
 // domain than the state's task (`std::invalid_argument` "The feature belongs
 // to another planning domain than the context's state.", before anything is
+// evaluated); an environment whose task context's denotation repository is
+// not over the state's task (`std::invalid_argument` "The state's task is not
+// over the formalism layer of the denotation repository.", before anything is
 // evaluated); then the errors of Ext evaluation unchanged (register and
 // argument identifiers out of range, `std::out_of_range`). On a throw the
 // working values are back in the builder. The feature's policy repository is

@@ -198,7 +198,7 @@ def test_arguments_of_the_wrong_kind_are_refused(gripper):
         grammar=lifted.grammar(),
         states=tuple(lifted.states),
         output_repository=S.ConstructorRepositoryFactory().create(lifted.domain),
-        denotation_repository=denotations,
+        denotation_repository=S.DenotationRepositoryFactory().create(lifted.domain),
         options=options,
     )
     assert results.status == N.GenerateStatus.COMPLETED and results.concepts
@@ -215,3 +215,6 @@ def test_states_of_another_task_are_refused(gripper):
     # An output repository over another task's layer.
     with pytest.raises(kr.InvalidExpressionError):
         N.generate_ground(grammar, gripper.states, S.ConstructorRepositoryFactory().create(other_domain.domain), S.DenotationRepositoryFactory().create(gripper.domain), options)
+    # A denotation repository over another task's layer, whose objects the denotations would name.
+    with pytest.raises(ValueError, match=r"^The state's task is not over the formalism layer of the denotation repository\.$"):
+        N.generate_ground(grammar, gripper.states, S.ConstructorRepositoryFactory().create(gripper.domain), S.DenotationRepositoryFactory().create(other_domain.domain), options)

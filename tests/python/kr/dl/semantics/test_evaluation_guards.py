@@ -1,5 +1,6 @@
-"""What evaluation refuses to read: states of tasks over another formalism layer, cache entries made
-before their repository's `clear`, and constructor records nested past the reader's cap."""
+"""What evaluation refuses to read: states of tasks over another formalism layer than the constructor
+or the denotation repository, cache entries made before their repository's `clear`, and constructor
+records nested past the reader's cap."""
 
 import duvur
 import dl_probes as probe
@@ -7,8 +8,9 @@ import pytest
 
 from dl_helpers import KINDS_DOMAIN
 from evaluation_helpers import E, Evaluation, S
+from redozurarov.serialization import Dictionaries
 from uns_evaluation_helpers import US, UnsEvaluation
-from vurevoz._vurevoz import kr
+from vurevoz._vurevoz import kr, serialization
 
 # The reader's road and the constructor classes of each family.
 FAMILIES = {
@@ -72,6 +74,46 @@ def test_a_state_of_a_task_over_another_layer_is_refused(family, kind, cached):
     assert str(result) == "concept{1, 3}" and result.get_index().value() == 0
     caches.clear()
     assert str(evaluate(y, family, kind, cached, task_1, caches)[0]) == "concept{2}"
+
+
+DENOTATIONS_OF_ANOTHER_LAYER = r"^The state's task is not over the formalism layer of the denotation repository\.$"
+
+
+@pytest.mark.parametrize("family", FAMILIES)
+@pytest.mark.parametrize("kind", STATES)
+def test_a_denotation_repository_of_another_layer_is_refused_when_the_context_is_made(family, kind):
+    domain = duvur.PlanningDomain.from_text(KINDS_DOMAIN)
+    task_1 = duvur.LiftedPlanningTask.from_text(domain, kinds_problem("x y", ["y"]))
+    task_2 = duvur.LiftedPlanningTask.from_text(domain, kinds_problem("u v w", ["u", "w"]))
+    weather = duvur.LiftedPlanningTask.from_text(duvur.PlanningDomain.from_text(WEATHER_DOMAIN), WEATHER_PROBLEM)
+    make_context = getattr(FAMILIES[family][2], f"{kind.capitalize()}EvaluationContext")
+    transition_context = getattr(kr.ps.base.dl, f"{kind.capitalize()}EvaluationContext")
+    state = STATES[kind](task_1)
+    # Another domain, and another task of the state's domain: their objects would be written as
+    # the denotations' objects.
+    for planning_domain in (weather.domain, task_2.domain):
+        denotations = S.DenotationRepositoryFactory().create(planning_domain)
+        with pytest.raises(ValueError, match=DENOTATIONS_OF_ANOTHER_LAYER):
+            make_context(state, S.Builder(), denotations)
+        if family == "base":
+            for source, target in [(state, STATES[kind](task_1)), (STATES[kind](task_1), state)]:
+                with pytest.raises(ValueError, match=DENOTATIONS_OF_ANOTHER_LAYER):
+                    transition_context(source, target, S.Builder(), denotations)
+    # The domain the state's task is over, and that task's own layer.
+    for planning_domain in (domain, task_1.domain):
+        make_context(state, S.Builder(), S.DenotationRepositoryFactory().create(planning_domain))
+        transition_context(state, state, S.Builder(), S.DenotationRepositoryFactory().create(planning_domain))
+
+
+def test_the_denotations_of_a_context_name_the_objects_of_the_states_task():
+    task = duvur.LiftedPlanningTask.from_text(duvur.PlanningDomain.from_text(KINDS_DOMAIN), kinds_problem("x y", ["y"]))
+    context = S.GroundEvaluationContext(STATES["ground"](task), S.Builder(), S.DenotationRepositoryFactory().create(task.domain))
+    result = probe.parse_base('(c_atomic_state "cell")', S.ConstructorRepositoryFactory().create(task.domain)).evaluate(context)
+    dictionaries = Dictionaries()
+    serialization.register_table(dictionaries, S.ConceptDenotation, "denotations", "d")
+    serialization.register_table(dictionaries, duvur.formalism.Object, "objects", "o", fields=["name"])
+    assert serialization.serialize(dictionaries, result) == "d0"
+    assert serialization.table(dictionaries, duvur.formalism.Object) == [{"name": "y"}]
 
 
 @pytest.mark.parametrize("kind", STATES)

@@ -189,16 +189,14 @@ def test_an_empty_variant_is_refused_and_takes_no_position(Data, held):
 
 
 def test_a_variant_naming_no_record_interns_and_fails_when_read():
-    task = PolicyTask()
     pick = Pick()
     data = P.ConditionVariantData()
     data.variant = D.ConcreteConditionVariantIndex(9)
-    variant = task.repository.get_or_create(data)
+    variant = pick.task.repository.get_or_create(data)
     with pytest.raises(IndexError, match=NOT_FOUND):
         str(variant)
-    context = task.transition(pick.s0, pick.t)
     with pytest.raises(IndexError, match=NOT_FOUND):
-        variant.is_compatible_with(context)
+        variant.is_compatible_with(pick.context)
 
 
 def test_compatibility_takes_transition_contexts_only(pick):

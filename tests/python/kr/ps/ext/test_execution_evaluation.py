@@ -37,6 +37,7 @@ PROGRAM_MESSAGE = "EvaluationContext requires an execution state from the select
 REPOSITORY_MESSAGE = "EvaluationContext requires an execution repository over the state's planning, denotation and policy repositories."
 STATE_MESSAGE = "EvaluationContext requires a planning state of its execution repository's state repository."
 DOMAIN_MESSAGE = "The feature belongs to another planning domain than the context's state."
+DENOTATIONS_MESSAGE = "The state's task is not over the formalism layer of the denotation repository."
 
 
 class Setting:
@@ -278,3 +279,16 @@ def test_a_feature_of_another_planning_domain_is_refused(ground):
         with pytest.raises(ValueError) as error:
             function(objects, context, ground.environment)
         assert str(error.value) == DOMAIN_MESSAGE
+
+
+def test_an_environment_of_another_task_context_is_refused(ground):
+    # Its denotation repository resolves the objects of p4: the denotations of a state of p3 would
+    # name them.
+    other = task_context("ground", planning_task("blocks4ops", "p4.pddl"))
+    environment = X.GroundEvaluationEnvironment(other, ground.program)
+    context = ground.evaluation(ground.state())
+    for function in (X.evaluate, X.evaluate_feature_denotation):
+        with pytest.raises(ValueError) as error:
+            function(ground.features["holding"], context, environment)
+        assert str(error.value) == DENOTATIONS_MESSAGE
+    assert X.evaluate(ground.features["holding"], context, ground.environment) is False
