@@ -34,7 +34,7 @@ std::pair<std::uint32_t, bool> IndexedRecordStore::insert(void* record)
         RecordProbe { record },
         [&]
         {
-            const std::uint64_t next = m_size;
+            const std::uint64_t next = m_size.load(std::memory_order_relaxed);
             if (next > std::uint64_t { max_index } - m_base)
             {
                 throw_segmented_vector_index_too_large();
@@ -55,7 +55,7 @@ std::pair<std::uint32_t, bool> IndexedRecordStore::insert(void* record)
                 const void* stored = m_arena.write(image.data(), image.size(), m_rule->alignment);
                 std::memcpy(slot, &stored, sizeof(stored));
             }
-            m_size = next + 1;
+            m_size.store(next + 1, std::memory_order_release);
             return static_cast<std::uint32_t>(next);
         });
     const auto index = static_cast<std::uint32_t>(m_base + position);
@@ -79,7 +79,7 @@ std::optional<std::uint32_t> IndexedRecordStore::find(const void* record) const
 void IndexedRecordStore::clear() noexcept
 {
     m_table.clear();
-    m_size = 0;
+    m_size.store(0, std::memory_order_release);
     m_arena.reset();
     m_base = base_after(m_parent);
 }
@@ -93,8 +93,9 @@ void IndexedRecordStore::append_segment()
     {
         throw_segmented_vector_segment_too_large();
     }
-    // Grow the segment list first: if that throws, nothing is allocated.
-    m_segments.reserve(k + 1);
+    // The segment list is allocated whole first, so that it never moves under
+    // a reader; if that throws, nothing is allocated.
+    m_segments.reserve(SegmentedVector<std::byte>::max_segment_count);
     m_segments.push_back(static_cast<std::byte*>(::operator new(slots * m_slot_size, std::align_val_t { m_slot_alignment })));
     m_capacity += slots;
 }

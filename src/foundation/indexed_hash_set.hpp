@@ -8,6 +8,7 @@
 #include "foundation/segmented_buffer.hpp"
 #include "foundation/segmented_vector.hpp"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -21,6 +22,9 @@ namespace zub
 /// slots of the stored records (the records themselves, or pointers to their
 /// images in an arena) in segments that never move, and the position table.
 /// What differs per record type comes in through a `StoredRecordRule`.
+/// One thread may insert while others look up records stored before: the
+/// list of segments is allocated whole with the first segment, and the
+/// number of records is published after the record.
 class IndexedRecordStore
 {
 public:
@@ -49,15 +53,15 @@ protected:
     void clear() noexcept;
 
     const IndexedRecordStore* parent_store() const noexcept { return m_parent; }
-    std::uint64_t stored() const noexcept { return m_size; }
+    std::uint64_t stored() const noexcept { return m_size.load(std::memory_order_acquire); }
     std::uint32_t first_index() const noexcept { return m_base; }
-    bool holds_index(std::uint32_t index) const noexcept { return index >= m_base && index - m_base < m_size; }
+    bool holds_index(std::uint32_t index) const noexcept { return index >= m_base && index - m_base < stored(); }
     const std::byte* segment_data(std::uint64_t segment) const noexcept { return m_segments[segment]; }
 
 private:
     static std::uint32_t base_after(const IndexedRecordStore* parent) noexcept
     {
-        return parent == nullptr ? 0 : static_cast<std::uint32_t>(parent->m_base + parent->m_size);
+        return parent == nullptr ? 0 : static_cast<std::uint32_t>(parent->m_base + parent->stored());
     }
 
     const std::byte* slot_at(std::uint64_t position) const noexcept
@@ -74,7 +78,7 @@ private:
     std::size_t m_slot_alignment;
     std::vector<std::byte*> m_segments;
     std::uint64_t m_capacity = 0;
-    std::uint64_t m_size = 0;
+    std::atomic<std::uint64_t> m_size { 0 };
     SegmentedBuffer m_arena;
     std::vector<std::byte> m_scratch;
     ErasedPositionTable m_table;

@@ -4,7 +4,9 @@
 // sketch search, the module-program search): one busy mark per task search
 // context, so that two searches never register states into one state
 // repository at once, and one interrupt hook, through which a running search
-// learns that it must stop. Made by the kr library, which holds the
+// (or structural termination test) learns that it must stop. The
+// repositories that they read count them themselves
+// (kr/repository_readers.hpp). Made by the kr library, which holds the
 // process-wide state.
 
 #include <chrono>

@@ -15,6 +15,7 @@
 #include "kr/dl/family_kinds.hpp"
 #include "kr/dl/uns/kinds.hpp"
 #include "kr/families.hpp"
+#include "kr/repository_readers.hpp"
 #include "qel/formalism/repository.hpp"
 
 #include <boost/preprocessor/repetition/repeat.hpp>
@@ -63,7 +64,11 @@ struct IsVariant<zub::Variant<Ts...>> : std::true_type
 /// stored records never move. Its identity index is what views of its
 /// constructors compare and hash by. It keeps the planning formalism
 /// repository, whose predicates and objects its constructors name, alive.
-/// Owned by shared pointers and never copied or moved.
+/// Owned by shared pointers and never copied or moved. A search or
+/// termination test that reads it without the interpreter lock (its readers
+/// count them) keeps it from being cleared; interning stays open meanwhile,
+/// as stored records never move and a look-up reads only what was stored
+/// before it.
 ///
 /// The height of a record is the number of kind records on the longest path
 /// from it down its children (a kind counts one, the records that name kinds,
@@ -139,11 +144,17 @@ public:
     /// (denotation caches) is stale once it changes.
     std::uint64_t get_clear_count() const noexcept { return m_clear_count; }
 
+    /// The running readers: searches and termination tests mark the
+    /// repository through them, `clear` asks them first.
+    const RepositoryReaders& get_readers() const noexcept { return m_readers; }
+
     /// Empties every table in table order, keeping its storage; indices are
     /// handed out from each table's base again, and the clear count goes up.
     /// The identity and the formalism repository stay. A view made before
-    /// names whatever record later takes its index, or none.
-    void clear() noexcept;
+    /// names whatever record later takes its index, or none. While a reader
+    /// runs, throws `RepositoryReaders::require_none`'s error and clears
+    /// nothing.
+    void clear();
 
 private:
     /// `get_or_create`, not inline: compiled once per record type, in the
@@ -262,6 +273,7 @@ private:
     typename detail::TableTuple<Tables>::heights m_heights;
     std::uint64_t m_clear_count = 0;
     std::shared_ptr<const qel::formalism::Repository> m_formalism_repository;
+    RepositoryReaders m_readers;
 };
 
 // Defined apart from the class so that they are not inline: every family's
@@ -279,8 +291,9 @@ template<typename F>
 BasicConstructorRepository<F>::~BasicConstructorRepository() = default;
 
 template<typename F>
-void BasicConstructorRepository<F>::clear() noexcept
+void BasicConstructorRepository<F>::clear()
 {
+    m_readers.require_none();
     std::apply([](auto&... tables) { (tables.clear(), ...); }, m_tables);
     std::apply([](auto&... heights) { (heights.clear(), ...); }, m_heights);
     ++m_clear_count;

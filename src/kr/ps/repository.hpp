@@ -19,6 +19,7 @@
 #include "kr/ps/policy_types.hpp"
 #include "kr/ps/repository_fwd.hpp"
 #include "kr/ps/rule.hpp"
+#include "kr/repository_readers.hpp"
 #include "kr/uns/classifier.hpp"
 
 #include <boost/preprocessor/repetition/repeat.hpp>
@@ -102,7 +103,9 @@ bool holds_empty_variant(const D& data) noexcept
 /// of its records compare and hash by. Owned by shared pointers and never
 /// copied or moved; a parent must outlive the repositories over it.
 /// Destruction releases the constructor repository first, then the tables
-/// from the last to the first.
+/// from the last to the first. While a search or termination test reads it
+/// without the interpreter lock (its readers count them), `get_or_create`
+/// and `clear` refuse to run.
 template<typename F, typename L, typename C>
 class BasicRepository : public zub::RepositoryIdentity<std::uint64_t>, public zub::LayerLinks<BasicRepository<F, L, C>>
 {
@@ -119,6 +122,10 @@ public:
     }
 
     const C& get_dl_repository() const noexcept { return m_dl_repository; }
+
+    /// The running readers: searches and termination tests mark the
+    /// repository through them, writers ask them first.
+    const RepositoryReaders& get_readers() const noexcept { return m_readers; }
 
     template<typename T>
     static constexpr bool stores = zub::type_list_position_v<T, TableTypes> < TableTypes::size;
@@ -146,11 +153,13 @@ public:
     /// first. A record holding an empty variant is refused with
     /// `std::runtime_error` "variant::apply: no value". On any failure nothing
     /// is stored and `data.index` holds the index the record would have
-    /// received; callers must not use it.
+    /// received; callers must not use it. While a reader runs, throws
+    /// `RepositoryReaders::require_none`'s error first, with `data` unchanged.
     template<typename T>
         requires stores<T>
     std::pair<zub::Index<T>, bool> get_or_create(zub::Data<T>& data)
     {
+        m_readers.require_none();
         if constexpr (requires { data.canonicalize(); })
         {
             data.canonicalize();
@@ -173,9 +182,11 @@ public:
     /// its base from the parent's table; indices are handed out from there
     /// again, and the clear count goes up. The identity and the constructor
     /// repository stay. A view made before names whatever record later takes
-    /// its index, or none.
-    void clear() noexcept
+    /// its index, or none. While a reader runs, throws
+    /// `RepositoryReaders::require_none`'s error and clears nothing.
+    void clear()
     {
+        m_readers.require_none();
         m_tables.clear();
         ++m_clear_count;
     }
@@ -184,6 +195,7 @@ private:
     detail::Tables<TableTypes> m_tables;
     C m_dl_repository;
     std::uint64_t m_clear_count = 0;
+    RepositoryReaders m_readers;
 };
 
 /// Makes policy repositories of one type, numbered 0, 1, 2, ... in creation

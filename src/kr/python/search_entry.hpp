@@ -3,10 +3,14 @@
 // The entry of every search that runs without the interpreter lock (the
 // sketch search, the module-program search), written once over the search
 // function: everything Python gives is converted and copied while the lock
-// is held, the task's search context is marked busy, the lock is released
-// for the search, and the results are moved into a new Python object once
-// the lock is held again.
+// is held, the task's search context is marked busy and the policy
+// repositories the search reads are marked read, the lock is released for
+// the search, and the results are moved into a new Python object once the
+// lock is held again.
 
+#include "kr/ps/read_mark.hpp"
+#include "kr/ps/repository.hpp"
+#include "kr/python/call_without_lock.hpp"
 #include "kr/search_guard.hpp"
 #include "kr/task_context.hpp"
 
@@ -28,6 +32,9 @@ struct SearchEntry;
 /// another thread cannot tear them), with the task's search context marked
 /// for the length of the search (a second search over it, or an entry that
 /// would register states or intern records into it, is refused with
+/// `RuntimeError`), and with the policy repositories of the subject (the
+/// sketch, the program) and of the options' classifier marked read, with
+/// their constructor repositories (writes into them are refused with
 /// `RuntimeError`). The task context's handle is moved into the search and
 /// dropped there without the lock; its deleter takes the lock itself to
 /// release the Python object. Every exception of the search passes once the
@@ -40,17 +47,13 @@ struct SearchEntry<Search>
     {
         const auto copy = options;
         const kr::SearchContextMark mark(kr::search_context_key(*task_context->execution_repository));
-        std::optional<Results> results;
-        try
+        const kr::ps::PolicyReadMark subject_read(subject.get_repository());
+        std::optional<kr::ps::PolicyReadMark> classifier_read;
+        if (copy.classifier)
         {
-            const nb::gil_scoped_release released;
-            results.emplace(Search(std::move(task_context), subject, copy));
+            classifier_read.emplace(copy.classifier->get_repository());
         }
-        catch (const kr::SearchInterrupted&)
-        {
-            throw nb::python_error();
-        }
-        return std::move(*results);
+        return call_without_lock([&] { return Search(std::move(task_context), subject, copy); });
     }
 };
 

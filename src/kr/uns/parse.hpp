@@ -25,7 +25,9 @@ using ClassifierView = ps::PolicyView<Classifier, Repository>;
 /// once. Predicate and object names resolve in the domain's formalism layer.
 /// Throws `InvalidExpressionError` when that layer is neither the constructor
 /// repository's nor one of its parents, and the `SemanticError` classes for
-/// malformed texts; a failed parse interns nothing.
+/// malformed texts; a failed parse interns nothing. While a search reads
+/// `repository`, throws `std::runtime_error` "The repository is in use by a
+/// running search or termination test." before reading the text.
 ClassifierView parse_classifier(const std::string& description, DomainView domain, Repository& repository);
 
 }

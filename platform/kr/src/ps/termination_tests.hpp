@@ -6,7 +6,11 @@
 // incomplete test eliminates rules that can fire only finitely often, the
 // sieve cuts the cycles of the abstract transition graph by numericals that
 // decrease and never increase inside a component. `TERMINATING` is only ever
-// the answer of a finished test.
+// the answer of a finished test; a full test cut short by its limits answers
+// `NON_TERMINATING` without a sieve result, a cycle found by the sieve with
+// one that holds the counterexample. The full test polls the interrupt hook
+// (kr/search_guard.hpp), as it may run for seconds without the interpreter
+// lock: `SearchInterrupted` leaves it with nothing made.
 //
 // A family's unit describes its policy (`PolicyInput`) and says how its
 // vertex labels are made (`LabelOf`); the results are the shared records of
@@ -20,6 +24,7 @@
 #include "kr/ps/repository.hpp"
 #include "kr/ps/termination_records.hpp"
 #include "kr/ps/transitions.hpp"
+#include "kr/search_guard.hpp"
 
 #include <algorithm>
 #include <cstddef>
@@ -34,6 +39,13 @@
 
 namespace talvo::kr::ps::dl::termination
 {
+
+/// The poll of the incomplete test run alone, which holds the interpreter
+/// lock: it never stops.
+struct NeverStop
+{
+    void poll() noexcept {}
+};
 
 /// The sieve runs over at most 2^20 valuations, 2^24 abstract states and
 /// 2^24 transitions, whatever the caller allows.
@@ -295,6 +307,18 @@ inline bool in_transition_order(const Transition& lhs, const Transition& rhs) no
     return std::tie(lhs.source, lhs.target, lhs.rule) < std::tie(rhs.source, rhs.target, rhs.rule);
 }
 
+/// `order`, polling `stop` on every comparison, so that long sorts can be
+/// stopped; a stopped sort leaves its range in some order.
+template<typename Order>
+auto polling(StopPoll& stop, Order order)
+{
+    return [&stop, order](const auto& lhs, const auto& rhs)
+    {
+        stop.poll();
+        return order(lhs, rhs);
+    };
+}
+
 /// The strongly connected component of every state under `transitions`
 /// (sorted by source), found without recursion.
 inline std::vector<std::uint64_t> components_of(std::uint32_t num_states, const std::vector<Transition>& transitions)
@@ -344,10 +368,11 @@ std::vector<std::size_t> inside_memory_components(const Abstraction<F>& abstract
 /// The incomplete test over the abstraction's rules; the positions of the
 /// surviving rules are kept in `survivors`. With `use_memory_scc_scope`,
 /// every round first drops the remaining rules that leave a strongly
-/// connected component of the remaining rules' memory graph.
-template<typename T, typename F>
+/// connected component of the remaining rules' memory graph. `stop` is
+/// polled once per rule looked at.
+template<typename T, typename F, typename Stop>
 BasicIncompleteStructuralTerminationResult<T>
-incomplete_test(const Repository<F>& repository, const Abstraction<F>& abstraction, bool use_memory_scc_scope, std::vector<std::size_t>& survivors)
+incomplete_test(const Repository<F>& repository, const Abstraction<F>& abstraction, bool use_memory_scc_scope, std::vector<std::size_t>& survivors, Stop& stop)
 {
     using RuleView = typename T::RuleView;
     const auto& rules = abstraction.rules;
@@ -406,6 +431,7 @@ incomplete_test(const Repository<F>& repository, const Abstraction<F>& abstracti
         }
         for (auto it = survivors.begin(); it != survivors.end();)
         {
+            stop.poll();
             bool finite = false;
             for_each_change(*it, [&](std::size_t feature, bool value) { finite = finite || opponents(*it, feature, value).empty(); });
             if (finite)
@@ -463,30 +489,41 @@ auto label_of(const Repository<F>& repository, const Abstraction<F>& abstraction
 /// The counterexample: the states of `cycles` renumbered by their labels,
 /// the transitions grouped by source in ascending (target, rule).
 template<typename T, typename F>
-std::shared_ptr<typename T::Graph>
-counterexample_of(const Repository<F>& repository, const Abstraction<F>& abstraction, const std::vector<std::size_t>& in_play, std::vector<Transition> cycles)
+std::shared_ptr<typename T::Graph> counterexample_of(
+    const Repository<F>& repository, const Abstraction<F>& abstraction, const std::vector<std::size_t>& in_play, std::vector<Transition> cycles, StopPoll& stop)
 {
     using Graph = typename T::Graph;
-    std::vector<std::uint32_t> states;
+    // The states on the cycles, once each (labels tell states apart).
+    std::vector<bool> on_cycles(std::uint64_t { abstraction.num_memory_states() } << abstraction.features.size());
     for (const auto& transition : cycles)
     {
-        states.push_back(transition.source);
-        states.push_back(transition.target);
+        stop.poll();
+        on_cycles[transition.source] = true;
+        on_cycles[transition.target] = true;
+    }
+    std::vector<std::uint32_t> states;
+    for (std::uint32_t state = 0; state < on_cycles.size(); ++state)
+    {
+        if (on_cycles[state])
+        {
+            states.push_back(state);
+        }
     }
     const auto label = [&](std::uint32_t state) { return label_of<T>(repository, abstraction, state); };
-    std::ranges::sort(states, [&](std::uint32_t lhs, std::uint32_t rhs) { return label(lhs) < label(rhs); });
-    states.erase(std::unique(states.begin(), states.end()), states.end());
+    std::ranges::sort(states, polling(stop, [&](std::uint32_t lhs, std::uint32_t rhs) { return label(lhs) < label(rhs); }));
     std::unordered_map<std::uint32_t, std::uint32_t> vertex_of;
     for (std::uint32_t vertex = 0; vertex < states.size(); ++vertex)
     {
+        stop.poll();
         vertex_of.emplace(states[vertex], vertex);
     }
     for (auto& transition : cycles)
     {
+        stop.poll();
         transition.source = vertex_of.at(transition.source);
         transition.target = vertex_of.at(transition.target);
     }
-    std::ranges::sort(cycles, in_transition_order);
+    std::ranges::sort(cycles, polling(stop, in_transition_order));
     return std::make_shared<Graph>(graphs::source_major_fill,
                                    [&](typename Graph::SourceMajorAppender& appender)
                                    {
@@ -496,6 +533,7 @@ counterexample_of(const Repository<F>& repository, const Abstraction<F>& abstrac
                                        }
                                        for (const auto& transition : cycles)
                                        {
+                                           stop.poll();
                                            const auto rule = abstraction.rules[in_play[transition.rule]].rule;
                                            appender.add_directed_edge(transition.source, transition.target, typename T::RuleView(repository, rule));
                                        }
@@ -505,9 +543,11 @@ counterexample_of(const Repository<F>& repository, const Abstraction<F>& abstrac
 /// The sieve over the transitions of the rules in play (positions into the
 /// abstraction's rules, ascending), or nothing when the abstraction exceeds
 /// `max_features` or the bounds of the sieve. A rule leads from the states
-/// of its source memory state to those of its target memory state.
+/// of its source memory state to those of its target memory state. `stop`
+/// is polled once per abstract state and per transition looked at.
 template<typename T, typename F>
-std::optional<BasicSieveStructuralTerminationResult<T>> sieve(const Repository<F>& repository, const Abstraction<F>& abstraction, const std::vector<std::size_t>& in_play, std::uint64_t max_features)
+std::optional<BasicSieveStructuralTerminationResult<T>>
+sieve(const Repository<F>& repository, const Abstraction<F>& abstraction, const std::vector<std::size_t>& in_play, std::uint64_t max_features, StopPoll& stop)
 {
     const auto num_features = abstraction.features.size();
     if (num_features > std::min(max_features, max_sieve_features))
@@ -533,6 +573,7 @@ std::optional<BasicSieveStructuralTerminationResult<T>> sieve(const Repository<F
     transitions.reserve(num_transitions);
     for (std::uint32_t source = 0; source < num_states; ++source)
     {
+        stop.poll();
         const auto memory = source >> num_features;
         for (std::uint32_t rule = 0; rule < in_play.size(); ++rule)
         {
@@ -555,6 +596,7 @@ std::optional<BasicSieveStructuralTerminationResult<T>> sieve(const Repository<F
         std::vector<std::vector<Transition>> inside;
         for (const auto& transition : transitions)
         {
+            stop.poll();
             const auto component = components[transition.source];
             if (component == components[transition.target])
             {
@@ -576,6 +618,7 @@ std::optional<BasicSieveStructuralTerminationResult<T>> sieve(const Repository<F
             SccStructuralTerminationResult<F, Repository<F>> scc;
             for (std::size_t numerical = num_booleans; numerical < num_features; ++numerical)
             {
+                stop.poll();
                 const bool decreased = std::ranges::any_of(internal, [&](const Transition& t) { return rule_of(t).decreases(numerical); });
                 const bool increased = std::ranges::any_of(internal, [&](const Transition& t) { return rule_of(t).may_increase(numerical); });
                 if (decreased && !increased)
@@ -605,12 +648,12 @@ std::optional<BasicSieveStructuralTerminationResult<T>> sieve(const Repository<F
             {
                 result.surviving_rules.emplace_back(repository, abstraction.rules[in_play[rule]].rule);
             }
-            result.counterexample = counterexample_of<T>(repository, abstraction, in_play, std::move(cycles));
+            result.counterexample = counterexample_of<T>(repository, abstraction, in_play, std::move(cycles), stop);
             return result;
         }
         // Only the transitions that stay inside a component can lie on a
         // cycle; the cut ones are gone.
-        std::ranges::sort(cycles, in_transition_order);
+        std::ranges::sort(cycles, polling(stop, in_transition_order));
         transitions = std::move(cycles);
     }
 }
@@ -620,21 +663,24 @@ template<typename T, typename F>
 BasicIncompleteStructuralTerminationResult<T> incomplete_check(const Repository<F>& repository, const PolicyInput<F>& policy, bool use_memory_scc_scope)
 {
     std::vector<std::size_t> survivors;
-    return incomplete_test<T>(repository, abstract(repository, policy), use_memory_scc_scope, survivors);
+    NeverStop never;
+    return incomplete_test<T>(repository, abstract(repository, policy), use_memory_scc_scope, survivors, never);
 }
 
-/// The full test.
+/// The full test. Throws `SearchInterrupted` when the interrupt hook says
+/// stop.
 template<typename T, typename F>
 BasicStructuralTerminationResult<T>
 check(const Repository<F>& repository, const PolicyInput<F>& policy, std::uint64_t max_features, bool use_incomplete_preprocessing, bool use_memory_scc_scope)
 {
+    StopPoll stop;
     const auto abstraction = abstract(repository, policy);
     BasicStructuralTerminationResult<T> result;
     using Status = typename T::Status;
     std::vector<std::size_t> in_play;
     if (use_incomplete_preprocessing)
     {
-        result.incomplete_result = incomplete_test<T>(repository, abstraction, use_memory_scc_scope, in_play);
+        result.incomplete_result = incomplete_test<T>(repository, abstraction, use_memory_scc_scope, in_play, stop);
         if (result.incomplete_result->is_terminating())
         {
             result.status = Status::TERMINATING;
@@ -648,7 +694,7 @@ check(const Repository<F>& repository, const PolicyInput<F>& policy, std::uint64
             in_play.push_back(position);
         }
     }
-    result.sieve_result = sieve<T>(repository, abstraction, in_play, max_features);
+    result.sieve_result = sieve<T>(repository, abstraction, in_play, max_features, stop);
     const bool proved = result.sieve_result && result.sieve_result->is_terminating();
     result.status = proved ? Status::TERMINATING : Status::NON_TERMINATING;
     return result;

@@ -150,7 +150,9 @@ private:
 
 /// Made by the kr library. Runs without the interpreter lock: it reads the
 /// task context, the sketch's repositories, the options and the classifier's
-/// repositories, which nothing else may change meanwhile.
+/// repositories, which nothing else may change meanwhile. Throws
+/// `std::invalid_argument` "The sketch must be interned in the task
+/// context's Base policy repository." for a sketch of another repository.
 template<typename T>
 SketchProofResults<T> find_solution(std::shared_ptr<TaskContext<T>> task_context, SketchView sketch, const SketchSearchOptions<T>& options);
 

@@ -35,7 +35,10 @@ using ModuleProgramView = zub::View<zub::Index<ModuleProgram>, PolicyRepository>
 ModuleView parse_module(const std::string& description, DomainView domain, PolicyRepository& repository);
 
 /// Made by the kr library. The same for a module program: its modules in
-/// text order, then the program. A failed parse interns nothing.
+/// text order, then the program. A failed parse interns nothing. The three
+/// parsers throw `std::runtime_error` "The repository is in use by a running
+/// search or termination test." before reading a text while a search or
+/// termination test reads `repository`.
 ModuleProgramView parse_module_program(const std::string& description, DomainView domain, PolicyRepository& repository);
 
 /// Made by the kr library. The modules of `descriptions`, in order: every

@@ -10,12 +10,33 @@
 #include "foundation/python/record_binder.hpp"
 #include "graphs/python/container_binder.hpp"
 #include "graphs/python/graph_class.hpp"
+#include "kr/ps/read_mark.hpp"
+#include "kr/ps/repository.hpp"
+#include "kr/python/call_without_lock.hpp"
 
 #include <nanobind/nanobind.h>
 
 namespace talvo::kr::ps::python
 {
 namespace nb = nanobind;
+
+template<auto Test>
+struct TerminationEntry;
+
+/// The structural termination test `Test` of a sketch, module or program
+/// (`tested`) called from Python: the tested policy's repository and its
+/// constructor repository are marked read (writes into them are refused with
+/// `RuntimeError`) and the test runs without the interpreter lock, so other
+/// threads run meanwhile and Ctrl-C stops it with `KeyboardInterrupt`.
+template<typename Result, typename View, typename... Parameters, Result (*Test)(View, Parameters...)>
+struct TerminationEntry<Test>
+{
+    static Result call(View tested, Parameters... parameters)
+    {
+        const PolicyReadMark mark(tested.get_repository());
+        return talvo::python::call_without_lock([&] { return Test(tested, parameters...); });
+    }
+};
 
 /// A record that gives a verdict: its read-only `members`, then the method
 /// `is_terminating`.

@@ -174,6 +174,7 @@ private:
 
 SketchView parse_sketch(const std::string& description, DomainView domain, PolicyRepository& repository)
 {
+    repository.get_readers().require_none();
     SketchInterner interner(domain.get_repository(), repository);
     return interner.intern(reader::read_sketch(description, kr::dl::make_keyword_table<F>()));
 }

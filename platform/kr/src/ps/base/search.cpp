@@ -67,6 +67,7 @@ public:
         {
             require_task_layer(*options.classifier->get_repository().get_dl_repository()->get_formalism_repository(), task_layer);
         }
+        require_task_policy(sketch, *task_context.domain_context->base_repository, "sketch", "Base");
         m_denotations = std::make_shared<kr::dl::semantics::DenotationRepository>(m_task->get_repository(), identities::next_library_repository());
         // A budget beyond the clock's range is no limit.
         if (options.max_time && std::chrono::duration_cast<Clock::duration>(*options.max_time) < Clock::time_point::max() - m_start)

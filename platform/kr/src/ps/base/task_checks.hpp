@@ -5,9 +5,12 @@
 
 #include "datasets/task_search_context.hpp"
 #include "kr/errors.hpp"
+#include "kr/ps/errors.hpp"
 #include "qel/formalism/repository.hpp"
 #include "qel/planning/state_view.hpp"
 #include "reader/errors.hpp"
+
+#include <string_view>
 
 namespace talvo::kr::ps::base
 {
@@ -26,6 +29,20 @@ inline void require_task_layer(const qel::formalism::Repository& layer, const qe
         }
     }
     reader::throw_layer_outside_task();
+}
+
+/// Throws `std::invalid_argument` "The <subject> must be interned in the task
+/// context's <family> policy repository." unless `view` (a sketch, a module
+/// program) is a record of `own`, the task context's policy repository of
+/// its family: the searches refuse what the task context's repositories do
+/// not hold, before they read anything.
+template<typename View, typename Repository>
+void require_task_policy(const View& view, const Repository& own, std::string_view subject, std::string_view family)
+{
+    if (&view.get_repository() != &own)
+    {
+        throw_subject_of_another_repository(subject, family);
+    }
 }
 
 /// Throws `std::invalid_argument` for a state of another task: read with

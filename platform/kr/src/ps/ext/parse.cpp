@@ -649,6 +649,7 @@ ModuleView parse_module(const std::string& description, DomainView domain, Polic
 
 std::vector<ModuleView> parse_modules(const std::vector<std::string>& descriptions, DomainView domain, PolicyRepository& repository)
 {
+    repository.get_readers().require_none();
     kr::dl::check_formalism_layer(*repository.get_dl_repository(), domain.get_repository());
     std::vector<reader::ast::Module> modules;
     modules.reserve(descriptions.size());
@@ -672,6 +673,7 @@ std::vector<ModuleView> parse_modules(const std::vector<std::string>& descriptio
 
 ModuleProgramView parse_module_program(const std::string& description, DomainView domain, PolicyRepository& repository)
 {
+    repository.get_readers().require_none();
     kr::dl::check_formalism_layer(*repository.get_dl_repository(), domain.get_repository());
     const reader::ast::ModuleProgram program = reader::read_module_program(description, keyword_table());
     reader::Trail trail;

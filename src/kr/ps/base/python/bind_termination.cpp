@@ -36,13 +36,16 @@ void bind_base_structural_termination(nb::module_& m)
     bind_sieve_termination_result<SieveStructuralTerminationResult>(m, "SieveStructuralTerminationResult");
     bind_termination_result<StructuralTerminationResult>(m, "StructuralTerminationResult");
     m.def("structural_termination",
-          &structural_termination,
+          &TerminationEntry<&structural_termination>::call,
           nb::arg("sketch"),
           nb::arg("max_features") = std::uint64_t { 10 },
           nb::arg("use_incomplete_preprocessing") = true,
           nb::arg("use_memory_scc_scope") = true,
           keeps_sketch,
-          "Decide structural termination with configurable feature limit and optional memory-SCC-scoped incomplete preprocessing.");
+          "Decide structural termination with configurable feature limit and optional memory-SCC-scoped incomplete preprocessing.\n\n"
+          "A test cut short by its limits (more features than max_features or the sieve takes) answers NON_TERMINATING with "
+          "sieve_result None; a cycle the sieve cannot cut answers NON_TERMINATING with a sieve_result that holds the counterexample. "
+          "The test runs without the interpreter lock; Ctrl-C stops it.");
     nb::enum_<IncompleteStructuralTerminationStatus>(m, "IncompleteStructuralTerminationStatus")
         .value("TERMINATING", IncompleteStructuralTerminationStatus::TERMINATING)
         .value("UNKNOWN", IncompleteStructuralTerminationStatus::UNKNOWN);

@@ -7,7 +7,7 @@
 namespace talvo::kr::ps::ext
 {
 
-[[noreturn]] inline void throw_program_of_another_repository() { throw std::invalid_argument("The program must be interned in the task context's Ext policy repository."); }
+[[noreturn]] inline void throw_rule_of_another_program() { throw std::invalid_argument("The rule must be a rule of the expander's program."); }
 
 [[noreturn]] inline void throw_execution_state_of_another_task_context() { throw std::invalid_argument("The execution state belongs to another task context."); }
 

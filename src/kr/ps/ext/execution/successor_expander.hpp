@@ -87,6 +87,8 @@ public:
     /// over the transition by `action` to `target_state` for a sketch or do
     /// rule, without one for the other kinds; nothing when the rule is not an
     /// enabled rule of the state's frame or the transition does not fit it.
+    /// `std::invalid_argument` "The rule must be a rule of the expander's
+    /// program." for a rule that no module of the program has.
     std::optional<Step> apply(const ExecutionStateView<T>& state, const RuleVariantView& rule, std::optional<ActionView> action, std::optional<StateView<T>> target_state);
 
     const std::shared_ptr<TaskContext<T>>& get_task_context() const noexcept { return m_task_context; }

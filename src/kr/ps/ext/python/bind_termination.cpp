@@ -40,21 +40,26 @@ void bind_ext_module_termination(nb::module_& m)
     const auto use_incomplete_preprocessing = nb::arg("use_incomplete_preprocessing") = true;
     const auto use_memory_scc_scope = nb::arg("use_memory_scc_scope") = true;
     m.def("structural_termination",
-          nb::overload_cast<TestedModuleView, std::uint64_t, bool, bool>(&structural_termination),
+          &TerminationEntry<static_cast<ModuleStructuralTerminationResult (*)(TestedModuleView, std::uint64_t, bool, bool)>(&structural_termination)>::call,
           nb::arg("module"),
           max_features,
           use_incomplete_preprocessing,
           use_memory_scc_scope,
           keeps_argument,
-          "Decide structural termination with configurable feature limit and optional memory-SCC-scoped incomplete preprocessing.");
+          "Decide structural termination with configurable feature limit and optional memory-SCC-scoped incomplete preprocessing.\n\n"
+          "A test cut short by its limits (more features than max_features or the sieve takes) answers NON_TERMINATING with "
+          "sieve_result None; a cycle the sieve cannot cut answers NON_TERMINATING with a sieve_result that holds the counterexample. "
+          "The test runs without the interpreter lock; Ctrl-C stops it.");
     m.def("structural_termination",
-          nb::overload_cast<TestedProgramView, std::uint64_t, bool, bool>(&structural_termination),
+          &TerminationEntry<static_cast<ModuleProgramStructuralTerminationResult (*)(TestedProgramView, std::uint64_t, bool, bool)>(&structural_termination)>::call,
           nb::arg("program"),
           max_features,
           use_incomplete_preprocessing,
           use_memory_scc_scope,
           keeps_argument,
-          "Conservatively decide structural termination of a module program, including inter-module call graph cycles.");
+          "Conservatively decide structural termination of a module program, including inter-module call graph cycles.\n\n"
+          "Each entry of module_results is a module's answer: NON_TERMINATING with sieve_result None where that module's test was "
+          "cut short by its limits. The test runs without the interpreter lock; Ctrl-C stops it.");
     m.def("incomplete_structural_termination",
           nb::overload_cast<TestedModuleView, bool>(&incomplete_structural_termination),
           nb::arg("module"),

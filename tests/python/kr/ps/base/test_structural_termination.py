@@ -200,7 +200,8 @@ def test_arguments():
         f"structural_termination(sketch: {prefix}.Sketch, max_features: int = 10, use_incomplete_preprocessing: bool = True, "
         f"use_memory_scc_scope: bool = True) -> {prefix}.dl.StructuralTerminationResult"
     )
-    assert doc[-1] == "Decide structural termination with configurable feature limit and optional memory-SCC-scoped incomplete preprocessing."
+    assert doc[2] == "Decide structural termination with configurable feature limit and optional memory-SCC-scoped incomplete preprocessing."
+    assert "NON_TERMINATING with sieve_result None" in doc[-1]
     doc = D.incomplete_structural_termination.__doc__.splitlines()
     assert doc[0] == f"incomplete_structural_termination(sketch: {prefix}.Sketch, use_memory_scc_scope: bool = True) -> {prefix}.dl.IncompleteStructuralTerminationResult"
     assert doc[-1] == "Sound but incomplete syntactic termination test, scoped to residual memory SCCs by default."

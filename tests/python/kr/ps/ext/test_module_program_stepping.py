@@ -255,13 +255,15 @@ def test_apply_refuses_what_is_no_enabled_fitting_rule_of_the_frame():
     assert expander.apply(state, sk) is None and expander.apply(state, sk, node.label) is None
     assert expander.apply(state, later, node.label, node.node.state) is None
     assert expander.apply(state, ld, node.label, node.node.state) is None
-    # A load rule gives its load step; the same rule of another repository is none of the frame's.
+    # A load rule gives its load step; the same rule of another repository is none of the program's.
     step = expander.apply(state, ld)
     assert (step.status, str(step.target.call_stack)) == ("applied", frame("m", "s1", ["a"]))
     foreign = X.dl.parse_module_program(program("m", main(*rules)), expansion.task.domain, X.RepositoryFactory().create(
         kr.dl.ext.ConstructorRepositoryFactory().create(expansion.task.domain)))
     other = next(v for group in foreign.get_entry_module().get_memory_transitions() for v in group if v.get_symbol() == "ld")
-    assert other.get_index() == ld.get_index() and expander.apply(state, other) is None
+    assert other.get_index() == ld.get_index()
+    with pytest.raises(ValueError, match="^The rule must be a rule of the expander's program.$"):
+        expander.apply(state, other)
 
 
 REFERENCE_FIXTURES = ["p3.pddl", "p4.pddl", "table4.pddl"]

@@ -11,6 +11,7 @@
 #include "kr/ps/ext/rule_variant.hpp"
 #include "kr/ps/ext/rules.hpp"
 #include "kr/ps/repository.hpp"
+#include "ps/base/task_checks.hpp"
 #include "qel/formalism/planning/views.hpp"
 
 #include <algorithm>
@@ -186,6 +187,24 @@ public:
         {
             throw_planning_state_of_another_task_context();
         }
+    }
+
+    /// Refuses a rule variant that no module of the program has: one of
+    /// another repository or of another program.
+    void require_rule_of_program(const RuleVariantView& rule) const
+    {
+        if (&rule.get_repository() == &m_policies)
+        {
+            for (const auto module : m_policies[m_expander.m_program.get_index()].modules)
+            {
+                for (const auto& group : m_policies[module].memory_transitions)
+                {
+                    if (std::find(group.begin(), group.end(), rule.get_index()) != group.end())
+                        return;
+                }
+            }
+        }
+        throw_rule_of_another_program();
     }
 
     /// The rules of the place's frame.
@@ -652,10 +671,7 @@ namespace
 template<typename T>
 std::shared_ptr<TaskContext<T>> checked(std::shared_ptr<TaskContext<T>>& task_context, const PolicyView<ModuleProgram>& program)
 {
-    if (&program.get_repository() != task_context->execution_repository->get_policy_repository().get())
-    {
-        throw_program_of_another_repository();
-    }
+    ps::base::require_task_policy(program, *task_context->execution_repository->get_policy_repository(), "program", "Ext");
     return std::move(task_context);
 }
 }
@@ -758,10 +774,7 @@ auto SuccessorExpander<T>::apply(const ExecutionStateView<T>& state, const RuleV
     {
         call.require_own_state(*target_state);
     }
-    if (&rule.get_repository() != &m_program.get_repository())
-    {
-        return std::nullopt;
-    }
+    call.require_rule_of_program(rule);
     const auto rules = call.rules_of(place);
     const auto found = std::find_if(rules.begin(), rules.end(), [&](const FrameRule& candidate) { return candidate.variant == rule.get_index(); });
     if (found == rules.end() || !call.enabled(place, *found))
