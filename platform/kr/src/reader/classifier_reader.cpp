@@ -128,12 +128,13 @@ private:
             return {};
         }
         Token name = m_lexer.next();
-        if (name.kind != TokenKind::Word)
+        if (!rd::is_name(name))
         {
             rd::throw_unexpected_token("a symbol", rd::describe(name), name.location, m_trail);
         }
+        std::string symbol = rd::take_name(std::move(name), m_trail).text;
         close(open);
-        return std::move(name.text);
+        return symbol;
     }
 
     FeatureText read_feature(std::size_t position)
@@ -187,7 +188,7 @@ private:
     std::size_t read_feature_name()
     {
         const Token name = m_lexer.next();
-        if (name.kind != TokenKind::Word)
+        if (!rd::is_name(name))
         {
             rd::throw_unexpected_token("a feature symbol", rd::describe(name), name.location, m_trail);
         }
