@@ -132,9 +132,9 @@ private:
         {
             rd::throw_unexpected_token("a symbol", rd::describe(name), name.location, m_trail);
         }
-        std::string symbol = rd::take_name(std::move(name), m_trail).text;
+        rd::check_name(name, m_trail);
         close(open);
-        return symbol;
+        return std::move(name.text);
     }
 
     FeatureText read_feature(std::size_t position)

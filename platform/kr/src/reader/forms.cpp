@@ -45,13 +45,13 @@ Token open_form(Lexer& lexer, const Trail& trail, std::string_view keyword, std:
 
 bool is_name(const Token& token) noexcept { return token.kind == TokenKind::Word || token.kind == TokenKind::Quoted; }
 
-Name take_name(Token token, const Trail& trail)
+void check_name(const Token& token, const Trail& trail)
 {
-    if (!is_valid_utf8(token.text))
+    const bool ascii = std::all_of(token.text.begin(), token.text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii && !is_valid_utf8(token.text))
     {
         throw_name_not_utf8(describe(token), token.location, trail);
     }
-    return { std::move(token.text), token.location };
 }
 
 Name read_optional_name(Lexer& lexer, const Trail& trail, const Token& open)
@@ -65,9 +65,9 @@ Name read_optional_name(Lexer& lexer, const Trail& trail, const Token& open)
     {
         throw_unexpected_token("a name or ')'", describe(word), word.location, trail);
     }
-    Name name = take_name(std::move(word), trail);
+    check_name(word, trail);
     close(lexer, trail, open);
-    return name;
+    return { std::move(word.text), word.location };
 }
 
 std::span<const std::string_view> condition_words() noexcept { return condition_keywords; }

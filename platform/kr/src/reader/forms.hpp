@@ -61,13 +61,13 @@ struct Name
 /// Whether `token` stands for a name: a bare word or a quoted name.
 bool is_name(const Token& token) noexcept;
 
-/// The name that `token` (a name) stands for; a name that is no valid UTF-8
-/// throws `ParseError` at the token.
-Name take_name(Token token, const Trail& trail);
+/// Throws `ParseError` at `token` (a name) when the name it stands for is no
+/// valid UTF-8.
+void check_name(const Token& token, const Trail& trail);
 
 /// An optional name before the ")" of `open`, which is consumed: the name
 /// and its location (`open`'s without a name, whose text is then empty).
-/// Anything but a name or ")" throws `ParseError`, as `take_name` does.
+/// Anything but a name or ")" throws `ParseError`, as `check_name` does.
 Name read_optional_name(Lexer& lexer, const Trail& trail, const Token& open);
 
 /// The words of the condition atoms and of the effect atoms.

@@ -58,9 +58,9 @@ private:
         {
             throw_unexpected_token("a non-terminal name", describe(name), name.location, m_trail);
         }
-        std::string non_terminal = take_name(std::move(name), m_trail).text;
-        const TrailGuard guard(m_trail, "rule", non_terminal, open.location);
-        ast::Rule rule { std::move(non_terminal), open.location, {} };
+        check_name(name, m_trail);
+        const TrailGuard guard(m_trail, "rule", name.text, open.location);
+        ast::Rule rule { std::move(name.text), open.location, {} };
 
         const Token alternatives = read_open(m_lexer, m_trail, "the alternatives of a rule");
         if (!closes(alternatives))
@@ -104,7 +104,8 @@ private:
         }
         if (m_constructors.names_non_terminal(word.text))
         {
-            ast::Argument non_terminal { ast::Argument::Kind::NonTerminal, location, nullptr, take_name(std::move(word), m_trail).text };
+            check_name(word, m_trail);
+            ast::Argument non_terminal { ast::Argument::Kind::NonTerminal, location, nullptr, std::move(word.text) };
             return non_terminal;
         }
         return constructor_argument(location, m_constructors.read_body(std::move(word), location, alternatives.location, 1, alternative_separator));

@@ -126,13 +126,15 @@ Token Lexer::scan()
         return { TokenKind::End, {}, start };
     }
     const char c = advance();
+    // Parentheses are most tokens: their texts are built from the character,
+    // which needs no length look-up.
     if (c == '(')
     {
-        return { TokenKind::LeftParenthesis, "(", start };
+        return { TokenKind::LeftParenthesis, std::string(1, c), start };
     }
     if (c == ')')
     {
-        return { TokenKind::RightParenthesis, ")", start };
+        return { TokenKind::RightParenthesis, std::string(1, c), start };
     }
     if (c == '"')
     {

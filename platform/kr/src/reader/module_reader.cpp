@@ -78,7 +78,8 @@ private:
             {
                 throw_unexpected_token("a name or ')'", describe(name), name.location, m_trail);
             }
-            names.push_back(take_name(std::move(name), m_trail));
+            check_name(name, m_trail);
+            names.push_back({ std::move(name.text), name.location });
         }
         return names;
     }
