@@ -64,7 +64,7 @@ set(VUREVOZ_BINDING_UNITY_GROUPS
 set(NATIVE_TEST_UNITY_GROUPS
     "containers datasets/color_repository_test.cpp datasets/equivalence_label_format_test.cpp foundation/indexed_hash_set_test.cpp foundation/offset_containers_test.cpp graphs/certificates/certificate_values_test.cpp graphs/graph_containers_test.cpp"
     "foundation foundation/formalism/formalism_repository_test.cpp foundation/hash_test.cpp foundation/pools_test.cpp foundation/segmented_vector_test.cpp platform/qel/conjunctive_goal_strategy_test.cpp platform/qel/planning_concurrent_reads_test.cpp platform/qel/planning_layers_test.cpp platform/qel/planning_transitions_test.cpp platform/qel/planning_type_keys_test.cpp serialization/planning_symbols_test.cpp"
-    "dl kr/dl/constructor_records_test.cpp kr/dl/semantics/evaluation_test.cpp kr/dl/text_form_test.cpp kr/dl/uns/uns_constructors_test.cpp kr/semantic_error_test.cpp platform/qel/state_storage_test.cpp"
+    "dl kr/dl/constructor_records_test.cpp kr/dl/semantics/evaluation_test.cpp kr/dl/text_form_test.cpp kr/dl/uns/uns_constructors_test.cpp kr/name_text_test.cpp kr/semantic_error_test.cpp platform/qel/state_storage_test.cpp"
     "dl_grammar kr/dl/ext/declarations_test.cpp kr/dl/grammar/grammar_records_test.cpp kr/dl/grammar/grammar_text_test.cpp platform/kr/grammar_reader_test.cpp"
     "dl_evaluation kr/dl/cnf_grammar/cnf_text_test.cpp kr/dl/ext/evaluation_test.cpp kr/dl/uns/uns_evaluation_test.cpp"
     "ps kr/ps/abstract_rule_test.cpp kr/ps/condition_effect_records_test.cpp kr/ps/indent_scope_test.cpp kr/ps/index_list_test.cpp kr/ps/policy_repository_test.cpp kr/uns/classifier_records_test.cpp platform/kr/classifier_reader_test.cpp platform/kr/constructor_reader_test.cpp platform/kr/ext_constructor_reader_test.cpp"
@@ -97,7 +97,7 @@ set(VUREVOZ_CORE_UNITY_GROUPS
     "dl_grammar_constructor_inserts kr/dl/cnf_grammar/constructor_inserts.cpp kr/dl/grammar/constructor_inserts.cpp kr/dl/uns/constructor_inserts.cpp"
     "dl_concept_and_role_tables kr/dl/base/concept_and_role_tables.cpp kr/dl/cnf_grammar/concept_and_role_tables.cpp kr/dl/ext/concept_and_role_tables.cpp"
     "dl_uns_tables kr/dl/grammar/concept_and_role_tables.cpp kr/dl/uns/concept_and_role_tables.cpp kr/dl/uns/constructor_tables.cpp"
-    "dl_text_forms kr/dl/base/text_form.cpp kr/dl/ext/text_form.cpp kr/dl/text_form.cpp kr/dl/uns/text_form.cpp"
+    "dl_text_forms kr/dl/base/text_form.cpp kr/dl/ext/text_form.cpp kr/dl/uns/text_form.cpp kr/name_text.cpp"
     "dl_grammar_text_forms kr/dl/cnf_grammar/text_form.cpp kr/dl/grammar/text_form.cpp kr/ps/ext/module_text.cpp kr/ps/ext/text_form.cpp"
     "dl_base_evaluation kr/dl/semantics/base_evaluation_ground.cpp kr/dl/semantics/base_evaluation_lifted.cpp"
     "dl_base_cached_evaluation kr/dl/semantics/base_cached_evaluation_ground.cpp kr/dl/semantics/base_cached_evaluation_lifted.cpp"

@@ -14,6 +14,7 @@
 #include "kr/dl/constructor_repository.hpp"
 #include "kr/dl/constructors.hpp"
 #include "kr/dl/non_terminal.hpp"
+#include "kr/name_text.hpp"
 #include "qel/formalism/repository.hpp"
 
 #include <fmt/format.h>
@@ -25,31 +26,6 @@
 #include <string_view>
 #include <tuple>
 #include <type_traits>
-
-namespace talvo::kr::dl
-{
-
-/// The name of a planning symbol, written in fmt's debug presentation "{:?}":
-/// double-quoted, with escapes for quotes, backslashes, control and
-/// non-printable characters.
-struct QuotedName
-{
-    std::string_view name;
-};
-
-/// Writes `name` as `QuotedName` presents it and answers the position after
-/// it; compiled once, so that the escaping is not generated in every unit
-/// that prints a name.
-fmt::appender write_quoted_name(fmt::appender out, std::string_view name);
-
-}
-
-template<>
-struct fmt::formatter<talvo::kr::dl::QuotedName>
-{
-    constexpr auto parse(format_parse_context& context) { return context.begin(); }
-    auto format(const talvo::kr::dl::QuotedName& name, format_context& context) const { return talvo::kr::dl::write_quoted_name(context.out(), name.name); }
-};
 
 namespace talvo::kr::dl
 {
@@ -141,13 +117,29 @@ struct FieldText
     }
 };
 
-/// A child or a declaration: the text of the record it names in the same
-/// repository (the category handle of a constructor, a grammar's handle or
-/// non-terminal, or a declaration, which prints its name as stored).
+/// A child: the text of the record it names in the same repository (the
+/// category handle of a constructor, a grammar's handle or non-terminal).
 template<typename T, typename F>
 struct FieldText<zub::Index<T>, F>
 {
     static auto argument(const BasicConstructorRepository<F>& repository, zub::Index<T> record) { return view_of(repository, record); }
+};
+
+/// What a declaration type is (the Ext registers and arguments).
+template<typename D>
+struct DeclarationTraits;
+
+/// A declaration: its name as one name token, so that any name reads back.
+/// A missing record throws `std::out_of_range` "Symbol index not found in
+/// local repository.".
+template<typename D, typename F>
+    requires requires { typename DeclarationTraits<D>::Identifier; }
+struct FieldText<zub::Index<D>, F>
+{
+    static auto argument(const BasicConstructorRepository<F>& repository, zub::Index<D> declaration)
+    {
+        return NameToken { view_of(repository, declaration).get_data().name.view() };
+    }
 };
 
 template<typename F>

@@ -66,7 +66,7 @@ std::string kind_atom(const R& repository, std::uint32_t index)
 {
     const auto feature = repository[zub::Index<Kind>(index)].feature;
     const auto& symbol = repository[concrete_feature_of(repository, feature)].symbol;
-    return fmt::format("({} {})", KindWords<typename KindOf<Kind>::kind>::keyword, symbol.view());
+    return fmt::format("({} {})", KindWords<typename KindOf<Kind>::kind>::keyword, OptionalNameToken { symbol.view() });
 }
 }
 
@@ -166,8 +166,7 @@ void print_rule(std::ostream& out, const R& repository, zub::Index<Rule<F>> rule
     out << "(:rule\n";
     {
         IndentScope rule_scope(out);
-        write_indentation(out);
-        out << "(:symbol " << record.symbol.view() << ")\n";
+        write_name_line(out, "symbol", record.symbol.view());
         write_indentation(out);
         out << "(:expression\n";
         {

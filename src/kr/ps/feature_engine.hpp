@@ -48,8 +48,7 @@ void print_feature(std::ostream& out, const R& repository, ConcreteFeatureIndex<
     out << "(:" << feature_keyword_v<X> << '\n';
     {
         IndentScope scope(out);
-        write_indentation(out);
-        out << "(:symbol " << record.symbol.view() << ")\n";
+        write_name_line(out, "symbol", record.symbol.view());
         write_indentation(out);
         out << "(:expression " << fmt::format("{}", kr::dl::view_of(*repository.get_dl_repository(), record.feature)) << ")\n";
     }

@@ -6,8 +6,11 @@
 // passes nothing but the stream: the inner printer indents its lines from the
 // level the outer printers set up.
 
+#include "kr/name_text.hpp"
+
 #include <ios>
 #include <ostream>
+#include <string_view>
 
 namespace talvo::kr::ps
 {
@@ -50,6 +53,16 @@ inline void write_indentation(std::ostream& stream)
     {
         stream.put(' ');
     }
+}
+
+/// A line of one name: the indentation, "(:<keyword> ", the name as
+/// `write_optional_name_token` writes it, ")\n".
+inline void write_name_line(std::ostream& stream, std::string_view keyword, std::string_view name)
+{
+    write_indentation(stream);
+    stream << "(:" << keyword << ' ';
+    write_optional_name_token(stream, name);
+    stream << ")\n";
 }
 
 }

@@ -45,7 +45,7 @@ bool effect_holds(const R& repository, std::size_t position, std::uint32_t index
 
 /// "(<keyword> <symbol>)" of the condition (effect) of the kind at
 /// `position` stored at `index`, the symbol that of the concrete feature
-/// behind its feature handle, as stored.
+/// behind its feature handle, as `OptionalNameToken` writes it.
 template<typename F, typename R>
 std::string condition_atom(const R& repository, std::size_t position, std::uint32_t index);
 template<typename F, typename R>

@@ -40,8 +40,9 @@ std::string classifier_text(const Repository& repository, zub::Index<Classifier>
 /// "(and", then " " and the literal text per literal in stored order, then ")".
 std::string clause_text(const Repository& repository, zub::Index<ClassifierClause> clause);
 
-/// The symbol of the literal's feature, or "(not <symbol>)" for polarity
-/// false; std::runtime_error "variant::apply: no value" for an empty variant.
+/// The symbol of the literal's feature as one name token (`NameToken`), or
+/// "(not <symbol>)" for polarity false; std::runtime_error "variant::apply:
+/// no value" for an empty variant.
 std::string literal_text(const Repository& repository, zub::Index<ClassifierLiteral> literal);
 
 /// The sum of the syntactic complexities of the declared features, in stored

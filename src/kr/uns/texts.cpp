@@ -1,5 +1,6 @@
 // The texts and complexities of the Uns boolean features and of
 // classifiers, clauses and literals, compiled once.
+#include "kr/name_text.hpp"
 #include "kr/ps/feature_engine.hpp"
 #include "kr/ps/text_form.hpp"
 #include "kr/uns/classify.hpp"
@@ -35,8 +36,7 @@ std::string classifier_text(const Repository& repository, zub::Index<Classifier>
     out << "(:classifier\n";
     {
         const ps::IndentScope classifier_scope(out);
-        ps::write_indentation(out);
-        out << "(:symbol " << record.symbol.view() << ")\n";
+        ps::write_name_line(out, "symbol", record.symbol.view());
         ps::write_indentation(out);
         out << "(:features\n";
         {
@@ -96,8 +96,8 @@ std::string clause_text(const Repository& repository, zub::Index<ClassifierClaus
 std::string literal_text(const Repository& repository, zub::Index<ClassifierLiteral> literal)
 {
     const auto& record = repository[literal];
-    const std::string_view symbol = symbol_of(repository, record);
-    return record.polarity ? std::string(symbol) : fmt::format("(not {})", symbol);
+    const NameToken symbol { symbol_of(repository, record) };
+    return record.polarity ? fmt::format("{}", symbol) : fmt::format("(not {})", symbol);
 }
 
 std::uint64_t classifier_complexity(const Repository& repository, zub::Index<Classifier> classifier)

@@ -128,10 +128,11 @@ private:
             return {};
         }
         Token name = m_lexer.next();
-        if (name.kind != TokenKind::Word)
+        if (!rd::is_name(name))
         {
             rd::throw_unexpected_token("a symbol", rd::describe(name), name.location, m_trail);
         }
+        rd::check_name(name, m_trail);
         close(open);
         return std::move(name.text);
     }
@@ -187,7 +188,7 @@ private:
     std::size_t read_feature_name()
     {
         const Token name = m_lexer.next();
-        if (name.kind != TokenKind::Word)
+        if (!rd::is_name(name))
         {
             rd::throw_unexpected_token("a feature symbol", rd::describe(name), name.location, m_trail);
         }

@@ -7,7 +7,8 @@
 //   FEATURE    := "(:boolean" SYMBOL "(:expression" UNS_BOOLEAN ")" ")"
 //   CLAUSE     := "(and" LITERAL* ")"
 //   LITERAL    := NAME | "(not" NAME ")"
-// where NAME is a bare word and UNS_BOOLEAN an Uns boolean constructor.
+// where NAME is a bare word or a quoted name and UNS_BOOLEAN an Uns boolean
+// constructor.
 // Layout-free, with the lexer's comments. Features are declared once by
 // symbol; literals name declared features.
 
@@ -24,7 +25,8 @@ namespace talvo::kr::uns::dl
 /// `domain_layer`. Throws `InvalidExpressionError` when that layer is neither
 /// the constructor repository's formalism layer nor one of its parents, or
 /// for a feature expression that is no boolean; `ParseError` for malformed
-/// text (a constructor nested deeper than `dl::depth_cap` included);
+/// text (a symbol that is no valid UTF-8 and a constructor nested deeper
+/// than `dl::depth_cap` included);
 /// `UndefinedSymbolError` for a literal naming no declared feature or a name
 /// the domain lacks; `DuplicateDefinitionError` for two features with one
 /// symbol; `ArityMismatchError` for constructors with the wrong number of

@@ -1,5 +1,6 @@
 #include "reader/errors.hpp"
 
+#include "kr/name_text.hpp"
 #include "kr/semantic_error.hpp"
 
 #include <fmt/format.h>
@@ -14,37 +15,6 @@ namespace talvo::kr::reader
 
 namespace
 {
-/// The length of the valid UTF-8 sequence that starts `text` (strict: no
-/// overlong forms, surrogates or code points past U+10FFFF), or 0.
-std::size_t utf8_sequence_length(std::string_view text) noexcept
-{
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const auto continues = [&](std::size_t i, unsigned char low = 0x80, unsigned char high = 0xBF)
-    { return i < text.size() && byte(i) >= low && byte(i) <= high; };
-    const unsigned char lead = byte(0);
-    if (lead < 0x80)
-    {
-        return 1;
-    }
-    if (lead >= 0xC2 && lead <= 0xDF)
-    {
-        return continues(1) ? 2 : 0;
-    }
-    if (lead >= 0xE0 && lead <= 0xEF)
-    {
-        const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80;
-        const unsigned char high = lead == 0xED ? 0x9F : 0xBF;
-        return continues(1, low, high) && continues(2) ? 3 : 0;
-    }
-    if (lead >= 0xF0 && lead <= 0xF4)
-    {
-        const unsigned char low = lead == 0xF0 ? 0x90 : 0x80;
-        const unsigned char high = lead == 0xF4 ? 0x8F : 0xBF;
-        return continues(1, low, high) && continues(2) && continues(3) ? 4 : 0;
-    }
-    return 0;
-}
-
 /// The bytes of the first `shown_name_length` characters of `name` (an
 /// invalid byte counts as one), and whether the name goes on past them.
 std::pair<std::size_t, bool> shown_prefix(std::string_view name) noexcept
@@ -110,7 +80,9 @@ std::string shown_name(std::string_view name)
 std::string shown_quoted_name(std::string_view name)
 {
     const auto [end, cut] = shown_prefix(name);
-    std::string shown = fmt::format("{:?}", name.substr(0, end));
+    fmt::memory_buffer quoted;
+    write_quoted_name(fmt::appender(quoted), name.substr(0, end));
+    std::string shown = fmt::to_string(quoted);
     if (cut)
     {
         shown.insert(shown.size() - 1, "...");
@@ -182,6 +154,11 @@ void throw_unterminated_name(SourceLocation location, const Trail& trail)
 void throw_invalid_placeholder(SourceLocation location, const Trail& trail)
 {
     raise<ParseError>("'<invalid>' stands for an empty constructor and cannot be read.", location, trail);
+}
+
+void throw_name_not_utf8(std::string_view name, SourceLocation location, const Trail& trail)
+{
+    raise<ParseError>(fmt::format("Name {} is not valid UTF-8.", name), location, trail);
 }
 
 void throw_argument_count(std::string_view keyword, std::string_view expected, std::size_t found, SourceLocation location, const Trail& trail)

@@ -31,8 +31,7 @@ inline constexpr std::size_t shown_name_length = 200;
 /// after `shown_name_length` characters with "...".
 std::string shown_name(std::string_view name);
 
-/// The same in the printed form of a quoted name: between double quotes,
-/// with fmt's escapes of "{:?}".
+/// The same in the printed form of a quoted name (`kr::QuotedName`).
 std::string shown_quoted_name(std::string_view name);
 
 /// The constructs enclosing the position being read, outermost first.
@@ -83,6 +82,8 @@ private:
 [[noreturn]] void throw_bad_escape(std::string_view escape, SourceLocation location, const Trail& trail);
 [[noreturn]] void throw_unterminated_name(SourceLocation location, const Trail& trail);
 [[noreturn]] void throw_invalid_placeholder(SourceLocation location, const Trail& trail);
+// ... and a name that is no valid UTF-8, `name` as `describe` shows its token.
+[[noreturn]] void throw_name_not_utf8(std::string_view name, SourceLocation location, const Trail& trail);
 
 // ArityMismatchError: a wrong number of arguments or a predicate of the wrong arity.
 [[noreturn]] void throw_argument_count(std::string_view keyword, std::string_view expected, std::size_t found, SourceLocation location, const Trail& trail);

@@ -1,5 +1,6 @@
 #include "reader/forms.hpp"
 
+#include "kr/name_text.hpp"
 #include "reader/reader.hpp"
 
 #include <algorithm>
@@ -42,22 +43,29 @@ Token open_form(Lexer& lexer, const Trail& trail, std::string_view keyword, std:
     return open;
 }
 
-bool is_name(const Token& token, Names names) noexcept
+bool is_name(const Token& token) noexcept { return token.kind == TokenKind::Word || token.kind == TokenKind::Quoted; }
+
+void check_name(const Token& token, const Trail& trail)
 {
-    return token.kind == TokenKind::Word || (names == Names::BareOrQuoted && token.kind == TokenKind::Quoted);
+    const bool ascii = std::all_of(token.text.begin(), token.text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii && !is_valid_utf8(token.text))
+    {
+        throw_name_not_utf8(describe(token), token.location, trail);
+    }
 }
 
-Name read_optional_name(Lexer& lexer, const Trail& trail, const Token& open, Names names)
+Name read_optional_name(Lexer& lexer, const Trail& trail, const Token& open)
 {
     if (closes(lexer, trail, open))
     {
         return { std::string(), open.location };
     }
     Token word = lexer.next();
-    if (!is_name(word, names))
+    if (!is_name(word))
     {
-        throw_unexpected_token(names == Names::Bare ? "a symbol or ')'" : "a name or ')'", describe(word), word.location, trail);
+        throw_unexpected_token("a name or ')'", describe(word), word.location, trail);
     }
+    check_name(word, trail);
     close(lexer, trail, open);
     return { std::move(word.text), word.location };
 }
@@ -65,13 +73,13 @@ Name read_optional_name(Lexer& lexer, const Trail& trail, const Token& open, Nam
 std::span<const std::string_view> condition_words() noexcept { return condition_keywords; }
 std::span<const std::string_view> effect_words() noexcept { return effect_keywords; }
 
-std::vector<Atom> read_atoms(Lexer& lexer, const Trail& trail, std::string_view list, std::span<const std::string_view> words, Names names)
+std::vector<Atom> read_atoms(Lexer& lexer, const Trail& trail, std::string_view list, std::span<const std::string_view> words)
 {
     const Token open = open_form(lexer, trail, list, list == "conditions" ? "the conditions of a rule" : "the effects of a rule");
-    return read_atoms_after(lexer, trail, open, list, words, names);
+    return read_atoms_after(lexer, trail, open, list, words);
 }
 
-std::vector<Atom> read_atoms_after(Lexer& lexer, const Trail& trail, const Token& open, std::string_view list, std::span<const std::string_view> words, Names names)
+std::vector<Atom> read_atoms_after(Lexer& lexer, const Trail& trail, const Token& open, std::string_view list, std::span<const std::string_view> words)
 {
     const bool conditions = list == "conditions";
     std::vector<Atom> atoms;
@@ -91,7 +99,7 @@ std::vector<Atom> read_atoms_after(Lexer& lexer, const Trail& trail, const Token
         {
             throw_unknown_keyword(keyword.text, keyword.location, trail);
         }
-        auto [symbol, location] = read_optional_name(lexer, trail, atom, names);
+        auto [symbol, location] = read_optional_name(lexer, trail, atom);
         if (symbol.empty() && location == atom.location)
         {
             location = keyword.location;

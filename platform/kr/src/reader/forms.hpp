@@ -51,14 +51,6 @@ Token open_keyword(Lexer& lexer, const Trail& trail, std::string_view expected, 
 /// "(:<keyword>"; another form keyword throws `ParseError` at that keyword.
 Token open_form(Lexer& lexer, const Trail& trail, std::string_view keyword, std::string_view expected);
 
-/// Which tokens stand for a name: bare words only (sketches), or bare words
-/// and quoted names (modules).
-enum class Names : std::uint8_t
-{
-    Bare,
-    BareOrQuoted,
-};
-
 /// A name from the text with its location.
 struct Name
 {
@@ -66,12 +58,17 @@ struct Name
     SourceLocation location;
 };
 
-/// Whether `token` is a name under `names`.
-bool is_name(const Token& token, Names names) noexcept;
+/// Whether `token` stands for a name: a bare word or a quoted name.
+bool is_name(const Token& token) noexcept;
+
+/// Throws `ParseError` at `token` (a name) when the name it stands for is no
+/// valid UTF-8.
+void check_name(const Token& token, const Trail& trail);
 
 /// An optional name before the ")" of `open`, which is consumed: the name
 /// and its location (`open`'s without a name, whose text is then empty).
-Name read_optional_name(Lexer& lexer, const Trail& trail, const Token& open, Names names);
+/// Anything but a name or ")" throws `ParseError`, as `check_name` does.
+Name read_optional_name(Lexer& lexer, const Trail& trail, const Token& open);
 
 /// The words of the condition atoms and of the effect atoms.
 std::span<const std::string_view> condition_words() noexcept;
@@ -89,9 +86,9 @@ struct Atom
 
 /// "(:conditions" ATOM* ")" or "(:effects" ATOM* ")" as `list` says, the
 /// words among `words`; an unknown word throws `ParseError`.
-std::vector<Atom> read_atoms(Lexer& lexer, const Trail& trail, std::string_view list, std::span<const std::string_view> words, Names names);
+std::vector<Atom> read_atoms(Lexer& lexer, const Trail& trail, std::string_view list, std::span<const std::string_view> words);
 
 /// The same after its opening "(:<list>" (the token `open`), up to its ")".
-std::vector<Atom> read_atoms_after(Lexer& lexer, const Trail& trail, const Token& open, std::string_view list, std::span<const std::string_view> words, Names names);
+std::vector<Atom> read_atoms_after(Lexer& lexer, const Trail& trail, const Token& open, std::string_view list, std::span<const std::string_view> words);
 
 }

@@ -58,6 +58,7 @@ private:
         {
             throw_unexpected_token("a non-terminal name", describe(name), name.location, m_trail);
         }
+        check_name(name, m_trail);
         const TrailGuard guard(m_trail, "rule", name.text, open.location);
         ast::Rule rule { std::move(name.text), open.location, {} };
 
@@ -103,6 +104,7 @@ private:
         }
         if (m_constructors.names_non_terminal(word.text))
         {
+            check_name(word, m_trail);
             ast::Argument non_terminal { ast::Argument::Kind::NonTerminal, location, nullptr, std::move(word.text) };
             return non_terminal;
         }

@@ -1,5 +1,7 @@
 #include "reader/lexer.hpp"
 
+#include "kr/name_text.hpp"
+
 #include <fmt/format.h>
 
 #include <cctype>
@@ -9,10 +11,6 @@ namespace talvo::kr::reader
 
 namespace
 {
-bool is_layout(char c) noexcept { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-
-bool ends_word(char c) noexcept { return is_layout(c) || c == '(' || c == ')' || c == '"' || c == ';'; }
-
 /// Appends the UTF-8 encoding of a code point.
 void append_utf8(std::string& text, std::uint32_t code_point)
 {
@@ -128,29 +126,31 @@ Token Lexer::scan()
         return { TokenKind::End, {}, start };
     }
     const char c = advance();
+    // Parentheses are most tokens: their texts are built from the character,
+    // which needs no length look-up.
     if (c == '(')
     {
-        return { TokenKind::LeftParenthesis, "(", start };
+        return { TokenKind::LeftParenthesis, std::string(1, c), start };
     }
     if (c == ')')
     {
-        return { TokenKind::RightParenthesis, ")", start };
+        return { TokenKind::RightParenthesis, std::string(1, c), start };
     }
     if (c == '"')
     {
         return scan_quoted(start);
     }
     const std::size_t first = m_position - 1;
-    while (m_position < m_text.size() && !ends_word(m_text[m_position]))
+    while (m_position < m_text.size() && !ends_bare_word(m_text[m_position]))
     {
         advance();
     }
     const std::string_view word = m_text.substr(first, m_position - first);
-    if (word == "<invalid>")
+    if (word == invalid_placeholder)
     {
         throw_invalid_placeholder(start, m_trail);
     }
-    if (word.size() > 1 && word.front() == ':')
+    if (is_keyword_word(word))
     {
         return { TokenKind::Keyword, std::string(word.substr(1)), start };
     }

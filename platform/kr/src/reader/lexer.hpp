@@ -34,11 +34,13 @@ struct Token
 std::string describe(const Token& token);
 
 /// Splits a text into tokens, layout-free: whitespace only separates, and ";"
-/// starts a comment that runs to the end of its line. A bare word is a run of
-/// characters other than whitespace, parentheses, '"' and ';'. A quoted name
-/// takes the escapes of fmt's debug presentation of strings ("\"", "\\",
-/// "\n", "\r", "\t", "\xHH", "\uHHHH", "\UHHHHHHHH", hex digits of either case),
-/// so that printed names read back. Locations are 1-based (line, column in
+/// starts a comment that runs to the end of its line. Bare words and quoted
+/// names are those of `kr/name_text.hpp`, which the printers write by: a bare
+/// word is a run of characters other than whitespace, parentheses, '"' and
+/// ';'; a quoted name takes the escapes "\"", "\\", "\n", "\r", "\t", "\xHH"
+/// (a byte), "\uHHHH" and "\UHHHHHHHH" (a code point), hex digits of either
+/// case. The lexer keeps the bytes a token stands for; whether a name must
+/// be valid UTF-8 is the reader's to check. Locations are 1-based (line, column in
 /// bytes). A malformed token throws `ParseError` with its location; the bare
 /// word "<invalid>", which stands for an empty constructor in printed texts,
 /// is refused the same way.

@@ -64,7 +64,7 @@ private:
     /// "(:<keyword>" NAME? ")".
     Name read_name_form(std::string_view keyword, std::string_view expected)
     {
-        return read_optional_name(m_lexer, m_trail, open_form(keyword, expected), Names::BareOrQuoted);
+        return read_optional_name(m_lexer, m_trail, open_form(keyword, expected));
     }
 
     /// NAME* up to the ")" of `open`.
@@ -74,10 +74,11 @@ private:
         while (!closes(open))
         {
             Token name = m_lexer.next();
-            if (!is_name(name, Names::BareOrQuoted))
+            if (!is_name(name))
             {
                 throw_unexpected_token("a name or ')'", describe(name), name.location, m_trail);
             }
+            check_name(name, m_trail);
             names.push_back({ std::move(name.text), name.location });
         }
         return names;
@@ -103,7 +104,7 @@ private:
         while (!closes(open))
         {
             auto [item, category] = open_category("a declaration");
-            declarations.push_back({ category, read_optional_name(m_lexer, m_trail, item, Names::BareOrQuoted) });
+            declarations.push_back({ category, read_optional_name(m_lexer, m_trail, item) });
         }
         return declarations;
     }
@@ -167,11 +168,11 @@ private:
     std::pair<Category, Name> read_categorised_name(std::string_view expected)
     {
         auto [open, category] = open_category(expected);
-        return { category, read_optional_name(m_lexer, m_trail, open, Names::BareOrQuoted) };
+        return { category, read_optional_name(m_lexer, m_trail, open) };
     }
 
-    std::vector<Atom> read_conditions() { return read_atoms(m_lexer, m_trail, "conditions", condition_words(), Names::BareOrQuoted); }
-    std::vector<Atom> read_effects() { return read_atoms(m_lexer, m_trail, "effects", effect_words(), Names::BareOrQuoted); }
+    std::vector<Atom> read_conditions() { return read_atoms(m_lexer, m_trail, "conditions", condition_words()); }
+    std::vector<Atom> read_effects() { return read_atoms(m_lexer, m_trail, "effects", effect_words()); }
 
     ast::RuleBody read_body()
     {

@@ -118,7 +118,8 @@ namespace talvo::kr::reader
 
 /// Reads a whole module text. Throws `ParseError` for malformed text (an
 /// unknown or misplaced section, an unknown atom word, an action name that is
-/// not quoted, a nesting deeper than `dl::depth_cap` included) and the
+/// not quoted, a name that is no valid UTF-8, a nesting deeper than
+/// `dl::depth_cap` included) and the
 /// constructor reader's errors for the expressions.
 ast::Module read_module(std::string_view text, const KeywordTable& table);
 

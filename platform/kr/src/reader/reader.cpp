@@ -1,5 +1,7 @@
 #include "reader/reader.hpp"
 
+#include "kr/name_text.hpp"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -146,6 +148,10 @@ void ConstructorReader::check_slot(const ast::Constructor& parent, ast::Argument
     {
         if (m_child_names == ChildNames::NonTerminals && argument.kind == ast::Argument::Kind::Name && !quoted && names_non_terminal(argument.name))
         {
+            if (!is_valid_utf8(argument.name))
+            {
+                throw_name_not_utf8(fmt::format("'{}'", shown_name(argument.name)), argument.location, m_trail);
+            }
             // The category of a non-terminal in a concept-or-role place is
             // known only from the rest of the grammar.
             argument.kind = ast::Argument::Kind::NonTerminal;

@@ -43,7 +43,7 @@ private:
 
     std::string read_symbol_form(std::string_view expected)
     {
-        return read_optional_name(m_lexer, m_trail, open_form("symbol", expected), Names::Bare).text;
+        return read_optional_name(m_lexer, m_trail, open_form("symbol", expected)).text;
     }
 
     ast::SketchFeature read_feature()
@@ -74,8 +74,8 @@ private:
         ast::SketchRule rule { read_symbol_form("the symbol of a rule"), open.location, {}, {} };
         const TrailGuard guard(m_trail, "rule", rule.symbol, open.location);
         const Token expression = open_form("expression", "the expression of a rule");
-        rule.conditions = read_atoms(m_lexer, m_trail, "conditions", condition_words(), Names::Bare);
-        rule.effects = read_atoms(m_lexer, m_trail, "effects", effect_words(), Names::Bare);
+        rule.conditions = read_atoms(m_lexer, m_trail, "conditions", condition_words());
+        rule.effects = read_atoms(m_lexer, m_trail, "effects", effect_words());
         close(expression);
         close(open);
         return rule;

@@ -6,7 +6,7 @@
 //   RULE    := "(:rule" "(:symbol" SYM? ")"
 //              "(:expression" "(:conditions" ATOM* ")" "(:effects" ATOM* ")" ")" ")"
 //   ATOM    := "(" KEYWORD SYM? ")"
-// SYM is one bare word; without it the symbol is empty. Condition keywords
+// SYM is one bare word or quoted name; without it the symbol is empty. Condition keywords
 // are "positive", "negative", "equal_zero", "greater_zero"; effect keywords
 // "positive", "negative", "unchanged", "increases", "decreases". Layout-free,
 // with the lexer's comments. Symbols are kept as text: resolving them is the
@@ -60,8 +60,9 @@ namespace talvo::kr::reader
 {
 
 /// Reads a whole sketch text. Throws `ParseError` for malformed text (an
-/// unknown form or atom keyword, a nesting deeper than `dl::depth_cap`
-/// included) and the constructor reader's errors for the expressions.
+/// unknown form or atom keyword, a symbol that is no valid UTF-8, a nesting
+/// deeper than `dl::depth_cap` included) and the constructor reader's errors
+/// for the expressions.
 ast::Sketch read_sketch(std::string_view text, const KeywordTable& table);
 
 }

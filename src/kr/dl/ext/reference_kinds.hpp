@@ -3,7 +3,8 @@
 // The kinds that the Ext family adds to the Base kinds: each refers to one
 // declaration of the same repository (a register or a call argument) and
 // stands for its value when evaluated. Their text is the keyword and the
-// declaration's name as stored; they count 1 in the syntactic complexity.
+// declaration's name as one name token (kr/name_text.hpp); they count 1 in
+// the syntactic complexity.
 
 #include "kr/dl/constructors.hpp"
 #include "kr/dl/ext/declarations.hpp"

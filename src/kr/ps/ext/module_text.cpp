@@ -45,7 +45,9 @@ void write_declarations(std::ostream& out, const ExtRepository& repository, std:
     const auto& constructors = *repository.get_dl_repository();
     for (const auto declaration : declarations)
     {
-        out << " (:" << word << ' ' << constructors[declaration].name.view() << ')';
+        out << " (:" << word << ' ';
+        write_optional_name_token(out, constructors[declaration].name.view());
+        out << ')';
     }
 }
 
@@ -76,7 +78,7 @@ void print_rule_group(std::ostream& out, const ExtRepository& repository, const 
     };
     const auto rule = [&]
     {
-        indented(out) << "(:symbol " << repository[leading].symbol.view() << ")\n";
+        write_name_line(out, "symbol", repository[leading].symbol.view());
         write_block(out, "(:expression\n", expression, ")\n");
     };
     write_block(out, "(:rule\n", rule, ")\n");
@@ -105,7 +107,7 @@ void print_module(std::ostream& out, const ExtRepository& repository, zub::Index
     };
     const auto sections = [&]
     {
-        indented(out) << "(:symbol " << repository[record.symbol].name.view() << ")\n";
+        write_name_line(out, "symbol", repository[record.symbol].name.view());
         indented(out) << "(:arguments";
         write_declarations(out, repository, "concept", record.concept_arguments);
         write_declarations(out, repository, "role", record.role_arguments);
@@ -116,11 +118,12 @@ void print_module(std::ostream& out, const ExtRepository& repository, zub::Index
         write_declarations(out, repository, "concept", record.concept_registers);
         write_declarations(out, repository, "role", record.role_registers);
         out << ")\n";
-        indented(out) << "(:entry " << repository[record.entry_memory_state].name.view() << ")\n";
+        write_name_line(out, "entry", repository[record.entry_memory_state].name.view());
         indented(out) << "(:memory";
         for (const auto memory_state : record.memory_states)
         {
-            out << ' ' << repository[memory_state].name.view();
+            out << ' ';
+            write_name_token(out, repository[memory_state].name.view());
         }
         out << ")\n";
         write_block(out, "(:features\n", features, ")\n");
@@ -134,7 +137,7 @@ void print_program(std::ostream& out, const ExtRepository& repository, zub::Inde
     const auto& record = repository[program];
     const auto modules = [&]
     {
-        indented(out) << "(:entry " << module_name(repository, record.entry_module) << ")\n";
+        write_name_line(out, "entry", module_name(repository, record.entry_module));
         for (const auto module : record.modules)
         {
             print_module(out, repository, module);

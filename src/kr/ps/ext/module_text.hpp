@@ -4,6 +4,8 @@
 // syntactic complexities, compiled once (module_text.cpp). The forms are
 // written at the stream's indentation level and leave it as they found it,
 // also when a look-up fails midway; what was written until then stays.
+// Names are written as the name tokens of kr/name_text.hpp, so that every
+// printed form reads back as the same records.
 
 #include "foundation/index.hpp"
 #include "foundation/view.hpp"

@@ -17,15 +17,17 @@ namespace talvo::kr::ps::ext
 
 namespace
 {
-/// Indentation, "(:<keyword>", a blank and the text of each item, ")\n".
-template<typename Items, typename Text>
-void write_list_line(std::ostream& out, std::string_view keyword, const Items& items, const Text& text)
+/// Indentation, "(:<keyword>", a blank and what `write_item` writes of
+/// each item, ")\n".
+template<typename Items, typename WriteItem>
+void write_list_line(std::ostream& out, std::string_view keyword, const Items& items, const WriteItem& write_item)
 {
     write_indentation(out);
     out << "(:" << keyword;
     for (const auto& item : items)
     {
-        out << ' ' << text(item);
+        out << ' ';
+        write_item(item);
     }
     out << ")\n";
 }
@@ -34,7 +36,7 @@ void write_list_line(std::ostream& out, std::string_view keyword, const Items& i
 template<typename List>
 void write_atoms_line(std::ostream& out, const Repository& repository, std::string_view keyword, const List& list)
 {
-    write_list_line(out, keyword, list, [&](auto index) { return ps::text_of(repository, index); });
+    write_list_line(out, keyword, list, [&](auto index) { out << ps::text_of(repository, index); });
 }
 
 /// The symbol of the concrete feature behind a feature handle, as stored.
@@ -50,13 +52,6 @@ std::string_view name_of(const Repository& repository, zub::Index<T> index)
     return repository[index].name.view();
 }
 
-/// Indentation, "(:<keyword> <text>)\n".
-void write_item_line(std::ostream& out, std::string_view keyword, std::string_view text)
-{
-    write_indentation(out);
-    out << "(:" << keyword << ' ' << text << ")\n";
-}
-
 template<typename K>
 void write_body_lines(std::ostream& out, const Repository& repository, const zub::Data<Rule<K>>& record)
 {
@@ -64,12 +59,12 @@ void write_body_lines(std::ostream& out, const Repository& repository, const zub
     if constexpr (RegisterRule<Rule<K>>)
     {
         constexpr auto word = category_word_v<typename RuleKindTraits<K>::Category>;
-        write_item_line(out, word, symbol_of(repository, record.feature));
+        write_name_line(out, word, symbol_of(repository, record.feature));
         write_indentation(out);
         out << "(:register\n";
         {
             IndentScope scope(out);
-            write_item_line(out, word, (*repository.get_dl_repository())[record.reg].name.view());
+            write_name_line(out, word, (*repository.get_dl_repository())[record.reg].name.view());
         }
         write_indentation(out);
         out << ")\n";
@@ -84,18 +79,19 @@ void write_body_lines(std::ostream& out, const Repository& repository, const zub
     }
     else if constexpr (std::is_same_v<K, DoTag>)
     {
-        write_item_line(out, "action", fmt::format("{}", talvo::kr::dl::QuotedName { record.action_name.view() }));
-        write_list_line(out, "arguments", record.arguments, [&](auto feature) { return symbol_of(repository, feature); });
+        write_indentation(out);
+        out << "(:action " << fmt::format("{}", QuotedName { record.action_name.view() }) << ")\n";
+        write_list_line(out, "arguments", record.arguments, [&](auto feature) { write_name_token(out, symbol_of(repository, feature)); });
         write_atoms_line(out, repository, "effects", record.effects);
     }
     else
     {
         static_assert(std::is_same_v<K, CallTag>);
-        write_item_line(out, "callee", name_of(repository, record.callee));
+        write_name_line(out, "callee", name_of(repository, record.callee));
         write_list_line(out,
                         "arguments",
                         record.arguments,
-                        [&](const CallArgument& argument) { return argument.apply([&](auto feature) { return symbol_of(repository, feature); }); });
+                        [&](const CallArgument& argument) { argument.apply([&](auto feature) { write_name_token(out, symbol_of(repository, feature)); }); });
     }
 }
 }
@@ -125,8 +121,8 @@ void print_memory_lines(std::ostream& out, const Repository& repository, zub::In
         [&](auto held)
         {
             const auto& record = repository[held];
-            write_item_line(out, "source-memory", name_of(repository, record.source));
-            write_item_line(out, "target-memory", name_of(repository, record.target));
+            write_name_line(out, "source-memory", name_of(repository, record.source));
+            write_name_line(out, "target-memory", name_of(repository, record.target));
         });
 }
 

@@ -5,7 +5,8 @@
 // rule group. Every writer writes at the stream's indentation level (see
 // kr/ps/text_form.hpp) and leaves the level as it found it, also when a
 // look-up fails: what was written before stays in the stream. Names are
-// written byte for byte; only a do rule's action name is quoted.
+// written bare where one bare word reads them back, else quoted
+// (kr/name_text.hpp); a do rule's action name is always quoted.
 
 #include "foundation/index.hpp"
 #include "kr/ps/policy_types.hpp"

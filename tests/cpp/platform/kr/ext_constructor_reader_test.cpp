@@ -75,7 +75,7 @@ TEST_F(ExtConstructorReader, TheRepositoryScopeHoldsEveryStoredDeclaration)
     const auto scope = scope_of_repository(repository);
     EXPECT_EQ(read("(b_argument flag)", scope), "(b_argument flag)");
     EXPECT_EQ(read("(n_argument \"flag\")", scope), "(n_argument flag)");
-    EXPECT_EQ(read("(n_count (r_register \"a\\nb\"))", scope), "(n_count (r_register a\nb))");
+    EXPECT_EQ(read("(n_count (r_register \"a\\nb\"))", scope), "(n_count (r_register \"a\\nb\"))");
     EXPECT_THROW(read("(r_argument flag)", scope), UndefinedSymbolError);
 }
 }

@@ -92,6 +92,8 @@ ERRORS = [
     (kr.DuplicateDefinitionError, f"(:classifier (:symbol c) (:features {FEATURE_P} {FEATURE_P}) (:expression (or)))"),
     (kr.InvalidExpressionError, '(:classifier (:symbol c) (:features (:boolean (:symbol n) (:expression (n_count (c_atomic_state "free"))))) (:expression (or)))'),
     (kr.ArityMismatchError, '(:classifier (:symbol c) (:features (:boolean (:symbol n) (:expression (b_nonempty (c_atomic_state "carry"))))) (:expression (or)))'),
+    (kr.ParseError, r'(:classifier (:symbol "\xff") (:features) (:expression (or)))'),
+    (kr.ParseError, r'(:classifier (:symbol c) (:features (:boolean (:symbol "p\xc3") (:expression (b_const true)))) (:expression (or)))'),
 ]
 
 

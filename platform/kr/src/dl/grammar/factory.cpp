@@ -1,6 +1,7 @@
 #include "kr/dl/grammar/factory.hpp"
 
 #include "kr/dl/grammar/errors.hpp"
+#include "kr/name_text.hpp"
 #include "qel/formalism/repository.hpp"
 
 #include <fmt/format.h>
@@ -68,10 +69,10 @@ private:
             {
                 continue;
             }
-            m_alternatives.push_back(fmt::format("{}_atomic_state {:?}{}", m_prefix, predicate.name.view(), m_polarity));
+            m_alternatives.push_back(fmt::format("{}_atomic_state {}{}", m_prefix, QuotedName { predicate.name.view() }, m_polarity));
             if (with_goal)
             {
-                m_alternatives.push_back(fmt::format("{}_atomic_goal {:?} true", m_prefix, predicate.name.view()));
+                m_alternatives.push_back(fmt::format("{}_atomic_goal {} true", m_prefix, QuotedName { predicate.name.view() }));
             }
         }
     }

@@ -104,19 +104,22 @@ TEST(ExtDeclarations, RegisterIdentifiersHoldASlotOrNone)
     EXPECT_EQ(ArgumentIdentifier<BooleanTag>(0xFFFFFFFE).value, 0xFFFFFFFEU);
 }
 
-TEST(ExtTextForm, ReferencesPrintTheDeclarationNameAsStored)
+TEST(ExtTextForm, ReferencesPrintTheDeclarationNameAsOneToken)
 {
     const auto layer = std::make_shared<qel::formalism::Repository>(1);
     Repository repository(layer, 0);
 
-    // Two registers of one name: their constructors differ but print alike.
+    // Two registers of one name: their constructors differ but print alike,
+    // the name quoted, since no bare word holds it; the declaration itself
+    // prints as stored.
     zub::Data<Concept<E, RegisterTag>> first, second;
     first.reference = intern_declaration(repository, declaration<Register<ConceptTag>>("r (\"0\")", 0));
     second.reference = intern_declaration(repository, declaration<Register<ConceptTag>>("r (\"0\")", 1));
     const auto first_view = view_of(repository, intern(repository, first));
     const auto second_view = view_of(repository, intern(repository, second));
     EXPECT_NE(first_view, second_view);
-    EXPECT_EQ(fmt::format("{}", first_view), "(c_register r (\"0\"))");
+    EXPECT_EQ(fmt::format("{}", first_view), R"x((c_register "r (\"0\")"))x");
+    EXPECT_EQ(fmt::format("{}", view_of(repository, first.reference)), "r (\"0\")");
     EXPECT_EQ(fmt::format("{}", second_view), fmt::format("{}", first_view));
     EXPECT_EQ(syntactic_complexity(first_view), 1U);
 

@@ -38,9 +38,9 @@ def test_text_and_complexity(repository, text, category, complexity):
     assert probe.parse_ext(str(view), repository) == view
 
 
-def test_declaration_names_print_unquoted_and_unescaped(repository):
-    assert str(probe.parse_ext('(c_argument "a b")', repository)) == "(c_argument a b)"
-    assert str(probe.parse_ext('(r_argument "")', repository)) == "(r_argument )"
+def test_declaration_names_print_quoted_only_where_no_bare_word_holds_them(repository):
+    assert str(probe.parse_ext('(c_argument "a b")', repository)) == '(c_argument "a b")'
+    assert str(probe.parse_ext('(r_argument "")', repository)) == '(r_argument "")'
     assert probe.parse_ext('(c_register "x")', repository) == probe.parse_ext("(c_register x)", repository)
 
 

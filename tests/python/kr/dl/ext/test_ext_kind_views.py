@@ -96,10 +96,10 @@ def reference(repository, kind, declaration):
     return probe.intern(repository, record)
 
 
-def test_odd_declarations_print_as_stored():
+def test_odd_declarations_print_as_name_tokens():
     repository = ext_repository()
     nameless = reference(repository, "RoleArgument", declare(repository, "RoleArgument", ""))
-    assert str(nameless) == "(r_argument )"
+    assert str(nameless) == '(r_argument "")' and str(nameless.get_argument()) == ""
     first = reference(repository, "ConceptRegister", declare(repository, "ConceptRegister", "z", 0))
     second = reference(repository, "ConceptRegister", declare(repository, "ConceptRegister", "z", 1))
     assert str(first) == str(second) == "(c_register z)" and first != second

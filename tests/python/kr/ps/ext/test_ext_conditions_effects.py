@@ -106,10 +106,14 @@ def test_texts_through_every_level(policies, kind, feature_kind, keyword):
     assert str(variant.get_variant().get_variant()) == text
 
 
-@pytest.mark.parametrize("symbol", ["", "a b (c)", "twenty bytes long!!!", "é" * 300, "x" * 1000])
-def test_symbols_print_whole(policies, symbol):
+@pytest.mark.parametrize(
+    "symbol, text",
+    [("", ""), ("a b (c)", '"a b (c)"'), ("twenty bytes long!!!", '"twenty bytes long!!!"'), ("é" * 300, "é" * 300), ("x" * 1000, "x" * 1000)],
+)
+def test_symbols_print_whole(policies, symbol, text):
+    """Symbols print whole, quoted where no bare word holds them."""
     for kind in ("GreaterZeroNumericalCondition", "UnchangedBooleanEffect"):
-        assert all(str(printed) == f"({KEYWORD[kind]} {symbol})" for printed in policies.chain(kind, symbol))
+        assert all(str(printed) == f"({KEYWORD[kind]} {text})" for printed in policies.chain(kind, symbol))
 
 
 @pytest.mark.parametrize("kind, feature_kind, keyword", KINDS)

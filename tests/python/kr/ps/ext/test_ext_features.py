@@ -56,13 +56,23 @@ def test_views_of_a_feature_and_its_concrete_feature(features, kind, keyword, te
     assert type(concrete.get_index()) is getattr(XD, f"Concrete{kind}FeatureIndex")
 
 
-@pytest.mark.parametrize("symbol", ["", "a b (c)", "fifteen bytes!!", "sixteen bytes!!!", "a symbol longer than sixteen bytes"])
-def test_symbols_read_back_and_print_unchanged(features, symbol):
+@pytest.mark.parametrize(
+    "symbol, text",
+    [
+        ("", ""),
+        ("a b (c)", '"a b (c)"'),
+        ("fifteen_bytes!!", "fifteen_bytes!!"),
+        ("sixteen bytes!!!", '"sixteen bytes!!!"'),
+        ("a_symbol_longer_than_sixteen_bytes", "a_symbol_longer_than_sixteen_bytes"),
+    ],
+)
+def test_symbols_read_back_and_print_whole(features, symbol, text):
+    """Symbols of every length read back whole and print whole, quoted where no bare word holds them."""
     data = XD.ConcreteConceptFeatureData()
     data.symbol = symbol
     assert data.symbol == symbol
     view = features.concrete("Concept", symbol, "(c_top)")
-    assert view.get_symbol() == symbol and str(view).split("\n")[1] == f"    (:symbol {symbol})"
+    assert view.get_symbol() == symbol and str(view).split("\n")[1] == f"    (:symbol {text})"
 
 
 def test_data_defaults_and_order():

@@ -358,12 +358,13 @@ def test_module_text_sections(records):
     fields["concept_features"] = [records.feature("Concept", "top", "(c_top)")]
     fields["memory_states"] = [records.state("m0"), records.state("m 1")]
     module = records.module("the main", **fields)
+    # Names that no bare word holds are quoted: "m 1" is one memory state.
     expected = """(:module
-    (:symbol the main)
-    (:arguments (:concept x) (:concept a b (c)) (:role y) (:boolean b) (:numerical n))
+    (:symbol "the main")
+    (:arguments (:concept x) (:concept "a b (c)") (:role y) (:boolean b) (:numerical n))
     (:registers (:concept r) (:role q))
     (:entry m0)
-    (:memory m0 m 1)
+    (:memory m0 "m 1")
     (:features
         (:concept
             (:symbol top)
@@ -378,7 +379,7 @@ def test_module_text_sections(records):
     )
 )"""
     assert str(module) == expected and str(module) == repr(module)
-    assert str(records.program(module, [module])) == "(:program\n    (:entry the main)\n" + indent(expected, 4) + "\n)"
+    assert str(records.program(module, [module])) == '(:program\n    (:entry "the main")\n' + indent(expected, 4) + "\n)"
 
 
 @pytest.fixture

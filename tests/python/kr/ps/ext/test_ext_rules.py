@@ -271,7 +271,7 @@ def test_body_forms(rules):
     decreases = rules.atom("DecreasesNumericalEffect", n)
     get = rules.repository.get_or_create
     role_choose = get(data("RoleChooseRule", conditions=[zero, positive], feature=g.get_index(), reg=rules.register("Role", "q r")))
-    assert str(role_choose) == body("choose", "(:conditions (positive b) (equal_zero n))", "(:role g)", "(:register", "    (:role q r)", ")")
+    assert str(role_choose) == body("choose", "(:conditions (positive b) (equal_zero n))", "(:role g)", "(:register", '    (:role "q r")', ")")
     sketch = get(data("SketchRule", effects=[decreases]))
     assert str(sketch) == body("sketch", "(:conditions)", "(:effects (decreases n))")
     do = get(data("DoRule", action_name='a"b c', arguments=[c.get_index()]))
