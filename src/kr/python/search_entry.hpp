@@ -19,11 +19,43 @@
 
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 namespace talvo::python
 {
 namespace nb = nanobind;
+
+/// Copies of the members of a task context, and of its search context, that
+/// the cycle collector may visit (see `shared_owner_slots.hpp`: a member is
+/// visited only while it is its Python owner's only owner). A search copies
+/// and drops such members without the interpreter lock; held from before the
+/// lock is released until after it is taken again, these copies keep every
+/// count above one meanwhile, so that the collector's view of the contexts
+/// cannot change between its passes.
+template<typename T>
+class CollectorVisiblePins
+{
+public:
+    explicit CollectorVisiblePins(const kr::TaskContext<T>& context) : m_domain_context(context.domain_context), m_search_context(context.search_context)
+    {
+        if (m_search_context)
+        {
+            const auto& search = *m_search_context;
+            m_search_members = std::make_tuple(search.task, search.execution_context, search.axiom_evaluator, search.state_repository, search.successor_generator);
+        }
+    }
+
+private:
+    std::shared_ptr<kr::DomainContext> m_domain_context;
+    std::shared_ptr<datasets::TaskSearchContext<T>> m_search_context;
+    std::tuple<std::shared_ptr<qel::planning::Task<T>>,
+               std::shared_ptr<zub::ExecutionContext>,
+               std::shared_ptr<qel::planning::AxiomEvaluator<T>>,
+               std::shared_ptr<qel::planning::StateRepository<T>>,
+               std::shared_ptr<qel::planning::SuccessorGenerator<T>>>
+        m_search_members;
+};
 
 template<auto Search>
 struct SearchEntry;
@@ -39,13 +71,15 @@ struct SearchEntry;
 /// dropped there without the lock; its deleter takes the lock itself to
 /// release the Python object. Every exception of the search passes once the
 /// lock is held again; a search stopped by the interrupt hook raises the
-/// exception that the hook left pending (KeyboardInterrupt for Ctrl-C).
+/// exception that the hook left pending (KeyboardInterrupt for Ctrl-C). The
+/// members that the cycle collector may visit stay pinned for the whole call.
 template<typename Results, typename T, typename Subject, typename Options, Results (*Search)(std::shared_ptr<kr::TaskContext<T>>, Subject, const Options&)>
 struct SearchEntry<Search>
 {
     static Results call(std::shared_ptr<kr::TaskContext<T>> task_context, Subject subject, const Options& options)
     {
         const auto copy = options;
+        const CollectorVisiblePins<T> pins(*task_context);
         const kr::SearchContextMark mark(kr::search_context_key(*task_context->execution_repository));
         const kr::ps::PolicyReadMark subject_read(subject.get_repository());
         std::optional<kr::ps::PolicyReadMark> classifier_read;
