@@ -324,8 +324,10 @@ def test_classifiers_as_goal_conditions():
 
 
 def test_searches_are_deterministic():
+    """The same seed gives the same result; seeds differ in the subgoals they follow."""
     runs = [outcome(P.find_ground_solution(*setting(problem="p3.pddl")[:2], options())) for _ in range(2)]
     assert runs[0] == runs[1]
+    plans = set()
     for seed in range(5):
         shuffled = []
         for _ in range(2):
@@ -334,6 +336,28 @@ def test_searches_are_deterministic():
             assert results.status == STATUS.SUCCESS and replays(lifted_task, plan(results.graph))
             shuffled.append((outcome(results), plan(results.graph)))
         assert shuffled[0] == shuffled[1]
+        plans.add(tuple(shuffled[0][1]))
+    assert len(plans) > 1
+
+
+def test_the_existential_search_meets_the_states_before_each_first_subgoal():
+    """Gripper under its reference sketch: each root's search stops at its first subgoal, so the
+    states met grow with the square of the balls (a whole subgoal layer per root grows with the
+    cube); a limit leaves the roots of the current path open, the one in progress first."""
+    for balls in (10, 30):
+        lifted_task = planning_task(problem_text=gripper_problem(balls))
+        context = task_context("ground", lifted_task)
+        results = P.find_ground_solution(context, reference_sketch(context, lifted_task, "gripper"), options())
+        statistics = probe.search_statistics(results)
+        assert results.status == STATUS.SUCCESS and replays(lifted_task, plan(results.graph))
+        assert statistics["registered"] <= 3 * balls * balls and statistics["roots"] == 2 * balls
+
+    context = task_context("ground", lifted_task)
+    results = P.find_ground_solution(context, reference_sketch(context, lifted_task, "gripper"), options(max_num_states=1000))
+    open_states, graph = results.open_states, results.graph
+    assert results.status == STATUS.OUT_OF_STATES and probe.search_statistics(results)["registered"] == 1001
+    assert len(open_states) > 2 and open_states[-1] == 0 and open_states == sorted(open_states, reverse=True)
+    assert not any(graph.get_vertex_property(v).is_goal for v in open_states) and results.deadend_states == []
 
 
 def test_the_lock_is_released_during_a_search():
