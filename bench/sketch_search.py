@@ -28,8 +28,9 @@ scripts/test.sh`; without it only the state repository's count is printed,
 under "registered"; for the module program "registered" is the state
 repository's count), the proof-graph vertices and the plan length; every
 plan is replayed on a fresh task of the search's kind, and a row whose plan
-does not replay is marked "!". Our limits: --time-limit (`max_time`) and
---max-states (`max_num_states`).
+does not replay is marked "!". Our limits: --time-limit (`max_time`),
+--max-states (`max_num_states`) and --our-memory-limit (the address space of
+this process; a search beyond it shows as MemoryError).
 
 Fast Downward (`pip install up-fast-downward`) is a peer of the benchmark
 only; without it its columns stay empty. Its driver runs each planner on both
@@ -40,6 +41,7 @@ seconds are the driver's wall time (translation and search). Run:
 
 import argparse
 import pathlib
+import resource
 import sys
 import tempfile
 import time
@@ -166,9 +168,12 @@ def main():
     parser.add_argument("--time-limit", type=float, default=120.0, help="seconds, ours and Fast Downward's")
     parser.add_argument("--max-states", type=int, default=5 * 10**6, help="our searches' max_num_states")
     parser.add_argument("--memory-limit", default="4G", help="Fast Downward's memory limit (its driver's syntax)")
+    parser.add_argument("--our-memory-limit", type=float, default=8.0, help="GB of address space for this process; a search beyond it is a MemoryError row")
     parser.add_argument("--fast-downward", help="path of fast-downward.py (default: this interpreter's up-fast-downward)")
     parser.add_argument("--no-fast-downward", action="store_true", help="leave Fast Downward's columns empty")
     arguments = parser.parse_args()
+    limit = int(arguments.our_memory_limit * 2**30)
+    resource.setrlimit(resource.RLIMIT_AS, (limit, resource.getrlimit(resource.RLIMIT_AS)[1]))
     script = None if arguments.no_fast_downward else fast_downward_script(arguments.fast_downward)
     made = {}
     for series in arguments.series:
@@ -192,8 +197,8 @@ def main():
             for kind in arguments.kinds:
                 try:
                     row = ours(domain, lifted_task, kind, arguments)
-                except ValueError as error:
-                    # The planning library could not build the task.
+                except (ValueError, MemoryError) as error:
+                    # The planning library could not build the task, or the search ran out of memory.
                     row = {"s": None, "status": type(error).__name__, "expanded": None, "registered": None, "vertices": None, "plan": None, "replays": False}
                 status = row["status"] + ("" if row["replays"] or row["plan"] is None else " !")
                 values = [name, kind, row["s"], status, row["expanded"], row["registered"], row["vertices"], row["plan"],
