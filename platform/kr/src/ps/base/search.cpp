@@ -34,6 +34,7 @@ using RuleIndex = zub::Index<Rule<BaseFamilyTag>>;
 /// Where a rule is absent in the proof graph's edge keys.
 constexpr std::uint64_t no_rule_key = ~std::uint64_t { 0 };
 
+/// What the goal test said of a state, once it ran.
 enum class GoalTest : std::uint8_t
 {
     unknown,
