@@ -1,5 +1,6 @@
-"""Fast Downward as a peer of the benchmarks: its translator and its blind
-search on PDDL files, each under a time limit, in a folder of their own.
+"""Fast Downward as a peer of the benchmarks: its translator, its blind
+search and its greedy planner lama-first on PDDL files, each under a time
+limit, in a folder of their own.
 
 Fast Downward comes from PyPI's `up-fast-downward` (`pip install
 up-fast-downward`), found in this interpreter or named by a path of
@@ -13,6 +14,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 
 
 def run_limited(command, time_limit, cwd=None):
@@ -62,3 +64,36 @@ def run_fast_downward(script, domain_file, problem_file, time_limit):
         if seconds:
             result["FD blind s"] = float(seconds.group(1))
     return result
+
+
+# The driver's exit codes (its documented table).
+DRIVER_STATUS = {0: "solved", 1: "solved", 2: "solved", 3: "solved", 10: "unsolvable", 11: "unsolvable", 12: "incomplete", 20: "out of memory",
+                 21: "out of time", 22: "out of memory", 23: "out of time", 24: "out of memory"}
+
+# The driver's arguments of each planner the benchmarks compare with: A*
+# with the blind heuristic (optimal, knows nothing of the domain) and
+# lama-first (greedy, with the FF and landmark heuristics).
+PLANNERS = {"blind": ["--search", "astar(blind())"], "lama-first": ["--alias", "lama-first"]}
+
+
+def run_planner(script, planner, domain_file, problem_file, time_limit, memory_limit="8G"):
+    """The driver with `planner` (a key of PLANNERS) on both files, under an
+    overall time and memory limit: {"status", "s" (wall seconds, translation
+    and search), "search s", "expanded", "evaluated", "plan"}, the numbers
+    None where the log lacks them; {} without a driver."""
+    if script is None or not pathlib.Path(script).is_file():
+        return {}
+    arguments = PLANNERS[planner]
+    options, search = (arguments, []) if arguments[0] == "--alias" else ([], arguments)
+    command = [sys.executable, str(script), *options, "--overall-time-limit", f"{max(1, int(time_limit))}s", "--overall-memory-limit", memory_limit,
+               str(pathlib.Path(domain_file).resolve()), str(pathlib.Path(problem_file).resolve()), *search]
+    with tempfile.TemporaryDirectory() as folder:
+        started = time.perf_counter()
+        code, output, _ = run_limited(command, 2 * time_limit + 30, folder)
+        seconds = time.perf_counter() - started
+    row = {"status": "out of time" if code is None else DRIVER_STATUS.get(code, f"exit {code}"), "s": seconds}
+    for key, pattern in [("expanded", r"Expanded (\d+) state\(s\)\."), ("evaluated", r"Evaluated (\d+) state\(s\)\."), ("plan", r"Plan length: (\d+) step"),
+                         ("search s", r"Search time: ([\d.]+)s")]:
+        found = re.findall(pattern, output)
+        row[key] = (float if key == "search s" else int)(found[-1]) if found else None
+    return row

@@ -1,4 +1,5 @@
-"""Problem texts of the gripper and blocks-world (arm and blocks3ops) fixture domains, of any size, for the benchmarks."""
+"""Problem texts of the gripper, blocks-world (arm and blocks3ops), spanner and delivery fixture domains, of any size, for the benchmarks;
+the seeded ones give the same tasks as the shared seeded generator of the project's test tasks."""
 
 import random
 
@@ -127,4 +128,52 @@ def blocks_random_problem(num_blocks, seed):
         f"  (:objects {' '.join(blocks)} - block)\n"
         f"  (:init (handempty) {' '.join(clear + tower_places(initial, 'ontable'))})\n"
         f"  (:goal (and {' '.join(tower_places(goal, 'ontable'))})))\n"
+    )
+
+
+def spanner_problem(num_spanners, num_nuts, num_locations, seed):
+    """A task of the fixture domain spanner: bob in the shed at one end of a
+    one-way corridor of locations ending at the gate, the spanners at seeded
+    random places of the corridor, every nut loose at the gate."""
+    generator = random.Random(seed)
+    locations = [f"location{i}" for i in range(1, num_locations + 1)]
+    spanners = [f"spanner{i}" for i in range(1, num_spanners + 1)]
+    nuts = [f"nut{i}" for i in range(1, num_nuts + 1)]
+    init = ["(at bob shed)"]
+    init += [f"(at {spanner} {generator.choice(locations)}) (useable {spanner})" for spanner in spanners]
+    init += [f"(loose {nut}) (at {nut} gate)" for nut in nuts]
+    corridor = ["shed"] + locations + ["gate"]
+    init += [f"(link {here} {there})" for here, there in zip(corridor, corridor[1:])]
+    return (
+        f"(define (problem spanner-{num_spanners}-{num_nuts}-{num_locations}-s{seed}) (:domain spanner)\n"
+        f"  (:objects bob - man {' '.join(spanners)} - spanner {' '.join(nuts)} - nut shed {' '.join(locations)} gate - location)\n"
+        f"  (:init {' '.join(init)})\n"
+        f"  (:goal (and {' '.join(f'(tightened {nut})' for nut in nuts)})))\n"
+    )
+
+
+def delivery_problem(size, num_packages, seed):
+    """A task of the fixture domain delivery: a size x size grid of cells,
+    one empty truck at a seeded random cell, each package with a seeded
+    random start and a different random goal cell."""
+    generator = random.Random(seed)
+    cells = [(row, column) for row in range(size) for column in range(size)]
+    name = lambda cell: f"c{cell[0]}_{cell[1]}"
+    init = []
+    for row, column in cells:
+        for d_row, d_column in ((0, 1), (1, 0), (0, -1), (-1, 0)):
+            if 0 <= row + d_row < size and 0 <= column + d_column < size:
+                init.append(f"(adjacent {name((row, column))} {name((row + d_row, column + d_column))})")
+    packages = [f"p{i}" for i in range(1, num_packages + 1)]
+    init += [f"(at t1 {name(generator.choice(cells))})", "(empty t1)"]
+    goal = []
+    for package in packages:
+        start, end = generator.sample(cells, 2)
+        init.append(f"(at {package} {name(start)})")
+        goal.append(f"(at {package} {name(end)})")
+    return (
+        f"(define (problem delivery-{size}x{size}-{num_packages}-s{seed}) (:domain delivery)\n"
+        f"  (:objects {' '.join(name(cell) for cell in cells)} - cell {' '.join(packages)} - package t1 - truck)\n"
+        f"  (:init {' '.join(init)})\n"
+        f"  (:goal (and {' '.join(goal)})))\n"
     )

@@ -35,14 +35,12 @@ seconds are the driver's wall time (translation and search). Run:
 
 import argparse
 import pathlib
-import re
-import sys
 import tempfile
 import time
 from datetime import timedelta
 
 import duvur
-from fast_downward import fast_downward_script, run_limited
+from fast_downward import fast_downward_script, run_planner
 from generated_tasks import blocks_random_problem
 from search_rows import cell, replays, task_context
 from vurevoz._vurevoz import kr
@@ -52,11 +50,6 @@ DOMAIN_FILE = ROOT / "tests" / "python" / "pddl" / "blocks4ops" / "domain.pddl"
 X = kr.ps.ext
 BLOCKS = (4, 6, 8, 10, 12, 16, 24, 32, 48, 64)
 SEEDS = (1, 2)
-
-# The driver's exit codes (its documented table).
-FD_STATUS = {0: "solved", 1: "solved", 2: "solved", 3: "solved", 10: "unsolvable", 11: "unsolvable", 12: "incomplete", 20: "out of memory",
-             21: "out of time", 22: "out of memory", 23: "out of time", 24: "out of memory"}
-
 
 def search_setting(lifted_task, kind):
     """A fresh task context of `kind`, its search function and options, and the reference program."""
@@ -86,24 +79,6 @@ def ours(lifted_task, kind, rounds, time_limit, max_states):
     return row
 
 
-def blind(script, problem_file, time_limit, memory_limit):
-    """Fast Downward's driver with A* and the blind heuristic on both files."""
-    if script is None or not script.is_file():
-        return {}
-    with tempfile.TemporaryDirectory() as folder:
-        started = time.perf_counter()
-        code, output, _ = run_limited(
-            [sys.executable, str(script), "--overall-time-limit", f"{int(time_limit)}s", "--overall-memory-limit", memory_limit, str(DOMAIN_FILE), str(problem_file),
-             "--search", "astar(blind())"], 2 * time_limit + 30, folder
-        )
-        seconds = time.perf_counter() - started
-    row = {"status": "out of time" if code is None else FD_STATUS.get(code, f"exit {code}"), "s": seconds}
-    for key, pattern in [("expanded", r"Expanded (\d+) state\(s\)\."), ("plan", r"Plan length: (\d+) step")]:
-        found = re.findall(pattern, output)
-        row[key] = int(found[-1]) if found else None
-    return row
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--rounds", type=int, default=1)
@@ -124,7 +99,7 @@ def main():
                 problem_file = pathlib.Path(folder) / f"blocks-{blocks}-{seed}.pddl"
                 problem_file.write_text(blocks_random_problem(blocks, seed))
                 lifted_task = duvur.LiftedPlanningTask.from_file(duvur.PlanningDomain.from_file(str(DOMAIN_FILE)), str(problem_file))
-                theirs = blind(script, problem_file, arguments.time_limit, arguments.memory_limit)
+                theirs = run_planner(script, "blind", DOMAIN_FILE, problem_file, arguments.time_limit, arguments.memory_limit)
                 kinds = ["ground"] + (["lifted"] if blocks <= arguments.lifted_up_to else [])
                 for kind in kinds:
                     row = ours(lifted_task, kind, arguments.rounds, arguments.time_limit, arguments.max_states)

@@ -1,61 +1,104 @@
-"""Solves generated gripper and blocks3ops tasks with `find_ground_solution`
-and `find_lifted_solution` under the domains' reference sketches, side by
-side with Fast Downward's blind search on the same PDDL files, in the same
-run.
+"""Solves generated tasks with `kr.ps.base.find_ground_solution` and
+`find_lifted_solution` under the domains' reference sketches, and
+blocks-with-arm tasks with the reference module program
+(`kr.ps.ext.find_ground_solution`, `find_lifted_solution`), side by side
+with Fast Downward's lama-first and its blind search on the same PDDL files,
+in the same run.
 
-The two searches are not of the same kind: Fast Downward's A* with the blind
-heuristic is an optimal search that knows nothing of the domain, the sketch
-search is guided by the sketch's rules and claims no optimality. Both plan
-lengths are printed. Our breadth-first expansions are compared with Fast
-Downward's expanded states, and the distinct states our search registered
-with its evaluated states.
+Two series (--series, default both):
+- small: gripper 2-30 balls, blocks3ops 4-12 blocks (one tower reversed,
+  and two seeded random tasks each);
+- scaling: gripper 20-200 balls; spanner 20-200 spanners (half as many
+  nuts, as many corridor locations); delivery 5x5 to 20x20 grids; blocks3ops
+  10-50 blocks over three seeds; the module program on blocks4ops with
+  50-200 blocks over two seeds. The seeded tasks are those of the project's
+  seeded task generator (same towers, places and grids for the same seed).
+
+The searches are not of one kind: Fast Downward's A* with the blind
+heuristic is an optimal search that knows nothing of the domain, lama-first
+a greedy search with domain-independent heuristics; the sketch search is
+guided by the sketch's rules, the module program's search by the program,
+and neither claims optimality. Every plan length is printed.
 
 Our columns: the wall time of the search (best of --rounds, each on a fresh
-task context), the status, the expansions and registered states (from the
-test extension `_ps_probe`, found in the build tree of `bash scripts/test.sh`;
-without it only the state repository's count is printed, under "registered"),
-the proof-graph vertices and the plan length; every plan is replayed on a
-fresh task of the search's kind, and a row whose plan does not replay is marked "!".
+task context), the status, the breadth-first expansions and registered
+(distinct) states of the sketch search (from the test extension
+`_ps_probe`, found on PYTHONPATH or in the build tree of `bash
+scripts/test.sh`; without it only the state repository's count is printed,
+under "registered"; for the module program "registered" is the state
+repository's count), the proof-graph vertices and the plan length; every
+plan is replayed on a fresh task of the search's kind, and a row whose plan
+does not replay is marked "!". Our limits: --time-limit (`max_time`),
+--max-states (`max_num_states`) and --our-memory-limit (the address space of
+this process; a search beyond it shows as MemoryError).
 
 Fast Downward (`pip install up-fast-downward`) is a peer of the benchmark
-only; without it its columns stay empty. It runs its driver on both files
-with a time budget (--budget, default 60 s). Run:
-    python bench/sketch_search.py [--rounds R] [--budget SECONDS] [--tasks NAME ...]
+only; without it its columns stay empty. Its driver runs each planner on both
+files under the same time limit and a memory limit (--memory-limit); its
+seconds are the driver's wall time (translation and search). Run:
+    python bench/sketch_search.py [--series small|scaling ...] [--tasks NAME ...] [--kinds ground lifted]
 """
 
 import argparse
 import pathlib
-import re
+import resource
 import sys
 import tempfile
 import time
+from datetime import timedelta
 
 import duvur
-from fast_downward import fast_downward_script, run_limited
-from generated_tasks import blocks3ops_random_problem, blocks3ops_tower_problem, gripper_problem
+from fast_downward import fast_downward_script, run_planner
+from generated_tasks import (blocks3ops_random_problem, blocks3ops_tower_problem, blocks_random_problem, delivery_problem, gripper_problem,
+                             spanner_problem)
 from search_rows import cell, replays, task_context
 from vurevoz._vurevoz import kr
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 FIXTURES = ROOT / "tests" / "python" / "pddl"
-sys.path.insert(0, str(ROOT / "build" / "package" / "tests"))
+# After PYTHONPATH: a build named there comes first.
+sys.path.append(str(ROOT / "build" / "package" / "tests"))
 try:
     import _ps_probe
 except ImportError:
     _ps_probe = None
 
 P = kr.ps.base
-SKETCHES = {"gripper": P.dl.SketchFactory.create_gripper_ferolt_et_al_aaai2021, "blocks3ops": P.dl.SketchFactory.create_blocks3ops_ferolt_et_al_aaai2021}
+X = kr.ps.ext
+SKETCHES = {
+    "gripper": P.dl.SketchFactory.create_gripper_ferolt_et_al_aaai2021,
+    "blocks3ops": P.dl.SketchFactory.create_blocks3ops_ferolt_et_al_aaai2021,
+    "spanner": P.dl.SketchFactory.create_spanner_ferolt_et_al_aaai2021,
+    "delivery": P.dl.SketchFactory.create_delivery_ferolt_et_al_aaai2021,
+}
+PROGRAM_DOMAIN = "blocks4ops"
 
 
-def tasks():
-    """{name: (domain, problem text)} in the order of the table."""
+def small_tasks():
     made = {f"gripper-{n}": ("gripper", gripper_problem(n)) for n in (2, 4, 8, 12, 16, 20, 30)}
     for n in (4, 6, 8, 10, 12):
         made[f"blocks3ops-{n}"] = ("blocks3ops", blocks3ops_tower_problem(n))
         for seed in (1, 2):
             made[f"blocks3ops-{n}-r{seed}"] = ("blocks3ops", blocks3ops_random_problem(n, seed))
     return made
+
+
+def scaling_tasks():
+    made = {f"gripper-{n}": ("gripper", gripper_problem(n)) for n in (20, 50, 100, 150, 200)}
+    for n in (20, 50, 100, 200):
+        made[f"spanner-{n}-{n // 2}-{n}"] = ("spanner", spanner_problem(n, n // 2, n, 1))
+    for size, packages in ((5, 3), (10, 5), (20, 10)):
+        made[f"delivery-{size}x{size}-{packages}"] = ("delivery", delivery_problem(size, packages, 1))
+    for n in (10, 20, 30, 50):
+        for seed in (1, 2, 3):
+            made[f"blocks3ops-{n}-r{seed}"] = ("blocks3ops", blocks3ops_random_problem(n, seed))
+    for n in (50, 100, 200):
+        for seed in (1, 2):
+            made[f"program-blocks-{n}-r{seed}"] = (PROGRAM_DOMAIN, blocks_random_problem(n, seed))
+    return made
+
+
+SERIES = {"small": small_tasks, "scaling": scaling_tasks}
 
 
 def plan(graph):
@@ -79,65 +122,69 @@ def plan(graph):
     return None
 
 
-def ours(domain, lifted_task, kind, rounds):
-    best = None
-    for _ in range(rounds):
-        context = task_context(lifted_task, kind)
-        find, options = getattr(P, f"find_{kind}_solution"), getattr(P, f"{kind.capitalize()}SketchSearchOptions")()
-        sketch = SKETCHES[domain](lifted_task.domain, context.domain_context.base_repository)
-        started = time.perf_counter()
-        results = find(context, sketch, options)
-        seconds = time.perf_counter() - started
-        if best is None or seconds < best[0]:
-            best = (seconds, results, context)
-    seconds, results, context = best
-    row = {"s": seconds, "status": results.status.name, "vertices": results.graph.get_num_vertices()}
-    if _ps_probe is not None:
-        statistics = _ps_probe.search_statistics(results)
-        row["expanded"], row["registered"] = statistics["expanded"], statistics["registered"]
+def search_once(domain, lifted_task, kind, limits):
+    """(seconds, results, context) of one search on a fresh task context."""
+    context = task_context(lifted_task, kind)
+    if domain == PROGRAM_DOMAIN:
+        find, options = getattr(X, f"find_{kind}_solution"), getattr(X, f"{kind.capitalize()}ModuleProgramSearchOptions")()
+        policy = X.dl.ModuleFactory.create_vashe_et_al_icaps2024_program(lifted_task.domain, context.domain_context.ext_repository)
     else:
-        row["expanded"], row["registered"] = None, context.search_context.state_repository.get_state_count()
-    actions = plan(results.graph) if results.is_successful() else None
+        find, options = getattr(P, f"find_{kind}_solution"), getattr(P, f"{kind.capitalize()}SketchSearchOptions")()
+        policy = SKETCHES[domain](lifted_task.domain, context.domain_context.base_repository)
+    options.max_time = timedelta(seconds=limits.time_limit)
+    options.max_num_states = limits.max_states
+    started = time.perf_counter()
+    results = find(context, policy, options)
+    return time.perf_counter() - started, results, context
+
+
+def ours(domain, lifted_task, kind, limits):
+    best = None
+    for _ in range(limits.rounds):
+        run = search_once(domain, lifted_task, kind, limits)
+        if best is None or run[0] < best[0]:
+            best = run
+    seconds, results, context = best
+    row = {"s": seconds, "status": results.status.name, "vertices": results.graph.get_num_vertices(), "expanded": None,
+           "registered": context.search_context.state_repository.get_state_count()}
+    if domain == PROGRAM_DOMAIN:
+        actions = [str(node.label) for node in results.plan.labeled_succ_nodes] if results.is_successful() else None
+    else:
+        if _ps_probe is not None:
+            statistics = _ps_probe.search_statistics(results)
+            row["expanded"], row["registered"] = statistics["expanded"], statistics["registered"]
+        actions = plan(results.graph) if results.is_successful() else None
     row["plan"] = None if actions is None else len(actions)
     row["replays"] = actions is not None and replays(lifted_task, actions, kind)
     return row
 
 
-def blind(script, domain_file, problem_file, budget):
-    """Fast Downward's driver with A* and the blind heuristic on both files."""
-    if script is None:
-        return {}
-    with tempfile.TemporaryDirectory() as folder:
-        started = time.perf_counter()
-        code, output, _ = run_limited(
-            [sys.executable, str(script), "--search-time-limit", f"{int(budget)}s", str(domain_file), str(problem_file), "--search", "astar(blind())"], 2 * budget, folder
-        )
-        total = time.perf_counter() - started
-    if code is None or "Solution found" not in output:
-        return {"status": "out of budget" if code is None or "Time limit" in output else "failed", "total s": total}
-    row = {"status": "solved", "total s": total}
-    for key, pattern in [("expanded", r"Expanded (\d+) state\(s\)\."), ("evaluated", r"Evaluated (\d+) state\(s\)\."), ("generated", r"Generated (\d+) state\(s\)\."), ("plan", r"Plan length: (\d+) step")]:
-        found = re.findall(pattern, output)
-        row[key] = int(found[-1]) if found else None
-    found = re.findall(r"Search time: ([\d.]+)s", output)
-    row["search s"] = float(found[-1]) if found else None
-    return row
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--rounds", type=int, default=3)
-    parser.add_argument("--budget", type=float, default=60.0)
+    parser.add_argument("--series", nargs="*", choices=list(SERIES), default=list(SERIES))
+    parser.add_argument("--tasks", nargs="*", help="names of the tasks to run (default: all of the series)")
+    parser.add_argument("--kinds", nargs="*", choices=["ground", "lifted"], default=["ground", "lifted"])
+    parser.add_argument("--rounds", type=int, default=1)
+    parser.add_argument("--time-limit", type=float, default=120.0, help="seconds, ours and Fast Downward's")
+    parser.add_argument("--max-states", type=int, default=5 * 10**6, help="our searches' max_num_states")
+    parser.add_argument("--memory-limit", default="4G", help="Fast Downward's memory limit (its driver's syntax)")
+    parser.add_argument("--our-memory-limit", type=float, default=8.0, help="GB of address space for this process; a search beyond it is a MemoryError row")
     parser.add_argument("--fast-downward", help="path of fast-downward.py (default: this interpreter's up-fast-downward)")
-    parser.add_argument("--tasks", nargs="*", help="names of the tasks to run (default: all)")
+    parser.add_argument("--no-fast-downward", action="store_true", help="leave Fast Downward's columns empty")
     arguments = parser.parse_args()
-    script = fast_downward_script(arguments.fast_downward)
-    made = tasks()
+    limit = int(arguments.our_memory_limit * 2**30)
+    resource.setrlimit(resource.RLIMIT_AS, (limit, resource.getrlimit(resource.RLIMIT_AS)[1]))
+    script = None if arguments.no_fast_downward else fast_downward_script(arguments.fast_downward)
+    made = {}
+    for series in arguments.series:
+        made.update(SERIES[series]())
     names = arguments.tasks or list(made)
-    print("ours: expanded = breadth-first expansions, registered = distinct states; FD blind: expanded = expanded states, evaluated = evaluated states")
-    header = ["task", "kind", "s", "status", "expanded", "registered", "vertices", "plan", "FD s", "FD search s", "FD status", "FD expanded", "FD evaluated", "FD generated", "FD plan", "exp ratio"]
-    widths = [20, 7, 9, 14, 10, 11, 9, 6, 9, 12, 14, 12, 13, 13, 8, 10]
-    print(" ".join(h.rjust(w) for h, w in zip(header, widths)))
+    print("ours: expanded = breadth-first expansions, registered = distinct states met (the program: states of the state repository); "
+          "FD: expanded states, s = the driver's wall time")
+    header = ["task", "kind", "s", "status", "expanded", "registered", "vertices", "plan", "lama status", "lama s", "lama exp", "lama plan",
+              "blind status", "blind s", "blind exp", "blind plan"]
+    widths = [26, 6, 9, 15, 10, 11, 9, 6, 12, 8, 9, 9, 12, 8, 10, 10]
+    print(" ".join(h.rjust(w) for h, w in zip(header, widths)), flush=True)
     with tempfile.TemporaryDirectory() as folder:
         for name in names:
             domain, text = made[name]
@@ -145,18 +192,19 @@ def main():
             problem_file = pathlib.Path(folder) / f"{name}.pddl"
             problem_file.write_text(text)
             lifted_task = duvur.LiftedPlanningTask.from_file(duvur.PlanningDomain.from_file(str(domain_file)), str(problem_file))
-            theirs = blind(script, domain_file, problem_file, arguments.budget)
-            for kind in ("ground", "lifted"):
+            lama = run_planner(script, "lama-first", domain_file, problem_file, arguments.time_limit, arguments.memory_limit)
+            blind = run_planner(script, "blind", domain_file, problem_file, arguments.time_limit, arguments.memory_limit)
+            for kind in arguments.kinds:
                 try:
-                    row = ours(domain, lifted_task, kind, arguments.rounds)
-                except ValueError as error:
-                    # The planning library could not build the task.
-                    row = {"s": None, "status": f"{type(error).__name__}", "expanded": None, "registered": None, "vertices": None, "plan": None, "replays": False}
+                    row = ours(domain, lifted_task, kind, arguments)
+                except (ValueError, MemoryError) as error:
+                    # The planning library could not build the task, or the search ran out of memory.
+                    row = {"s": None, "status": type(error).__name__, "expanded": None, "registered": None, "vertices": None, "plan": None, "replays": False}
                 status = row["status"] + ("" if row["replays"] or row["plan"] is None else " !")
-                ratio = theirs["expanded"] / row["expanded"] if theirs.get("expanded") and row["expanded"] else None
-                values = [name, kind, row["s"], status, row["expanded"], row["registered"], row["vertices"], row["plan"], theirs.get("total s"), theirs.get("search s"),
-                          theirs.get("status"), theirs.get("expanded"), theirs.get("evaluated"), theirs.get("generated"), theirs.get("plan"), ratio]
-                print(" ".join(cell(v, w, 1 if i == len(values) - 1 else 3) for i, (v, w) in enumerate(zip(values, widths))), flush=True)
+                values = [name, kind, row["s"], status, row["expanded"], row["registered"], row["vertices"], row["plan"],
+                          lama.get("status"), lama.get("s"), lama.get("expanded"), lama.get("plan"),
+                          blind.get("status"), blind.get("s"), blind.get("expanded"), blind.get("plan")]
+                print(" ".join(cell(v, w) for v, w in zip(values, widths)), flush=True)
 
 
 if __name__ == "__main__":

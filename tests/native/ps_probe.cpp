@@ -37,9 +37,9 @@ SketchProofVertexLabel<T> vertex_label(StateView<T> state, bool is_initial, bool
     return SketchProofVertexLabel<T> { .state = std::move(state), .is_initial = is_initial, .is_goal = is_goal, .is_alive = is_alive, .is_unsolvable = is_unsolvable };
 }
 
-/// The label of `transition` and `rule`, with `cost` in place of the
-/// transition's when given.
-SketchProofEdgeLabel edge_label(const talvo::datasets::StateGraphEdgeLabel& transition, RuleView rule, std::optional<double> cost)
+/// The label of `transition` and `rule` (None: no rule), with `cost` in
+/// place of the transition's when given.
+SketchProofEdgeLabel edge_label(const talvo::datasets::StateGraphEdgeLabel& transition, std::optional<RuleView> rule, std::optional<double> cost)
 {
     SketchProofEdgeLabel label { .transition = transition, .rule = rule };
     if (cost)
@@ -190,7 +190,7 @@ StructuralTerminationResult structural_termination_result(const PolicyRepository
 
 NB_MODULE(_ps_probe, m)
 {
-    m.def("edge_label", &edge_label, nb::arg("transition"), nb::arg("rule"), nb::arg("cost") = nb::none());
+    m.def("edge_label", &edge_label, nb::arg("transition"), nb::arg("rule").none(), nb::arg("cost") = nb::none());
     bind_tag<qel::GroundTag>(m);
     bind_tag<qel::LiftedTag>(m);
 

@@ -48,6 +48,16 @@ public:
     {
     }
 
+    /// The transition from the state of `source_context` to `target_state`,
+    /// over the builder and denotation repository of `source_context`; the
+    /// source side is a copy of `source_context`, with the atom lists it has
+    /// made, so that many transitions from one state read its atoms once.
+    EvaluationContext(const kr::dl::semantics::EvaluationContext<F, T>& source_context, kr::dl::semantics::StateView<T> target_state) :
+        source(source_context),
+        target(std::move(target_state), source_context.builder, source_context.denotation_repository)
+    {
+    }
+
     kr::dl::semantics::EvaluationContext<F, T> source;
     kr::dl::semantics::EvaluationContext<F, T> target;
 };

@@ -42,12 +42,13 @@ struct SketchVertexDeclaration
 Repositories sketch_edge_repositories(void const* value)
 {
     const auto& label = *static_cast<SketchProofEdgeLabel const*>(value);
-    return { label.transition.action.repository, label.rule.repository };
+    return { label.transition.action.repository, label.rule ? label.rule->repository : nullptr };
 }
 
 using KE = SketchProofEdgeLabel;
 // The transition is written through the state-graph edge label's writer:
-// one row with equal edges of state graphs.
+// one row with equal edges of state graphs. The rule is null when the label
+// has none.
 constexpr Column sketch_edge_columns[] = { member_column<KE, &KE::transition>("transition"), member_column<KE, &KE::rule>("rule") };
 
 // Module-program proofs. No key owns a repository: each refers into the

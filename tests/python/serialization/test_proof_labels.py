@@ -64,9 +64,13 @@ def flags(label):
     return {flag: getattr(label, flag) for flag in FLAGS}
 
 
+@pytest.mark.parametrize("empty_sketch", [False, True])
 @pytest.mark.parametrize("kind", ["ground", "lifted"])
-def test_every_label_of_a_sketch_proof(kind):
+def test_every_label_of_a_sketch_proof(kind, empty_sketch):
+    """The empty sketch's proof holds edges without a rule: their rule is null."""
     context, sketch, _ = setting(kind)
+    if empty_sketch:
+        sketch = B.dl.SketchFactory.create_empty(context.domain_context.base_repository)
     options = getattr(B, f"{kind.capitalize()}SketchSearchOptions")()
     results = getattr(B, f"find_{kind}_solution")(context, sketch, options)
     assert results.is_successful()
@@ -79,8 +83,9 @@ def test_every_label_of_a_sketch_proof(kind):
     for label, reference in zip(edges, references[len(vertices) :]):
         assert row(dictionaries, reference) == {
             "transition": serialization.serialize(dictionaries, label.transition),
-            "rule": serialization.serialize(dictionaries, label.rule),
+            "rule": None if label.rule is None else serialization.serialize(dictionaries, label.rule),
         }
+    assert all((label.rule is None) == empty_sketch for label in edges)
     assert len(table(dictionaries, type(vertices[0]))) == len(set(vertices))
     assert len(table(dictionaries, B.SketchProofEdgeLabel)) == len(set(edges))
     # The transitions are the rows of the equal edges of the task's state graph.
@@ -158,7 +163,8 @@ class Parts:
         return self.sketch[load][1].get_rules()[position]
 
     def sketch_edge(self, load=0, cost=None, rule=0, rule_load=None):
-        return ps_probe.edge_label(self.transition(load), self.rule(load if rule_load is None else rule_load, rule), cost)
+        """rule None: an edge without a rule."""
+        return ps_probe.edge_label(self.transition(load), None if rule is None else self.rule(load if rule_load is None else rule_load, rule), cost)
 
     def sketch_vertex(self, **flags):
         return ps_probe.vertex_label(self.state(), *(flags.get(flag, False) for flag in FLAGS))
@@ -191,6 +197,8 @@ KEYS = {
     "sketch edges with two NaNs": (lambda p: (p.sketch_edge(cost=NAN), p.sketch_edge(cost=-NAN)), True, True),
     "sketch edges with NaN and a number": (lambda p: (p.sketch_edge(cost=NAN), p.sketch_edge(cost=1.0)), False, False),
     "sketch edges with other rules": (lambda p: (p.sketch_edge(rule=0), p.sketch_edge(rule=1)), False, False),
+    "sketch edges without a rule": (lambda p: (p.sketch_edge(rule=None), p.sketch_edge(rule=None)), True, True),
+    "sketch edges with and without a rule": (lambda p: (p.sketch_edge(rule=None), p.sketch_edge(rule=0)), False, False),
     # Equal binding, cost and rule; the actions are views into two loads of the task.
     "sketch edges of two formalism repositories": (lambda p: (p.sketch_edge(rule_load=0), p.sketch_edge(load=1, rule_load=0)), False, True),
     "sketch edges of two policy repositories": (lambda p: (p.sketch_edge(rule_load=0), p.sketch_edge(rule_load=1)), False, False),

@@ -3,6 +3,7 @@
 #include "foundation/record_pool.hpp"
 #include "kr/dl/semantics/denotation_words.hpp"
 #include "kr/dl/semantics/denotations.hpp"
+#include "kr/dl/semantics/planning_state.hpp"
 #include "kr/dl/semantics/resolved_kinds.hpp"
 
 #include <algorithm>
@@ -96,7 +97,8 @@ inline ConstRoleRows role_rows(const PooledDenotation<RoleTag>& denotation) noex
 /// allocates nothing once they have grown to what a constructor needs. Pools
 /// serve last in, first out and only grow; everything goes with the builder.
 /// It also remembers the kinds of the constructors evaluated through it
-/// (`ResolvedKinds`). One evaluation at a time may use a builder; nothing locks. Neither copied
+/// (`ResolvedKinds`) and the atoms of the goal of the task it served last
+/// (`GoalAtomLists`). One evaluation at a time may use a builder; nothing locks. Neither copied
 /// nor moved.
 class Builder
 {
@@ -174,6 +176,9 @@ public:
     /// builder in the constructor repositories it served last.
     ResolvedKinds& resolved_kinds() noexcept { return m_resolved_kinds; }
 
+    /// The atoms of the goal of the task whose states were evaluated last.
+    GoalAtomLists& goal_atoms() noexcept { return m_goal_atoms; }
+
     /// A key of category C with index MAX and every field 0.
     template<typename C>
     zub::PooledRecord<DenotationKey<C>> acquire_key()
@@ -193,6 +198,7 @@ private:
                zub::RecordPool<DenotationKey<RoleTag>>>
         m_pools;
     ResolvedKinds m_resolved_kinds;
+    GoalAtomLists m_goal_atoms;
 };
 
 }

@@ -98,7 +98,8 @@ std::span<const std::uint32_t> all_words(const Denotation& denotation)
 /// What the atomic kind tags read: `AtomicStateTag<S>` the atoms of
 /// predicate kind S that hold in the state (from the context's lists),
 /// complemented for a false polarity; `AtomicGoalTag<S>` the atoms the goal
-/// names with the record's polarity, never complemented. `for_each_atom`
+/// names with the record's polarity (from the builder's lists of the task's
+/// goal), never complemented. `for_each_atom`
 /// calls `visit(objects)` with the objects of each atom of the predicate, in
 /// argument order, while it returns true.
 template<typename K>
@@ -129,9 +130,10 @@ struct AtomicKind<AtomicGoalTag<S>>
     template<typename Frame, typename Visit>
     static void for_each_atom(const Frame& frame, zub::Index<qel::formalism::Predicate<S>> predicate, bool polarity, Visit&& visit)
     {
-        for_each_goal_atom<S>(frame.state(),
-                              polarity,
-                              [&](const GroundAtomReference<S>& atom) { return atom.predicate() != predicate.value || visit(atom.objects()); });
+        const auto atoms = frame.context().builder.goal_atoms().template get<S>(frame.state(), polarity, predicate.value);
+        for (std::uint64_t k = 0; k < atoms.size() && visit(atoms[k]); ++k)
+        {
+        }
     }
 };
 

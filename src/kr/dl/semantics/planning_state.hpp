@@ -233,15 +233,116 @@ private:
     std::uint64_t m_count = 0;
 };
 
+/// What `AtomGroups::make` works in: the atoms in the order given. Copies
+/// and assignments leave it alone (a copy starts empty), so that copying
+/// the lists that hold it copies no scratch.
+struct AtomScratch
+{
+    AtomScratch() noexcept = default;
+    AtomScratch(const AtomScratch&) noexcept {}
+    AtomScratch& operator=(const AtomScratch&) noexcept { return *this; }
+
+    std::vector<std::uint32_t> predicates;
+    std::vector<std::uint32_t> offsets;
+    std::vector<std::uint32_t> objects;
+    std::vector<std::uint32_t> order;
+};
+
+/// Atoms grouped by ascending predicate, atom k's objects at
+/// objects[offsets[k]] .. objects[offsets[k + 1] - 1].
+class AtomGroups
+{
+public:
+    /// The atoms of `predicate`, empty when there is none.
+    PredicateAtoms of(std::uint32_t predicate) const noexcept
+    {
+        const auto group = std::lower_bound(m_groups.begin(), m_groups.end(), predicate, [](const Group& entry, std::uint32_t value) { return entry.predicate < value; });
+        if (group == m_groups.end() || group->predicate != predicate)
+        {
+            return {};
+        }
+        return { m_offsets.data() + group->first, m_objects.data(), group->count };
+    }
+
+    bool is_made() const noexcept { return m_made; }
+    void drop() noexcept { m_made = false; }
+
+    /// Fills the groups with the atoms that `visit_atoms(add)` gives, calling
+    /// `add(predicate, objects)` for each; within a predicate the atoms keep
+    /// the order in which they came. A throw leaves the groups unmade.
+    template<typename VisitAtoms>
+    void make(VisitAtoms&& visit_atoms, AtomScratch& scratch);
+
+private:
+    /// The atoms first .. first + count - 1 of one predicate.
+    struct Group
+    {
+        std::uint32_t predicate;
+        std::uint32_t first;
+        std::uint32_t count;
+    };
+
+    bool m_made = false;
+    std::vector<Group> m_groups;
+    std::vector<std::uint32_t> m_offsets;
+    std::vector<std::uint32_t> m_objects;
+};
+
+template<typename VisitAtoms>
+void AtomGroups::make(VisitAtoms&& visit_atoms, AtomScratch& scratch)
+{
+    m_made = false;
+    scratch.predicates.clear();
+    scratch.offsets.assign(1, 0);
+    scratch.objects.clear();
+    visit_atoms(
+        [&](std::uint32_t predicate, std::span<const std::uint32_t> objects)
+        {
+            scratch.predicates.push_back(predicate);
+            scratch.objects.insert(scratch.objects.end(), objects.begin(), objects.end());
+            scratch.offsets.push_back(static_cast<std::uint32_t>(scratch.objects.size()));
+        });
+    auto& order = scratch.order;
+    const auto& predicates = scratch.predicates;
+    order.resize(predicates.size());
+    std::iota(order.begin(), order.end(), std::uint32_t { 0 });
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t lhs, std::uint32_t rhs) { return predicates[lhs] < predicates[rhs]; });
+    m_groups.clear();
+    m_offsets.assign(1, 0);
+    m_objects.clear();
+    for (const auto atom : order)
+    {
+        const auto predicate = predicates[atom];
+        if (m_groups.empty() || m_groups.back().predicate != predicate)
+        {
+            m_groups.push_back(Group { predicate, static_cast<std::uint32_t>(m_offsets.size() - 1), 0 });
+        }
+        ++m_groups.back().count;
+        m_objects.insert(m_objects.end(), scratch.objects.begin() + scratch.offsets[atom], scratch.objects.begin() + scratch.offsets[atom + 1]);
+        m_offsets.push_back(static_cast<std::uint32_t>(m_objects.size()));
+    }
+    m_made = true;
+}
+
+namespace detail
+{
+template<typename S>
+constexpr std::size_t kind_position() noexcept
+{
+    namespace qf = qel::formalism;
+    return std::is_same_v<S, qf::StaticTag> ? 0 : std::is_same_v<S, qf::FluentTag> ? 1 : 2;
+}
+}
+
 /// The ground atoms that hold in one state, grouped by predicate: what the
 /// atomic kinds read, made for a predicate kind (static, fluent, derived)
 /// when an atom of that kind is first asked for, and then shared by every
 /// constructor evaluated on the state. Reading a state's atoms through the
 /// planning repository costs a look-up or two per atom; the lists are read
-/// as plain arrays. Lists are remade when asked for another state. A failed
-/// look-up raises as `for_each_state_atom` does and leaves that kind's lists
-/// unmade. Not thread-safe: the context that holds them serves one
-/// evaluation at a time.
+/// as plain arrays. Lists are remade when asked for another state; a copy
+/// holds the lists made so far. A failed look-up raises as
+/// `for_each_state_atom` does and leaves that kind's lists unmade. Not
+/// thread-safe: the context that holds them serves one evaluation at a time.
 template<typename T>
 class StateAtomLists
 {
@@ -256,110 +357,102 @@ public:
         {
             for (auto& lists : m_lists)
             {
-                lists.made = false;
+                lists.drop();
             }
             m_state = state.get_index();
             m_repository = state.get_state_repository().get();
         }
-        auto& lists = m_lists[kind_position<S>()];
-        if (!lists.made)
+        auto& lists = m_lists[detail::kind_position<S>()];
+        if (!lists.is_made())
         {
             make<S>(state, lists);
         }
-        const auto group = std::lower_bound(lists.groups.begin(),
-                                            lists.groups.end(),
-                                            predicate,
-                                            [](const Group& entry, std::uint32_t value) { return entry.predicate < value; });
-        if (group == lists.groups.end() || group->predicate != predicate)
-        {
-            return {};
-        }
-        return { lists.offsets.data() + group->first, lists.objects.data(), group->count };
+        return lists.of(predicate);
     }
 
 private:
-    /// The atoms first .. first + count - 1 of one predicate.
-    struct Group
-    {
-        std::uint32_t predicate;
-        std::uint32_t first;
-        std::uint32_t count;
-    };
-
-    /// The lists of one predicate kind: atoms grouped by ascending predicate,
-    /// atom k's objects at objects[offsets[k]] .. objects[offsets[k + 1] - 1].
-    struct Lists
-    {
-        bool made = false;
-        std::vector<Group> groups;
-        std::vector<std::uint32_t> offsets;
-        std::vector<std::uint32_t> objects;
-    };
-
-    template<typename S>
-    static constexpr std::size_t kind_position() noexcept
-    {
-        namespace qf = qel::formalism;
-        return std::is_same_v<S, qf::StaticTag> ? 0 : std::is_same_v<S, qf::FluentTag> ? 1 : 2;
-    }
-
     /// Reads every atom of kind S once, in visiting order, then groups the
     /// atoms by predicate, keeping that order within a predicate. Defined
     /// apart from the class, so that it is not inline: it is compiled once,
     /// in state_atom_lists.cpp (`TALVO_STATE_ATOM_LISTS`).
     template<typename S>
-    void make(const StateView<T>& state, Lists& lists);
+    void make(const StateView<T>& state, AtomGroups& lists);
 
-    std::array<Lists, 3> m_lists;
+    std::array<AtomGroups, 3> m_lists;
     std::uint32_t m_state = 0;
     const qel::planning::StateRepository<T>* m_repository = nullptr;
-    /// Scratch of `make`: the atoms in visiting order.
-    std::vector<std::uint32_t> m_predicates;
-    std::vector<std::uint32_t> m_offsets;
-    std::vector<std::uint32_t> m_objects;
-    std::vector<std::uint32_t> m_order;
+    AtomScratch m_scratch;
 };
 
 template<typename T>
 template<typename S>
-void StateAtomLists<T>::make(const StateView<T>& state, Lists& lists)
+void StateAtomLists<T>::make(const StateView<T>& state, AtomGroups& lists)
 {
-    m_predicates.clear();
-    m_offsets.assign(1, 0);
-    m_objects.clear();
-    for_each_state_atom<S>(state,
-                           [&](const GroundAtomReference<S>& atom)
-                           {
-                               const auto objects = atom.objects();
-                               m_predicates.push_back(atom.predicate());
-                               m_objects.insert(m_objects.end(), objects.begin(), objects.end());
-                               m_offsets.push_back(static_cast<std::uint32_t>(m_objects.size()));
-                               return true;
-                           });
-    m_order.resize(m_predicates.size());
-    std::iota(m_order.begin(), m_order.end(), std::uint32_t { 0 });
-    std::stable_sort(m_order.begin(), m_order.end(), [&](std::uint32_t lhs, std::uint32_t rhs) { return m_predicates[lhs] < m_predicates[rhs]; });
-    lists.groups.clear();
-    lists.offsets.assign(1, 0);
-    lists.objects.clear();
-    for (const auto atom : m_order)
+    lists.make([&](auto&& add) { for_each_state_atom<S>(state, [&](const GroundAtomReference<S>& atom) { return add(atom.predicate(), atom.objects()), true; }); },
+               m_scratch);
+}
+
+/// The atoms that the goal of a task names, grouped by predicate kind,
+/// polarity and predicate, in the order `for_each_goal_atom` visits them:
+/// made for the task of the states last asked about, a kind and polarity on
+/// its first use, so that a goal constructor evaluated on many states of one
+/// task reads the goal once. The task is told by the state repository of the
+/// state asked about (by its owner: a repository made where a destroyed one
+/// lived counts as another), so every state repository of a task makes its
+/// own lists. A failed look-up raises as `for_each_goal_atom` does and
+/// leaves those lists unmade. Not thread-safe: its holder serves one
+/// evaluation at a time.
+class GoalAtomLists
+{
+public:
+    /// The atoms of kind S and predicate `predicate` that the goal of the
+    /// state's task names with `polarity`; valid until lists are made for
+    /// another task.
+    template<typename S, typename T>
+    PredicateAtoms get(const StateView<T>& state, bool polarity, std::uint32_t predicate)
     {
-        const auto predicate = m_predicates[atom];
-        if (lists.groups.empty() || lists.groups.back().predicate != predicate)
+        const auto& owner = state.get_state_repository();
+        if (m_owner.owner_before(owner) || owner.owner_before(m_owner))
         {
-            lists.groups.push_back(Group { predicate, static_cast<std::uint32_t>(lists.offsets.size() - 1), 0 });
+            for (auto& lists : m_lists)
+            {
+                lists.drop();
+            }
+            m_owner = owner;
         }
-        ++lists.groups.back().count;
-        lists.objects.insert(lists.objects.end(), m_objects.begin() + m_offsets[atom], m_objects.begin() + m_offsets[atom + 1]);
-        lists.offsets.push_back(static_cast<std::uint32_t>(lists.objects.size()));
+        auto& lists = m_lists[2 * detail::kind_position<S>() + (polarity ? 1 : 0)];
+        if (!lists.is_made())
+        {
+            make<S>(state, polarity, lists);
+        }
+        return lists.of(predicate);
     }
-    lists.made = true;
+
+private:
+    /// Defined apart from the class, compiled once in state_atom_lists.cpp
+    /// (`TALVO_STATE_ATOM_LISTS`).
+    template<typename S, typename T>
+    void make(const StateView<T>& state, bool polarity, AtomGroups& lists);
+
+    /// Per kind (static, fluent, derived), the negative then the positive atoms.
+    std::array<AtomGroups, 6> m_lists;
+    std::weak_ptr<const void> m_owner;
+    AtomScratch m_scratch;
+};
+
+template<typename S, typename T>
+void GoalAtomLists::make(const StateView<T>& state, bool polarity, AtomGroups& lists)
+{
+    lists.make([&](auto&& add)
+               { for_each_goal_atom<S>(state, polarity, [&](const GroundAtomReference<S>& atom) { return add(atom.predicate(), atom.objects()), true; }); },
+               m_scratch);
 }
 
 /// The list making of both tags and every predicate kind, compiled once in
 /// state_atom_lists.cpp.
-#define TALVO_STATE_ATOM_LISTS_MAKE(EXTERN, T, S) \
-    EXTERN template void StateAtomLists<T>::make<S>(const StateView<T>&, StateAtomLists<T>::Lists&);
+#define TALVO_STATE_ATOM_LISTS_MAKE(EXTERN, T, S)                                      \
+    EXTERN template void StateAtomLists<T>::make<S>(const StateView<T>&, AtomGroups&); \
+    EXTERN template void GoalAtomLists::make<S, T>(const StateView<T>&, bool, AtomGroups&);
 #define TALVO_STATE_ATOM_LISTS(EXTERN, T)                                   \
     TALVO_STATE_ATOM_LISTS_MAKE(EXTERN, T, qel::formalism::StaticTag)      \
     TALVO_STATE_ATOM_LISTS_MAKE(EXTERN, T, qel::formalism::FluentTag)      \

@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -37,11 +38,13 @@ template<typename T>
 using StateView = qel::planning::StateView<T>;
 
 /// A transition of the proof graph: the action taken with its cost, and the
-/// sketch rule that the transition satisfies. A plain value.
+/// sketch rule that the transition satisfies; no rule on the way to a goal
+/// state where no rule holds. A plain value; a label without a rule orders
+/// before every label of the same transition with one.
 struct SketchProofEdgeLabel : zub::comparison::Mixin<SketchProofEdgeLabel>
 {
     datasets::StateGraphEdgeLabel transition;
-    RuleView rule;
+    std::optional<RuleView> rule;
 
     auto identifying_members() const { return std::make_tuple(transition, rule); }
 };
@@ -156,10 +159,10 @@ private:
 template<typename T>
 SketchProofResults<T> find_solution(std::shared_ptr<TaskContext<T>> task_context, SketchView sketch, const SketchSearchOptions<T>& options);
 
-/// "rule=<symbol> transition=<action text>\ncost=<cost>".
+/// "rule=<symbol> transition=<action text>\ncost=<cost>", "rule=<none>" without a rule.
 inline std::string label_text(const SketchProofEdgeLabel& label)
 {
-    return fmt::format("rule={} transition={}", label.rule.get_data().symbol.view(), datasets::label_text(label.transition));
+    return fmt::format("rule={} transition={}", label.rule ? label.rule->get_data().symbol.view() : std::string_view("<none>"), datasets::label_text(label.transition));
 }
 
 template<typename T>
@@ -169,6 +172,21 @@ std::string label_text(const SketchProofVertexLabel<T>& label)
 }
 
 }
+
+/// The record hash of (transition, rule) with a missing rule contributing 0.
+template<>
+struct zub::Hash<talvo::kr::ps::base::SketchProofEdgeLabel>
+{
+    std::uint64_t operator()(const talvo::kr::ps::base::SketchProofEdgeLabel& label) const noexcept
+    {
+        std::uint64_t members = 2;
+        hash_combine(members, Hash<talvo::datasets::StateGraphEdgeLabel> {}(label.transition));
+        hash_combine(members, label.rule ? Hash<talvo::kr::ps::base::RuleView> {}(*label.rule) : 0);
+        std::uint64_t seed = 0;
+        hash_combine(seed, members);
+        return seed;
+    }
+};
 
 template<>
 struct fmt::formatter<talvo::kr::ps::base::SketchProofEdgeLabel> : talvo::datasets::LabelFormatter<talvo::kr::ps::base::SketchProofEdgeLabel>

@@ -31,6 +31,17 @@ namespace
 using Clock = std::chrono::steady_clock;
 using RuleIndex = zub::Index<Rule<BaseFamilyTag>>;
 
+/// Where a rule is absent in the proof graph's edge keys.
+constexpr std::uint64_t no_rule_key = ~std::uint64_t { 0 };
+
+/// What the goal test said of a state, once it ran.
+enum class GoalTest : std::uint8_t
+{
+    unknown,
+    holds,
+    fails,
+};
+
 /// Thrown inside the search when a limit is reached; the search stops with
 /// `status` and keeps what it found.
 struct LimitReached
@@ -88,7 +99,7 @@ public:
         }
         else
         {
-            results.status = search(results);
+            results.status = m_options.universal ? universal(results) : existential(results);
         }
         results.graph = freeze();
         auto statistics = std::make_shared<SketchSearchStatistics>(m_statistics);
@@ -106,10 +117,13 @@ private:
         double cost;
     };
 
+    /// A state that ends the subgoal search from a root: a goal state, or
+    /// one where a rule holds on (root, state); `rule` is the first such
+    /// rule, none for a goal state where no rule holds.
     struct Subgoal
     {
         std::uint32_t state;
-        RuleIndex rule;
+        std::optional<RuleIndex> rule;
     };
 
     struct ProofEdge
@@ -118,10 +132,102 @@ private:
         std::uint32_t target;
         std::uint32_t action;
         double cost;
-        RuleIndex rule;
+        std::optional<RuleIndex> rule;
     };
 
-    SketchProofStatus search(SketchProofResults<T>& results)
+    /// The breadth-first search from one root, stopped after any transition
+    /// and resumed later. It hands out the root's subgoals one at a time in
+    /// the order in which it meets them, tests each successor as it is
+    /// generated, and never expands the layer that holds the first subgoal:
+    /// once the layer before it is expanded, the root has no more subgoals.
+    struct Frontier
+    {
+        explicit Frontier(std::uint32_t root_state) : root(root_state), layer { root_state } { parents.emplace(root_state, Parent { root_state, 0, 0.0 }); }
+
+        std::uint32_t root;
+        /// The breadth-first tree: every state met, with the transition
+        /// that met it first (the root's own entry points to itself).
+        std::unordered_map<std::uint32_t, Parent> parents;
+        std::vector<std::uint32_t> layer;
+        std::size_t next_in_layer = 0;
+        std::vector<std::uint32_t> next_layer;
+        /// The transitions of the state in expansion, the first `next_transition` handled.
+        std::uint32_t expanding = 0;
+        std::vector<qel::planning::Transition> transitions;
+        std::size_t next_transition = 0;
+        /// A subgoal was met: the current layer is the last one expanded.
+        bool found = false;
+        /// The root's side of the rule tests, once one ran.
+        std::optional<kr::dl::semantics::EvaluationContext<BaseFamilyTag, T>> root_context;
+    };
+
+    /// A root on the path of the existential search, with its subgoal
+    /// search in progress.
+    struct Frame
+    {
+        std::uint32_t vertex;
+        Frontier frontier;
+        bool started = false;
+    };
+
+    /// The existential search: depth first over the roots, each root's
+    /// subgoals asked for one at a time; a subgoal met before as a root is
+    /// skipped (it is on the path, or failed). A root without subgoals is
+    /// a dead end.
+    SketchProofStatus existential(SketchProofResults<T>& results)
+    {
+        std::vector<Frame> path;
+        path.push_back(Frame { 0, Frontier(m_vertex_states[0]) });
+        mark_expanded(0);
+        try
+        {
+            while (!path.empty())
+            {
+                auto& frame = path.back();
+                if (!frame.started)
+                {
+                    check_limits();
+                    frame.started = true;
+                    ++m_statistics.roots;
+                }
+                const auto subgoal = next_subgoal(frame.frontier);
+                if (!subgoal)
+                {
+                    if (!frame.frontier.found)
+                    {
+                        results.deadend_states.push_back(frame.vertex);
+                    }
+                    path.pop_back();
+                    continue;
+                }
+                const auto vertex = add_path(*subgoal, frame.frontier.parents);
+                if (is_expanded(vertex))
+                {
+                    continue;
+                }
+                if (is_goal(subgoal->state))
+                {
+                    return SketchProofStatus::SUCCESS;
+                }
+                mark_expanded(vertex);
+                path.push_back(Frame { vertex, Frontier(subgoal->state) });
+            }
+        }
+        catch (const LimitReached& limit)
+        {
+            for (auto frame = path.rbegin(); frame != path.rend(); ++frame)
+            {
+                results.open_states.push_back(frame->vertex);
+            }
+            return limit.status;
+        }
+        return SketchProofStatus::FAILURE;
+    }
+
+    /// The universal search: every root it reaches is expanded with all its
+    /// subgoals (goal roots are leaves); it succeeds when no root is a dead
+    /// end and the roots never lead back to themselves.
+    SketchProofStatus universal(SketchProofResults<T>& results)
     {
         std::vector<std::uint32_t> stack { 0 };
         std::optional<std::uint32_t> current;
@@ -137,11 +243,6 @@ private:
                 }
                 if (is_goal(m_vertex_states[root]))
                 {
-                    if (!m_options.universal)
-                    {
-                        return SketchProofStatus::SUCCESS;
-                    }
-                    // Goal roots are leaves of the universal search.
                     mark_expanded(root);
                     stack.pop_back();
                     continue;
@@ -151,7 +252,7 @@ private:
                 current = root;
                 mark_expanded(root);
                 ++m_statistics.roots;
-                auto subgoals = find_subgoals(root);
+                auto subgoals = all_subgoals(root);
                 current.reset();
                 if (subgoals.empty())
                 {
@@ -180,79 +281,101 @@ private:
             }
             return limit.status;
         }
-        if (!m_options.universal)
-        {
-            return SketchProofStatus::FAILURE;
-        }
         results.cycle = find_root_cycle();
         return results.deadend_states.empty() && results.cycle.empty() ? SketchProofStatus::SUCCESS : SketchProofStatus::FAILURE;
     }
 
-    /// The subgoal vertices of `root` in order (shuffled when the options
-    /// say so), their paths added to the proof graph; none for a dead end.
-    std::vector<std::uint32_t> find_subgoals(std::uint32_t root)
+    /// Every subgoal vertex of `root` in the order met, their paths added to
+    /// the proof graph; none for a dead end.
+    std::vector<std::uint32_t> all_subgoals(std::uint32_t root)
     {
-        const auto root_state = m_vertex_states[root];
-        std::unordered_map<std::uint32_t, Parent> parents;
-        parents.emplace(root_state, Parent { root_state, 0, 0.0 });
-        std::vector<std::uint32_t> layer { root_state };
-        std::vector<std::uint32_t> next;
-        std::vector<Subgoal> found;
-        while (!layer.empty() && found.empty())
-        {
-            for (const auto state : layer)
-            {
-                check_limits();
-                ++m_statistics.expanded;
-                m_states->get_or_create_transitions(state, m_transitions);
-                for (const auto& transition : m_transitions)
-                {
-                    if (!parents.emplace(transition.successor, Parent { state, transition.action, transition.cost }).second)
-                    {
-                        continue;
-                    }
-                    see(transition.successor);
-                    check_state_limit();
-                    next.push_back(transition.successor);
-                    if (const auto rule = first_compatible_rule(root_state, transition.successor))
-                    {
-                        found.push_back(Subgoal { transition.successor, *rule });
-                    }
-                }
-            }
-            layer.swap(next);
-            next.clear();
-        }
-        if (m_options.shuffle_choice_points)
-        {
-            std::shuffle(found.begin(), found.end(), m_random);
-        }
+        Frontier frontier(m_vertex_states[root]);
         std::vector<std::uint32_t> subgoals;
-        subgoals.reserve(found.size());
-        for (const auto& subgoal : found)
+        while (const auto subgoal = next_subgoal(frontier))
         {
-            subgoals.push_back(add_path(root_state, subgoal, parents));
+            subgoals.push_back(add_path(*subgoal, frontier.parents));
         }
         return subgoals;
     }
 
-    /// Adds the breadth-first tree path from `root_state` to the subgoal,
-    /// each transition labelled with the subgoal's rule; returns the
-    /// subgoal's vertex.
-    std::uint32_t add_path(std::uint32_t root_state, const Subgoal& subgoal, const std::unordered_map<std::uint32_t, Parent>& parents)
+    /// The frontier's next subgoal, or none when the root has no more. Each
+    /// new successor is counted against the state limit, each expansion
+    /// against every limit. With `shuffle_choice_points` each layer is
+    /// visited, and each state's successors are generated, in an order drawn
+    /// from the search's generator.
+    std::optional<Subgoal> next_subgoal(Frontier& frontier)
+    {
+        while (true)
+        {
+            while (frontier.next_transition < frontier.transitions.size())
+            {
+                const auto& transition = frontier.transitions[frontier.next_transition++];
+                if (!frontier.parents.emplace(transition.successor, Parent { frontier.expanding, transition.action, transition.cost }).second)
+                {
+                    continue;
+                }
+                see(transition.successor);
+                check_state_limit();
+                const auto rule = first_compatible_rule(frontier, transition.successor);
+                if (rule || is_goal(transition.successor))
+                {
+                    frontier.found = true;
+                    return Subgoal { transition.successor, rule };
+                }
+                if (!frontier.found)
+                {
+                    frontier.next_layer.push_back(transition.successor);
+                }
+            }
+            if (frontier.next_in_layer < frontier.layer.size())
+            {
+                check_limits();
+                ++m_statistics.expanded;
+                frontier.expanding = frontier.layer[frontier.next_in_layer++];
+                m_states->get_or_create_transitions(frontier.expanding, frontier.transitions);
+                frontier.next_transition = 0;
+                if (m_options.shuffle_choice_points)
+                {
+                    std::shuffle(frontier.transitions.begin(), frontier.transitions.end(), m_random);
+                }
+                continue;
+            }
+            if (frontier.found || frontier.next_layer.empty())
+            {
+                return std::nullopt;
+            }
+            frontier.layer.swap(frontier.next_layer);
+            frontier.next_layer.clear();
+            frontier.next_in_layer = 0;
+            if (m_options.shuffle_choice_points)
+            {
+                std::shuffle(frontier.layer.begin(), frontier.layer.end(), m_random);
+            }
+        }
+    }
+
+    /// Adds the breadth-first tree path from the root to the subgoal, each
+    /// transition labelled with the subgoal's rule; returns the subgoal's
+    /// vertex.
+    std::uint32_t add_path(const Subgoal& subgoal, const std::unordered_map<std::uint32_t, Parent>& parents)
     {
         std::vector<std::pair<std::uint32_t, Parent>> steps;
-        for (auto state = subgoal.state; state != root_state;)
+        for (auto state = subgoal.state;;)
         {
             const auto& parent = parents.at(state);
+            if (parent.state == state)
+            {
+                break;
+            }
             steps.emplace_back(state, parent);
             state = parent.state;
         }
+        const auto rule_key = subgoal.rule ? std::uint64_t { subgoal.rule->value } : no_rule_key;
         for (auto step = steps.rbegin(); step != steps.rend(); ++step)
         {
             const auto source = vertex_of(step->second.state);
             const auto target = vertex_of(step->first);
-            const auto key = std::make_tuple(source, target, step->second.action, std::bit_cast<std::uint64_t>(step->second.cost), subgoal.rule.value);
+            const auto key = std::make_tuple(source, target, step->second.action, std::bit_cast<std::uint64_t>(step->second.cost), rule_key);
             if (m_edge_keys.insert(key).second)
             {
                 m_edges.push_back(ProofEdge { source, target, step->second.action, step->second.cost, subgoal.rule });
@@ -261,27 +384,40 @@ private:
         return vertex_of(subgoal.state);
     }
 
-    std::optional<RuleIndex> first_compatible_rule(std::uint32_t source, std::uint32_t target)
+    /// The first rule of the sketch that holds on (root, target). The
+    /// root's side of the first test is kept in the frontier, with the atom
+    /// lists it made, for the tests of the later targets.
+    std::optional<RuleIndex> first_compatible_rule(Frontier& frontier, std::uint32_t target)
     {
         const auto& repository = m_sketch.get_repository();
-        const TransitionContext<T> context(view(source), view(target), m_builder, *m_denotations);
+        const auto context = frontier.root_context ? TransitionContext<T>(*frontier.root_context, view(target))
+                                                   : TransitionContext<T>(view(frontier.root), view(target), m_builder, *m_denotations);
+        std::optional<RuleIndex> found;
         for (const auto rule : m_sketch.get_data().rules)
         {
             if (rule_holds(repository, rule, context))
             {
-                return rule;
+                found = rule;
+                break;
             }
         }
-        return std::nullopt;
+        if (!frontier.root_context)
+        {
+            frontier.root_context.emplace(context.get_source_context());
+        }
+        return found;
     }
 
     /// The task's goal test, and the classifier's when the options carry one.
     bool is_goal(std::uint32_t state)
     {
-        const auto known = m_goals.find(state);
-        if (known != m_goals.end())
+        if (state >= m_goals.size())
         {
-            return known->second;
+            m_goals.resize(std::max<std::size_t>(state + 1, 2 * m_goals.size()), GoalTest::unknown);
+        }
+        if (m_goals[state] != GoalTest::unknown)
+        {
+            return m_goals[state] == GoalTest::holds;
         }
         auto goal = m_task->is_goal(view(state));
         if (goal && m_options.classifier)
@@ -289,7 +425,7 @@ private:
             const uns::EvaluationContext<T> context(view(state), m_builder, *m_denotations);
             goal = uns::classify(m_options.classifier->get_repository(), m_options.classifier->get_index(), context);
         }
-        m_goals.emplace(state, goal);
+        m_goals[state] = goal ? GoalTest::holds : GoalTest::fails;
         return goal;
     }
 
@@ -367,7 +503,7 @@ private:
             builder.add_directed_edge(edge.source,
                                       edge.target,
                                       SketchProofEdgeLabel { .transition = datasets::StateGraphEdgeLabel { .action = m_generator->get_action(edge.action), .cost = edge.cost },
-                                                             .rule = RuleView(policies, edge.rule) });
+                                                             .rule = edge.rule ? std::optional<RuleView>(RuleView(policies, *edge.rule)) : std::nullopt });
         }
         return std::make_shared<SketchProofGraph<T>>(builder);
     }
@@ -444,13 +580,15 @@ private:
     SketchSearchStatistics m_statistics;
     std::vector<bool> m_seen;
     std::uint64_t m_num_seen = 0;
-    std::unordered_map<std::uint32_t, bool> m_goals;
+    /// The goal test of each state met, by state number.
+    std::vector<GoalTest> m_goals;
     std::vector<qel::planning::Transition> m_transitions;
     std::vector<std::uint32_t> m_vertex_states;
     std::unordered_map<std::uint32_t, std::uint32_t> m_vertices;
     std::vector<bool> m_expanded;
     std::vector<ProofEdge> m_edges;
-    std::set<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t, std::uint64_t, std::uint32_t>> m_edge_keys;
+    /// (source, target, action, cost bits, rule or `no_rule_key`) of every edge.
+    std::set<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t, std::uint64_t, std::uint64_t>> m_edge_keys;
     std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> m_root_subgoals;
 };
 }

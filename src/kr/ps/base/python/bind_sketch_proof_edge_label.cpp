@@ -2,6 +2,8 @@
 #include "kr/ps/base/python/bindings.hpp"
 #include "kr/ps/base/search.hpp"
 
+#include <nanobind/stl/optional.h>
+
 namespace talvo::python
 {
 

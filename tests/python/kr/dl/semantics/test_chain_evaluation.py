@@ -6,10 +6,13 @@ held {}, not done. Derived: above = on, free {a}, not ready. Goal: on d a, not o
 not clear b, free d, not above c d, not ready, block a, not link c d.
 """
 
+import gc
+
 import duvur
 import pytest
 
 from evaluation_helpers import Evaluation, atomic
+from planning_helpers import PDDL
 
 MAX = 4294967295
 ALL = "concept{0, 1, 2, 3}"
@@ -164,3 +167,20 @@ def test_atomic_goal_kinds_ignore_the_state():
     context = type(successor.context)(node.state, successor.builder, successor.denotations)
     assert str(successor.parse('(c_atomic_state "held")').evaluate(context)) == "concept{0}"
     assert [str(successor.parse(text).evaluate(context)) for text in texts] == before
+
+
+@pytest.mark.parametrize("kind", ["ground", "lifted"])
+def test_one_builder_reads_the_goal_of_each_task(kind):
+    """A builder serves states of tasks with other goals, in turn and after a task is gone: each
+    evaluation reads the goal of its own state's task, as a fresh builder does."""
+    domain = duvur.PlanningDomain.from_file(str(PDDL / "evaluation" / "domain.pddl"))
+    texts = ['(c_atomic_goal "held" true)', '(b_atomic_goal "sunny" true)', '(b_atomic_goal "done" false)', '(r_atomic_goal "on" true)']
+    expected = {problem: [Evaluation(problem, kind, domain=domain).text(text) for text in texts] for problem in ("chain.pddl", "negative_goal.pddl")}
+    assert expected["chain.pddl"] != expected["negative_goal.pddl"]
+    shared = Evaluation("chain.pddl", kind, domain=domain)
+    for problem in ["negative_goal.pddl", "chain.pddl", "negative_goal.pddl", "negative_goal.pddl", "chain.pddl"]:
+        other = Evaluation(problem, kind, domain=domain)
+        context = type(other.context)(other.state, shared.builder, shared.denotations)
+        assert [str(shared.parse(text).evaluate(context)) for text in texts] == expected[problem]
+        del other, context
+        gc.collect()

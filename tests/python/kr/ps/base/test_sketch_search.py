@@ -1,5 +1,6 @@
-"""`find_ground_solution` and `find_lifted_solution`: the kr stand-in's sketch search, its limits,
-the released interpreter lock, the interrupt hook and the busy mark."""
+"""`find_ground_solution` and `find_lifted_solution`: the kr stand-in's sketch search, its subgoals
+(goal states end every subgoal search), its verdicts against a model of the sketch semantics, its
+limits, the released interpreter lock, the interrupt hook and the busy mark."""
 
 import _thread
 import gc
@@ -33,6 +34,11 @@ SOLVED = [
 HOLDING = '(b_nonempty (r_atomic_state "carry"))'
 PICK = "(:rule (:symbol pick) (:expression (:conditions (negative holding)) (:effects (positive holding))))"
 DROP = "(:rule (:symbol drop) (:expression (:conditions (positive holding)) (:effects (negative holding))))"
+# Gripper with one ball that must be in roomb and carried at once: no state reaches the goal.
+UNREACHABLE = (
+    "(define (problem unreachable) (:domain gripper) (:objects rooma roomb - room ball1 - ball)"
+    " (:init (at-robby rooma) (free left) (free right) (at ball1 rooma)) (:goal (and (at ball1 roomb) (carry ball1 left))))"
+)
 
 
 def holding_sketch(context, lifted_task, *rules):
@@ -100,7 +106,7 @@ def test_reference_sketches_solve_the_fixture_tasks(kind, domain, problem):
     assert graph.get_vertex_property(0).is_initial
     actions = plan(graph)
     assert actions is not None and replays(lifted_task, actions)
-    rules = set(sketch.get_rules())
+    rules = set(sketch.get_rules()) | {None}
     assert all(graph.get_edge_property(e).rule in rules for e in graph.get_edge_indices())
     statistics = probe.search_statistics(results)
     assert statistics["registered"] >= graph.get_num_vertices()
@@ -119,13 +125,152 @@ def test_an_initial_goal_succeeds_at_once(kind):
         assert (label.is_initial, label.is_goal, label.is_alive, label.is_unsolvable) == (True, True, False, False)
 
 
+def make_sketch(name, context, lifted_task):
+    return {
+        "empty": lambda: F.create_empty(context.domain_context.base_repository),
+        "pick": lambda: holding_sketch(context, lifted_task, PICK),
+        "drop": lambda: holding_sketch(context, lifted_task, DROP),
+        "flip": lambda: holding_sketch(context, lifted_task, PICK, DROP),
+        "reference": lambda: reference_sketch(context, lifted_task, lifted_task.domain.get_domain().get_name()),
+    }[name]()
+
+
+def subgoal_verdict(context, sketch, universal):
+    """The status that the sketch semantics gives, over the task's whole state space: the subgoals
+    of a root are the states of the first breadth-first layer from it that holds a goal state or a
+    state where a rule of the sketch holds on (root, state). Existential: a goal is reached from the
+    initial state through subgoals. Universal: every non-goal root reached has subgoals, and the
+    roots never lead back to themselves."""
+    expander = P.SuccessorExpander(context, sketch)
+    task = context.search_context.task
+    states = {}
+
+    def subgoals(root):
+        at_root = expander.context_at(states[root])
+        met, layer = {root}, [root]
+        while layer:
+            found, following = [], []
+            for index in layer:
+                for node in expander.labeled_successors(expander.context_at(states[index])):
+                    state = node.node.state
+                    if state.get_index() in met:
+                        continue
+                    met.add(state.get_index())
+                    states[state.get_index()] = state
+                    if task.is_goal(state) or expander.matching_rule(at_root, state) is not None:
+                        found.append(state.get_index())
+                    else:
+                        following.append(state.get_index())
+            if found:
+                return found
+            layer = following
+        return []
+
+    initial = context.search_context.state_repository.get_initial_state()
+    states[initial.get_index()] = initial
+    graph, stack = {}, [initial.get_index()]
+    while stack:
+        root = stack.pop()
+        if root not in graph:
+            graph[root] = [] if task.is_goal(states[root]) else subgoals(root)
+            stack.extend(graph[root])
+    goals = {root for root in graph if task.is_goal(states[root])}
+    if not universal:
+        return STATUS.SUCCESS if goals else STATUS.FAILURE
+    if any(not targets for root, targets in graph.items() if root not in goals):
+        return STATUS.FAILURE
+    colours = {}
+
+    def cyclic(root):
+        colours[root] = "grey"
+        for target in graph[root]:
+            if colours.get(target) == "grey" or (target not in colours and cyclic(target)):
+                return True
+        colours[root] = "black"
+        return False
+
+    return STATUS.FAILURE if cyclic(initial.get_index()) else STATUS.SUCCESS
+
+
+# (domain, problem file or text, sketch)
+SEMANTICS = [
+    ("gripper", "p1.pddl", "empty"),
+    ("gripper", "p2.pddl", "empty"),
+    ("gripper", "p2.pddl", "pick"),
+    ("gripper", "p2.pddl", "drop"),
+    ("gripper", "p2.pddl", "flip"),
+    ("gripper", "p3.pddl", "reference"),
+    ("gripper", UNREACHABLE, "empty"),
+    ("gripper", UNREACHABLE, "pick"),
+    ("gripper", UNREACHABLE, "flip"),
+    ("blocks3ops", "p3.pddl", "empty"),
+    ("blocks3ops", "p4.pddl", "reference"),
+    ("spanner", "p1.pddl", "empty"),
+    ("spanner", "p2.pddl", "reference"),
+    ("delivery", "p1.pddl", "reference"),
+]
+
+
+@pytest.mark.parametrize("universal", [False, True])
+@pytest.mark.parametrize(("domain", "problem", "sketch_name"), SEMANTICS)
+def test_verdicts_follow_the_subgoal_semantics(domain, problem, sketch_name, universal):
+    """Every run (ground, lifted, shuffled) gives the model's status; a successful one holds a plan
+    that replays, a failed universal one a dead end or a cycle, and an edge without a rule lies on
+    a path of such edges to a goal vertex."""
+    text = problem if problem.startswith("(") else None
+    lifted_task = planning_task(domain, problem, text)
+    ground = task_context("ground", lifted_task)
+    expected = subgoal_verdict(ground, make_sketch(sketch_name, ground, lifted_task), universal)
+    for kind, values in [("ground", {}), ("lifted", {}), ("ground", {"shuffle_choice_points": True, "random_seed": 7})]:
+        context = task_context(kind, lifted_task)
+        results = FIND[kind](context, make_sketch(sketch_name, context, lifted_task), options(kind, universal=universal, **values))
+        assert results.status == expected and results.open_states == []
+        graph = results.graph
+        if expected == STATUS.SUCCESS:
+            assert replays(lifted_task, plan(graph))
+        elif universal:
+            assert results.deadend_states or results.cycle
+        for edge in graph.get_edge_indices():
+            vertex = graph.get_target(edge)
+            while graph.get_edge_property(edge).rule is None and not graph.get_vertex_property(vertex).is_goal:
+                edge = next(e for e in graph.get_out_edge_indices(vertex) if graph.get_edge_property(e).rule is None)
+                vertex = graph.get_target(edge)
+
+
+@pytest.mark.parametrize("kind", ["ground", "lifted"])
+def test_goal_states_end_every_subgoal_search(kind):
+    """The empty sketch solves gripper by one breadth-first search to the closest goal; a sketch
+    that says nothing of the last steps reaches the goal after its rules; a goal reached by a rule
+    keeps the rule."""
+    context, _, lifted_task = setting(kind, problem="p2.pddl")
+    results = FIND[kind](context, make_sketch("empty", context, lifted_task), options(kind))
+    graph = results.graph
+    assert results.status == STATUS.SUCCESS and plan(graph) is not None and len(plan(graph)) == 5
+    assert graph.get_num_vertices() == 6 and {graph.get_edge_property(e).rule for e in graph.get_edge_indices()} == {None}
+    assert [graph.get_vertex_property(v).is_goal for v in graph.get_vertex_indices()] == [False] * 5 + [True]
+
+    results = FIND[kind](context, make_sketch("pick", context, lifted_task), options(kind))
+    graph = results.graph
+    rules = [graph.get_edge_property(e).rule for e in graph.get_edge_indices()]
+    assert results.status == STATUS.SUCCESS and replays(lifted_task, plan(graph))
+    assert str(rules[0].get_symbol()) == "pick" and rules[1:] == [None] * (len(rules) - 1)
+    assert str(graph.get_edge_property(0)).startswith("rule=pick transition=(pick ")
+    assert str(graph.get_edge_property(1)).startswith("rule=<none> transition=")
+
+    sketch = make_sketch("reference", context, lifted_task)
+    graph = FIND[kind](context, sketch, options(kind)).graph
+    into_goal = [e for e in graph.get_edge_indices() if graph.get_vertex_property(graph.get_target(e)).is_goal]
+    assert into_goal and all(str(graph.get_edge_property(e).rule.get_symbol()) == "deliver" for e in into_goal)
+
+
 # (sketch, options, status, dead ends, open states, cycle); None: any non-empty list.
 LIMITS = [
     ("empty", {}, STATUS.FAILURE, [0], [], []),
-    ("pick", {}, STATUS.FAILURE, None, [], []),
-    ("pick", {"universal": True}, STATUS.FAILURE, None, [], []),
+    ("empty", {"universal": True}, STATUS.FAILURE, [0], [], []),
+    ("pick", {}, STATUS.FAILURE, [1, 2], [], []),
+    ("pick", {"universal": True}, STATUS.FAILURE, [1, 2], [], []),
+    ("flip", {}, STATUS.FAILURE, [], [], []),
     ("flip", {"universal": True}, STATUS.FAILURE, [], [], None),
-    ("reference", {"universal": True}, STATUS.SUCCESS, [], [], []),
     ("reference", {"max_num_states": 1}, STATUS.OUT_OF_STATES, [], [0], []),
     ("reference", {"max_num_states": 0}, STATUS.OUT_OF_STATES, [], [0], []),
     ("reference", {"max_time": timedelta(0)}, STATUS.OUT_OF_TIME, [], [0], []),
@@ -135,13 +280,10 @@ LIMITS = [
 
 @pytest.mark.parametrize(("sketch_name", "values", "status", "deadends", "open_states", "cycle"), LIMITS)
 def test_statuses_and_limits(sketch_name, values, status, deadends, open_states, cycle):
-    context, reference, lifted_task = setting(problem="p2.pddl")
-    sketch = {
-        "empty": lambda: F.create_empty(context.domain_context.base_repository),
-        "pick": lambda: holding_sketch(context, lifted_task, PICK),
-        "flip": lambda: holding_sketch(context, lifted_task, PICK, DROP),
-        "reference": lambda: reference,
-    }[sketch_name]()
+    """Over gripper with an unreachable goal: dead ends are the roots without subgoals."""
+    lifted_task = planning_task(problem_text=UNREACHABLE)
+    context = task_context("ground", lifted_task)
+    sketch = make_sketch(sketch_name, context, lifted_task) if sketch_name != "reference" else reference_sketch(context, lifted_task, "gripper")
     results = P.find_ground_solution(context, sketch, options(**values))
     assert results.status == status and results.open_states == open_states
     for expected, found in [(deadends, results.deadend_states), (cycle, results.cycle)]:
@@ -150,8 +292,7 @@ def test_statuses_and_limits(sketch_name, values, status, deadends, open_states,
         assert results.cycle[0] == results.cycle[-1]
     graph = results.graph
     assert graph.get_num_vertices() >= 1 and graph.get_vertex_property(0).is_initial
-    if status != STATUS.SUCCESS:
-        assert not graph.get_vertex_property(0).is_alive or plan(graph)
+    assert not any(graph.get_vertex_property(v).is_alive for v in graph.get_vertex_indices())
 
 
 @pytest.mark.parametrize(("values", "status"), [({"max_time": timedelta(milliseconds=200)}, STATUS.OUT_OF_TIME), ({"max_num_states": 1000}, STATUS.OUT_OF_STATES)])
@@ -183,8 +324,10 @@ def test_classifiers_as_goal_conditions():
 
 
 def test_searches_are_deterministic():
+    """The same seed gives the same result; seeds differ in the subgoals they follow."""
     runs = [outcome(P.find_ground_solution(*setting(problem="p3.pddl")[:2], options())) for _ in range(2)]
     assert runs[0] == runs[1]
+    plans = set()
     for seed in range(5):
         shuffled = []
         for _ in range(2):
@@ -193,6 +336,28 @@ def test_searches_are_deterministic():
             assert results.status == STATUS.SUCCESS and replays(lifted_task, plan(results.graph))
             shuffled.append((outcome(results), plan(results.graph)))
         assert shuffled[0] == shuffled[1]
+        plans.add(tuple(shuffled[0][1]))
+    assert len(plans) > 1
+
+
+def test_the_existential_search_meets_the_states_before_each_first_subgoal():
+    """Gripper under its reference sketch: each root's search stops at its first subgoal, so the
+    states met grow with the square of the balls (a whole subgoal layer per root grows with the
+    cube); a limit leaves the roots of the current path open, the one in progress first."""
+    for balls in (10, 30):
+        lifted_task = planning_task(problem_text=gripper_problem(balls))
+        context = task_context("ground", lifted_task)
+        results = P.find_ground_solution(context, reference_sketch(context, lifted_task, "gripper"), options())
+        statistics = probe.search_statistics(results)
+        assert results.status == STATUS.SUCCESS and replays(lifted_task, plan(results.graph))
+        assert statistics["registered"] <= 3 * balls * balls and statistics["roots"] == 2 * balls
+
+    context = task_context("ground", lifted_task)
+    results = P.find_ground_solution(context, reference_sketch(context, lifted_task, "gripper"), options(max_num_states=1000))
+    open_states, graph = results.open_states, results.graph
+    assert results.status == STATUS.OUT_OF_STATES and probe.search_statistics(results)["registered"] == 1001
+    assert len(open_states) > 2 and open_states[-1] == 0 and open_states == sorted(open_states, reverse=True)
+    assert not any(graph.get_vertex_property(v).is_goal for v in open_states) and results.deadend_states == []
 
 
 def test_the_lock_is_released_during_a_search():

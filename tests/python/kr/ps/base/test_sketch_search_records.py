@@ -137,6 +137,10 @@ def test_labels_text_order_and_hash(gripper):
     assert str(edge) == repr(edge) == f"rule=pick transition={pick.label}\ncost=1"
     nan = [probe.edge_label(transition, pick_rule, math.nan) for _ in range(2)]
     assert nan[0] == nan[1] and hash(nan[0]) == hash(nan[1]) and edge < nan[0]
+    # Without a rule (the way to a goal state where no rule holds): "<none>", None, ordered first.
+    bare = probe.edge_label(transition, None)
+    assert str(bare) == f"rule=<none> transition={pick.label}\ncost=1" and bare.rule is None
+    assert bare < edge and bare != edge and bare == probe.edge_label(transition, None) and hash(bare) == hash(probe.edge_label(transition, None))
     assert (edge == label) is False and edge != "x"
     with pytest.raises(TypeError):
         edge < label
