@@ -180,7 +180,7 @@ def test_one_builder_reads_the_goal_of_each_task(kind):
     shared = Evaluation("chain.pddl", kind, domain=domain)
     for problem in ["negative_goal.pddl", "chain.pddl", "negative_goal.pddl", "negative_goal.pddl", "chain.pddl"]:
         other = Evaluation(problem, kind, domain=domain)
-        context = type(other.context)(other.state, shared.builder, shared.denotations)
+        context = type(other.context)(other.state, shared.builder, other.denotations)
         assert [str(shared.parse(text).evaluate(context)) for text in texts] == expected[problem]
         del other, context
         gc.collect()
