@@ -3,7 +3,6 @@ blocks tasks, and a driver that steps the reference program to its end."""
 
 import random
 
-from planning_helpers import Search
 from search_helpers import planning_task, task_context
 
 from vurevoz._vurevoz import kr
@@ -112,12 +111,3 @@ def drive(expansion, limit=10000):
         actions.append(str(node.label))
         state = step.target
     raise AssertionError("no success within the step limit")
-
-
-def replays(lifted_task, actions):
-    """Whether the actions, applied in the planning stand-in from the initial state, reach a goal state."""
-    search = Search(lifted_task, "ground")
-    state = search.initial()
-    for action in actions:
-        state = search.successors(state)[action][0]
-    return search.task.is_goal(state)

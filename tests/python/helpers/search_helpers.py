@@ -53,3 +53,17 @@ def setting(kind="ground", domain="gripper", problem="p1.pddl", problem_text=Non
     lifted_task = planning_task(domain, problem, problem_text)
     context = task_context(kind, lifted_task)
     return context, reference_sketch(context, lifted_task, domain), lifted_task
+
+
+def replays(lifted_task, actions):
+    """Whether the actions, applied from the initial state of a fresh ground task, reach a goal."""
+    task = duvur.GroundSearchTask(duvur.ground(lifted_task))
+    states = duvur.GroundStateRepository(task)
+    generator = duvur.GroundSuccessorGenerator(task, duvur.ExecutionContext())
+    state = states.get_initial_state()
+    for action in actions:
+        successors = {str(n.label): n.node.state for n in generator.get_labeled_successor_nodes(duvur.GroundNode(state, 0.0))}
+        if action not in successors:
+            return False
+        state = successors[action]
+    return task.is_goal(state)

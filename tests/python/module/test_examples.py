@@ -5,29 +5,16 @@ import subprocess
 import sys
 from pathlib import Path
 
-import duvur
 import pytest
 
 from planning_helpers import PDDL
+from search_helpers import planning_task, replays
 
 EXAMPLES = Path(__file__).resolve().parents[3] / "examples"
 
 
 def run(example, *arguments):
     return subprocess.run([sys.executable, str(EXAMPLES / example), *map(str, arguments)], capture_output=True, text=True, timeout=120)
-
-
-def replays(domain_file, problem_file, lines):
-    """Whether the action lines, applied from the initial state of the ground task, reach a goal."""
-    task = duvur.GroundSearchTask(duvur.ground(duvur.LiftedPlanningTask.from_file(duvur.PlanningDomain.from_file(str(domain_file)), str(problem_file))))
-    state = duvur.GroundStateRepository(task).get_initial_state()
-    generator = duvur.GroundSuccessorGenerator(task, duvur.ExecutionContext())
-    for line in lines:
-        successors = {str(n.label): n.node.state for n in generator.get_labeled_successor_nodes(duvur.GroundNode(state, 0.0))}
-        if line not in successors:
-            return False
-        state = successors[line]
-    return task.is_goal(state)
 
 
 @pytest.mark.parametrize(
@@ -43,7 +30,7 @@ def test_an_example_prints_a_plan_that_reaches_the_goal(example, arguments, task
     assert result.returncode == 0, result.stderr
     lines = result.stdout.splitlines()
     assert lines and all(line.startswith("(") and line.endswith(")") for line in lines)
-    assert replays(PDDL / task[0] / "domain.pddl", PDDL / task[0] / task[1], lines)
+    assert replays(planning_task(*task), lines)
 
 
 def test_the_sketch_example_reads_a_sketch_file_and_reports_a_failed_search(tmp_path):

@@ -9,11 +9,10 @@ import threading
 import time
 from datetime import timedelta
 
-import duvur
 import pytest
 import _ps_probe as probe
 
-from search_helpers import P, F, gripper_problem, planning_task, reference_sketch, setting, task_context
+from search_helpers import P, F, gripper_problem, planning_task, reference_sketch, replays, setting, task_context
 from vurevoz._vurevoz import kr
 
 D = P.dl
@@ -73,20 +72,6 @@ def plan(graph):
                     following.append(target)
         frontier = following
     return None
-
-
-def replays(lifted_task, actions):
-    """Whether the actions, applied from the initial state of a fresh ground task, reach a goal."""
-    task = duvur.GroundSearchTask(duvur.ground(lifted_task))
-    states = duvur.GroundStateRepository(task)
-    generator = duvur.GroundSuccessorGenerator(task, duvur.ExecutionContext())
-    state = states.get_initial_state()
-    for action in actions:
-        successors = {str(n.label): n.node.state for n in generator.get_labeled_successor_nodes(duvur.GroundNode(state, 0.0))}
-        if action not in successors:
-            return False
-        state = successors[action]
-    return task.is_goal(state)
 
 
 def outcome(results):

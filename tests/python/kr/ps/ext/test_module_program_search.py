@@ -14,9 +14,9 @@ from datetime import timedelta
 
 import pytest
 
-from expander_helpers import Expansion, drive, random_blocks_problem, replays
+from expander_helpers import Expansion, drive, random_blocks_problem
 from module_helpers import call_body, feature, group, load_body, module, program
-from search_helpers import gripper_problem, planning_task, task_context
+from search_helpers import gripper_problem, planning_task, replays, task_context
 
 from vurevoz._vurevoz import kr
 

@@ -7,9 +7,10 @@ only applicable action is (unstack a b)."""
 
 import pytest
 
-from expander_helpers import Expansion, drive, frame, random_blocks_problem, replays
+from expander_helpers import Expansion, drive, frame, random_blocks_problem
 from module_helpers import call_body, do_body, feature, group, load_body, module, program
 from planning_helpers import Search
+from search_helpers import replays
 
 from vurevoz._vurevoz import kr
 
