@@ -1,3 +1,4 @@
+import signal
 import subprocess
 import sys
 import textwrap
@@ -15,3 +16,13 @@ def run_python():
         )
 
     return run
+
+
+@pytest.fixture
+def python_handles_ctrl_c():
+    """Python's own Ctrl-C handler for the test's duration: a process (or an
+    earlier caller) may have set SIGINT to be ignored, and then Ctrl-C reaches
+    nothing at all."""
+    previous = signal.signal(signal.SIGINT, signal.default_int_handler)
+    yield
+    signal.signal(signal.SIGINT, previous)

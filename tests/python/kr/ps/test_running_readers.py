@@ -5,7 +5,6 @@ work again once the reader has ended, however it ended. Also the refusal of a sk
 rule or a program that the task context's repositories do not hold."""
 
 import _thread
-import signal
 import threading
 import time
 from datetime import timedelta
@@ -59,14 +58,6 @@ def flipping_program(domain, repository):
 
 
 NEW_CLASSIFIER = '(:classifier (:symbol d) (:features (:boolean (:symbol held) (:expression (b_nonempty (r_atomic_state "at"))))) (:expression (or (and))))'
-
-
-@pytest.fixture
-def python_handles_ctrl_c():
-    """Python's own Ctrl-C handler for the test's duration (a caller may have set SIGINT to be ignored)."""
-    previous = signal.signal(signal.SIGINT, signal.default_int_handler)
-    yield
-    signal.signal(signal.SIGINT, previous)
 
 
 def refused(call):

@@ -4,7 +4,6 @@ limits, the released interpreter lock, the interrupt hook and the busy mark."""
 
 import _thread
 import gc
-import signal
 import threading
 import time
 from datetime import timedelta
@@ -369,16 +368,6 @@ def test_the_lock_is_released_during_a_search():
     assert counted > 10 and found[0].status == STATUS.OUT_OF_TIME
     # The mark is gone once the search returned.
     assert P.find_ground_solution(context, empty, options(max_num_states=10)).status == STATUS.OUT_OF_STATES
-
-
-@pytest.fixture
-def python_handles_ctrl_c():
-    """Python's own Ctrl-C handler for the test's duration: a process (or an
-    earlier caller) may have set SIGINT to be ignored, and then Ctrl-C reaches
-    nothing at all."""
-    previous = signal.signal(signal.SIGINT, signal.default_int_handler)
-    yield
-    signal.signal(signal.SIGINT, previous)
 
 
 def test_ctrl_c_interrupts_a_search(python_handles_ctrl_c):

@@ -7,7 +7,6 @@ on c, c on the table, the arm empty) unless a row names another problem."""
 
 import _thread
 import gc
-import signal
 import threading
 import time
 from datetime import timedelta
@@ -374,14 +373,6 @@ def test_a_running_sketch_search_refuses_a_module_program_search():
     worker.join()
     assert seen is not None and str(seen) == "The task context is in use by a running search."
     assert find("ground", context, looping, max_num_states=1).status == STATUS.OUT_OF_STATES
-
-
-@pytest.fixture
-def python_handles_ctrl_c():
-    """Python's own Ctrl-C handler for the test's duration (a caller may have set SIGINT to be ignored)."""
-    previous = signal.signal(signal.SIGINT, signal.default_int_handler)
-    yield
-    signal.signal(signal.SIGINT, previous)
 
 
 def test_ctrl_c_interrupts_a_search(python_handles_ctrl_c):
