@@ -27,7 +27,7 @@ std::string token(std::string_view name)
 
 TEST(NameText, QuotedNamesAreFmtsDebugFormButForCodePointsBelow0x100)
 {
-    for (const std::string name : { std::string(), std::string("plain"), std::string("a \"b\" \\c\n\r\t'"), std::string("\x01\x1f\x7f", 3),
+    for (const std::string& name : { std::string(), std::string("plain"), std::string("a \"b\" \\c\n\r\t'"), std::string("\x01\x1f\x7f", 3),
                                      std::string("\0x", 2), std::string("gr\xC3\xBC\xC3\x9F \xE2\x82\xAC \xF0\x9F\x98\x80"), std::string("\xE2\x80\xA8 \xEF\xBB\xBF"),
                                      std::string("\xFF \xC3 \xED\xA0\x80 \xC0\xAF \xF4\x90\x80\x80 \xE2\x82"), std::string("\xF3\xA0\x80\x81") })
     {
