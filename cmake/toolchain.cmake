@@ -13,7 +13,15 @@ find_package(Python 3.11 REQUIRED COMPONENTS Interpreter Development.Module
 execute_process(
   COMMAND ${Python_EXECUTABLE} -m nanobind --cmake_dir
   OUTPUT_STRIP_TRAILING_WHITESPACE OUTPUT_VARIABLE nanobind_ROOT)
-find_package(nanobind CONFIG REQUIRED)
+# The nanobind release that pyproject.toml pins, and no other: a build
+# against another fails here rather than in the calls into its internals.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/pyproject.toml)
+file(STRINGS ${PROJECT_SOURCE_DIR}/pyproject.toml nanobind_pin REGEX "\"nanobind==[0-9.]+\"")
+string(REGEX MATCH "nanobind==([0-9.]+)" nanobind_pin "${nanobind_pin}")
+if(NOT CMAKE_MATCH_1)
+  message(FATAL_ERROR "pyproject.toml pins no nanobind release (\"nanobind==X.Y.Z\").")
+endif()
+find_package(nanobind ${CMAKE_MATCH_1} EXACT CONFIG REQUIRED)
 
 find_package(Boost 1.81.0 EXACT REQUIRED CONFIG COMPONENTS json)
 find_package(fmt REQUIRED)

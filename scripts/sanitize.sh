@@ -9,8 +9,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 [ -x .venv-asan/bin/python ] || python3 -m venv .venv-asan
-.venv-asan/bin/python -m pip install -q --disable-pip-version-check \
-    "scikit-build-core>=0.10" "nanobind>=3.0" nanobind-backend cmake ninja pytest
+mapfile -t requirements < <(python3 scripts/build_requirements.py)
+.venv-asan/bin/python -m pip install -q --disable-pip-version-check "${requirements[@]}" cmake ninja pytest
 
 # GCC leaves float-cast-overflow out of "undefined"; it is undefined behaviour all the same.
 sanitizers="-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all"

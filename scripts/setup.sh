@@ -17,8 +17,8 @@ if ((${#missing[@]})); then
 fi
 
 [ -x .venv/bin/python ] || python3 -m venv .venv
-.venv/bin/python -m pip install -q --disable-pip-version-check \
-    "scikit-build-core>=0.10" "nanobind>=3.0" nanobind-backend cmake ninja pytest
+mapfile -t requirements < <(python3 scripts/build_requirements.py)
+.venv/bin/python -m pip install -q --disable-pip-version-check "${requirements[@]}" cmake ninja pytest
 
 export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 start=$(date +%s)

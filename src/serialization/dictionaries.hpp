@@ -7,6 +7,7 @@
 #include <boost/json/value.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,15 +28,24 @@ struct NativeType;
 /// does not demangle.
 std::string demangle(const char* mangled_name);
 
+/// The layout of `Dictionaries` below. Each binary that uses a registry is
+/// compiled with its own copy of this header, so a change of the members'
+/// order, types or number comes with a new version here.
+inline constexpr std::uint32_t dictionaries_layout_version = 1;
+
 /// A registry of serialization tables: one table per registered native type,
 /// each with its JSON rows. The Python package `redozurarov` creates and
 /// destroys registries (always with the interpreter lock held, since tables
 /// hold Python references); the extension registers tables and writes rows
 /// (the member functions below are defined there only). The members are one
-/// layout shared by both: their order and types never change.
+/// layout shared by both, checked through `layout_version`.
 struct ZUB_EXPORT Dictionaries
 {
     struct Archive;
+
+    /// The layout version of the binary that created the registry. First, so
+    /// that a binary of another layout still reads it at the same place.
+    std::uint32_t layout_version = dictionaries_layout_version;
 
     using FieldList = std::optional<std::vector<std::string>>;
 
@@ -86,8 +96,9 @@ struct ZUB_EXPORT Dictionaries
     /// Set when a serialization failed; every later use is refused.
     bool failed = false;
 
-    /// Throws `std::logic_error` when the registry has failed.
-    void check_not_failed() const;
+    /// Throws `std::logic_error` when the registry was created with another
+    /// layout (before any other member is read) or has failed.
+    void check_usable() const;
 
     /// The entry of `type_key` in `table_index_by_type`, or null.
     std::pair<std::string const, std::size_t>* find_table(std::string const& type_key);
@@ -124,6 +135,19 @@ struct ZUB_EXPORT Dictionaries
 
 // Tables are appended by moving; a throwing move would leave a half-grown vector.
 static_assert(std::is_nothrow_move_constructible_v<Dictionaries::Table>);
+
+// The version is read where every layout has it.
+static_assert(std::is_standard_layout_v<Dictionaries> && offsetof(Dictionaries, layout_version) == 0);
+
+#if defined(__GLIBCXX__) && defined(__x86_64__)
+// The layout that version 1 names, as the wheel's platform lays it out. A
+// failure here means the members changed: give them a new layout version and
+// update these figures with it.
+static_assert(dictionaries_layout_version == 1);
+static_assert(sizeof(Dictionaries) == 96 && offsetof(Dictionaries, tables) == 8 && offsetof(Dictionaries, table_index_by_type) == 32);
+static_assert(offsetof(Dictionaries, begun) == 88 && offsetof(Dictionaries, failed) == 89);
+static_assert(sizeof(Dictionaries::Table) == 184 && sizeof(Dictionaries::Archive) == 48);
+#endif
 
 /// The target of `Table::project` for a projection whose closure holds Python
 /// objects (the callable and what it returned). Besides calling the closure it

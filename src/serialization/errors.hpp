@@ -2,6 +2,7 @@
 
 #include "serialization/dictionaries.hpp"
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -11,6 +12,14 @@
 // throws before the registry changes.
 namespace zub::serialization
 {
+
+/// A registry created by a binary built with another layout of it (`created`)
+/// than this one's (`expected`); none of its other members is read.
+[[noreturn]] inline void throw_layout_mismatch(std::uint32_t created, std::uint32_t expected)
+{
+    throw std::logic_error("The dictionary registry has layout version " + std::to_string(created) + ", this extension reads version "
+                           + std::to_string(expected) + "; install redozurarov and vurevoz from one build");
+}
 
 [[noreturn]] inline void throw_registry_failed() { throw std::logic_error("Serialization failed; create a new dictionary registry"); }
 

@@ -1,12 +1,10 @@
 #pragma once
 
-// The one declaration of a native type. Everything the serialization layer does
-// with a type (its column list and `Fields`, its default row writer, its table
-// registration and intern key, its serialize entry, its row getter and both
-// Python dispatches) comes from a `NativeType`: a small constant record made
-// once per type by the helpers below, in the unit of the type's group
-// (types/), and found through `declaration_of<T>` by code that names the type.
-// The work itself is done by a few non-template functions over that record.
+// The one declaration of a native type: a constant `NativeType` record that
+// all the serialization layer does with the type comes from (columns, row
+// writer, intern key, table, Python dispatch). Made once per type in its
+// group's unit (types/), found through `declaration_of<T>`; a few
+// non-template functions over it do the work, so a type costs a record.
 
 #include "foundation/hash.hpp"
 #include "foundation/view.hpp"

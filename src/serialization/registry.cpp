@@ -123,8 +123,10 @@ bool Dictionaries::Archive::includes(std::string_view name) const
     return false;
 }
 
-void Dictionaries::check_not_failed() const
+void Dictionaries::check_usable() const
 {
+    if (layout_version != dictionaries_layout_version)
+        throw_layout_mismatch(layout_version, dictionaries_layout_version);
     if (failed)
         throw_registry_failed();
 }
@@ -142,7 +144,7 @@ void Dictionaries::register_table(NativeType const& type,
                                   std::function<void(Archive&, void const*)> project)
 {
     assert(type.kind == NativeKind::table);
-    check_not_failed();
+    check_usable();
     if (begun)
         throw_registration_after_begin();
     if (name.empty() || prefix.empty() || (prefix.back() >= '0' && prefix.back() <= '9'))
@@ -172,7 +174,7 @@ void Dictionaries::register_table(NativeType const& type,
 
 boost::json::value Dictionaries::serialize(NativeType const& type, void const* value, std::shared_ptr<void const> owner)
 {
-    check_not_failed();
+    check_usable();
     begun = true;
     try
     {
@@ -192,7 +194,7 @@ boost::json::value Dictionaries::to_value(NativeType const& type, void const* va
 
 boost::json::array Dictionaries::get_rows(NativeType const& type) const
 {
-    check_not_failed();
+    check_usable();
     const auto found = table_index_by_type.find(type.type->name());
     if (found == table_index_by_type.end())
         throw_no_registered_table();

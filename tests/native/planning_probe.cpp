@@ -112,7 +112,7 @@ const Repository* layer_of(nb::handle owner)
 /// `result`, which keeps `owner` alive.
 nb::object kept(nb::object result, nb::handle owner)
 {
-    NB_CALL(keep_alive_py)(NB_CTX, result.ptr(), owner.ptr());
+    nb::keep_alive_obj(result, owner);
     return result;
 }
 

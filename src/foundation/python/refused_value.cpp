@@ -1,5 +1,7 @@
 #include "foundation/python/refused_value.hpp"
 
+#include "foundation/python/bound_types.hpp"
+
 #include <fmt/format.h>
 
 #include <cstddef>
@@ -39,7 +41,7 @@ std::string rendered(const ErasedType& type)
         if (c == '%')
         {
             const std::type_info* bound = next_type < type.types.size() ? type.types[next_type++] : nullptr;
-            const nb::handle cls = bound ? nb::handle(NB_CALL(nb_type_lookup)(NB_CTX, bound)) : nb::handle();
+            const nb::handle cls = bound ? bound_class_of(*bound) : nb::handle();
             text += cls.is_valid() ? qualified_name(cls) : std::string("object");
         }
         else if (c == '@')

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphs/python/index_map_caster.hpp"
+#include "foundation/python/flat_map_caster.hpp"
 #include "graphs/python/object_graph_algorithms.hpp"
 
 #include <nanobind/nanobind.h>

@@ -5,27 +5,21 @@
 #include <nanobind/nanobind.h>
 #include <nanobind/trampoline.h>
 
-#include <cstdint>
-
 namespace talvo::graphs
 {
 
 /// The traversal visitor of a Python subclass: each event calls the
 /// subclass's method of the same name when the subclass defines one, and
-/// does nothing otherwise. An exception raised by the method leaves the
-/// event as `nanobind::python_error` and ends the traversal.
+/// does nothing otherwise; what the method returns is dropped. An exception
+/// raised by the method leaves the event as `nanobind::python_error` and ends
+/// the traversal.
 template<typename G>
 class PyTraversalVisitor final : public bgl::TraversalVisitor<G>
 {
 public:
     NB_TRAMPOLINE(bgl::TraversalVisitor<G>);
 
-#define TALVO_OVERRIDABLE_EVENT(event, Index)                                          \
-    void event(Index index) override                                                   \
-    {                                                                                  \
-        static constexpr std::uint64_t name_hash = nanobind::detail::str_hash(#event); \
-        call_override(#event, name_hash, index);                                       \
-    }
+#define TALVO_OVERRIDABLE_EVENT(event, Index) void event(Index index) override { NB_OVERRIDE(event, index); }
 
     TALVO_OVERRIDABLE_EVENT(initialize_vertex, VertexIndex)
     TALVO_OVERRIDABLE_EVENT(start_vertex, VertexIndex)
@@ -41,17 +35,6 @@ public:
     TALVO_OVERRIDABLE_EVENT(finish_vertex, VertexIndex)
 
 #undef TALVO_OVERRIDABLE_EVENT
-
-private:
-    /// The result of the override is dropped, whatever it is.
-    void call_override(const char* name, std::uint64_t name_hash, std::uint32_t index)
-    {
-        const nanobind::detail::ticket ticket(nb_trampoline, name, name_hash, false);
-        if (ticket.key.is_valid())
-        {
-            nb_trampoline.base().attr(ticket.key)(index);
-        }
-    }
 };
 
 }

@@ -1,11 +1,9 @@
 #pragma once
 
-// The tests of conditions and effects on a transition and their one-line
-// atoms, written once over the family F of the records and the repository R
-// that stores them. The tests of one kind run behind one entry per family and
-// state tag that takes the kind's position in its concrete variant; the
-// Base family's entries are compiled once into the core library
-// (src/kr/ps/base/).
+// The tests of conditions and effects on a transition, and their one-line
+// atoms, over the record family F and its repository R. One entry per family
+// and state tag takes a kind's position in its variant, so callers compile no
+// test; the Base family's are compiled once into the core library.
 
 #include "kr/ps/conditions.hpp"
 #include "kr/ps/operations.hpp"

@@ -1,5 +1,6 @@
 #include "serialization/python/native_values.hpp"
 
+#include "foundation/python/bound_types.hpp"
 #include "serialization/dictionaries.hpp"
 #include "serialization/python/errors.hpp"
 
@@ -11,7 +12,7 @@ void throw_class_missing(const std::type_info& type)
     throw nb::import_error(("No Python class is registered for the native type " + serialization::demangle(type.name())).c_str());
 }
 
-nb::handle bound_class(NativeType const& type) noexcept { return NB_CALL(nb_type_lookup)(NB_CTX, type.type); }
+nb::handle bound_class(NativeType const& type) noexcept { return bound_class_of(*type.type); }
 
 nb::handle required_class(NativeType const& type)
 {
@@ -21,22 +22,16 @@ nb::handle required_class(NativeType const& type)
     return cls;
 }
 
-bool is_instance(nb::handle value, NativeType const& type) noexcept { return NB_CALL(nb_type_isinstance)(NB_CTX, value.ptr(), type.type); }
+bool is_instance(nb::handle value, NativeType const& type) noexcept { return is_bound_instance(value, *type.type); }
 
 void const* native_value(nb::handle value, NativeType const& type, std::uint8_t& byte)
 {
     if (type.kind == serialization::NativeKind::enumeration)
     {
-        std::int64_t number = 0;
-        if (!NB_CALL(enum_from_python)(NB_CTX, type.type, value.ptr(), &number, 0))
-            nb::detail::raise_python_or_cast_error();
-        byte = static_cast<std::uint8_t>(number);
+        byte = static_cast<std::uint8_t>(enumerator_value_of(value, *type.type));
         return &byte;
     }
-    void* held = nullptr;
-    if (!NB_CALL(nb_type_get)(NB_CTX, type.type, value.ptr(), 0, nullptr, &held))
-        nb::detail::raise_python_or_cast_error();
-    return held;
+    return bound_instance_pointer(value, *type.type);
 }
 
 std::shared_ptr<void const> owner_of(nb::handle value)

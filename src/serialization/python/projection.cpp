@@ -1,5 +1,6 @@
 #include "serialization/python/projection.hpp"
 
+#include "foundation/python/bound_types.hpp"
 #include "foundation/python/erased_function.hpp"
 #include "serialization/native_types.hpp"
 #include "serialization/python/errors.hpp"
@@ -122,7 +123,7 @@ void ProjectClosure::operator()(Dictionaries::Archive& archive, void const* valu
     const nb::gil_scoped_acquire lock;
     const nb::object instance = nb::steal(erased_put(*m_type->type, const_cast<void*>(value), nb::rv_policy::copy, nullptr));
     if (!instance.is_valid())
-        nb::detail::raise_python_or_cast_error();
+        raise_failed_conversion();
     // The copy refers into a repository it does not own. It keeps what the
     // registry keeps that repository alive by, the owner of the serialization
     // under way; not the registry itself, which would hold the copy in turn
@@ -212,21 +213,21 @@ nb::object to_python(boost::json::value const& value)
         {
             nb::object number = nb::steal(PyLong_FromLongLong(value.get_int64()));
             if (!number.is_valid())
-                nb::detail::raise_python_or_cast_error();
+                throw nb::python_error();
             return number;
         }
         case boost::json::kind::uint64:
         {
             nb::object number = nb::steal(PyLong_FromUnsignedLongLong(value.get_uint64()));
             if (!number.is_valid())
-                nb::detail::raise_python_or_cast_error();
+                throw nb::python_error();
             return number;
         }
         case boost::json::kind::double_:
         {
             nb::object number = nb::steal(PyFloat_FromDouble(value.get_double()));
             if (!number.is_valid())
-                nb::detail::raise_python_or_cast_error();
+                throw nb::python_error();
             return number;
         }
         case boost::json::kind::string:

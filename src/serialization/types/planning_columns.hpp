@@ -1,14 +1,11 @@
 #pragma once
 
-// The column declarations of the planning formalism's table types and the
-// column kinds they are made of. A declaration lists, per column in schema
-// order, its name and how its value is reached: a record member, encoded by
-// the member's type (a name, a number, a flag, an enumerator, a nested index
-// or binding as the reference of the view that the layered look-up gives, a
-// stored list or optional of these), or one of the few columns that a row
-// spells differently (a binding's relation and objects, a term's variant).
-// Included by the family units only: the writers are instantiated where the
-// family's declarations are defined.
+// The column declarations of the planning formalism's table types, and the
+// column kinds they are made of. A column is a record member written as its
+// type says, nested indices as references of the layered look-up's views, or
+// one of the few that a row spells differently (a binding's relation and
+// objects, a term's variant). Included by the family units only: the writers
+// are instantiated where the family's declarations are defined.
 
 #include "foundation/errors.hpp"
 #include "serialization/types/planning.hpp"

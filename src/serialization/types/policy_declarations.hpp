@@ -1,20 +1,10 @@
 #pragma once
 
-// The declarations of a policy family's table types: per record shape one
-// constant column list, in schema order, whose entries are thin typed readers
-// of one field each. A reader looks the record up (only once its column is
-// selected), describes the field (`FieldValue`) and hands it to the one
-// non-template writer (dl_fields.cpp). A column's kind follows from the
-// field's type: an index becomes a reference into the table of its own type
-// over the same repository (or, for a constructor, register or argument
-// declaration, over the constructor repository that the policy repository
-// holds), a stored variant a reference to its active alternative, a stored
-// index list an array of references in stored order, a list of variants or
-// of index lists an array of their values, a name a string and a flag a
-// bool. Where a row names a field otherwise than its record (the concrete
-// feature's "expression", the register rules' "register") or orders it
-// otherwise, its column list says so. Included by the family units only: it
-// instantiates the family's readers.
+// The column lists of a policy family's table types, one per record shape.
+// Each column is a thin typed reader that hands its field, as `Describe`
+// sees it, to the one non-template writer (dl_fields.cpp): little code per
+// type. A reader looks its record up only once its column is selected.
+// Included by the family units only: it instantiates the family's readers.
 
 #include "kr/ps/repository.hpp"
 #include "serialization/types/dl_constructors.hpp"

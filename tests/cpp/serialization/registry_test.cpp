@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <typeinfo>
 #include <utility>
@@ -70,7 +71,7 @@ TEST(SerializationRegistry, DemangleKeepsWhatIsNoMangledName)
 TEST(SerializationRegistry, NewRegistryFindsNoTableAndHasNotFailed)
 {
     Dictionaries dictionaries;
-    EXPECT_NO_THROW(dictionaries.check_not_failed());
+    EXPECT_NO_THROW(dictionaries.check_usable());
     EXPECT_EQ(dictionaries.find_table(typeid(Link).name()), nullptr);
     EXPECT_EQ(message_of([&] { dictionaries.get_rows<Link>(); }), "Type has no registered dictionary table");
 }
@@ -127,6 +128,22 @@ TEST(SerializationRegistry, FailureLeavesThePlaceholderAndFailsTheRegistry)
     EXPECT_EQ(text_of(dictionaries.tables[0].rows), "[null]");
     EXPECT_EQ(message_of([&] { dictionaries.serialize(Link { 2 }); }), "Serialization failed; create a new dictionary registry");
     EXPECT_EQ(message_of([&] { dictionaries.get_rows<Link>(); }), "Serialization failed; create a new dictionary registry");
+}
+
+TEST(SerializationRegistry, RegistryOfAnotherLayoutIsRefusedUnread)
+{
+    Dictionaries dictionaries;
+    dictionaries.register_table<Link>("links", "l", std::nullopt, {});
+    dictionaries.layout_version = zub::serialization::dictionaries_layout_version + 1;
+    const std::string refusal = "The dictionary registry has layout version " + std::to_string(dictionaries.layout_version)
+                                + ", this extension reads version " + std::to_string(zub::serialization::dictionaries_layout_version)
+                                + "; install redozurarov and vurevoz from one build";
+    EXPECT_EQ(message_of<std::logic_error>([&] { dictionaries.register_table<ObjectView>("objects", "o", std::nullopt, {}); }), refusal);
+    EXPECT_EQ(message_of<std::logic_error>([&] { dictionaries.serialize(Link { 1 }); }), refusal);
+    EXPECT_EQ(message_of<std::logic_error>([&] { dictionaries.get_rows<Link>(); }), refusal);
+    EXPECT_FALSE(dictionaries.begun || dictionaries.failed);
+    EXPECT_EQ(dictionaries.tables.size(), 1u);
+    EXPECT_EQ(text_of(dictionaries.tables[0].rows), "[]");
 }
 
 template<int N>

@@ -3,7 +3,6 @@ names tying them to their class, their use in `register_table`, and classes
 that hold or inherit `Fields` before the extension is imported."""
 
 import enum
-import textwrap
 
 import duvur
 import pytest

@@ -1,8 +1,6 @@
 """Tables of the labels of sketch proof graphs and module-program proof graphs: every label of a
 found proof, one row per key, selections and missing tables."""
 
-import math
-
 import _exec_probe as exec_probe
 import _ps_probe as ps_probe
 import pytest

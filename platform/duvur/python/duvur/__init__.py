@@ -9,6 +9,5 @@
     successors = generator.get_labeled_successor_nodes(duvur.GroundNode(start))
 """
 
-from . import _duvur
 from ._duvur import *  # noqa: F401,F403  the planning library's classes
 from ._duvur import formalism  # noqa: F401

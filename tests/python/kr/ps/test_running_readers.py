@@ -253,8 +253,8 @@ def test_apply_refuses_a_rule_of_another_program():
     repository = expansion.context.domain_context.ext_repository
     other_repository = XD.parse_module_program(f"(:program (:entry m) {module('m', 'ld')})", expansion.task.domain, X.RepositoryFactory().create(repository.get_dl_repository()))
     other_program = XD.parse_module_program(f"(:program (:entry k) {module('k', 'other')})", expansion.task.domain, repository)
-    for program in (other_repository, other_program):
-        rule = next(v for group in program.get_entry_module().get_memory_transitions() for v in group)
+    for foreign in (other_repository, other_program):
+        rule = next(v for transitions in foreign.get_entry_module().get_memory_transitions() for v in transitions)
         with pytest.raises(ValueError, match="^The rule must be a rule of the expander's program.$"):
             expansion.expander.apply(state, rule)
     assert expansion.expander.apply(state, own).status == "applied"

@@ -2,7 +2,6 @@
 
 import gc
 
-import duvur
 import pytest
 
 from dl_helpers import grammar_repository, kinds_domain, kinds_task

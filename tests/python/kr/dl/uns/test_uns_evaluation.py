@@ -74,7 +74,7 @@ BLOCKS = [
     (f'(n_add (n_count (c_top)) (n_distance (c_nominal "d") {ON_GOAL} (c_nominal "a")))', "7"),
     (f'(n_add (n_count (c_top)) (n_distance (c_nominal "a") {ON_GOAL} (c_nominal "d")))', str(MAX)),
     (f'(n_sub (n_distance (c_nominal "a") {ON_GOAL} (c_nominal "d")) (n_count (c_top)))', str(MAX)),
-    (f'(n_div (n_count (r_universal)) (n_count (c_atomic_state "holding")))', str(MAX)),
+    ('(n_div (n_count (r_universal)) (n_count (c_atomic_state "holding")))', str(MAX)),
     (f'(n_min (n_count (r_universal)) (n_distance (c_nominal "d") {ON_GOAL} (c_nominal "a")))', "3"),
 ]
 

@@ -388,15 +388,15 @@ def test_ctrl_c_interrupts_a_search(python_handles_ctrl_c):
 def test_arguments_and_keep_alives():
     context, sketch, lifted_task = setting(problem="p2.pddl")
     lifted, lifted_sketch, _ = setting("lifted", problem="p2.pddl")
-    for call in [
-        lambda: P.find_ground_solution(context, sketch, P.LiftedSketchSearchOptions()),
-        lambda: P.find_lifted_solution(context, lifted_sketch, P.LiftedSketchSearchOptions()),
-        lambda: P.find_ground_solution(None, sketch, options()),
-        lambda: P.find_ground_solution(context, None, options()),
-        lambda: P.find_ground_solution(context, sketch, None),
+    for search, *arguments in [
+        (P.find_ground_solution, context, sketch, P.LiftedSketchSearchOptions()),
+        (P.find_lifted_solution, context, lifted_sketch, P.LiftedSketchSearchOptions()),
+        (P.find_ground_solution, None, sketch, options()),
+        (P.find_ground_solution, context, None, options()),
+        (P.find_ground_solution, context, sketch, None),
     ]:
         with pytest.raises(TypeError):
-            call()
+            search(*arguments)
     _, blocks_sketch, _ = setting(domain="blocks3ops", problem="p3.pddl")
     with pytest.raises(kr.InvalidExpressionError):
         P.find_ground_solution(context, blocks_sketch, options())

@@ -245,8 +245,8 @@ def test_enumerations_classes_and_signatures():
         (D.StructuralTerminationResult.status, f"(self) -> {prefix}.dl.StructuralTerminationStatus"),
         (D.SieveStructuralTerminationResult.counterexample, f"(self) -> {prefix}.dl.PolicyGraph"),
         (D.SccStructuralTerminationResult.booleans, f"(self) -> list[{prefix}.dl.BooleanFeature]"),
-        (D.PolicyGraphVertexLabel.boolean_values, f"(self) -> int"),
+        (D.PolicyGraphVertexLabel.boolean_values, "(self) -> int"),
     ]
     for prop, signature in signatures:
         assert prop.fget.__doc__.splitlines()[0] == signature
-    assert D.StructuralTerminationResult.is_terminating.__doc__.splitlines()[0] == f"is_terminating(self) -> bool"
+    assert D.StructuralTerminationResult.is_terminating.__doc__.splitlines()[0] == "is_terminating(self) -> bool"

@@ -5,7 +5,7 @@ import gc
 import duvur
 import pytest
 
-from module_helpers import X, XD, fresh_repository, module, module_setting
+from module_helpers import XD, fresh_repository, module, module_setting
 from planning_helpers import PDDL
 from sketch_helpers import sketch_setting
 from vurevoz._vurevoz import kr
