@@ -111,14 +111,15 @@ set(VUREVOZ_CORE_UNITY_GROUPS
 # The kr stand-in (platform/kr/): its reader's small units; the factories,
 # references and checks of the description-logic and policy libraries, the
 # sketch parser and the domain and task contexts, which make the same
-# repositories (not generation, translation or parsing of modules); and the
-# termination tests and the searches of sketches and module programs, which
-# share the graph and transition headers of their pairs.
+# repositories (not generation, translation or parsing of modules); the
+# termination tests, which share the graph and transition headers of their
+# pair; and the sketch search with its expander. The module-program search
+# is compiled alone: with the sketch search it made one unit over budget.
 set(TALVO_KR_READER_UNITY_GROUPS
     "reader src/reader/classifier_reader.cpp src/reader/errors.cpp src/reader/forms.cpp src/reader/grammar_reader.cpp src/reader/keyword_table.cpp src/reader/lexer.cpp src/reader/module_reader.cpp src/reader/reader.cpp src/reader/sketch_reader.cpp"
 )
 set(TALVO_KR_UNITY_GROUPS
     "small src/dl/cnf_grammar/repository.cpp src/dl/constructor_repository.cpp src/dl/grammar/factory.cpp src/dl/grammar/parse.cpp src/dl/grammar/repository.cpp src/dl/uns/syntax_check.cpp src/domain_context.cpp src/identities.cpp src/ps/base/factory.cpp src/ps/base/parse.cpp src/ps/base/references.cpp src/ps/ext/factory.cpp src/ps/ext/references.cpp src/search_guard.cpp src/task_context.cpp src/uns/factory.cpp src/uns/parse.cpp"
     "termination src/ps/base/termination.cpp src/ps/ext/termination.cpp"
-    "search src/ps/base/search.cpp src/ps/base/successor_expander.cpp src/ps/ext/execution/search.cpp"
+    "search src/ps/base/search.cpp src/ps/base/successor_expander.cpp"
 )
