@@ -63,7 +63,7 @@ set(VUREVOZ_BINDING_UNITY_GROUPS
 # they use. Groups of about 10 s: merging two such groups saves little more.
 set(NATIVE_TEST_UNITY_GROUPS
     "containers datasets/color_repository_test.cpp datasets/equivalence_label_format_test.cpp foundation/indexed_hash_set_test.cpp foundation/offset_containers_test.cpp graphs/certificates/certificate_values_test.cpp graphs/graph_containers_test.cpp"
-    "foundation foundation/formalism/formalism_repository_test.cpp foundation/hash_test.cpp foundation/pools_test.cpp foundation/segmented_vector_test.cpp platform/qel/conjunctive_goal_strategy_test.cpp platform/qel/planning_concurrent_reads_test.cpp platform/qel/planning_layers_test.cpp platform/qel/planning_transitions_test.cpp platform/qel/planning_type_keys_test.cpp serialization/planning_symbols_test.cpp"
+    "foundation foundation/deadline_test.cpp foundation/formalism/formalism_repository_test.cpp foundation/hash_test.cpp foundation/pools_test.cpp foundation/segmented_vector_test.cpp platform/qel/conjunctive_goal_strategy_test.cpp platform/qel/planning_concurrent_reads_test.cpp platform/qel/planning_layers_test.cpp platform/qel/planning_transitions_test.cpp platform/qel/planning_type_keys_test.cpp serialization/planning_symbols_test.cpp"
     "dl kr/dl/constructor_records_test.cpp kr/dl/semantics/evaluation_test.cpp kr/dl/text_form_test.cpp kr/dl/uns/uns_constructors_test.cpp kr/name_text_test.cpp kr/semantic_error_test.cpp platform/qel/state_storage_test.cpp"
     "dl_grammar kr/dl/ext/declarations_test.cpp kr/dl/grammar/grammar_records_test.cpp kr/dl/grammar/grammar_text_test.cpp platform/kr/grammar_reader_test.cpp"
     "dl_evaluation kr/dl/cnf_grammar/cnf_text_test.cpp kr/dl/ext/evaluation_test.cpp kr/dl/uns/uns_evaluation_test.cpp"

@@ -8,14 +8,14 @@ namespace zub
 {
 
 /// The end of an optional wall-time budget that starts when the deadline is
-/// made (or at the start it is given): every time-limited search of the
-/// library reads its limit through one.
+/// made: every time-limited search of the library reads its limit through
+/// one.
 class Deadline
 {
 public:
     using Clock = std::chrono::steady_clock;
 
-    explicit Deadline(std::optional<std::chrono::nanoseconds> budget, Clock::time_point start = Clock::now()) : m_start(start)
+    explicit Deadline(std::optional<std::chrono::nanoseconds> budget) : m_start(Clock::now())
     {
         // A budget beyond the clock's range is no limit.
         if (budget && std::chrono::duration_cast<Clock::duration>(*budget) < Clock::time_point::max() - m_start)
@@ -27,8 +27,6 @@ public:
     /// Whether the budget is used up; never without a budget. A budget of zero
     /// or less has passed from the start.
     bool has_passed() const { return m_end && Clock::now() >= *m_end; }
-
-    Clock::time_point start() const noexcept { return m_start; }
 
     /// The wall time since the start.
     Clock::duration elapsed() const { return Clock::now() - m_start; }

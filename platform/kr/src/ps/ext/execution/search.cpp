@@ -87,11 +87,8 @@ public:
         m_random(options.random_seed),
         m_limits(options)
     {
-        if (m_options.classifier)
-        {
-            const auto& task = *m_task_context->execution_repository->get_state_repository()->get_task();
-            proof_search::require_classifier_of_task(m_options, *task.get_repository());
-        }
+        const auto& task = *m_task_context->execution_repository->get_state_repository()->get_task();
+        proof_search::require_classifier_of_task(m_options, *task.get_repository());
     }
 
     ModuleProgramProofResults<T> run()
