@@ -63,7 +63,7 @@ set(VUREVOZ_BINDING_UNITY_GROUPS
 # they use. Groups of about 10 s: merging two such groups saves little more.
 set(NATIVE_TEST_UNITY_GROUPS
     "containers datasets/color_repository_test.cpp datasets/equivalence_label_format_test.cpp foundation/indexed_hash_set_test.cpp foundation/offset_containers_test.cpp graphs/certificates/certificate_values_test.cpp graphs/graph_containers_test.cpp"
-    "foundation foundation/formalism/formalism_repository_test.cpp foundation/hash_test.cpp foundation/pools_test.cpp foundation/segmented_vector_test.cpp platform/qel/conjunctive_goal_strategy_test.cpp platform/qel/planning_concurrent_reads_test.cpp platform/qel/planning_layers_test.cpp platform/qel/planning_transitions_test.cpp platform/qel/planning_type_keys_test.cpp serialization/planning_symbols_test.cpp"
+    "foundation foundation/deadline_test.cpp foundation/formalism/formalism_repository_test.cpp foundation/hash_test.cpp foundation/pools_test.cpp foundation/segmented_vector_test.cpp platform/qel/conjunctive_goal_strategy_test.cpp platform/qel/planning_concurrent_reads_test.cpp platform/qel/planning_layers_test.cpp platform/qel/planning_transitions_test.cpp platform/qel/planning_type_keys_test.cpp serialization/planning_symbols_test.cpp"
     "dl kr/dl/constructor_records_test.cpp kr/dl/semantics/evaluation_test.cpp kr/dl/text_form_test.cpp kr/dl/uns/uns_constructors_test.cpp kr/name_text_test.cpp kr/semantic_error_test.cpp platform/qel/state_storage_test.cpp"
     "dl_grammar kr/dl/ext/declarations_test.cpp kr/dl/grammar/grammar_records_test.cpp kr/dl/grammar/grammar_text_test.cpp platform/kr/grammar_reader_test.cpp"
     "dl_evaluation kr/dl/cnf_grammar/cnf_text_test.cpp kr/dl/ext/evaluation_test.cpp kr/dl/uns/uns_evaluation_test.cpp"
@@ -111,14 +111,15 @@ set(VUREVOZ_CORE_UNITY_GROUPS
 # The kr stand-in (platform/kr/): its reader's small units; the factories,
 # references and checks of the description-logic and policy libraries, the
 # sketch parser and the domain and task contexts, which make the same
-# repositories (not generation, translation or parsing of modules); and the
-# termination tests and the searches of sketches and module programs, which
-# share the graph and transition headers of their pairs.
+# repositories (not generation, translation or parsing of modules); the
+# termination tests, which share the graph and transition headers of their
+# pair; and the sketch search with its expander. The module-program search
+# is compiled alone: with the sketch search it made one unit over budget.
 set(TALVO_KR_READER_UNITY_GROUPS
     "reader src/reader/classifier_reader.cpp src/reader/errors.cpp src/reader/forms.cpp src/reader/grammar_reader.cpp src/reader/keyword_table.cpp src/reader/lexer.cpp src/reader/module_reader.cpp src/reader/reader.cpp src/reader/sketch_reader.cpp"
 )
 set(TALVO_KR_UNITY_GROUPS
     "small src/dl/cnf_grammar/repository.cpp src/dl/constructor_repository.cpp src/dl/grammar/factory.cpp src/dl/grammar/parse.cpp src/dl/grammar/repository.cpp src/dl/uns/syntax_check.cpp src/domain_context.cpp src/identities.cpp src/ps/base/factory.cpp src/ps/base/parse.cpp src/ps/base/references.cpp src/ps/ext/factory.cpp src/ps/ext/references.cpp src/search_guard.cpp src/task_context.cpp src/uns/factory.cpp src/uns/parse.cpp"
     "termination src/ps/base/termination.cpp src/ps/ext/termination.cpp"
-    "search src/ps/base/search.cpp src/ps/base/successor_expander.cpp src/ps/ext/execution/search.cpp"
+    "search src/ps/base/search.cpp src/ps/base/successor_expander.cpp"
 )

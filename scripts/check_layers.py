@@ -13,6 +13,12 @@ lists for the including one; an include that resolves to no file of ours is
 refused as well. Angle includes of the binding runtime (<nanobind/...>,
 <Python.h>) are allowed only in the components of BINDING.
 
+Every kr-library entry point is declared in a header of src/kr/ marked "Made
+by the kr library." and defined at the mirrored path under platform/kr/src/
+(src/kr/X/Y.hpp, platform/kr/src/X/Y.cpp): each marked header needs its
+definition file, and each definition file of the kr library (not the reader's,
+nor one beside a private header of its own) its marked header.
+
 Where the table of the design differs, the reason is given beside the rule.
 """
 
@@ -179,6 +185,32 @@ def check(root):
     return problems
 
 
+KR_MARK = "Made by the kr library"
+
+
+def check_kr_entry_points(root):
+    """Every kr entry-point header or definition file without its mirror, as
+    'path:line: reason' lines."""
+    root = Path(root)
+    problems = []
+    for header in sorted((root / "src/kr").rglob("*.hpp")):
+        lines = header.read_text(encoding="utf-8").splitlines()
+        marked = [number for number, line in enumerate(lines, start=1) if KR_MARK in line]
+        relative = header.relative_to(root / "src/kr").with_suffix(".cpp").as_posix()
+        if marked and not (root / "platform/kr/src" / relative).is_file():
+            where = header.relative_to(root).as_posix()
+            problems.append(f"{where}:{marked[0]}: declares kr entry points, defined at no platform/kr/src/{relative}")
+    for source in sorted((root / "platform/kr/src").rglob("*.cpp")):
+        relative = source.relative_to(root / "platform/kr/src")
+        if relative.parts[0] == "reader" or source.with_suffix(".hpp").is_file():
+            continue
+        header = root / "src/kr" / relative.with_suffix(".hpp")
+        if not header.is_file() or KR_MARK not in header.read_text(encoding="utf-8"):
+            where = source.relative_to(root).as_posix()
+            problems.append(f"{where}:1: defines kr entry points, declared in no marked src/kr/{relative.with_suffix('.hpp').as_posix()}")
+    return problems
+
+
 def self_test():
     """Checks the check on a small tree with one breach per rule."""
     files = {
@@ -206,6 +238,11 @@ def self_test():
         '#include "identities.hpp"\n',  # 4: counters
         "tests/cpp/error_text.hpp": "",
         "tests/cpp/kr/task_test.cpp": '#include "error_text.hpp"\n#include "kr/task.hpp"\n#include "datasets/python/tag_names.hpp"\n',  # 3
+        # kr entry points: a marked header mirrors platform/kr/src/context.cpp;
+        # one is defined nowhere (line 2), one definition file has no header.
+        "src/kr/context.hpp": "/// Made by the kr library.\n",
+        "src/kr/made.hpp": '#include "kr/task.hpp"\n/// Made by the kr library.\n',
+        "platform/kr/src/orphan.cpp": "",
     }
     expected = {
         "src/foundation/hash.hpp:1",
@@ -220,13 +257,15 @@ def self_test():
         "platform/kr/src/reader/reader.hpp:2",
         "tests/cpp/kr/task_test.cpp:3",
         "tests/native/probe.cpp:4",
+        "src/kr/made.hpp:2",
+        "platform/kr/src/orphan.cpp:1",
     }
     with tempfile.TemporaryDirectory() as folder:
         root = Path(folder)
         for relative, text in files.items():
             (root / relative).parent.mkdir(parents=True, exist_ok=True)
             (root / relative).write_text(text, encoding="utf-8")
-        found = {problem.split(": ", 1)[0] for problem in check(root)}
+        found = {problem.split(": ", 1)[0] for problem in check(root) + check_kr_entry_points(root)}
     if found != expected:
         print("check_layers self-test failed")
         print("  missed:", sorted(expected - found))
@@ -243,6 +282,7 @@ def main(arguments):
         print(__doc__)
         return 2
     problems = check(Path(__file__).resolve().parents[1])
+    problems += check_kr_entry_points(Path(__file__).resolve().parents[1])
     for problem in problems:
         print(problem)
     if problems:

@@ -1,6 +1,6 @@
 #include "datasets/state_graph_generation.hpp"
 
-#include "deadline.hpp"
+#include "foundation/deadline.hpp"
 #include "qel/planning/search_components.hpp"
 #include "qel/planning/state_repository.hpp"
 
@@ -194,7 +194,7 @@ private:
     std::shared_ptr<qel::planning::StateRepository<T>> m_repository;
     const qel::planning::SuccessorGenerator<T>& m_successor_generator;
     std::uint64_t m_max_num_states;
-    Deadline m_deadline;
+    zub::Deadline m_deadline;
     VertexNumbering m_vertices;
     EdgeLabelPositions m_edge_labels;
     std::vector<qel::planning::Transition> m_transitions;

@@ -6,7 +6,7 @@
 // table. The unit of these types also joins the groups of all graph labels
 // and of all graphs in their native order.
 
-#include "kr/ps/base/search.hpp"
+#include "kr/ps/base/proof_graph.hpp"
 #include "kr/ps/ext/execution/proof_graph.hpp"
 #include "serialization/native_type.hpp"
 

@@ -13,23 +13,17 @@ namespace talvo::kr::ps::base::dl
 /// form, so that printing a sketch made in a fresh repository gives its
 /// description back. The descriptions name predicates, never objects, and
 /// touch no repository; a domain without one of a sketch's predicates makes
-/// its creator throw `UndefinedSymbolError`.
-struct SketchFactory
+/// its creator throw `UndefinedSymbolError`. The descriptions come from
+/// `SketchDescriptions`.
+struct SketchFactory : SketchDescriptions
 {
     static SketchView create_empty(PolicyRepository& repository);
-    static std::string create_empty_description();
     static SketchView create(SketchSpecification specification, DomainView domain, PolicyRepository& repository);
-    static std::string create_description(SketchSpecification specification);
 
     static SketchView create_gripper_ferolt_et_al_aaai2021(DomainView domain, PolicyRepository& repository);
     static SketchView create_blocks3ops_ferolt_et_al_aaai2021(DomainView domain, PolicyRepository& repository);
     static SketchView create_spanner_ferolt_et_al_aaai2021(DomainView domain, PolicyRepository& repository);
     static SketchView create_delivery_ferolt_et_al_aaai2021(DomainView domain, PolicyRepository& repository);
-
-    static std::string create_gripper_ferolt_et_al_aaai2021_description();
-    static std::string create_blocks3ops_ferolt_et_al_aaai2021_description();
-    static std::string create_spanner_ferolt_et_al_aaai2021_description();
-    static std::string create_delivery_ferolt_et_al_aaai2021_description();
 };
 
 }

@@ -5,7 +5,7 @@
 // and instantiate none of it.
 
 #include "graphs/edge_cycle.hpp"
-#include "kr/ps/base/search.hpp"
+#include "kr/ps/base/proof_graph.hpp"
 
 #include <vector>
 

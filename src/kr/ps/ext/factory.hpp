@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kr/ps/ext/parse.hpp"
+#include "kr/ps/ext/references.hpp"
 
 #include <cstdint>
 #include <string>
@@ -9,41 +10,24 @@
 namespace talvo::kr::ps::ext::dl
 {
 
-/// The reference modules that the kr library makes.
-enum class ModuleSpecification : std::int32_t
-{
-    ON_VASHE_ET_AL_ICAPS2024 = 0,
-    ON_TABLE_VASHE_ET_AL_ICAPS2024 = 1,
-    TOWER_VASHE_ET_AL_ICAPS2024 = 2,
-    BLOCKS_VASHE_ET_AL_ICAPS2024 = 3,
-};
-
 /// Made by the kr library. Makes the empty module and the reference modules
 /// and program of the blocks world with an arm: each is parsed from a fixed
 /// description in the printed text form, so that printing one made in a
 /// fresh repository gives its description back. The descriptions touch no
 /// repository and no domain; a domain without one of a module's predicates or
-/// actions makes its creator throw `UndefinedSymbolError`.
-struct ModuleFactory
+/// actions makes its creator throw `UndefinedSymbolError`. The descriptions
+/// come from `ModuleDescriptions`.
+struct ModuleFactory : ModuleDescriptions
 {
     static ModuleView create_empty(PolicyRepository& repository);
     static ModuleView create(ModuleSpecification specification, DomainView domain, PolicyRepository& repository);
-    static std::string create_empty_description();
-    static std::string create_description(ModuleSpecification specification);
     static std::vector<ModuleView> create_vashe_et_al_icaps2024_modules(DomainView domain, PolicyRepository& repository);
-    static std::vector<std::string> create_vashe_et_al_icaps2024_descriptions();
-    static std::string create_vashe_et_al_icaps2024_program_description();
     static ModuleProgramView create_vashe_et_al_icaps2024_program(DomainView domain, PolicyRepository& repository);
 
     static ModuleView create_on_vashe_et_al_icaps2024(DomainView domain, PolicyRepository& repository);
     static ModuleView create_on_table_vashe_et_al_icaps2024(DomainView domain, PolicyRepository& repository);
     static ModuleView create_tower_vashe_et_al_icaps2024(DomainView domain, PolicyRepository& repository);
     static ModuleView create_blocks_vashe_et_al_icaps2024(DomainView domain, PolicyRepository& repository);
-
-    static std::string create_on_vashe_et_al_icaps2024_description();
-    static std::string create_on_table_vashe_et_al_icaps2024_description();
-    static std::string create_tower_vashe_et_al_icaps2024_description();
-    static std::string create_blocks_vashe_et_al_icaps2024_description();
 };
 
 }

@@ -1,5 +1,6 @@
 #include "kr/dl/cnf_grammar/generate.hpp"
 
+#include "foundation/deadline.hpp"
 #include "foundation/type_list.hpp"
 #include "kr/dl/semantics/builder.hpp"
 #include "kr/dl/semantics/cached_evaluation.hpp"
@@ -26,7 +27,6 @@ namespace
 using B = BaseFamilyTag;
 using NormalForm = FamilyTag<B>;
 using Categories = zub::TypeList<ConceptTag, RoleTag, BooleanTag, NumericalTag>;
-using Clock = std::chrono::steady_clock;
 
 /// The most children a Base kind has (n_distance): a constructor of
 /// complexity k has children of complexity at most k - 1 in total, split
@@ -104,7 +104,7 @@ public:
         m_grammar_repository(grammar_repository),
         m_output(output),
         m_options(options),
-        m_start(Clock::now()),
+        m_deadline(options.max_time),
         m_caches(states.size())
     {
         m_contexts.reserve(states.size());
@@ -152,7 +152,7 @@ public:
             }
         }
         m_results.status = m_out_of_time ? GenerateStatus::OUT_OF_TIME : GenerateStatus::COMPLETED;
-        m_results.statistics.total_time = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - m_start);
+        m_results.statistics.total_time = std::chrono::duration_cast<std::chrono::nanoseconds>(m_deadline.elapsed());
         return std::move(m_results);
     }
 
@@ -275,7 +275,7 @@ private:
         {
             ++m_results.statistics.num_pruned;
         }
-        m_out_of_time = m_options.max_time && Clock::now() - m_start >= *m_options.max_time;
+        m_out_of_time = m_deadline.has_passed();
     }
 
     /// The members of each substitution rule's right side join its left
@@ -302,7 +302,7 @@ private:
     const BasicConstructorRepository<B>& m_grammar_repository;
     dl::BasicConstructorRepository<B>& m_output;
     const GenerateOptions& m_options;
-    Clock::time_point m_start;
+    zub::Deadline m_deadline;
     semantics::Builder m_builder;
     semantics::DistanceBuffers m_buffers;
     std::vector<semantics::EvaluationContext<B, T>> m_contexts;

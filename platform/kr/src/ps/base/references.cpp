@@ -1,4 +1,4 @@
-#include "kr/ps/base/factory.hpp"
+#include "kr/ps/base/references.hpp"
 #include "kr/ps/errors.hpp"
 
 #include <fmt/format.h>
@@ -59,11 +59,11 @@ std::string pick_and_deliver(std::string_view carried)
 }
 }
 
-std::string SketchFactory::create_empty_description() { return "(:sketch\n    (:features\n    )\n    (:rules\n    )\n)\n"; }
+std::string SketchDescriptions::create_empty_description() { return "(:sketch\n    (:features\n    )\n    (:rules\n    )\n)\n"; }
 
-std::string SketchFactory::create_gripper_ferolt_et_al_aaai2021_description() { return pick_and_deliver("carry"); }
+std::string SketchDescriptions::create_gripper_ferolt_et_al_aaai2021_description() { return pick_and_deliver("carry"); }
 
-std::string SketchFactory::create_blocks3ops_ferolt_et_al_aaai2021_description()
+std::string SketchDescriptions::create_blocks3ops_ferolt_et_al_aaai2021_description()
 {
     return R"((:sketch
     (:features
@@ -85,7 +85,7 @@ std::string SketchFactory::create_blocks3ops_ferolt_et_al_aaai2021_description()
 )";
 }
 
-std::string SketchFactory::create_spanner_ferolt_et_al_aaai2021_description()
+std::string SketchDescriptions::create_spanner_ferolt_et_al_aaai2021_description()
 {
     return R"((:sketch
     (:features
@@ -124,9 +124,9 @@ std::string SketchFactory::create_spanner_ferolt_et_al_aaai2021_description()
 )";
 }
 
-std::string SketchFactory::create_delivery_ferolt_et_al_aaai2021_description() { return pick_and_deliver("carrying"); }
+std::string SketchDescriptions::create_delivery_ferolt_et_al_aaai2021_description() { return pick_and_deliver("carrying"); }
 
-std::string SketchFactory::create_description(SketchSpecification specification)
+std::string SketchDescriptions::create_description(SketchSpecification specification)
 {
     switch (specification)
     {

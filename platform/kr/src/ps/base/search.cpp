@@ -1,14 +1,11 @@
 #include "kr/ps/base/search.hpp"
 
-#include "graphs/static_graph_builder.hpp"
 #include "identities.hpp"
 #include "kr/dl/semantics/builder.hpp"
 #include "kr/dl/semantics/denotation_repository.hpp"
 #include "kr/ps/transitions.hpp"
-#include "kr/search_guard.hpp"
-#include "kr/uns/classify.hpp"
 #include "ps/base/task_checks.hpp"
-#include "ps/reaching.hpp"
+#include "ps/proof_search.hpp"
 #include "qel/planning/search_components.hpp"
 #include "qel/planning/state_repository.hpp"
 #include "qel/planning/task.hpp"
@@ -28,26 +25,12 @@ namespace talvo::kr::ps::base
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
 using RuleIndex = zub::Index<Rule<BaseFamilyTag>>;
 
 /// Where a rule is absent in the proof graph's edge keys.
 constexpr std::uint64_t no_rule_key = ~std::uint64_t { 0 };
 
-/// What the goal test said of a state, once it ran.
-enum class GoalTest : std::uint8_t
-{
-    unknown,
-    holds,
-    fails,
-};
-
-/// Thrown inside the search when a limit is reached; the search stops with
-/// `status` and keeps what it found.
-struct LimitReached
-{
-    SketchProofStatus status;
-};
+using LimitReached = proof_search::LimitReached<SketchProofStatus>;
 
 /// A subgoal search over planning transitions from each root, guided by the
 /// sketch's rules (see the README's sketch search section). States are
@@ -62,7 +45,7 @@ public:
         m_sketch(sketch),
         m_options(options),
         m_random(options.random_seed),
-        m_start(Clock::now())
+        m_limits(options)
     {
         if (!m_search_context)
         {
@@ -74,17 +57,9 @@ public:
         m_task = m_search_context->task;
         const auto& task_layer = *m_task->get_repository();
         require_task_layer(*sketch.get_repository().get_dl_repository()->get_formalism_repository(), task_layer);
-        if (options.classifier)
-        {
-            require_task_layer(*options.classifier->get_repository().get_dl_repository()->get_formalism_repository(), task_layer);
-        }
+        proof_search::require_classifier_of_task(options, task_layer);
         require_task_policy(sketch, *task_context.domain_context->base_repository, "sketch", "Base");
         m_denotations = std::make_shared<kr::dl::semantics::DenotationRepository>(m_task->get_repository(), identities::next_library_repository());
-        // A budget beyond the clock's range is no limit.
-        if (options.max_time && std::chrono::duration_cast<Clock::duration>(*options.max_time) < Clock::time_point::max() - m_start)
-        {
-            m_deadline = m_start + std::max(std::chrono::duration_cast<Clock::duration>(*options.max_time), Clock::duration::zero());
-        }
     }
 
     SketchProofResults<T> run()
@@ -104,7 +79,7 @@ public:
         results.graph = freeze();
         auto statistics = std::make_shared<SketchSearchStatistics>(m_statistics);
         statistics->registered = m_num_seen;
-        statistics->seconds = std::chrono::duration<double>(Clock::now() - m_start).count();
+        statistics->seconds = std::chrono::duration<double>(m_limits.deadline().elapsed()).count();
         results.statistics = std::move(statistics);
         return results;
     }
@@ -126,10 +101,9 @@ private:
         std::optional<RuleIndex> rule;
     };
 
-    struct ProofEdge
+    /// What a proof edge's label is made from.
+    struct EdgeData
     {
-        std::uint32_t source;
-        std::uint32_t target;
         std::uint32_t action;
         double cost;
         std::optional<RuleIndex> rule;
@@ -177,7 +151,7 @@ private:
     SketchProofStatus existential(SketchProofResults<T>& results)
     {
         std::vector<Frame> path;
-        path.push_back(Frame { 0, Frontier(m_vertex_states[0]) });
+        path.push_back(Frame { 0, Frontier(m_vertices[0]) });
         mark_expanded(0);
         try
         {
@@ -241,7 +215,7 @@ private:
                     stack.pop_back();
                     continue;
                 }
-                if (is_goal(m_vertex_states[root]))
+                if (is_goal(m_vertices[root]))
                 {
                     mark_expanded(root);
                     stack.pop_back();
@@ -289,7 +263,7 @@ private:
     /// the proof graph; none for a dead end.
     std::vector<std::uint32_t> all_subgoals(std::uint32_t root)
     {
-        Frontier frontier(m_vertex_states[root]);
+        Frontier frontier(m_vertices[root]);
         std::vector<std::uint32_t> subgoals;
         while (const auto subgoal = next_subgoal(frontier))
         {
@@ -378,7 +352,7 @@ private:
             const auto key = std::make_tuple(source, target, step->second.action, std::bit_cast<std::uint64_t>(step->second.cost), rule_key);
             if (m_edge_keys.insert(key).second)
             {
-                m_edges.push_back(ProofEdge { source, target, step->second.action, step->second.cost, subgoal.rule });
+                m_edges.push_back(proof_search::ProofEdge<EdgeData> { source, target, EdgeData { step->second.action, step->second.cost, subgoal.rule } });
             }
         }
         return vertex_of(subgoal.state);
@@ -411,22 +385,7 @@ private:
     /// The task's goal test, and the classifier's when the options carry one.
     bool is_goal(std::uint32_t state)
     {
-        if (state >= m_goals.size())
-        {
-            m_goals.resize(std::max<std::size_t>(state + 1, 2 * m_goals.size()), GoalTest::unknown);
-        }
-        if (m_goals[state] != GoalTest::unknown)
-        {
-            return m_goals[state] == GoalTest::holds;
-        }
-        auto goal = m_task->is_goal(view(state));
-        if (goal && m_options.classifier)
-        {
-            const uns::EvaluationContext<T> context(view(state), m_builder, *m_denotations);
-            goal = uns::classify(m_options.classifier->get_repository(), m_options.classifier->get_index(), context);
-        }
-        m_goals[state] = goal ? GoalTest::holds : GoalTest::fails;
-        return goal;
+        return m_goals.get(state, [&] { return m_task->is_goal(view(state)) && proof_search::classifier_holds(m_options, view(state), m_builder, *m_denotations); });
     }
 
     /// The first cycle of the graph of roots (root -> its subgoals), by a
@@ -481,31 +440,30 @@ private:
     /// vertex when a path of the graph leads to it.
     std::shared_ptr<SketchProofGraph<T>> freeze()
     {
-        const auto num_vertices = m_vertex_states.size();
+        const auto num_vertices = m_vertices.size();
         std::vector<bool> goal(num_vertices);
         for (std::uint32_t vertex = 0; vertex < num_vertices; ++vertex)
         {
-            goal[vertex] = is_goal(m_vertex_states[vertex]);
-        }
-        const auto reaches_goal = reaching(goal, m_edges);
-        graphs::StaticGraphBuilder<SketchProofVertexLabel<T>, SketchProofEdgeLabel> builder;
-        for (std::uint32_t vertex = 0; vertex < num_vertices; ++vertex)
-        {
-            builder.add_vertex(SketchProofVertexLabel<T> { .state = view(m_vertex_states[vertex]),
-                                                           .is_initial = vertex == 0,
-                                                           .is_goal = goal[vertex],
-                                                           .is_alive = !goal[vertex] && reaches_goal[vertex],
-                                                           .is_unsolvable = !reaches_goal[vertex] });
+            goal[vertex] = is_goal(m_vertices[vertex]);
         }
         const auto& policies = m_sketch.get_repository();
-        for (const auto& edge : m_edges)
-        {
-            builder.add_directed_edge(edge.source,
-                                      edge.target,
-                                      SketchProofEdgeLabel { .transition = datasets::StateGraphEdgeLabel { .action = m_generator->get_action(edge.action), .cost = edge.cost },
-                                                             .rule = edge.rule ? std::optional<RuleView>(RuleView(policies, *edge.rule)) : std::nullopt });
-        }
-        return std::make_shared<SketchProofGraph<T>>(builder);
+        return proof_search::freeze<SketchProofVertexLabel<T>, SketchProofEdgeLabel>(
+            goal,
+            goal,
+            m_edges,
+            [&](std::uint32_t vertex, const proof_search::VertexFlags& flags)
+            {
+                return SketchProofVertexLabel<T> { .state = view(m_vertices[vertex]),
+                                                   .is_initial = flags.is_initial,
+                                                   .is_goal = flags.is_goal,
+                                                   .is_alive = flags.is_alive,
+                                                   .is_unsolvable = flags.is_unsolvable };
+            },
+            [&](const proof_search::ProofEdge<EdgeData>& edge)
+            {
+                return SketchProofEdgeLabel { .transition = datasets::StateGraphEdgeLabel { .action = m_generator->get_action(edge.label.action), .cost = edge.label.cost },
+                                              .rule = edge.label.rule ? std::optional<RuleView>(RuleView(policies, *edge.label.rule)) : std::nullopt };
+            });
     }
 
     /// Counts a state the first time this search meets it.
@@ -526,31 +484,13 @@ private:
     /// state limit.
     void check_limits()
     {
-        m_poll.poll();
-        if (m_deadline && Clock::now() >= *m_deadline)
-        {
-            throw LimitReached { SketchProofStatus::OUT_OF_TIME };
-        }
+        m_limits.check_time();
         check_state_limit();
     }
 
-    void check_state_limit() const
-    {
-        if (m_num_seen > m_options.max_num_states)
-        {
-            throw LimitReached { SketchProofStatus::OUT_OF_STATES };
-        }
-    }
+    void check_state_limit() const { m_limits.check_states(m_num_seen); }
 
-    std::uint32_t vertex_of(std::uint32_t state)
-    {
-        const auto [entry, inserted] = m_vertices.emplace(state, static_cast<std::uint32_t>(m_vertex_states.size()));
-        if (inserted)
-        {
-            m_vertex_states.push_back(state);
-        }
-        return entry->second;
-    }
+    std::uint32_t vertex_of(std::uint32_t state) { return m_vertices.emplace(state, state).first; }
 
     bool is_expanded(std::uint32_t vertex) const { return vertex < m_expanded.size() && m_expanded[vertex]; }
 
@@ -558,7 +498,7 @@ private:
     {
         if (vertex >= m_expanded.size())
         {
-            m_expanded.resize(m_vertex_states.size(), false);
+            m_expanded.resize(m_vertices.size(), false);
         }
         m_expanded[vertex] = true;
     }
@@ -574,19 +514,16 @@ private:
     kr::dl::semantics::Builder m_builder;
     std::shared_ptr<kr::dl::semantics::DenotationRepository> m_denotations;
     std::mt19937_64 m_random;
-    Clock::time_point m_start;
-    std::optional<Clock::time_point> m_deadline;
-    StopPoll m_poll;
+    proof_search::Limits<SketchProofStatus> m_limits;
     SketchSearchStatistics m_statistics;
     std::vector<bool> m_seen;
     std::uint64_t m_num_seen = 0;
     /// The goal test of each state met, by state number.
-    std::vector<GoalTest> m_goals;
-    std::vector<qel::planning::Transition> m_transitions;
-    std::vector<std::uint32_t> m_vertex_states;
-    std::unordered_map<std::uint32_t, std::uint32_t> m_vertices;
+    proof_search::GoalMemo m_goals;
+    /// The vertex of each state in the proof graph, by state number.
+    proof_search::VertexRegistry<std::uint32_t> m_vertices;
     std::vector<bool> m_expanded;
-    std::vector<ProofEdge> m_edges;
+    std::vector<proof_search::ProofEdge<EdgeData>> m_edges;
     /// (source, target, action, cost bits, rule or `no_rule_key`) of every edge.
     std::set<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t, std::uint64_t, std::uint64_t>> m_edge_keys;
     std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> m_root_subgoals;

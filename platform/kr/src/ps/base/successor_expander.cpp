@@ -1,4 +1,4 @@
-#include "kr/ps/base/search.hpp"
+#include "kr/ps/base/successor_expander.hpp"
 #include "kr/ps/transitions.hpp"
 #include "ps/base/task_checks.hpp"
 

@@ -1,4 +1,5 @@
-#include "kr/ps/ext/factory.hpp"
+#include "kr/ps/ext/references.hpp"
+
 #include "kr/ps/errors.hpp"
 
 #include <string>
@@ -539,20 +540,20 @@ std::string indented(std::string_view text)
 }
 }
 
-std::string ModuleFactory::create_empty_description()
+std::string ModuleDescriptions::create_empty_description()
 {
     return "(:module\n    (:symbol empty)\n    (:arguments)\n    (:registers)\n    (:entry m0)\n    (:memory m0)\n    (:features\n    )\n    (:rules\n    )\n)";
 }
 
-std::string ModuleFactory::create_on_vashe_et_al_icaps2024_description() { return std::string(on_description); }
+std::string ModuleDescriptions::create_on_vashe_et_al_icaps2024_description() { return std::string(on_description); }
 
-std::string ModuleFactory::create_on_table_vashe_et_al_icaps2024_description() { return std::string(on_table_description); }
+std::string ModuleDescriptions::create_on_table_vashe_et_al_icaps2024_description() { return std::string(on_table_description); }
 
-std::string ModuleFactory::create_tower_vashe_et_al_icaps2024_description() { return std::string(tower_description); }
+std::string ModuleDescriptions::create_tower_vashe_et_al_icaps2024_description() { return std::string(tower_description); }
 
-std::string ModuleFactory::create_blocks_vashe_et_al_icaps2024_description() { return std::string(blocks_description); }
+std::string ModuleDescriptions::create_blocks_vashe_et_al_icaps2024_description() { return std::string(blocks_description); }
 
-std::string ModuleFactory::create_description(ModuleSpecification specification)
+std::string ModuleDescriptions::create_description(ModuleSpecification specification)
 {
     switch (specification)
     {
@@ -568,7 +569,7 @@ std::string ModuleFactory::create_description(ModuleSpecification specification)
     throw_unknown_module_specification();
 }
 
-std::vector<std::string> ModuleFactory::create_vashe_et_al_icaps2024_descriptions()
+std::vector<std::string> ModuleDescriptions::create_vashe_et_al_icaps2024_descriptions()
 {
     return { create_on_vashe_et_al_icaps2024_description(),
              create_on_table_vashe_et_al_icaps2024_description(),
@@ -576,7 +577,7 @@ std::vector<std::string> ModuleFactory::create_vashe_et_al_icaps2024_description
              create_blocks_vashe_et_al_icaps2024_description() };
 }
 
-std::string ModuleFactory::create_vashe_et_al_icaps2024_program_description()
+std::string ModuleDescriptions::create_vashe_et_al_icaps2024_program_description()
 {
     std::string program = "(:program\n    (:entry blocks)\n";
     for (const auto& module : create_vashe_et_al_icaps2024_descriptions())

@@ -1,6 +1,6 @@
 #include "datasets/python/label_binder.hpp"
+#include "kr/ps/base/proof_graph.hpp"
 #include "kr/ps/base/python/bindings.hpp"
-#include "kr/ps/base/search.hpp"
 
 #include <nanobind/stl/optional.h>
 

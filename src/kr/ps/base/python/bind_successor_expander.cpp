@@ -2,7 +2,7 @@
 #include "foundation/python/class_recipe.hpp"
 #include "foundation/python/comparisons.hpp"
 #include "kr/ps/base/python/bindings.hpp"
-#include "kr/ps/base/search.hpp"
+#include "kr/ps/base/successor_expander.hpp"
 
 #include <nanobind/stl/optional.h>
 #include <nanobind/stl/vector.h>

@@ -1,15 +1,16 @@
 #pragma once
 
 // What crosses between Python and the module-program search of the kr
-// library: the options a search is given, the results it returns, and the
-// steps of a program run step by step with their outcomes. The kr library
-// reads the options and fills the results and steps, so the fields, their
-// order and their widths are shared with it.
+// library: the options a search is given, the results it returns, the steps
+// of a program run step by step with their outcomes, and the search entry.
+// The kr library reads the options and fills the results and steps, so the
+// fields, their order and their widths are shared with it.
 
 #include "datasets/state_graph_labels.hpp"
 #include "kr/ps/ext/execution/errors.hpp"
 #include "kr/ps/ext/execution/proof_graph.hpp"
 #include "kr/ps/search_options.hpp"
+#include "kr/task_context.hpp"
 #include "kr/uns/parse.hpp"
 #include "qel/planning/node.hpp"
 
@@ -99,5 +100,10 @@ struct ModuleProgramStep
     std::vector<qel::planning::LabeledNode<T>> labeled_nodes;
 };
 }
+
+/// Made by the kr library. Runs a module program on the task and searches
+/// its choices for a plan (see the README's module-program search section).
+template<typename T>
+ModuleProgramProofResults<T> find_solution(std::shared_ptr<TaskContext<T>> task_context, PolicyView<ModuleProgram> program, const ModuleProgramSearchOptions<T>& options);
 
 }

@@ -119,8 +119,4 @@ private:
 extern template class SuccessorExpander<qel::GroundTag>;
 extern template class SuccessorExpander<qel::LiftedTag>;
 
-/// Made by the kr library; defined with the module-program search.
-template<typename T>
-ModuleProgramProofResults<T> find_solution(std::shared_ptr<TaskContext<T>> task_context, PolicyView<ModuleProgram> program, const ModuleProgramSearchOptions<T>& options);
-
 }

@@ -1,15 +1,12 @@
-#include "graphs/static_graph_builder.hpp"
+#include "kr/ps/ext/execution/search.hpp"
+
 #include "kr/ps/ext/execution/proof_graph_cycles.hpp"
 #include "kr/ps/ext/execution/successor_expander.hpp"
-#include "kr/search_guard.hpp"
-#include "kr/uns/classify.hpp"
-#include "ps/base/task_checks.hpp"
-#include "ps/reaching.hpp"
+#include "ps/proof_search.hpp"
 #include "qel/planning/state_repository.hpp"
 #include "qel/planning/task.hpp"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <random>
@@ -41,14 +38,9 @@ namespace talvo::kr::ps::ext
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
-
 /// Thrown inside the search when a limit is reached; the search stops with
 /// `status` and reports the current path.
-struct LimitReached
-{
-    ModuleProgramProofStatus status;
-};
+using LimitReached = proof_search::LimitReached<ModuleProgramProofStatus>;
 
 /// One way on from an expanded state.
 template<typename T>
@@ -85,14 +77,6 @@ struct Frame
 };
 
 template<typename T>
-struct ProofEdge
-{
-    std::uint32_t source;
-    std::uint32_t target;
-    ModuleProgramProofEdgeLabel label;
-};
-
-template<typename T>
 class ModuleProgramSearch
 {
 public:
@@ -101,18 +85,10 @@ public:
         m_task_context(task_context),
         m_expander(std::move(task_context), program),
         m_random(options.random_seed),
-        m_start(Clock::now())
+        m_limits(options)
     {
-        if (m_options.classifier)
-        {
-            const auto& task = *m_task_context->execution_repository->get_state_repository()->get_task();
-            ps::base::require_task_layer(*m_options.classifier->get_repository().get_dl_repository()->get_formalism_repository(), *task.get_repository());
-        }
-        // A budget beyond the clock's range is no limit.
-        if (m_options.max_time && std::chrono::duration_cast<Clock::duration>(*m_options.max_time) < Clock::time_point::max() - m_start)
-        {
-            m_deadline = m_start + std::max(std::chrono::duration_cast<Clock::duration>(*m_options.max_time), Clock::duration::zero());
-        }
+        const auto& task = *m_task_context->execution_repository->get_state_repository()->get_task();
+        proof_search::require_classifier_of_task(m_options, *task.get_repository());
     }
 
     ModuleProgramProofResults<T> run()
@@ -123,10 +99,7 @@ public:
         {
             add_vertex(m_expander.initial_state());
             stack.push_back(Frame<T> { .vertex = 0 });
-            if (m_options.max_num_states == 0)
-            {
-                throw LimitReached { ModuleProgramProofStatus::OUT_OF_STATES };
-            }
+            m_limits.check_states(m_vertices.size());
             results.status = m_options.universal ? universal(stack) : existential(stack);
         }
         catch (const LimitReached& limit)
@@ -244,7 +217,8 @@ private:
             auto& frame = stack[top];
             const auto& alternative = frame.alternatives[frame.next++];
             const auto [target, inserted] = vertex_of(alternative.target);
-            m_edges.push_back(ProofEdge<T> { frame.vertex, target, ModuleProgramProofEdgeLabel { .state_transition = alternative.transition, .rule = alternative.rule } });
+            m_edges.push_back(
+                proof_search::ProofEdge<ModuleProgramProofEdgeLabel> { frame.vertex, target, ModuleProgramProofEdgeLabel { .state_transition = alternative.transition, .rule = alternative.rule } });
             if (inserted)
             {
                 if (alternative.binding)
@@ -282,17 +256,13 @@ private:
         }
     }
 
-    std::uint32_t target_of(const Frame<T>& frame) const { return m_vertex_of.at(frame.alternatives[frame.next - 1].target.get_index().value); }
+    std::uint32_t target_of(const Frame<T>& frame) const { return m_vertices.at(frame.alternatives[frame.next - 1].target.get_index().value); }
 
     /// Reads the clock and the interrupt hook, then finds the frame's
     /// alternatives, or that it is a success state or a dead end.
     void expand(Frame<T>& frame)
     {
-        m_poll.poll();
-        if (m_deadline && Clock::now() >= *m_deadline)
-        {
-            throw LimitReached { ModuleProgramProofStatus::OUT_OF_TIME };
-        }
+        m_limits.check_time();
         frame.expanded = true;
         const auto state = m_vertices[frame.vertex];
         auto& alternatives = frame.alternatives;
@@ -350,42 +320,26 @@ private:
             }
             else if (step.outcome == ModuleProgramOutcome::success)
             {
-                m_success[m_vertex_of.at(state.get_index().value)] = classifier_holds(state);
+                m_success[m_vertices.at(state.get_index().value)] = proof_search::classifier_holds(m_options, get_state(state), m_task_context->dl_builder, *m_task_context->dl_denotation_repository);
             }
         }
-    }
-
-    bool classifier_holds(const ExecutionStateView<T>& state)
-    {
-        if (!m_options.classifier)
-        {
-            return true;
-        }
-        const uns::EvaluationContext<T> context(get_state(state), m_task_context->dl_builder, *m_task_context->dl_denotation_repository);
-        return uns::classify(m_options.classifier->get_repository(), m_options.classifier->get_index(), context);
     }
 
     /// The vertex of an execution state, registered when new (true);
     /// OUT_OF_STATES when a new one would exceed the state limit.
     std::pair<std::uint32_t, bool> vertex_of(const ExecutionStateView<T>& state)
     {
-        const auto found = m_vertex_of.find(state.get_index().value);
-        if (found != m_vertex_of.end())
+        if (const auto found = m_vertices.find(state.get_index().value))
         {
-            return { found->second, false };
+            return { *found, false };
         }
-        if (m_vertices.size() >= m_options.max_num_states)
-        {
-            throw LimitReached { ModuleProgramProofStatus::OUT_OF_STATES };
-        }
+        m_limits.check_states(m_vertices.size() + 1);
         return { add_vertex(state), true };
     }
 
     std::uint32_t add_vertex(const ExecutionStateView<T>& state)
     {
-        const auto vertex = static_cast<std::uint32_t>(m_vertices.size());
-        m_vertex_of.emplace(state.get_index().value, vertex);
-        m_vertices.push_back(state);
+        const auto vertex = m_vertices.emplace(state.get_index().value, state).first;
         m_marks.push_back(Mark::open);
         m_success.push_back(false);
         m_choice_points.push_back(false);
@@ -407,7 +361,7 @@ private:
             {
                 choice_depth += m_choice_points[vertex];
                 path.push_back(&*m_solutions[vertex]);
-                vertex = m_vertex_of.at(path.back()->target.get_index().value);
+                vertex = m_vertices.at(path.back()->target.get_index().value);
             }
         }
         else
@@ -438,57 +392,55 @@ private:
     std::shared_ptr<ModuleProgramProofGraph<T>> freeze()
     {
         const auto num_vertices = m_vertices.size();
-        const auto reaches_success = reaching(m_success, m_edges);
-        graphs::StaticGraphBuilder<ModuleProgramProofVertexLabel<T>, ModuleProgramProofEdgeLabel> builder;
+        std::vector<bool> goal(num_vertices);
         for (std::uint32_t vertex = 0; vertex < num_vertices; ++vertex)
         {
-            const bool goal = is_goal(m_vertices[vertex]);
-            builder.add_vertex(ModuleProgramProofVertexLabel<T> { .execution_state = m_vertices[vertex],
-                                                                  .is_initial = vertex == 0,
-                                                                  .is_goal = goal,
-                                                                  .is_alive = !goal && reaches_success[vertex],
-                                                                  .is_unsolvable = !reaches_success[vertex] });
+            goal[vertex] = is_goal(m_vertices[vertex]);
         }
-        for (auto& edge : m_edges)
-        {
-            builder.add_directed_edge(edge.source, edge.target, std::move(edge.label));
-        }
-        return std::make_shared<ModuleProgramProofGraph<T>>(builder);
+        return proof_search::freeze<ModuleProgramProofVertexLabel<T>, ModuleProgramProofEdgeLabel>(
+            goal,
+            m_success,
+            m_edges,
+            [&](std::uint32_t vertex, const proof_search::VertexFlags& flags)
+            {
+                return ModuleProgramProofVertexLabel<T> { .execution_state = m_vertices[vertex],
+                                                          .is_initial = flags.is_initial,
+                                                          .is_goal = flags.is_goal,
+                                                          .is_alive = flags.is_alive,
+                                                          .is_unsolvable = flags.is_unsolvable };
+            },
+            [](proof_search::ProofEdge<ModuleProgramProofEdgeLabel>& edge) { return std::move(edge.label); });
     }
 
     /// The expander's goal strategy at the state's planning state.
     bool is_goal(const ExecutionStateView<T>& state)
     {
         const auto index = state.get_data().state.value;
-        const auto known = m_goals.find(index);
-        if (known != m_goals.end())
-        {
-            return known->second;
-        }
-        const auto planning_state = get_state(state);
-        const auto& states = *planning_state.get_state_repository();
-        const auto& goal = m_expander.get_goal_strategy();
-        const bool holds = goal.is_static_goal_satisfied(*states.get_task()) && goal.is_dynamic_goal_satisfied(planning_state, states.get_state_data(index));
-        m_goals.emplace(index, holds);
-        return holds;
+        return m_goals.get(index,
+                           [&]
+                           {
+                               const auto planning_state = get_state(state);
+                               const auto& states = *planning_state.get_state_repository();
+                               const auto& goal = m_expander.get_goal_strategy();
+                               return goal.is_static_goal_satisfied(*states.get_task()) && goal.is_dynamic_goal_satisfied(planning_state, states.get_state_data(index));
+                           });
     }
 
     ModuleProgramSearchOptions<T> m_options;
     std::shared_ptr<TaskContext<T>> m_task_context;
     SuccessorExpander<T> m_expander;
     std::mt19937_64 m_random;
-    Clock::time_point m_start;
-    std::optional<Clock::time_point> m_deadline;
-    StopPoll m_poll;
-    std::vector<ExecutionStateView<T>> m_vertices;
-    std::unordered_map<std::uint32_t, std::uint32_t> m_vertex_of;
+    proof_search::Limits<ModuleProgramProofStatus> m_limits;
+    /// The vertex of each execution state, by the state's index.
+    proof_search::VertexRegistry<ExecutionStateView<T>> m_vertices;
     std::vector<Mark> m_marks;
     std::vector<bool> m_success;
     std::vector<bool> m_choice_points;
     std::vector<std::optional<Alternative<T>>> m_solutions;
-    std::vector<ProofEdge<T>> m_edges;
+    std::vector<proof_search::ProofEdge<ModuleProgramProofEdgeLabel>> m_edges;
     std::vector<std::uint32_t> m_deadends;
-    std::unordered_map<std::uint32_t, bool> m_goals;
+    /// The goal test of each planning state, by its index.
+    proof_search::GoalMemo m_goals;
     std::uint32_t m_num_choice_points = 0;
     std::uint32_t m_num_binding_attempts = 0;
     std::uint32_t m_num_backtracks = 0;

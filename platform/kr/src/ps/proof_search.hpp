@@ -1,0 +1,254 @@
+#pragma once
+
+// The skeleton that the proof searches (the sketch search of ps/base, the
+// module-program search of ps/ext/execution) share: their limits (the
+// interrupt hook, the wall-time budget, the state budget) and the exception
+// that stops them at one, the registry of the states they meet as proof-graph
+// vertices, the proof-edge list, the goal memo, the refusal of a classifier
+// over another task and its goal test, and the freezing of the proof graph
+// with its four flags. Each search keeps only what it searches over:
+// subgoals, execution steps.
+
+#include "foundation/deadline.hpp"
+#include "graphs/static_graph.hpp"
+#include "graphs/static_graph_builder.hpp"
+#include "kr/search_guard.hpp"
+#include "kr/uns/classify.hpp"
+#include "ps/base/task_checks.hpp"
+#include "qel/formalism/repository.hpp"
+#include "qel/planning/state_view.hpp"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace talvo::kr::ps::proof_search
+{
+
+/// Thrown inside a search when a limit is reached; the search stops with
+/// `status` and keeps what it found.
+template<typename Status>
+struct LimitReached
+{
+    Status status;
+};
+
+/// The limits of one search, read from its options when it starts: the
+/// interrupt hook, the wall time from the start (`max_time`; none without
+/// one) and the number of distinct states met (`max_num_states`).
+template<typename Status>
+class Limits
+{
+public:
+    template<typename Options>
+    explicit Limits(const Options& options) : m_max_num_states(options.max_num_states), m_deadline(options.max_time)
+    {
+    }
+
+    /// Polls the interrupt hook, then reads the clock: `OUT_OF_TIME` once the
+    /// budget is used up.
+    void check_time()
+    {
+        m_poll.poll();
+        if (m_deadline.has_passed())
+        {
+            throw LimitReached<Status> { Status::OUT_OF_TIME };
+        }
+    }
+
+    /// `OUT_OF_STATES` when `num_states` distinct states exceed the budget.
+    void check_states(std::uint64_t num_states) const
+    {
+        if (num_states > m_max_num_states)
+        {
+            throw LimitReached<Status> { Status::OUT_OF_STATES };
+        }
+    }
+
+    const zub::Deadline& deadline() const noexcept { return m_deadline; }
+
+private:
+    std::uint64_t m_max_num_states;
+    zub::Deadline m_deadline;
+    StopPoll m_poll;
+};
+
+/// The proof-graph vertex of each state a search met, numbered in order of
+/// registration (vertex 0 the first); a state is found by its number `key`
+/// and kept as `Value`.
+template<typename Value>
+class VertexRegistry
+{
+public:
+    /// The vertex of the state numbered `key`, registered with `value` when
+    /// new (true).
+    std::pair<std::uint32_t, bool> emplace(std::uint32_t key, const Value& value)
+    {
+        const auto [entry, inserted] = m_vertex_of.emplace(key, static_cast<std::uint32_t>(m_values.size()));
+        if (inserted)
+        {
+            m_values.push_back(value);
+        }
+        return { entry->second, inserted };
+    }
+
+    std::optional<std::uint32_t> find(std::uint32_t key) const
+    {
+        const auto found = m_vertex_of.find(key);
+        if (found == m_vertex_of.end())
+        {
+            return std::nullopt;
+        }
+        return found->second;
+    }
+
+    std::uint32_t at(std::uint32_t key) const { return m_vertex_of.at(key); }
+
+    const Value& operator[](std::uint32_t vertex) const { return m_values[vertex]; }
+    std::size_t size() const noexcept { return m_values.size(); }
+
+private:
+    std::vector<Value> m_values;
+    std::unordered_map<std::uint32_t, std::uint32_t> m_vertex_of;
+};
+
+/// An edge of a proof graph in the making, with what its label is made from.
+template<typename Label>
+struct ProofEdge
+{
+    std::uint32_t source;
+    std::uint32_t target;
+    Label label;
+};
+
+/// The goal test of each planning state, by state number, once it ran.
+class GoalMemo
+{
+public:
+    /// The memo of `state`, filled by `test()` on the first call.
+    template<typename Test>
+    bool get(std::uint32_t state, Test&& test)
+    {
+        if (state >= m_tests.size())
+        {
+            m_tests.resize(std::max<std::size_t>(state + 1, 2 * m_tests.size()), GoalTest::unknown);
+        }
+        if (m_tests[state] != GoalTest::unknown)
+        {
+            return m_tests[state] == GoalTest::holds;
+        }
+        const bool holds = test();
+        m_tests[state] = holds ? GoalTest::holds : GoalTest::fails;
+        return holds;
+    }
+
+private:
+    enum class GoalTest : std::uint8_t
+    {
+        unknown,
+        holds,
+        fails,
+    };
+
+    std::vector<GoalTest> m_tests;
+};
+
+/// Refuses (`InvalidExpressionError`) the options' classifier when it is
+/// over another domain than the task's, whose formalism layer is `task_layer`.
+template<typename Options>
+void require_classifier_of_task(const Options& options, const qel::formalism::Repository& task_layer)
+{
+    if (options.classifier)
+    {
+        base::require_task_layer(*options.classifier->get_repository().get_dl_repository()->get_formalism_repository(), task_layer);
+    }
+}
+
+/// Whether the options' classifier holds on the state; true without one.
+template<typename T, typename Options, typename Builder, typename Denotations>
+bool classifier_holds(const Options& options, const qel::planning::StateView<T>& state, Builder& builder, Denotations& denotations)
+{
+    if (!options.classifier)
+    {
+        return true;
+    }
+    const uns::EvaluationContext<T> context(state, builder, denotations);
+    return uns::classify(options.classifier->get_repository(), options.classifier->get_index(), context);
+}
+
+/// Which vertices reach a vertex marked in `reaches` (one entry a vertex) by
+/// the edges, each read through its `source` and `target`; marked vertices
+/// reach themselves. Iterative, linear in vertices and edges.
+template<typename Edges>
+std::vector<bool> reaching(std::vector<bool> reaches, const Edges& edges)
+{
+    std::vector<std::vector<std::uint32_t>> predecessors(reaches.size());
+    for (const auto& edge : edges)
+    {
+        predecessors[edge.target].push_back(edge.source);
+    }
+    std::vector<std::uint32_t> frontier;
+    for (std::uint32_t vertex = 0; vertex < reaches.size(); ++vertex)
+    {
+        if (reaches[vertex])
+        {
+            frontier.push_back(vertex);
+        }
+    }
+    while (!frontier.empty())
+    {
+        const auto vertex = frontier.back();
+        frontier.pop_back();
+        for (const auto predecessor : predecessors[vertex])
+        {
+            if (!reaches[predecessor])
+            {
+                reaches[predecessor] = true;
+                frontier.push_back(predecessor);
+            }
+        }
+    }
+    return reaches;
+}
+
+/// The flags of a proof-graph vertex.
+struct VertexFlags
+{
+    bool is_initial;
+    bool is_goal;
+    bool is_alive;
+    bool is_unsolvable;
+};
+
+/// The proof graph with its flags: vertex 0 is the initial one, `goal` says
+/// which vertices are goals, and a vertex is alive (a non-goal) or
+/// unsolvable as a path of the graph leads or does not lead from it to a
+/// vertex marked in `targets`. `vertex_label(vertex, flags)` and
+/// `edge_label(edge)` make the labels, edges in the order of the list.
+template<typename VertexLabel, typename EdgeLabel, typename Label, typename VertexLabelOf, typename EdgeLabelOf>
+std::shared_ptr<graphs::StaticGraph<VertexLabel, EdgeLabel>>
+freeze(const std::vector<bool>& goal, std::vector<bool> targets, std::vector<ProofEdge<Label>>& edges, VertexLabelOf&& vertex_label, EdgeLabelOf&& edge_label)
+{
+    const auto reaches = reaching(std::move(targets), edges);
+    graphs::StaticGraphBuilder<VertexLabel, EdgeLabel> builder;
+    for (std::uint32_t vertex = 0; vertex < goal.size(); ++vertex)
+    {
+        builder.add_vertex(vertex_label(vertex,
+                                        VertexFlags { .is_initial = vertex == 0,
+                                                      .is_goal = goal[vertex],
+                                                      .is_alive = !goal[vertex] && reaches[vertex],
+                                                      .is_unsolvable = !reaches[vertex] }));
+    }
+    for (auto& edge : edges)
+    {
+        builder.add_directed_edge(edge.source, edge.target, edge_label(edge));
+    }
+    return std::make_shared<graphs::StaticGraph<VertexLabel, EdgeLabel>>(builder);
+}
+
+}
