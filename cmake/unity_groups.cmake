@@ -39,12 +39,12 @@ set(VUREVOZ_BINDING_UNITY_GROUPS
     "datasets_ground_state_graphs datasets/python/bind_ground_state_graph_families.cpp datasets/python/bind_state_graph_generation.cpp datasets/python/bind_state_graph_labels.cpp"
     "datasets_lifted_state_graphs datasets/python/bind_lifted_state_graph_families.cpp datasets/python/bind_task_search_contexts.cpp"
     "graphs graphs/python/bind_backward_static_graph_view.cpp graphs/python/bind_backward_static_graph_view_algorithms.cpp graphs/python/bind_bidirectional_static_graph.cpp graphs/python/bind_certificate_classes.cpp graphs/python/bind_dynamic_graph.cpp graphs/python/bind_dynamic_graph_algorithms.cpp graphs/python/bind_graph_algorithms.cpp graphs/python/bind_graph_predicates.cpp graphs/python/bind_static_graph.cpp graphs/python/bind_static_graph_algorithms.cpp graphs/python/bind_static_graph_builder.cpp graphs/python/bind_traversal_visitors.cpp graphs/python/module.cpp graphs/python/py_object_property.cpp"
-    "dl_base kr/dl/base/python/bind_booleans.cpp kr/dl/base/python/bind_concepts.cpp kr/dl/base/python/bind_numericals.cpp kr/dl/base/python/bind_roles.cpp kr/dl/base/python/module.cpp"
-    "dl_ext kr/dl/ext/python/bind_booleans.cpp kr/dl/ext/python/bind_concepts.cpp kr/dl/ext/python/bind_declarations.cpp kr/dl/ext/python/bind_numericals.cpp kr/dl/ext/python/bind_roles.cpp kr/dl/ext/python/module.cpp"
+    "dl_base kr/dl/base/python/bind_booleans.cpp kr/dl/base/python/bind_categories.cpp kr/dl/base/python/bind_concepts.cpp kr/dl/base/python/bind_numericals.cpp kr/dl/base/python/bind_roles.cpp kr/dl/base/python/module.cpp"
+    "dl_ext kr/dl/ext/python/bind_booleans.cpp kr/dl/ext/python/bind_categories.cpp kr/dl/ext/python/bind_concepts.cpp kr/dl/ext/python/bind_declarations.cpp kr/dl/ext/python/bind_numericals.cpp kr/dl/ext/python/bind_roles.cpp kr/dl/ext/python/module.cpp"
     "dl_grammar kr/dl/grammar/python/bind_booleans.cpp kr/dl/grammar/python/bind_concepts.cpp kr/dl/grammar/python/bind_grammar.cpp kr/dl/grammar/python/bind_handles.cpp kr/dl/grammar/python/bind_numericals.cpp kr/dl/grammar/python/bind_repository.cpp kr/dl/grammar/python/bind_roles.cpp kr/dl/grammar/python/module.cpp"
     "dl_cnf_grammar kr/dl/cnf_grammar/python/bind_booleans.cpp kr/dl/cnf_grammar/python/bind_concepts.cpp kr/dl/cnf_grammar/python/bind_generation.cpp kr/dl/cnf_grammar/python/bind_grammar.cpp kr/dl/cnf_grammar/python/bind_handles.cpp kr/dl/cnf_grammar/python/bind_numericals.cpp kr/dl/cnf_grammar/python/bind_repository.cpp kr/dl/cnf_grammar/python/bind_roles.cpp kr/dl/cnf_grammar/python/module.cpp"
     "dl_uns kr/dl/uns/python/bind_booleans.cpp kr/dl/uns/python/bind_categories.cpp kr/dl/uns/python/bind_concepts.cpp kr/dl/uns/python/bind_evaluation.cpp kr/dl/uns/python/bind_numericals.cpp kr/dl/uns/python/bind_repository.cpp kr/dl/uns/python/bind_roles.cpp kr/dl/uns/python/module.cpp"
-    "dl_semantics kr/dl/python/module.cpp kr/dl/semantics/python/bind_categories.cpp kr/dl/semantics/python/bind_ext_categories.cpp kr/dl/semantics/python/bind_semantics.cpp"
+    "dl_semantics kr/dl/python/module.cpp kr/dl/semantics/python/bind_semantics.cpp"
     "kr_roots module/module.cpp kr/python/bind_contexts.cpp kr/python/bind_semantic_errors.cpp kr/python/bind_stop_check.cpp kr/python/module.cpp kr/ps/python/module.cpp kr/uns/python/bind_classifier_parsing.cpp kr/uns/python/bind_classifiers.cpp kr/uns/python/bind_features.cpp kr/uns/python/module.cpp"
     "ps_base kr/ps/base/python/bind_conditions.cpp kr/ps/base/python/bind_effects.cpp kr/ps/base/python/bind_features.cpp kr/ps/base/python/bind_rules.cpp kr/ps/base/python/bind_sketch_parsing.cpp kr/ps/base/python/bind_sketches.cpp kr/ps/base/python/bind_transition_contexts.cpp kr/ps/base/python/module.cpp"
     "ps_base_search kr/ps/base/python/bind_sketch_proof_edge_label.cpp kr/ps/base/python/bind_sketch_search_ground.cpp kr/ps/base/python/bind_sketch_search_lifted.cpp kr/ps/base/python/bind_successor_expander.cpp kr/ps/base/python/bind_termination.cpp"
@@ -82,9 +82,6 @@ set(NATIVE_TEST_UNITY_GROUPS
 # depth-first traversal; and the small units of the policies and of the
 # foundation; each family's tables and its records' interning, by pairs or
 # threes.
-# kr/ps/ext/termination.cpp and the kr/ps/ext/execution/ units stay in
-# separate groups: both headers define `PolicyView` in kr::ps::ext,
-# differently.
 set(VUREVOZ_CORE_UNITY_GROUPS
     "serialization_planning serialization/types/formalism.cpp serialization/types/planning_expressions.cpp serialization/types/planning_states.cpp serialization/types/planning_structures.cpp serialization/types/planning_symbols.cpp serialization/types/planning_values.cpp serialization/types/predicates.cpp"
     "serialization serialization/intern.cpp serialization/native_types.cpp serialization/registry.cpp serialization/types/denotations.cpp serialization/types/dl_base.cpp serialization/types/dl_ext.cpp serialization/types/dl_fields.cpp serialization/types/dl_uns.cpp serialization/types/enumerations.cpp serialization/types/graphs.cpp"
@@ -99,10 +96,10 @@ set(VUREVOZ_CORE_UNITY_GROUPS
     "dl_uns_tables kr/dl/grammar/concept_and_role_tables.cpp kr/dl/uns/concept_and_role_tables.cpp kr/dl/uns/constructor_tables.cpp"
     "dl_text_forms kr/dl/base/text_form.cpp kr/dl/ext/text_form.cpp kr/dl/uns/text_form.cpp kr/name_text.cpp"
     "dl_grammar_text_forms kr/dl/cnf_grammar/text_form.cpp kr/dl/grammar/text_form.cpp kr/ps/ext/module_text.cpp kr/ps/ext/text_form.cpp"
-    "dl_base_evaluation kr/dl/semantics/base_evaluation_ground.cpp kr/dl/semantics/base_evaluation_lifted.cpp"
-    "dl_base_cached_evaluation kr/dl/semantics/base_cached_evaluation_ground.cpp kr/dl/semantics/base_cached_evaluation_lifted.cpp"
-    "dl_ext_evaluation kr/dl/ext/evaluation/evaluate_ground.cpp kr/dl/ext/evaluation/evaluate_lifted.cpp"
-    "dl_uns_evaluation kr/dl/uns/evaluation_ground.cpp kr/dl/uns/evaluation_lifted.cpp"
+    "dl_base_evaluation kr/dl/base/evaluation/evaluation_ground.cpp kr/dl/base/evaluation/evaluation_lifted.cpp"
+    "dl_base_cached_evaluation kr/dl/base/evaluation/cached_evaluation_ground.cpp kr/dl/base/evaluation/cached_evaluation_lifted.cpp"
+    "dl_ext_evaluation kr/dl/ext/evaluation/evaluation_ground.cpp kr/dl/ext/evaluation/evaluation_lifted.cpp"
+    "dl_uns_evaluation kr/dl/uns/evaluation/evaluation_ground.cpp kr/dl/uns/evaluation/evaluation_lifted.cpp"
     "ps_cycles kr/ps/base/proof_graph_cycles.cpp kr/ps/ext/termination.cpp"
     "ps_execution kr/ps/base/texts.cpp kr/ps/base/transitions_ground.cpp kr/ps/base/transitions_lifted.cpp kr/ps/ext/execution/context.cpp kr/ps/ext/execution/feature_evaluation.cpp kr/ps/ext/execution/proof_graph.cpp kr/ps/ext/execution/texts.cpp kr/ps/ext/texts.cpp kr/uns/evaluation_ground.cpp kr/uns/evaluation_lifted.cpp kr/uns/texts.cpp"
     "ps_tables kr/ps/base/tables.cpp kr/ps/ext/execution/tables.cpp kr/ps/ext/rule_tables.cpp kr/ps/ext/tables.cpp"
