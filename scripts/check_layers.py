@@ -11,7 +11,8 @@ folder, then its component's private root, then src/ and the planning
 stand-in's public headers) and must name a file of a component that ALLOWED
 lists for the including one; an include that resolves to no file of ours is
 refused as well. Angle includes of the binding runtime (<nanobind/...>,
-<Python.h>) are allowed only in the components of BINDING.
+<Python.h>) are allowed only in the components of BINDING. Inside kr/, an
+include must also keep the inner order of KR_INNER_LAYERS.
 
 Every kr-library entry point is declared in a header of src/kr/ marked "Made
 by the kr library." and defined at the mirrored path under platform/kr/src/
@@ -121,6 +122,50 @@ EXTRA_FILES = {
     "redozurarov": {"src/foundation/diagnostics.hpp", "src/serialization/dictionaries.hpp"},
 }
 
+# The inner order of kr/, src/ and the kr stand-in alike: the description
+# logics sit below the policies, which read their features, so nothing in a
+# kr/dl/ folder includes a file of a higher inner layer. The one exception to
+# the folder names: the Uns classifiers (kr/uns/) are tables of the policy
+# repository, so they sit in the policies' layer.
+KR_INNER_LAYERS = (
+    ("dl", ("src/kr/dl/", "platform/kr/src/dl/")),
+    ("ps", ("src/kr/ps/", "platform/kr/src/ps/", "src/kr/uns/", "platform/kr/src/uns/")),
+)
+
+
+def kr_inner_layer(relative):
+    """The rank of a path's inner layer of kr/ in KR_INNER_LAYERS, or None."""
+    for rank, (_, prefixes) in enumerate(KR_INNER_LAYERS):
+        if relative.startswith(prefixes):
+            return rank
+    return None
+
+
+def kr_inner_problem(relative, target):
+    """Why an include from `relative` of `target` breaks kr's inner order, or None."""
+    source_rank, target_rank = kr_inner_layer(relative), kr_inner_layer(target)
+    if source_rank is None or target_rank is None or target_rank <= source_rank:
+        return None
+    return f"kr/{KR_INNER_LAYERS[source_rank][0]} may not include kr/{KR_INNER_LAYERS[target_rank][0]} ({target})"
+
+
+# The self-test's tree for the inner order of kr/: the classifiers and the
+# policies include each other and the description logics, which include
+# neither (one breach each, in src/ and in the stand-in).
+KR_INNER_SELF_TEST_FILES = {
+    "src/kr/dl/concepts.hpp": '#include "kr/task.hpp"\n#include "kr/ps/rule.hpp"\n',  # 2: the policies
+    "src/kr/dl/python/bind.cpp": '#include "kr/dl/concepts.hpp"\n#include "kr/uns/classifier.hpp"\n',  # 2: a classifier
+    "src/kr/ps/rule.hpp": '#include "kr/dl/concepts.hpp"\n#include "kr/uns/classifier.hpp"\n',
+    "src/kr/uns/classifier.hpp": '#include "kr/ps/rule.hpp"\n#include "kr/dl/concepts.hpp"\n',
+    "platform/kr/src/dl/factory.cpp": '#include "kr/dl/concepts.hpp"\n#include "ps/search.cpp"\n',  # 2: the policies
+    "platform/kr/src/ps/search.cpp": '#include "kr/uns/classifier.hpp"\n#include "kr/dl/concepts.hpp"\n',
+}
+KR_INNER_SELF_TEST_BREACHES = {
+    "src/kr/dl/concepts.hpp:2",
+    "src/kr/dl/python/bind.cpp:2",
+    "platform/kr/src/dl/factory.cpp:2",
+}
+
 BINDING = {binding_component(area) for area in AREAS} | {"module", "duvur", "redozurarov", "tests/native"}
 BINDING_HEADER = re.compile(r"nanobind/|Python\.h$")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
@@ -177,6 +222,9 @@ def check(root):
                 if relative in FILE_RULES:
                     if target not in FILE_RULES[relative]:
                         problems.append(where + f'"{name}": {relative} may include only {sorted(FILE_RULES[relative])}')
+                    continue
+                if (reason := kr_inner_problem(relative, target)) is not None:
+                    problems.append(where + f'"{name}": {reason}')
                     continue
                 target_component = component_of(target)
                 if target_component in ALLOWED[component] or target in EXTRA_FILES.get(component, set()):
@@ -260,6 +308,8 @@ def self_test():
         "src/kr/made.hpp:2",
         "platform/kr/src/orphan.cpp:1",
     }
+    files |= KR_INNER_SELF_TEST_FILES
+    expected |= KR_INNER_SELF_TEST_BREACHES
     with tempfile.TemporaryDirectory() as folder:
         root = Path(folder)
         for relative, text in files.items():

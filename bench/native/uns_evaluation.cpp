@@ -12,7 +12,7 @@
 //     build/package/bench/uns_evaluation_bench [--objects N]
 // (--objects: only the tasks of N objects, for profiling one size).
 
-#include "kr/dl/uns/evaluate.hpp"
+#include "kr/dl/uns/evaluation/evaluate.hpp"
 #include "kr/dl/uns/saturating_arithmetic.hpp"
 #include "qel/formalism/planning/planning_task.hpp"
 #include "qel/planning/state_repository.hpp"

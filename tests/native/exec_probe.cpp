@@ -91,10 +91,10 @@ struct Frame
 /// borrowed from the task context's builder and given back on every path.
 template<typename T>
 ExecutionStateView<T> execution_state(TaskContext<T>& context,
-                                      const PolicyView<ModuleProgram>& program,
+                                      const ExtPolicyView<ModuleProgram>& program,
                                       const std::optional<qel::planning::StateView<T>>& state,
-                                      const std::optional<PolicyView<Module>>& module,
-                                      const std::optional<PolicyView<MemoryState>>& memory_state,
+                                      const std::optional<ExtPolicyView<Module>>& module,
+                                      const std::optional<ExtPolicyView<MemoryState>>& memory_state,
                                       const Frame& frame,
                                       const std::optional<CallStackView<T>>& caller,
                                       ExecutionPhase phase)
@@ -161,10 +161,10 @@ void bind_execution_state(nb::module_& m)
     m.def(
         "execution_state",
         [](TaskContext<T>& context,
-           const PolicyView<ModuleProgram>& program,
+           const ExtPolicyView<ModuleProgram>& program,
            const std::optional<qel::planning::StateView<T>>& state,
-           const std::optional<PolicyView<Module>>& module,
-           const std::optional<PolicyView<MemoryState>>& memory_state,
+           const std::optional<ExtPolicyView<Module>>& module,
+           const std::optional<ExtPolicyView<MemoryState>>& memory_state,
            std::vector<std::optional<std::uint32_t>> concept_registers,
            std::vector<std::optional<std::pair<std::uint32_t, std::uint32_t>>> role_registers,
            Arguments<talvo::kr::dl::ConceptTag> concepts,

@@ -18,9 +18,6 @@ namespace
 {
 using nb::detail::cleanup_list;
 
-/// The entries' answer when self or an argument is of another class.
-PyObject* const next_overload = NB_NEXT_OVERLOAD;
-
 // Comparisons
 
 enum class Operator : std::uint8_t

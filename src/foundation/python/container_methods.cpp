@@ -13,9 +13,6 @@ namespace
 {
 using nb::detail::cleanup_list;
 
-/// The entries' answer when self or an argument is of another class.
-PyObject* const next_overload = NB_NEXT_OVERLOAD;
-
 /// A method's container class and its container function.
 template<typename Call>
 struct Method

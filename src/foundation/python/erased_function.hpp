@@ -29,6 +29,9 @@ namespace nb = nanobind;
 /// reach the runtime's translators.
 using ErasedEntry = PyObject* (*)(const void* data, PyObject** args, std::uint32_t call_flags, nb::detail::cleanup_list* cleanup);
 
+/// An entry's answer when self or an argument is of another class.
+inline PyObject* const next_overload = NB_NEXT_OVERLOAD;
+
 /// A Python type in the runtime's signature notation: `text`, in which every
 /// "%" stands for the next of `types` (rendered, when the signature is read,
 /// as the Python class bound to that C++ type), and "@arg@result@" for a

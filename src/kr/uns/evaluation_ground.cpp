@@ -1,6 +1,6 @@
 // The Uns boolean feature values and classification on ground states,
 // compiled once.
-#include "kr/dl/uns/evaluate.hpp"
+#include "kr/dl/uns/evaluation/evaluate.hpp"
 #include "kr/ps/feature_engine.hpp"
 #include "kr/uns/classification.hpp"
 

@@ -2,7 +2,7 @@
 
 // Evaluating a constructor on the state of an evaluation context. The
 // definitions are in engine.hpp; the Base family's are compiled once into the
-// core library (base_evaluation_ground.cpp, base_evaluation_lifted.cpp).
+// core library (base/evaluation/evaluation_ground.cpp and _lifted.cpp).
 
 #include "kr/dl/constructor_repository.hpp"
 #include "kr/dl/semantics/denotations.hpp"

@@ -2,7 +2,7 @@
 
 #include <nanobind/nanobind.h>
 
-// The composer of `kr.dl.base` and its constructor steps, which fill
+// The composer of `kr.dl.base` and its constructor and category steps, which fill
 // `kr.dl.base.semantics`.
 namespace talvo::python
 {
@@ -14,5 +14,6 @@ void bind_base_concepts(nb::module_& m);
 void bind_base_roles(nb::module_& m);
 void bind_base_booleans(nb::module_& m);
 void bind_base_numericals(nb::module_& m);
+void bind_base_categories(nb::module_& m);
 
 }

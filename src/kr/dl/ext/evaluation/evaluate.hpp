@@ -3,8 +3,8 @@
 // Evaluating Ext constructors: the generic `evaluate` of the engine on the
 // Ext context, whose reference kinds read its registers and call arguments.
 // The shared kinds run the same kind functions as the Base family's. The
-// entries are compiled once into the core library (evaluate_ground.cpp,
-// evaluate_lifted.cpp); native code that combines working values itself
+// entries are compiled once into the core library (evaluation_ground.cpp,
+// evaluation_lifted.cpp); native code that combines working values itself
 // includes engine.hpp with references.hpp for `compute_denotation`.
 //
 // Besides the errors of the generic `evaluate`: a register identifier of 4 or

@@ -121,7 +121,7 @@ PooledDenotation<NumericalTag> evaluate_kind(const BasicConstructorRepository<F>
 }
 
 // The Ext family's kinds on the plain road over ground states, compiled once
-// (evaluate_ground.cpp) for native code that runs them itself.
+// (evaluation_ground.cpp) for native code that runs them itself.
 using ExtGroundPlainFrame = PlainFrame<EvaluationContext<ExtFamilyTag, qel::GroundTag>>;
 extern template PooledDenotation<ConceptTag> compute_denotation(const BasicConstructorRepository<ExtFamilyTag>&, zub::Index<Constructor<ExtFamilyTag, ConceptTag>>, const ExtGroundPlainFrame&);
 extern template PooledDenotation<RoleTag> compute_denotation(const BasicConstructorRepository<ExtFamilyTag>&, zub::Index<Constructor<ExtFamilyTag, RoleTag>>, const ExtGroundPlainFrame&);

@@ -20,5 +20,6 @@ void bind_ext_concepts(nb::module_& m);
 void bind_ext_roles(nb::module_& m);
 void bind_ext_booleans(nb::module_& m);
 void bind_ext_numericals(nb::module_& m);
+void bind_ext_categories(nb::module_& m);
 
 }

@@ -1,6 +1,6 @@
 #include "kr/dl/python/category_binder.hpp"
 #include "kr/dl/semantics/python/evaluation_binder.hpp"
-#include "kr/dl/uns/evaluate.hpp"
+#include "kr/dl/uns/evaluation/evaluate.hpp"
 #include "kr/dl/uns/python/bindings.hpp"
 
 namespace talvo::python

@@ -12,8 +12,8 @@
 #include "kr/ps/base/proof_graph_cycles.hpp"
 #include "kr/ps/base/python/bindings.hpp"
 #include "kr/ps/base/search.hpp"
+#include "kr/ps/python/search_entry.hpp"
 #include "kr/ps/python/search_options_binder.hpp"
-#include "kr/python/search_entry.hpp"
 
 #include <nanobind/nanobind.h>
 #include <nanobind/stl/optional.h>

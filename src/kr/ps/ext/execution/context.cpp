@@ -107,7 +107,7 @@ zub::Index<CallStack> copy_call_stack(ExecutionRepository<T>& target, ExecutionB
 }
 
 template<typename T>
-CallFrame<T>::CallFrame(ExecutionRepository<T>& repository, ExecutionBuilder<T>& builder, const PolicyView<ModuleProgram>& program, const CallStackView<T>& stack) :
+CallFrame<T>::CallFrame(ExecutionRepository<T>& repository, ExecutionBuilder<T>& builder, const ExtPolicyView<ModuleProgram>& program, const CallStackView<T>& stack) :
     repository(repository),
     builder(builder),
     program(program),
@@ -171,7 +171,7 @@ CallStackView<T> CallFrame<T>::intern() const
 template<typename T>
 EvaluationContext<T>::EvaluationContext(ExecutionRepository<T>& repository,
                                         ExecutionBuilder<T>& builder,
-                                        const PolicyView<ModuleProgram>& program,
+                                        const ExtPolicyView<ModuleProgram>& program,
                                         const ExecutionStateView<T>& state) :
     m_repository(checked_repository(repository, state)),
     m_builder(builder),

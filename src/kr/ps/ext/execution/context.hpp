@@ -50,7 +50,7 @@ public:
     /// denotation repository in stored order, the caller; `repository`,
     /// `builder` and `program` are stored for `intern`. Look-up failures
     /// propagate ("Symbol index not found in local repository.").
-    CallFrame(ExecutionRepository<T>& repository, ExecutionBuilder<T>& builder, const PolicyView<ModuleProgram>& program, const CallStackView<T>& stack);
+    CallFrame(ExecutionRepository<T>& repository, ExecutionBuilder<T>& builder, const ExtPolicyView<ModuleProgram>& program, const CallStackView<T>& stack);
 
     /// The call stack record of this frame in `repository`, found or created
     /// with its register values and call arguments (in that order), each
@@ -66,9 +66,9 @@ public:
 
     ExecutionRepository<T>& repository;
     ExecutionBuilder<T>& builder;
-    PolicyView<ModuleProgram> program;
-    PolicyView<Module> module;
-    PolicyView<MemoryState> memory_state;
+    ExtPolicyView<ModuleProgram> program;
+    ExtPolicyView<Module> module;
+    ExtPolicyView<MemoryState> memory_state;
     RegisterBlock registers;
     FrameArguments arguments;
     /// Empty; nothing here fills or reads them.
@@ -98,9 +98,9 @@ public:
     ///   state from the selected program." when the state's program is not
     ///   `program` (the same policy repository object and the same index).
     /// Nothing is made on failure.
-    EvaluationContext(ExecutionRepository<T>& repository, ExecutionBuilder<T>& builder, const PolicyView<ModuleProgram>& program, const ExecutionStateView<T>& state);
+    EvaluationContext(ExecutionRepository<T>& repository, ExecutionBuilder<T>& builder, const ExtPolicyView<ModuleProgram>& program, const ExecutionStateView<T>& state);
 
-    const PolicyView<ModuleProgram>& get_program() const noexcept { return m_program; }
+    const ExtPolicyView<ModuleProgram>& get_program() const noexcept { return m_program; }
     const StateView<T>& get_state() const noexcept { return m_state; }
     const CallFrame<T>& get_frame() const noexcept { return m_frame; }
     ExecutionRepository<T>& get_repository() const noexcept { return m_repository; }
@@ -120,7 +120,7 @@ public:
 private:
     ExecutionRepository<T>& m_repository;
     ExecutionBuilder<T>& m_builder;
-    PolicyView<ModuleProgram> m_program;
+    ExtPolicyView<ModuleProgram> m_program;
     StateView<T> m_state;
     CallFrame<T> m_frame;
 };

@@ -34,7 +34,7 @@ public:
     /// The task context's `dl_builder` and the repository its
     /// `dl_denotation_repository` points to; nothing ties `program` to the
     /// task context.
-    EvaluationEnvironment(TaskContext<T>& task_context, const PolicyView<ModuleProgram>& program) :
+    EvaluationEnvironment(TaskContext<T>& task_context, const ExtPolicyView<ModuleProgram>& program) :
         builder(task_context.dl_builder),
         denotation_repository(*task_context.dl_denotation_repository),
         program(program)
@@ -47,7 +47,7 @@ public:
     kr::dl::semantics::DistanceBuffers scratch;
     /// Empty; nothing here reads or writes it.
     std::vector<ExtraScratchEntry> extra_scratch;
-    PolicyView<ModuleProgram> program;
+    ExtPolicyView<ModuleProgram> program;
 };
 
 }

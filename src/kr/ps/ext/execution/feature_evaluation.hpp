@@ -35,7 +35,7 @@ namespace talvo::kr::ps::ext
 {
 
 template<typename X>
-using FeatureView = PolicyView<Feature<ExtFamilyTag, X>>;
+using FeatureView = ExtPolicyView<Feature<ExtFamilyTag, X>>;
 
 template<typename X>
 using FeatureDenotationView = kr::dl::semantics::DenotationView<FeatureCategory<X>>;

@@ -43,7 +43,7 @@ enum class ModuleProgramProofStatus : std::int32_t
     OUT_OF_STATES = 3,
 };
 
-using RuleVariantView = PolicyView<ps::Rule<ExtFamilyTag>>;
+using RuleVariantView = ExtPolicyView<ps::Rule<ExtFamilyTag>>;
 using ActionView = qel::planning::ActionView;
 
 /// An action binding as a label member: its relation and row, then the

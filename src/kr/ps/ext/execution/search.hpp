@@ -104,6 +104,6 @@ struct ModuleProgramStep
 /// Made by the kr library. Runs a module program on the task and searches
 /// its choices for a plan (see the README's module-program search section).
 template<typename T>
-ModuleProgramProofResults<T> find_solution(std::shared_ptr<TaskContext<T>> task_context, PolicyView<ModuleProgram> program, const ModuleProgramSearchOptions<T>& options);
+ModuleProgramProofResults<T> find_solution(std::shared_ptr<TaskContext<T>> task_context, ExtPolicyView<ModuleProgram> program, const ModuleProgramSearchOptions<T>& options);
 
 }

@@ -61,7 +61,7 @@ public:
     /// Made by the kr library. `std::invalid_argument` "The program must be
     /// interned in the task context's Ext policy repository." for a program
     /// of another repository. The goal strategy tests the task's goal.
-    SuccessorExpander(std::shared_ptr<TaskContext<T>> task_context, PolicyView<ModuleProgram> program);
+    SuccessorExpander(std::shared_ptr<TaskContext<T>> task_context, ExtPolicyView<ModuleProgram> program);
 
     /// Made by the kr library. The entry frame of the program (its entry
     /// module at that module's entry memory state, no register values, no
@@ -92,7 +92,7 @@ public:
     std::optional<Step> apply(const ExecutionStateView<T>& state, const RuleVariantView& rule, std::optional<ActionView> action, std::optional<StateView<T>> target_state);
 
     const std::shared_ptr<TaskContext<T>>& get_task_context() const noexcept { return m_task_context; }
-    const PolicyView<ModuleProgram>& get_program() const noexcept { return m_program; }
+    const ExtPolicyView<ModuleProgram>& get_program() const noexcept { return m_program; }
     const qel::planning::ConjunctiveGoalStrategy<T>& get_goal_strategy() const noexcept { return m_goal_strategy; }
 
 private:
@@ -101,7 +101,7 @@ private:
     class Call;
 
     std::shared_ptr<TaskContext<T>> m_task_context;
-    PolicyView<ModuleProgram> m_program;
+    ExtPolicyView<ModuleProgram> m_program;
     qel::planning::ConjunctiveGoalStrategy<T> m_goal_strategy;
     /// The task's initial planning state.
     StateView<T> m_initial_state;

@@ -34,8 +34,9 @@ using CallStackView = ExecutionView<CallStack, T>;
 template<typename T>
 using ExecutionStateView = ExecutionView<ExecutionState<T>, T>;
 
+/// The view of a record of X in the Ext family's policy repository.
 template<typename X>
-using PolicyView = zub::View<zub::Index<X>, ps::Repository<ExtFamilyTag>>;
+using ExtPolicyView = zub::View<zub::Index<X>, ps::Repository<ExtFamilyTag>>;
 
 using ObjectView = kr::dl::semantics::ObjectView;
 using ObjectPairView = std::pair<ObjectView, ObjectView>;
@@ -117,12 +118,12 @@ auto get_numerical_arguments(const CallArgumentsView<T>& view)
 }
 
 template<typename T>
-PolicyView<Module> get_module(const CallStackView<T>& view)
+ExtPolicyView<Module> get_module(const CallStackView<T>& view)
 {
     return { *view.get_repository().get_policy_repository(), view.get_data().module };
 }
 template<typename T>
-PolicyView<MemoryState> get_memory_state(const CallStackView<T>& view)
+ExtPolicyView<MemoryState> get_memory_state(const CallStackView<T>& view)
 {
     return { *view.get_repository().get_policy_repository(), view.get_data().memory_state };
 }
@@ -160,7 +161,7 @@ qel::planning::StateView<T> get_state(const ExecutionStateView<T>& view)
     return view.get_repository().get_state_repository()->get_registered_state(view.get_data().state.value);
 }
 template<typename T>
-PolicyView<ModuleProgram> get_program(const ExecutionStateView<T>& view)
+ExtPolicyView<ModuleProgram> get_program(const ExecutionStateView<T>& view)
 {
     return { *view.get_repository().get_policy_repository(), view.get_data().program };
 }

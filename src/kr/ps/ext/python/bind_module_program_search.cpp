@@ -1,7 +1,7 @@
 #include "datasets/python/tag_names.hpp"
 #include "kr/ps/ext/execution/successor_expander.hpp"
 #include "kr/ps/ext/python/bindings.hpp"
-#include "kr/python/search_entry.hpp"
+#include "kr/ps/python/search_entry.hpp"
 
 namespace talvo::python
 {

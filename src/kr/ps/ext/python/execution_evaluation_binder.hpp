@@ -81,7 +81,7 @@ void bind_evaluation_context_and_environment(nb::module_& m)
     nb::class_<Context> context(m, tagged_name<T>("EvaluationContext").c_str());
     context.def(
         "__init__",
-        [](Context* self, ExecutionRepository<T>& repository, ExecutionBuilder<T>& builder, const PolicyView<ModuleProgram>& program, const ExecutionStateView<T>& state)
+        [](Context* self, ExecutionRepository<T>& repository, ExecutionBuilder<T>& builder, const ExtPolicyView<ModuleProgram>& program, const ExecutionStateView<T>& state)
         {
             execution_evaluation::require_idle(repository);
             new (self) Context(repository, builder, program, state);
@@ -111,7 +111,7 @@ void bind_evaluation_context_and_environment(nb::module_& m)
         nb::keep_alive<0, 1>());
 
     nb::class_<EvaluationEnvironment<T>>(m, tagged_name<T>("EvaluationEnvironment").c_str())
-        .def(nb::init<kr::TaskContext<T>&, const PolicyView<ModuleProgram>&>(),
+        .def(nb::init<kr::TaskContext<T>&, const ExtPolicyView<ModuleProgram>&>(),
              nb::arg("task_context").noconvert(),
              nb::arg("program").noconvert(),
              nb::keep_alive<1, 2>(),

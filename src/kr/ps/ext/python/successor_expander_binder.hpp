@@ -61,7 +61,7 @@ void bind(nb::module_& m)
     nb::class_<E> cls(m, tagged_name<T>("SuccessorExpander").c_str(), nb::is_weak_referenceable());
     cls.def(
         "__init__",
-        [](E* self, std::shared_ptr<kr::TaskContext<T>> task_context, kr::ps::ext::PolicyView<kr::ps::ext::ModuleProgram> program)
+        [](E* self, std::shared_ptr<kr::TaskContext<T>> task_context, kr::ps::ext::ExtPolicyView<kr::ps::ext::ModuleProgram> program)
         {
             kr::require_search_context_free(kr::search_context_key(*task_context->execution_repository));
             new (self) E(std::move(task_context), program);

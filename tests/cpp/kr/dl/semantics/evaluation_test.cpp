@@ -6,7 +6,7 @@
 #include "evaluation_fixture.hpp"
 #include "kr/dl/semantics/denotation_views.hpp"
 #include "kr/dl/semantics/evaluate.hpp"
-#include "kr/dl/uns/evaluate.hpp"
+#include "kr/dl/uns/evaluation/evaluate.hpp"
 
 #include <gtest/gtest.h>
 

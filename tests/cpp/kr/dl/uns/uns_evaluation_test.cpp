@@ -7,7 +7,7 @@
 #include "error_text.hpp"
 #include "evaluation_fixture.hpp"
 #include "kr/dl/semantics/denotation_views.hpp"
-#include "kr/dl/uns/evaluate.hpp"
+#include "kr/dl/uns/evaluation/evaluate.hpp"
 #include "kr/dl/uns/saturating_arithmetic.hpp"
 
 #include <gtest/gtest.h>

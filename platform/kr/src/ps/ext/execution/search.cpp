@@ -80,7 +80,7 @@ template<typename T>
 class ModuleProgramSearch
 {
 public:
-    ModuleProgramSearch(std::shared_ptr<TaskContext<T>> task_context, PolicyView<ModuleProgram> program, const ModuleProgramSearchOptions<T>& options) :
+    ModuleProgramSearch(std::shared_ptr<TaskContext<T>> task_context, ExtPolicyView<ModuleProgram> program, const ModuleProgramSearchOptions<T>& options) :
         m_options(options),
         m_task_context(task_context),
         m_expander(std::move(task_context), program),
@@ -448,12 +448,12 @@ private:
 }
 
 template<typename T>
-ModuleProgramProofResults<T> find_solution(std::shared_ptr<TaskContext<T>> task_context, PolicyView<ModuleProgram> program, const ModuleProgramSearchOptions<T>& options)
+ModuleProgramProofResults<T> find_solution(std::shared_ptr<TaskContext<T>> task_context, ExtPolicyView<ModuleProgram> program, const ModuleProgramSearchOptions<T>& options)
 {
     return ModuleProgramSearch<T>(std::move(task_context), program, options).run();
 }
 
-template ModuleProgramProofResults<qel::GroundTag> find_solution(std::shared_ptr<TaskContext<qel::GroundTag>>, PolicyView<ModuleProgram>, const ModuleProgramSearchOptions<qel::GroundTag>&);
-template ModuleProgramProofResults<qel::LiftedTag> find_solution(std::shared_ptr<TaskContext<qel::LiftedTag>>, PolicyView<ModuleProgram>, const ModuleProgramSearchOptions<qel::LiftedTag>&);
+template ModuleProgramProofResults<qel::GroundTag> find_solution(std::shared_ptr<TaskContext<qel::GroundTag>>, ExtPolicyView<ModuleProgram>, const ModuleProgramSearchOptions<qel::GroundTag>&);
+template ModuleProgramProofResults<qel::LiftedTag> find_solution(std::shared_ptr<TaskContext<qel::LiftedTag>>, ExtPolicyView<ModuleProgram>, const ModuleProgramSearchOptions<qel::LiftedTag>&);
 
 }

@@ -276,7 +276,7 @@ public:
                 frame.registers.concepts[slot] = *it;
             else
                 frame.registers.roles[slot] = *it;
-            frame.memory_state = PolicyView<MemoryState>(m_policies, record.target);
+            frame.memory_state = ExtPolicyView<MemoryState>(m_policies, record.target);
             const auto next = add(m_places[place].state, std::move(frame));
             if (effects_hold(place, next, record.effects))
             {
@@ -385,11 +385,11 @@ public:
                 });
         }
         auto caller = m_places[place].frame;
-        caller.memory_state = PolicyView<MemoryState>(m_policies, record.target);
+        caller.memory_state = ExtPolicyView<MemoryState>(m_policies, record.target);
         auto frame = m_places[place].frame;
         frame.caller = caller.intern();
-        frame.module = PolicyView<Module>(m_policies, *callee);
-        frame.memory_state = PolicyView<MemoryState>(m_policies, module.entry_memory_state);
+        frame.module = ExtPolicyView<Module>(m_policies, *callee);
+        frame.memory_state = ExtPolicyView<MemoryState>(m_policies, module.entry_memory_state);
         frame.registers = {};
         frame.arguments = std::move(arguments);
         return step_to(add(m_places[place].state, std::move(frame)), ModuleProgramOutcome::applied, view(rule));
@@ -522,7 +522,7 @@ private:
     std::uint32_t moved(std::uint32_t place, const StateView<T>& state, zub::Index<MemoryState> memory_state)
     {
         auto frame = m_places[place].frame;
-        frame.memory_state = PolicyView<MemoryState>(m_policies, memory_state);
+        frame.memory_state = ExtPolicyView<MemoryState>(m_policies, memory_state);
         return add(state, std::move(frame));
     }
 
@@ -669,7 +669,7 @@ private:
 namespace
 {
 template<typename T>
-std::shared_ptr<TaskContext<T>> checked(std::shared_ptr<TaskContext<T>>& task_context, const PolicyView<ModuleProgram>& program)
+std::shared_ptr<TaskContext<T>> checked(std::shared_ptr<TaskContext<T>>& task_context, const ExtPolicyView<ModuleProgram>& program)
 {
     ps::base::require_task_policy(program, *task_context->execution_repository->get_policy_repository(), "program", "Ext");
     return std::move(task_context);
@@ -677,7 +677,7 @@ std::shared_ptr<TaskContext<T>> checked(std::shared_ptr<TaskContext<T>>& task_co
 }
 
 template<typename T>
-SuccessorExpander<T>::SuccessorExpander(std::shared_ptr<TaskContext<T>> task_context, PolicyView<ModuleProgram> program) :
+SuccessorExpander<T>::SuccessorExpander(std::shared_ptr<TaskContext<T>> task_context, ExtPolicyView<ModuleProgram> program) :
     m_task_context(checked(task_context, program)),
     m_program(program),
     m_goal_strategy(qel::formalism::planning::get_goal(m_task_context->search_context->task->get_formalism_task())),

@@ -137,7 +137,7 @@ struct Execution
         return std::make_unique<ExecutionRepository<Ground>>(identity, states, denotations, policies);
     }
 
-    PolicyView<ModuleProgram> program() const { return { *policies, zub::Index<ModuleProgram>(0) }; }
+    ExtPolicyView<ModuleProgram> program() const { return { *policies, zub::Index<ModuleProgram>(0) }; }
 
     /// The (owned, free) counts of the builder's four pools.
     std::array<std::uint64_t, 8> pool_counts()

@@ -1,7 +1,7 @@
+#include "kr/dl/base/python/bindings.hpp"
 #include "kr/dl/python/category_binder.hpp"
 #include "kr/dl/semantics/cached_evaluation.hpp"
 #include "kr/dl/semantics/python/evaluation_binder.hpp"
-#include "kr/dl/semantics/python/bindings.hpp"
 
 namespace talvo::python
 {

@@ -1,8 +1,8 @@
 // The Uns family's evaluation entries on ground states, compiled once.
 #include "kr/dl/semantics/engine.hpp"
-#include "kr/dl/uns/evaluate.hpp"
-#include "kr/dl/uns/evaluate_booleans.hpp"
-#include "kr/dl/uns/evaluate_numericals.hpp"
+#include "kr/dl/uns/evaluation/evaluate.hpp"
+#include "kr/dl/uns/evaluation/evaluate_booleans.hpp"
+#include "kr/dl/uns/evaluation/evaluate_numericals.hpp"
 
 namespace talvo::kr::dl::semantics
 {

@@ -1,6 +1,6 @@
 #include "kr/dl/ext/evaluation/evaluate.hpp"
+#include "kr/dl/ext/python/bindings.hpp"
 #include "kr/dl/python/category_binder.hpp"
-#include "kr/dl/semantics/python/bindings.hpp"
 #include "kr/dl/semantics/python/evaluation_binder.hpp"
 
 namespace talvo::python

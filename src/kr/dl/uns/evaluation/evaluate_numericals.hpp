@@ -7,7 +7,7 @@
 
 #include "kr/dl/semantics/frame.hpp"
 #include "kr/dl/semantics/evaluate_values.hpp"
-#include "kr/dl/uns/evaluate_booleans.hpp"
+#include "kr/dl/uns/evaluation/evaluate_booleans.hpp"
 #include "kr/dl/uns/saturating_arithmetic.hpp"
 
 #include <cstdint>
