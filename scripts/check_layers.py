@@ -159,6 +159,9 @@ KR_INNER_SELF_TEST_FILES = {
     "src/kr/uns/classifier.hpp": '#include "kr/ps/rule.hpp"\n#include "kr/dl/concepts.hpp"\n',
     "platform/kr/src/dl/factory.cpp": '#include "kr/dl/concepts.hpp"\n#include "ps/search.cpp"\n',  # 2: the policies
     "platform/kr/src/ps/search.cpp": '#include "kr/uns/classifier.hpp"\n#include "kr/dl/concepts.hpp"\n',
+    # The entry-point headers that the two stand-in files define.
+    "src/kr/dl/factory.hpp": "/// Made by the kr library.\n",
+    "src/kr/ps/search.hpp": "/// Made by the kr library.\n",
 }
 KR_INNER_SELF_TEST_BREACHES = {
     "src/kr/dl/concepts.hpp:2",
