@@ -1,0 +1,2 @@
+# Small units that make repositories: compiled with the contexts' group.
+vurevoz_unity_group(talvo_kr factory.cpp parse.cpp)
