@@ -6,12 +6,11 @@ dependency. Run: python bench/certificates.py [--seed N] [--repeat N]
 """
 
 import argparse
-import warnings
 import random
 import time
+import warnings
 
 import networkx as nx
-
 from vurevoz import graphs
 
 NUM_LABELS = 4
@@ -82,10 +81,7 @@ def bench_weisfeiler_leman(function, num_vertices, rng, repeat):
     labels, edges = random_graph(num_vertices, rng)
     static_graph = to_static_graph(labels, edges)
     elapsed, certificate = best_time(repeat, function, static_graph)
-    print(
-        f"{function.__name__}, n={num_vertices:>3}, m={len(edges):>4}: "
-        f"{elapsed * 1e3:9.1f} ms, {len(certificate.get_round_summaries())} rounds"
-    )
+    print(f"{function.__name__}, n={num_vertices:>3}, m={len(edges):>4}: {elapsed * 1e3:9.1f} ms, {len(certificate.get_round_summaries())} rounds")
 
 
 def main():

@@ -24,10 +24,9 @@ import pathlib
 import tempfile
 import time
 
+import duvur
 from _base_probe import parse_base
 from _ext_probe import ext_evaluate, parse_ext
-import duvur
-
 from generated_tasks import blocks_problem, gripper_problem
 from vurevoz._vurevoz import datasets, kr
 
@@ -54,7 +53,7 @@ FEATURES = [
 REFERENCES = [
     ("argument", "(c_argument c0)"),
     ("argument-and", '(c_and (c_argument c0) (c_atomic_state "{C2}"))'),
-    ("register", '(c_some (r_register y) (c_top))'),
+    ("register", "(c_some (r_register y) (c_top))"),
 ]
 
 
@@ -64,7 +63,13 @@ def tasks(samples):
     yield "gripper-400", FIXTURES / "gripper" / "domain.pddl", gripper_problem(400), dict(C="at-robby", C2="free", R="at", G="at"), 300
     yield "zenotravel", samples / "zenotravel" / "domain.pddl", samples / "zenotravel" / "p01.pddl", dict(C="person", C2="aircraft", R="at", G="at"), 300
     yield "storage", samples / "storage" / "domain.pddl", samples / "storage" / "p01.pddl", dict(C="clear", C2="available", R="on", G="in"), 300
-    yield "miconic", samples / "miconic-simpleadl" / "domain.pddl", samples / "miconic-simpleadl" / "s1-0.pddl", dict(C="boarded", C2="served", R="above", G="destin"), 300
+    yield (
+        "miconic",
+        samples / "miconic-simpleadl" / "domain.pddl",
+        samples / "miconic-simpleadl" / "s1-0.pddl",
+        dict(C="boarded", C2="served", R="above", G="destin"),
+        300,
+    )
 
 
 def ground_states(domain_file, problem, limit):

@@ -55,8 +55,9 @@ def run_fast_downward(script, domain_file, problem_file, time_limit):
         if not done or not (pathlib.Path(folder) / "output.sas").is_file():
             return result
         result["FD translate s"] = float(done.group(1))
-        code, search_output, _ = run_limited([sys.executable, str(script), "--search-time-limit", f"{int(time_limit)}s", "output.sas", "--search", "astar(blind())"],
-                                             2 * time_limit, folder)
+        code, search_output, _ = run_limited(
+            [sys.executable, str(script), "--search-time-limit", f"{int(time_limit)}s", "output.sas", "--search", "astar(blind())"], 2 * time_limit, folder
+        )
         expanded = re.findall(r"Expanded (\d+) state\(s\)\.", search_output)
         seconds = re.search(r"Search time: ([\d.]+)s", search_output)
         if expanded:
@@ -67,8 +68,20 @@ def run_fast_downward(script, domain_file, problem_file, time_limit):
 
 
 # The driver's exit codes (its documented table).
-DRIVER_STATUS = {0: "solved", 1: "solved", 2: "solved", 3: "solved", 10: "unsolvable", 11: "unsolvable", 12: "incomplete", 20: "out of memory",
-                 21: "out of time", 22: "out of memory", 23: "out of time", 24: "out of memory"}
+DRIVER_STATUS = {
+    0: "solved",
+    1: "solved",
+    2: "solved",
+    3: "solved",
+    10: "unsolvable",
+    11: "unsolvable",
+    12: "incomplete",
+    20: "out of memory",
+    21: "out of time",
+    22: "out of memory",
+    23: "out of time",
+    24: "out of memory",
+}
 
 # The driver's arguments of each planner the benchmarks compare with: A*
 # with the blind heuristic (optimal, knows nothing of the domain) and
@@ -85,15 +98,29 @@ def run_planner(script, planner, domain_file, problem_file, time_limit, memory_l
         return {}
     arguments = PLANNERS[planner]
     options, search = (arguments, []) if arguments[0] == "--alias" else ([], arguments)
-    command = [sys.executable, str(script), *options, "--overall-time-limit", f"{max(1, int(time_limit))}s", "--overall-memory-limit", memory_limit,
-               str(pathlib.Path(domain_file).resolve()), str(pathlib.Path(problem_file).resolve()), *search]
+    command = [
+        sys.executable,
+        str(script),
+        *options,
+        "--overall-time-limit",
+        f"{max(1, int(time_limit))}s",
+        "--overall-memory-limit",
+        memory_limit,
+        str(pathlib.Path(domain_file).resolve()),
+        str(pathlib.Path(problem_file).resolve()),
+        *search,
+    ]
     with tempfile.TemporaryDirectory() as folder:
         started = time.perf_counter()
         code, output, _ = run_limited(command, 2 * time_limit + 30, folder)
         seconds = time.perf_counter() - started
     row = {"status": "out of time" if code is None else DRIVER_STATUS.get(code, f"exit {code}"), "s": seconds}
-    for key, pattern in [("expanded", r"Expanded (\d+) state\(s\)\."), ("evaluated", r"Evaluated (\d+) state\(s\)\."), ("plan", r"Plan length: (\d+) step"),
-                         ("search s", r"Search time: ([\d.]+)s")]:
+    for key, pattern in [
+        ("expanded", r"Expanded (\d+) state\(s\)\."),
+        ("evaluated", r"Evaluated (\d+) state\(s\)\."),
+        ("plan", r"Plan length: (\d+) step"),
+        ("search s", r"Search time: ([\d.]+)s"),
+    ]:
         found = re.findall(pattern, output)
         row[key] = (float if key == "search s" else int)(found[-1]) if found else None
     return row

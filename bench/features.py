@@ -19,7 +19,6 @@ import sys
 import time
 
 import duvur
-
 from vurevoz._vurevoz import datasets, kr
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -177,8 +176,10 @@ def main():
     parser.add_argument("--complexity", type=int, help="override every task's complexity bound")
     parser.add_argument("--repeat", type=int, default=3)
     arguments = parser.parse_args()
-    print(f"{'task':<16} {'states':>6} {'K':>2} {'cands':>7} {'kept':>6} {'cand/s':>9} "
-          f"{'plain ev/s':>11} {'cached ev/s':>11} {'cached/plain':>12} {'hand feats':>10} {'hand ev/s':>10} {'hand/plain':>10}")
+    print(
+        f"{'task':<16} {'states':>6} {'K':>2} {'cands':>7} {'kept':>6} {'cand/s':>9} "
+        f"{'plain ev/s':>11} {'cached ev/s':>11} {'cached/plain':>12} {'hand feats':>10} {'hand ev/s':>10} {'hand/plain':>10}"
+    )
     for label, domain_file, problem_file, complexity, max_states in TASKS:
         if not problem_file.is_file():
             print(f"{label:<16} missing {problem_file}", file=sys.stderr)

@@ -13,7 +13,6 @@ import pathlib
 import time
 
 import duvur
-
 from vurevoz._vurevoz import kr
 
 DOMAIN = pathlib.Path(__file__).resolve().parent.parent / "tests" / "python" / "pddl" / "gripper" / "domain.pddl"

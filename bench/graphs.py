@@ -13,7 +13,6 @@ import time
 
 import igraph
 import networkx as nx
-
 from vurevoz import graphs
 
 

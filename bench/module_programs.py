@@ -51,6 +51,7 @@ X = kr.ps.ext
 BLOCKS = (4, 6, 8, 10, 12, 16, 24, 32, 48, 64)
 SEEDS = (1, 2)
 
+
 def search_setting(lifted_task, kind):
     """A fresh task context of `kind`, its search function and options, and the reference program."""
     context = task_context(lifted_task, kind)
@@ -71,7 +72,12 @@ def ours(lifted_task, kind, rounds, time_limit, max_states):
         if best is None or seconds < best[0]:
             best = (seconds, results, context)
     seconds, results, context = best
-    row = {"s": seconds, "status": results.status.name, "vertices": results.graph.get_num_vertices(), "touched": context.search_context.state_repository.get_state_count()}
+    row = {
+        "s": seconds,
+        "status": results.status.name,
+        "vertices": results.graph.get_num_vertices(),
+        "touched": context.search_context.state_repository.get_state_count(),
+    }
     if results.is_successful():
         actions = [str(node.label) for node in results.plan.labeled_succ_nodes]
         row["plan"] = len(actions)
@@ -103,8 +109,21 @@ def main():
                 kinds = ["ground"] + (["lifted"] if blocks <= arguments.lifted_up_to else [])
                 for kind in kinds:
                     row = ours(lifted_task, kind, arguments.rounds, arguments.time_limit, arguments.max_states)
-                    values = [blocks, seed, kind, row["status"], row["s"], row["vertices"], row["touched"], row.get("plan"), row.get("valid"),
-                              theirs.get("status"), theirs.get("s"), theirs.get("expanded"), theirs.get("plan")]
+                    values = [
+                        blocks,
+                        seed,
+                        kind,
+                        row["status"],
+                        row["s"],
+                        row["vertices"],
+                        row["touched"],
+                        row.get("plan"),
+                        row.get("valid"),
+                        theirs.get("status"),
+                        theirs.get("s"),
+                        theirs.get("expanded"),
+                        theirs.get("plan"),
+                    ]
                     print(" ".join(cell(v, w) for v, w in zip(values, widths)), flush=True)
 
 

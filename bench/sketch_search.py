@@ -49,8 +49,7 @@ from datetime import timedelta
 
 import duvur
 from fast_downward import fast_downward_script, run_planner
-from generated_tasks import (blocks3ops_random_problem, blocks3ops_tower_problem, blocks_random_problem, delivery_problem, gripper_problem,
-                             spanner_problem)
+from generated_tasks import blocks3ops_random_problem, blocks3ops_tower_problem, blocks_random_problem, delivery_problem, gripper_problem, spanner_problem
 from search_rows import cell, replays, task_context
 from vurevoz._vurevoz import kr
 
@@ -145,8 +144,13 @@ def ours(domain, lifted_task, kind, limits):
         if best is None or run[0] < best[0]:
             best = run
     seconds, results, context = best
-    row = {"s": seconds, "status": results.status.name, "vertices": results.graph.get_num_vertices(), "expanded": None,
-           "registered": context.search_context.state_repository.get_state_count()}
+    row = {
+        "s": seconds,
+        "status": results.status.name,
+        "vertices": results.graph.get_num_vertices(),
+        "expanded": None,
+        "registered": context.search_context.state_repository.get_state_count(),
+    }
     if domain == PROGRAM_DOMAIN:
         actions = [str(node.label) for node in results.plan.labeled_succ_nodes] if results.is_successful() else None
     else:
@@ -179,10 +183,28 @@ def main():
     for series in arguments.series:
         made.update(SERIES[series]())
     names = arguments.tasks or list(made)
-    print("ours: expanded = breadth-first expansions, registered = distinct states met (the program: states of the state repository); "
-          "FD: expanded states, s = the driver's wall time")
-    header = ["task", "kind", "s", "status", "expanded", "registered", "vertices", "plan", "lama status", "lama s", "lama exp", "lama plan",
-              "blind status", "blind s", "blind exp", "blind plan"]
+    print(
+        "ours: expanded = breadth-first expansions, registered = distinct states met (the program: states of the state repository); "
+        "FD: expanded states, s = the driver's wall time"
+    )
+    header = [
+        "task",
+        "kind",
+        "s",
+        "status",
+        "expanded",
+        "registered",
+        "vertices",
+        "plan",
+        "lama status",
+        "lama s",
+        "lama exp",
+        "lama plan",
+        "blind status",
+        "blind s",
+        "blind exp",
+        "blind plan",
+    ]
     widths = [26, 6, 9, 15, 10, 11, 9, 6, 12, 8, 9, 9, 12, 8, 10, 10]
     print(" ".join(h.rjust(w) for h, w in zip(header, widths)), flush=True)
     with tempfile.TemporaryDirectory() as folder:
@@ -201,9 +223,24 @@ def main():
                     # The planning library could not build the task, or the search ran out of memory.
                     row = {"s": None, "status": type(error).__name__, "expanded": None, "registered": None, "vertices": None, "plan": None, "replays": False}
                 status = row["status"] + ("" if row["replays"] or row["plan"] is None else " !")
-                values = [name, kind, row["s"], status, row["expanded"], row["registered"], row["vertices"], row["plan"],
-                          lama.get("status"), lama.get("s"), lama.get("expanded"), lama.get("plan"),
-                          blind.get("status"), blind.get("s"), blind.get("expanded"), blind.get("plan")]
+                values = [
+                    name,
+                    kind,
+                    row["s"],
+                    status,
+                    row["expanded"],
+                    row["registered"],
+                    row["vertices"],
+                    row["plan"],
+                    lama.get("status"),
+                    lama.get("s"),
+                    lama.get("expanded"),
+                    lama.get("plan"),
+                    blind.get("status"),
+                    blind.get("s"),
+                    blind.get("expanded"),
+                    blind.get("plan"),
+                ]
                 print(" ".join(cell(v, w) for v, w in zip(values, widths)), flush=True)
 
 

@@ -97,8 +97,16 @@ def main():
         for kind in ("ground", "lifted"):
             row = measure(arguments.problems, name, kind, arguments.max_states, arguments.max_time)
             peak, states = row.get("peak"), row.get("states")
-            values = [name, kind, row.get("search"), row["status"], row.get("s"), states, None if peak is None else peak / 2**20,
-                      peak / states if peak is not None and states else None]
+            values = [
+                name,
+                kind,
+                row.get("search"),
+                row["status"],
+                row.get("s"),
+                states,
+                None if peak is None else peak / 2**20,
+                peak / states if peak is not None and states else None,
+            ]
             print(" ".join(cell(v, w, 1) for v, w in zip(values, widths)), flush=True)
 
 

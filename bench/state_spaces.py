@@ -88,7 +88,12 @@ def measure(domain_file, problem_file, kind, repeat):
         forward = graph.get_forward_graph()
         if not result:
             growth = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024 - resident_before
-            result = {"states": forward.get_num_vertices(), "edges": forward.get_num_edges(), "bytes/state": growth / forward.get_num_vertices(), "peak MB": growth / 2**20}
+            result = {
+                "states": forward.get_num_vertices(),
+                "edges": forward.get_num_edges(),
+                "bytes/state": growth / forward.get_num_vertices(),
+                "peak MB": growth / 2**20,
+            }
         # Released outside the timed part: the graph holds the repository.
         del forward, graph, context
     result["seconds"] = best

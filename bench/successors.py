@@ -25,6 +25,7 @@ FIXTURES = [
     ("features", "p1.pddl", False),
 ]
 
+
 def gripper_problem(num_balls):
     balls = " ".join(f"ball{i}" for i in range(1, num_balls + 1))
     init = " ".join(f"(at ball{i} rooma)" for i in range(1, num_balls + 1))

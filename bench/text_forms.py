@@ -69,7 +69,7 @@ def measure(rounds, count):
     generated_modules = [
         f"(:module (:symbol {name(i)}) (:arguments (:concept x{i})) (:registers (:concept r)) (:entry s0) (:memory s0 {name(i)})"
         f' (:features (:concept (:symbol cx) (:expression (c_argument x{i}))) (:boolean (:symbol b) (:expression (b_nonempty (c_atomic_state "holding")))))'
-        f' (:rules (:rule (:symbol g{i}) (:expression (:source-memory s0) (:target-memory {name(i)}) (:load (:conditions (positive b)) (:concept cx) (:register (:concept r)))'
+        f" (:rules (:rule (:symbol g{i}) (:expression (:source-memory s0) (:target-memory {name(i)}) (:load (:conditions (positive b)) (:concept cx) (:register (:concept r)))"
         f' (:do (:conditions) (:action "pick-up") (:arguments cx) (:effects (negative b)))))))'
         for i in range(count)
     ]
@@ -80,7 +80,10 @@ def measure(rounds, count):
     ]
 
     languages = [
-        ("reference sketches", [(text, lambda t, r, d=domain: kr.ps.base.dl.parse_sketch(t, d, r), lambda d=domain: sketch_repository(d)) for domain, text in reference_sketches]),
+        (
+            "reference sketches",
+            [(text, lambda t, r, d=domain: kr.ps.base.dl.parse_sketch(t, d, r), lambda d=domain: sketch_repository(d)) for domain, text in reference_sketches],
+        ),
         (
             "reference modules",
             [(text, lambda t, r: kr.ps.ext.dl.parse_module(t, module_domain, r), lambda: module_repository(module_domain)) for text in module_texts]
@@ -144,8 +147,10 @@ def main():
     for label in dict.fromkeys(label for _, label in best):
         texts, parse, printed = best[("this", label)]
         _, other_parse, other_printed = best[("other", label)]
-        print(f"{label:24} {texts:6d} texts  parse {parse:8.4f} s / {other_parse:8.4f} s = {parse / other_parse:5.3f}"
-              f"  print {printed:8.4f} s / {other_printed:8.4f} s = {printed / other_printed:5.3f}")
+        print(
+            f"{label:24} {texts:6d} texts  parse {parse:8.4f} s / {other_parse:8.4f} s = {parse / other_parse:5.3f}"
+            f"  print {printed:8.4f} s / {other_printed:8.4f} s = {printed / other_printed:5.3f}"
+        )
 
 
 if __name__ == "__main__":

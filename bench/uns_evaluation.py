@@ -30,7 +30,6 @@ import time
 import duvur
 from _base_probe import parse_base
 from _uns_probe import parse_uns
-
 from generated_tasks import blocks_problem
 from vurevoz._vurevoz import datasets, kr
 
@@ -156,8 +155,7 @@ def measure(name, domain_file, task, states, repeat):
         uns_rate = max(uns_rate, rate(uns, uns_contexts, 1))
     boolean_rate = rate(booleans, uns_contexts, repeat)
     print(
-        f"{name:<34}{len(states):>8}{len(texts):>6}{base_rate:>14,.0f}{uns_rate:>14,.0f}{base_rate / uns_rate:>10.2f}"
-        f"{len(booleans):>6}{boolean_rate:>14,.0f}"
+        f"{name:<34}{len(states):>8}{len(texts):>6}{base_rate:>14,.0f}{uns_rate:>14,.0f}{base_rate / uns_rate:>10.2f}{len(booleans):>6}{boolean_rate:>14,.0f}"
     )
 
 

@@ -47,15 +47,13 @@ print(f"equivalence classes under graph isomorphism: {classes} (of {forward.get_
 #    with its location and the constructs around it.
 grammars = kr.dl.base.grammar
 repository = grammars.ConstructorRepositoryFactory().create(domain)
-reference = grammars.GrammarFactory.create(
-    grammars.GrammarSpecification.FEROLT_ET_AL_AAAI2021, domain.get_domain(), repository
-)
+reference = grammars.GrammarFactory.create(grammars.GrammarSpecification.FEROLT_ET_AL_AAAI2021, domain.get_domain(), repository)
 rules = str(reference).splitlines()
 print(f"reference grammar: {len(rules) - 2} rules, among them")
 for rule in rules[1:4]:
     print(rule)
 try:
-    kr.dl.base.parse_grammar("((concept (c_and concept (c_atomic_state \"nosuch\"))))", domain.get_domain(), repository)
+    kr.dl.base.parse_grammar('((concept (c_and concept (c_atomic_state "nosuch"))))', domain.get_domain(), repository)
 except kr.SemanticError as error:
     print(f"{type(error).__name__}: {error.diagnostic!r}")
 
@@ -107,7 +105,9 @@ sketch = policies.dl.SketchFactory.create(policies.dl.SketchSpecification.GRIPPE
 print(f"reference sketch with {len(sketch.get_rules())} rules, complexity {sketch.syntactic_complexity()}:")
 print(sketch, end="")
 try:
-    policies.dl.parse_sketch("(:sketch (:features) (:rules (:rule (:symbol r) (:expression (:conditions (positive x)) (:effects)))))", domain, sketch_repository)
+    policies.dl.parse_sketch(
+        "(:sketch (:features) (:rules (:rule (:symbol r) (:expression (:conditions (positive x)) (:effects)))))", domain, sketch_repository
+    )
 except kr.SemanticError as error:
     print(f"{type(error).__name__}: {error.diagnostic!r}")
 

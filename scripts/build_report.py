@@ -19,7 +19,6 @@ import re
 import sys
 from pathlib import Path
 
-
 # A path in a build statement: escaped characters ("$ ", "$:", "$$") or plain ones.
 NINJA_PATH = re.compile(r"(?:\$.|[^\s$:|])+")
 
@@ -34,10 +33,10 @@ def built_outputs(manifest):
     for line in manifest.read_text(encoding="utf-8").splitlines():
         if not line.startswith("build "):
             continue
-        rest = line[len("build "):]
+        rest = line[len("build ") :]
         while (path := NINJA_PATH.match(rest)) is not None:
             outputs.add(re.sub(r"\$(.)", r"\1", path.group()))
-            rest = rest[path.end():].lstrip(" ")
+            rest = rest[path.end() :].lstrip(" ")
     return outputs
 
 
@@ -65,9 +64,7 @@ UNITY_INCLUDE = re.compile(r'^#include "([^"]+)"', re.MULTILINE)
 def binding_files(root):
     """The binding files of src/: the .cpp files of its python/ folders and of module/."""
     src = root / "src"
-    return sorted(
-        source for source in src.rglob("*.cpp") if source.parent.name == "python" or source.relative_to(src).parts[0] == "module"
-    )
+    return sorted(source for source in src.rglob("*.cpp") if source.parent.name == "python" or source.relative_to(src).parts[0] == "module")
 
 
 def unity_units(build_dir, outputs, root):

@@ -85,10 +85,7 @@ def allowed_table():
         # headers; the foundation and the graphs need none of it.
         planning = {"qel"} if area in ("datasets", "kr", "serialization") else set()
         allowed[area] = {area} | lower | planning
-        allowed[binding_component(area)] = (
-            allowed[area]
-            | {binding_component(a) for a in AREAS[: rank + 1]}
-        )
+        allowed[binding_component(area)] = allowed[area] | {binding_component(a) for a in AREAS[: rank + 1]}
     # The foundation's bindings are the recipes every area uses; they see
     # nothing but the foundation.
     allowed[binding_component("foundation")] = {"foundation", binding_component("foundation")}

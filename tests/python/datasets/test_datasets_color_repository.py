@@ -2,12 +2,11 @@
 
 import gc
 
+import _color_probe as probe
 import duvur
 import pytest
-import _color_probe as probe
-
-from vurevoz._vurevoz import datasets
 from planning_helpers import PDDL, load
+from vurevoz._vurevoz import datasets
 
 
 def domain():

@@ -8,9 +8,8 @@ import re
 
 import duvur
 import pytest
-
-from vurevoz._vurevoz import datasets
 from planning_helpers import PDDL, load
+from vurevoz._vurevoz import datasets
 
 KINDS = ("ground", "lifted")
 GI = datasets.EquivalencePolicyMode.GI
@@ -124,8 +123,11 @@ def edge_ends(result):
     forward = result.graph.get_forward_graph()
     key = lambda label: (label.state_graph_index, label.state_vertex_index)
     return [
-        (key(forward.get_vertex_property(forward.get_source(e))), key(forward.get_vertex_property(forward.get_target(e))),
-         (forward.get_edge_property(e).state_graph_index, forward.get_edge_property(e).state_edge_index))
+        (
+            key(forward.get_vertex_property(forward.get_source(e))),
+            key(forward.get_vertex_property(forward.get_target(e))),
+            (forward.get_edge_property(e).state_graph_index, forward.get_edge_property(e).state_edge_index),
+        )
         for e in range(forward.get_num_edges())
     ]
 
@@ -205,8 +207,10 @@ def test_gi_on_gripper_merges_exactly_the_states_that_swap_the_balls(kind):
     # One edge per pair of classes that a transition joins: the first in order.
     first = {}
     for e in range(everything.get_num_edges()):
-        ends = (ball_orbit_key(everything.get_vertex_property(everything.get_source(e)).state),
-                ball_orbit_key(everything.get_vertex_property(everything.get_target(e)).state))
+        ends = (
+            ball_orbit_key(everything.get_vertex_property(everything.get_source(e)).state),
+            ball_orbit_key(everything.get_vertex_property(everything.get_target(e)).state),
+        )
         first.setdefault(ends, (0, e))
     assert sorted(edge for _, _, edge in edge_ends(result)) == sorted(first.values())
 

@@ -6,11 +6,10 @@ import functools
 import math
 import sys
 
-import pytest
 import _dataset_probe as probe
-
-from vurevoz._vurevoz import datasets
+import pytest
 from planning_helpers import Search, load
+from vurevoz._vurevoz import datasets
 
 NAN = math.nan
 KINDS = ("Builder", "Static", "Backward", "Graph", "Dynamic")

@@ -2,11 +2,10 @@
 
 import math
 
-import pytest
 import _dataset_probe as probe
-
-from vurevoz._vurevoz import datasets
+import pytest
 from planning_helpers import Search, load
+from vurevoz._vurevoz import datasets
 
 INF, NAN = math.inf, math.nan
 
@@ -35,9 +34,7 @@ def test_equivalence_label_texts_and_worked_hashes():
     assert hash(plain) == plain.__hash__() == 0x296BCC16F5
     assert vertex(1, 2).__hash__() == 0x296BCC162A
     default = datasets.AnnotatedEquivalenceVertexLabel()
-    assert str(default) == repr(default) == (
-        "state_graph=0\nstate_vertex=0\ngoal_distance=inf\ninitial=false\ngoal=false\nalive=false\nunsolvable=false"
-    )
+    assert str(default) == repr(default) == ("state_graph=0\nstate_vertex=0\ngoal_distance=inf\ninitial=false\ngoal=false\nalive=false\nunsolvable=false")
     assert default.__hash__() == 0x18A2F09DA37AA9F4
     edge = vertex(1, 2, datasets.EquivalenceEdgeLabel)
     assert str(edge) == "state_graph=1\nstate_edge=2"
@@ -91,9 +88,7 @@ def test_equivalence_labels_are_hashable_and_usable_as_keys():
     assert table[vertex(0, 1)] == "a" and table[annotated(-NAN)] == "b"
 
 
-@pytest.mark.parametrize(
-    "container", [datasets.EquivalenceGraphBuilder, datasets.DynamicEquivalenceGraph], ids=lambda cls: cls.__name__
-)
+@pytest.mark.parametrize("container", [datasets.EquivalenceGraphBuilder, datasets.DynamicEquivalenceGraph], ids=lambda cls: cls.__name__)
 def test_label_stores_compare_natively_so_a_subclass_cannot_change_the_graph(container):
     graph = container()
 
@@ -131,9 +126,7 @@ def test_state_graph_vertex_label_texts(states):
     label = make_vertex(successor)
     assert type(label).__name__ == f"{kind.capitalize()}StateGraphVertexLabel"
     assert str(label) == repr(label) == f"state={successor.get_index()}"
-    assert str(make_annotated(start, 2.0, True, False, True, False)) == (
-        "state=0\ngoal_distance=2\ninitial=true\ngoal=false\nalive=true\nunsolvable=false"
-    )
+    assert str(make_annotated(start, 2.0, True, False, True, False)) == ("state=0\ngoal_distance=2\ninitial=true\ngoal=false\nalive=true\nunsolvable=false")
     assert "\ngoal_distance=inf\n" in str(make_annotated(start, INF, False, False, False, True))
     assert type(make_annotated(start, 1.0, False, False, False, False)).__name__ == f"{kind.capitalize()}AnnotatedStateGraphVertexLabel"
 

@@ -8,12 +8,11 @@ import gc
 import heapq
 import math
 
+import _dataset_probe as probe
 import duvur
 import pytest
-import _dataset_probe as probe
-
-from vurevoz._vurevoz import datasets
 from planning_helpers import load
+from vurevoz._vurevoz import datasets
 
 INF = math.inf
 Status = duvur.SearchStatus
@@ -55,9 +54,7 @@ def out_edges(forward, vertex):
 
 def transitions(graph):
     forward = graph.get_forward_graph()
-    return collections.Counter(
-        (str(label.action), label.cost) for v in range(forward.get_num_vertices()) for _, _, label in out_edges(forward, v)
-    )
+    return collections.Counter((str(label.action), label.cost) for v in range(forward.get_num_vertices()) for _, _, label in out_edges(forward, v))
 
 
 FIXTURES = [

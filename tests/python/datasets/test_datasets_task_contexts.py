@@ -2,12 +2,11 @@
 
 import enum
 
+import _dataset_probe as probe
 import duvur
 import pytest
-import _dataset_probe as probe
-
-from vurevoz._vurevoz import datasets, kr
 from planning_helpers import load
+from vurevoz._vurevoz import datasets, kr
 
 KINDS = {
     "ground": (duvur.GroundSearchTask, datasets.GroundTaskClass, datasets.GroundTaskSearchContext, datasets.GroundTaskClassSearchContexts),

@@ -1,9 +1,8 @@
 """The index, data and view classes that the foundation's recipe binds, shown on
 a small interned type of the test extension."""
 
-import pytest
-
 import _foundation_probe as probe
+import pytest
 
 
 @pytest.fixture

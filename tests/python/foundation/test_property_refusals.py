@@ -6,7 +6,6 @@ before the setter runs)."""
 from datetime import timedelta
 
 import pytest
-
 from vurevoz._vurevoz import datasets, kr
 
 P = kr.ps.base
@@ -19,16 +18,51 @@ X = kr.ps.ext
         (P.GroundSketchSearchOptions, "max_num_states", -1, "GroundSketchSearchOptions.max_num_states: expected an int in [0, 4294967295], got -1"),
         (P.GroundSketchSearchOptions, "max_num_states", 2**32, "GroundSketchSearchOptions.max_num_states: expected an int in [0, 4294967295], got 4294967296"),
         (P.LiftedSketchSearchOptions, "max_num_states", 1.0, "LiftedSketchSearchOptions.max_num_states: expected an int in [0, 4294967295], got float"),
-        (X.GroundModuleProgramSearchOptions, "max_num_states", "3", "GroundModuleProgramSearchOptions.max_num_states: expected an int in [0, 4294967295], got str"),
-        (X.LiftedModuleProgramSearchOptions, "random_seed", 2**64, "LiftedModuleProgramSearchOptions.random_seed: expected an int in [0, 18446744073709551615], got an int of 2**64 or more"),
-        (P.GroundSketchSearchOptions, "random_seed", -(2**70), "GroundSketchSearchOptions.random_seed: expected an int in [0, 18446744073709551615], got an int below -2**63"),
+        (
+            X.GroundModuleProgramSearchOptions,
+            "max_num_states",
+            "3",
+            "GroundModuleProgramSearchOptions.max_num_states: expected an int in [0, 4294967295], got str",
+        ),
+        (
+            X.LiftedModuleProgramSearchOptions,
+            "random_seed",
+            2**64,
+            "LiftedModuleProgramSearchOptions.random_seed: expected an int in [0, 18446744073709551615], got an int of 2**64 or more",
+        ),
+        (
+            P.GroundSketchSearchOptions,
+            "random_seed",
+            -(2**70),
+            "GroundSketchSearchOptions.random_seed: expected an int in [0, 18446744073709551615], got an int below -2**63",
+        ),
         (P.GroundSketchSearchOptions, "universal", 1, "GroundSketchSearchOptions.universal: expected True or False, got int"),
-        (P.GroundSketchSearchOptions, "max_time", "5", "GroundSketchSearchOptions.max_time: expected a datetime.timedelta, an int or a float of seconds, or None, got str"),
+        (
+            P.GroundSketchSearchOptions,
+            "max_time",
+            "5",
+            "GroundSketchSearchOptions.max_time: expected a datetime.timedelta, an int or a float of seconds, or None, got str",
+        ),
         (P.GroundSketchSearchOptions, "classifier", 3, "GroundSketchSearchOptions.classifier: expected Classifier | None, got int"),
-        (datasets.StateGraphGenerationOptions, "max_time", 5, "StateGraphGenerationOptions.max_time: expected a datetime.timedelta, a float of seconds, or None, got int"),
+        (
+            datasets.StateGraphGenerationOptions,
+            "max_time",
+            5,
+            "StateGraphGenerationOptions.max_time: expected a datetime.timedelta, a float of seconds, or None, got int",
+        ),
         (datasets.StateGraphGenerationOptions, "max_num_states", -1, "StateGraphGenerationOptions.max_num_states: expected an int in [0, 4294967295], got -1"),
-        (datasets.EquivalenceGraphGenerationOptions, "policy_mode", 0, "EquivalenceGraphGenerationOptions.policy_mode: expected EquivalencePolicyMode, got int"),
-        (kr.dl.base.cnf_grammar.GenerateOptions, "max_syntactic_complexity", -1, "GenerateOptions.max_syntactic_complexity: expected an int in [0, 18446744073709551615], got -1"),
+        (
+            datasets.EquivalenceGraphGenerationOptions,
+            "policy_mode",
+            0,
+            "EquivalenceGraphGenerationOptions.policy_mode: expected EquivalencePolicyMode, got int",
+        ),
+        (
+            kr.dl.base.cnf_grammar.GenerateOptions,
+            "max_syntactic_complexity",
+            -1,
+            "GenerateOptions.max_syntactic_complexity: expected an int in [0, 18446744073709551615], got -1",
+        ),
         (P.SketchData, "boolean_features", 3, "SketchData.boolean_features: expected collections.abc.Sequence[BooleanFeatureIndex], got int"),
         (kr.dl.base.semantics.ConceptIntersectionData, "lhs", 3, "ConceptIntersectionData.lhs: expected ConceptIndex, got int"),
         (datasets.GroundTaskSearchContext, "task", 1, "GroundTaskSearchContext.task: expected GroundSearchTask | None, got int"),
@@ -43,7 +77,9 @@ def test_a_refused_value_names_the_property_and_what_it_accepts(make, name, valu
     assert getattr(made, name) == before
 
 
-@pytest.mark.parametrize("options_class", [P.GroundSketchSearchOptions, P.LiftedSketchSearchOptions, X.GroundModuleProgramSearchOptions, X.LiftedModuleProgramSearchOptions])
+@pytest.mark.parametrize(
+    "options_class", [P.GroundSketchSearchOptions, P.LiftedSketchSearchOptions, X.GroundModuleProgramSearchOptions, X.LiftedModuleProgramSearchOptions]
+)
 def test_search_time_limits_take_whole_seconds(options_class):
     options = options_class()
     for seconds in (5, 0, -2, 9_223_372_036):

@@ -5,7 +5,6 @@ import gc
 import re
 
 import pytest
-
 from algorithm_graphs import make_dynamic as make_graph
 from vurevoz import graphs
 

@@ -5,7 +5,6 @@ import math
 import re
 
 import pytest
-
 from algorithm_graphs import MAKERS, MISSING_INDEX, UNREACHABLE, make_backward, make_builder, make_dynamic, make_static, per_vertex
 from vurevoz import graphs
 

@@ -2,7 +2,6 @@
 backward view."""
 
 import pytest
-
 from algorithm_graphs import make_backward, make_builder, make_dynamic, make_static
 
 CONTAINERS = {"dynamic": make_dynamic, "builder": make_builder, "static": make_static, "backward": make_backward}

@@ -1,7 +1,6 @@
 """The DOT text of the graph containers."""
 
 import pytest
-
 from vurevoz import graphs
 
 EMPTY = "digraph G {\n  rankdir=LR;\n}\n"
@@ -28,7 +27,7 @@ def labelled_builder():
     return builder
 
 
-LABELLED = "digraph G {\n  rankdir=LR;\n  v0 [label=\"'a'\"];\n  v1 [label=\"'b'\"];\n  v0 -> v1 [label=\"7\"];\n}\n"
+LABELLED = 'digraph G {\n  rankdir=LR;\n  v0 [label="\'a\'"];\n  v1 [label="\'b\'"];\n  v0 -> v1 [label="7"];\n}\n'
 
 
 @pytest.mark.parametrize(
@@ -64,10 +63,7 @@ def test_dynamic_graph_prints_its_vertices_and_edges_in_table_order():
     graph.add_directed_edge(1, 1, 8)
     lines = str(graph).splitlines(keepends=True)
     vertex_lines = [f'  v{v} [label="{graph.get_vertex_property(v)!r}"];\n' for v in graph.get_vertex_indices()]
-    edge_lines = [
-        f'  v{graph.get_source(e)} -> v{graph.get_target(e)} [label="{graph.get_edge_property(e)}"];\n'
-        for e in graph.get_edge_indices()
-    ]
+    edge_lines = [f'  v{graph.get_source(e)} -> v{graph.get_target(e)} [label="{graph.get_edge_property(e)}"];\n' for e in graph.get_edge_indices()]
     assert lines == ["digraph G {\n", "  rankdir=LR;\n"] + vertex_lines + edge_lines + ["}\n"]
     assert sorted(edge_lines) == ['  v0 -> v1 [label="7"];\n', '  v1 -> v1 [label="8"];\n']
 

@@ -3,7 +3,6 @@ label families do): labels are required, passed by reference and read back as
 copies of the one stored label."""
 
 import pytest
-
 from _graph_label_probe import (
     DynamicProbeGraph,
     ProbeGraph,
@@ -35,9 +34,7 @@ def test_labels_are_required(cls):
 
 def test_signatures_name_the_label_class():
     assert ProbeGraphBuilder.add_vertex.__doc__.startswith("add_vertex(self, property: _graph_label_probe.ProbeLabel) -> int")
-    assert StaticProbeGraph.get_edge_property.__doc__.startswith(
-        "get_edge_property(self, edge: int) -> _graph_label_probe.ProbeLabel"
-    )
+    assert StaticProbeGraph.get_edge_property.__doc__.startswith("get_edge_property(self, edge: int) -> _graph_label_probe.ProbeLabel")
 
 
 def test_frozen_label_graphs_and_their_text():
@@ -46,13 +43,7 @@ def test_frozen_label_graphs_and_their_text():
     builder.add_vertex(ProbeLabel(1, 'q"\r'))
     builder.add_directed_edge(1, 0, ProbeLabel(7, "e"))
     graph = ProbeGraph(builder)
-    expected = (
-        "digraph G {\n  rankdir=LR;\n"
-        '  v0 [label="value=0\\ntext=x"];\n'
-        '  v1 [label="value=1\\ntext=q\\""];\n'
-        '  v1 -> v0 [label="value=7\\ntext=e"];\n'
-        "}\n"
-    )
+    expected = 'digraph G {\n  rankdir=LR;\n  v0 [label="value=0\\ntext=x"];\n  v1 [label="value=1\\ntext=q\\""];\n  v1 -> v0 [label="value=7\\ntext=e"];\n}\n'
     assert str(builder) == str(graph) == str(graph.get_forward_graph()) == expected
     backward = graph.get_backward_graph()
     assert str(backward) == expected.replace("v1 -> v0", "v0 -> v1")

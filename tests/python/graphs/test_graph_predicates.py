@@ -1,7 +1,6 @@
 """The graph predicates agree on every container kind."""
 
 import pytest
-
 from vurevoz import graphs
 
 # edges -> (is_loopless, is_multi_graph, is_symmetric, is_simple_undirected)

@@ -6,7 +6,6 @@ import math
 import weakref
 
 import pytest
-
 from vurevoz import graphs
 
 MUTABLE_CONTAINERS = [graphs.DynamicGraph, graphs.StaticGraphBuilder]

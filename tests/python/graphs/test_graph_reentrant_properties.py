@@ -7,7 +7,6 @@ import re
 import weakref
 
 import pytest
-
 from vurevoz import graphs
 
 CHANGED = re.escape("The graph changed during an operation on it.")
@@ -77,9 +76,7 @@ CASES = [
 ]
 
 
-@pytest.mark.parametrize(
-    "container, operation, change", CASES, ids=[f"{c.__name__}-{o}-{ch}" for c, o, ch in CASES]
-)
+@pytest.mark.parametrize("container, operation, change", CASES, ids=[f"{c.__name__}-{o}-{ch}" for c, o, ch in CASES])
 def test_a_change_by_a_comparison_stops_the_operation(container, operation, change):
     Hostile = hostile_class()
     graph = container()

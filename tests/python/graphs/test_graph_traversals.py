@@ -4,7 +4,6 @@ classes with their Python overrides."""
 import re
 
 import pytest
-
 from algorithm_graphs import (
     EVENTS,
     MAKERS,

@@ -4,7 +4,6 @@ bidirectional graph."""
 import gc
 
 import pytest
-
 from vurevoz import graphs
 
 

@@ -1,9 +1,8 @@
 """Uns policy repositories over a fixture domain: Uns boolean features made from constructor texts,
 and the initial state of a task with its successors, ground or lifted, under Uns contexts."""
 
-import duvur
 import dl_probes as probe
-
+import duvur
 from planning_helpers import load
 from policy_helpers import TASKS
 from vurevoz._vurevoz import kr

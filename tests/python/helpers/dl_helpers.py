@@ -6,7 +6,6 @@ import duvur
 import pytest
 from planning_helpers import load
 from redozurarov.diagnostics import Diagnostic
-
 from vurevoz._vurevoz import kr
 
 # Static, fluent and derived predicates of arity 1 (concepts), 2 (roles) and

@@ -11,7 +11,6 @@ import dl_probes as probe
 import duvur
 import pytest
 from dl_helpers import base_repository, ext_repository, kinds_task, uns_repository
-
 from vurevoz._vurevoz import kr
 
 PREDICATE = {"static": "StaticPredicate", "fluent": "FluentPredicate", "derived": "DerivedPredicate"}
@@ -211,20 +210,10 @@ FAMILIES = [BASE, EXT, UNS]
 def kinds(names=None):
     """Parameters (family, kind name) over every kind of every family, or over
     the kinds `names` in each family that has them."""
-    return [
-        pytest.param(family, name, id=f"{family}-{name}")
-        for family in FAMILIES
-        for name in family.names
-        if names is None or name in names
-    ]
+    return [pytest.param(family, name, id=f"{family}-{name}") for family in FAMILIES for name in family.names if names is None or name in names]
 
 
 def kind_rows(table):
     """Parameters (family, kind name, *rest) over the rows (kind name, *rest)
     of `table`, each in every family that has the kind."""
-    return [
-        pytest.param(family, *row, id=f"{family}-{row[0]}")
-        for row in table
-        for family in FAMILIES
-        if row[0] in family.fields
-    ]
+    return [pytest.param(family, *row, id=f"{family}-{row[0]}") for row in table for family in FAMILIES if row[0] in family.fields]

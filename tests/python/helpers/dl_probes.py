@@ -7,11 +7,10 @@ here go to the extension of the family whose class their first argument has.
 
 # The package first: the probes' signatures below name its classes, and a signature
 # rendered before they are registered names the C++ types instead.
-import vurevoz._vurevoz  # noqa: F401
-
 import _base_probe
 import _ext_probe
 import _uns_probe
+import vurevoz._vurevoz  # noqa: F401
 from _base_probe import parse_base
 from _ext_probe import ext_evaluate, parse_ext
 from _uns_probe import parse_uns

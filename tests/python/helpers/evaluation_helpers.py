@@ -3,9 +3,8 @@
 import gc
 import sys
 
-import duvur
 import dl_probes as probe
-
+import duvur
 from planning_helpers import PDDL, load
 from vurevoz._vurevoz import kr
 

@@ -4,11 +4,11 @@ blocks tasks, and a driver that steps the reference program to its end."""
 import random
 
 from search_helpers import planning_task, task_context
-
 from vurevoz._vurevoz import kr
 
 X = kr.ps.ext
 XD = X.dl
+
 
 def expander_class(kind):
     return getattr(X, f"{kind.capitalize()}SuccessorExpander")

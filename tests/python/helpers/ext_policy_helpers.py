@@ -2,10 +2,8 @@
 memory states, registers, rule variants, rules, modules and programs made from names and texts."""
 
 import dl_probes as probe
-
 from dl_helpers import declare, ext_repository
 from policy_helpers import ConditionsEffects
-
 from vurevoz._vurevoz import kr
 
 X = kr.ps.ext

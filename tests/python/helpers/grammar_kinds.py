@@ -3,7 +3,6 @@ and its normal form (`kr.dl.base.cnf_grammar`), which share the Base kinds and t
 (dl_kinds.py) but differ in what their children are."""
 
 import pytest
-
 from dl_kinds import BASE
 from vurevoz._vurevoz import kr
 
@@ -51,4 +50,3 @@ def expected_registration(module):
     else:
         names += ["translate", "GenerateStatistics", "GenerateOptions", "GenerateStatus", "GenerateResults", "generate_ground", "generate_lifted"]
     return names
-

@@ -3,7 +3,6 @@ initial state with its successors, ground or lifted."""
 
 import dl_probes as probe
 import duvur
-
 from planning_helpers import load
 from vurevoz._vurevoz import kr
 
@@ -15,7 +14,12 @@ HOLDING = '(b_nonempty (r_atomic_state "carry"))'
 FREE = '(n_count (c_atomic_state "free"))'
 
 TASKS = {
-    "ground": (lambda planning_task: duvur.GroundSearchTask(duvur.ground(planning_task)), duvur.GroundStateRepository, duvur.GroundSuccessorGenerator, duvur.GroundNode),
+    "ground": (
+        lambda planning_task: duvur.GroundSearchTask(duvur.ground(planning_task)),
+        duvur.GroundStateRepository,
+        duvur.GroundSuccessorGenerator,
+        duvur.GroundNode,
+    ),
     "lifted": (duvur.LiftedSearchTask, duvur.LiftedStateRepository, duvur.LiftedSuccessorGenerator, duvur.LiftedNode),
 }
 

@@ -1,7 +1,6 @@
 """Task contexts over the fixture tasks and their reference sketches, for the sketch search."""
 
 import duvur
-
 from planning_helpers import PDDL, load
 from vurevoz._vurevoz import datasets, kr
 

@@ -5,7 +5,6 @@ import _planning_probe as planning_probe
 import dl_probes as probe
 import duvur
 from redozurarov.serialization import Dictionaries
-
 from vurevoz._vurevoz import datasets, kr, serialization
 
 ConceptBot = kr.dl.base.semantics.ConceptBot
@@ -13,7 +12,12 @@ Object = duvur.formalism.Object
 PREDICATES = [duvur.formalism.StaticPredicate, duvur.formalism.FluentPredicate, duvur.formalism.DerivedPredicate]
 
 _PREDICATE = ["predicate", "polarity"]
-_ATOMIC = [f"{category}{kind}{predicate}" for category in ("Concept", "Role", "Boolean") for kind in ("AtomicState", "AtomicGoal") for predicate in ("Static", "Fluent", "Derived")]
+_ATOMIC = [
+    f"{category}{kind}{predicate}"
+    for category in ("Concept", "Role", "Boolean")
+    for kind in ("AtomicState", "AtomicGoal")
+    for predicate in ("Static", "Fluent", "Derived")
+]
 
 # The columns of the description-logic classes of a family that has exactly
 # the Base kinds, class by class in table order.
@@ -60,7 +64,6 @@ BASE_COLUMNS = {
 BASE_CLASSES = [getattr(kr.dl.base.semantics, name) for name in BASE_COLUMNS]
 
 
-
 def _ext_classes():
     """(class, columns) of the Ext table types in table order: the Base kinds
     with the reference kinds after each category's, the handles, then the
@@ -91,7 +94,13 @@ def _uns_classes():
     with the Uns booleans and numericals after the Base ones, then the handles."""
     semantics = kr.dl.uns.semantics
     comparisons = [f"{operands}{relation}" for operands in ("Boolean", "Numerical") for relation in ("Eq", "Neq", "Lt", "Le", "Gt", "Ge")]
-    booleans = [*((name, ["lhs", "rhs"]) for name in comparisons), ("BooleanConstant", ["value"]), ("BooleanAnd", ["lhs", "rhs"]), ("BooleanOr", ["lhs", "rhs"]), ("BooleanNot", ["arg"])]
+    booleans = [
+        *((name, ["lhs", "rhs"]) for name in comparisons),
+        ("BooleanConstant", ["value"]),
+        ("BooleanAnd", ["lhs", "rhs"]),
+        ("BooleanOr", ["lhs", "rhs"]),
+        ("BooleanNot", ["arg"]),
+    ]
     numericals = [("NumericalConstant", ["value"]), *((f"Numerical{op}", ["lhs", "rhs"]) for op in ("Add", "Sub", "Mul", "Div", "Min", "Max"))]
     classes = []
     for name, columns in BASE_COLUMNS.items():
@@ -104,7 +113,6 @@ def _uns_classes():
 
 
 UNS_CLASSES = _uns_classes()
-
 
 
 def _policy_tables(module, kinds):
@@ -237,7 +245,9 @@ LIFTED_TASK_COLUMNS = [
     "metric",
     "axioms",
 ]
-GROUND_TASK_COLUMNS = LIFTED_TASK_COLUMNS[:6] + ["derived_ground_atoms"] + LIFTED_TASK_COLUMNS[6:] + ["fdr_variables", "fdr_facts", "ground_actions", "ground_axioms"]
+GROUND_TASK_COLUMNS = (
+    LIFTED_TASK_COLUMNS[:6] + ["derived_ground_atoms"] + LIFTED_TASK_COLUMNS[6:] + ["fdr_variables", "fdr_facts", "ground_actions", "ground_axioms"]
+)
 
 # The planning formalism's table classes (names in duvur.formalism) in table
 # order, with their columns, as far as they are built.

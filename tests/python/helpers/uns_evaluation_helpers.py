@@ -1,8 +1,7 @@
 """Evaluation of Uns constructors on states of fixture tasks."""
 
-import duvur
 import dl_probes as probe
-
+import duvur
 from planning_helpers import load
 from vurevoz._vurevoz import kr
 

@@ -2,12 +2,11 @@
 
 import gc
 
+import _dataset_probe as probe
 import duvur
 import pytest
-import _dataset_probe as probe
-
-from vurevoz._vurevoz import datasets, kr
 from planning_helpers import load
+from vurevoz._vurevoz import datasets, kr
 
 LIBRARY_NUMBERS = 2**63
 
@@ -119,8 +118,14 @@ def test_task_contexts_refuse_search_contexts_of_the_other_kind(domain):
 
 
 def test_execution_and_repository_classes_cannot_be_made_from_python():
-    for cls in (kr.ps.base.Repository, kr.ps.ext.Repository, kr.uns.Repository, kr.ps.ext.GroundExecutionRepository,
-                kr.ps.ext.LiftedExecutionBuilder, kr.dl.base.semantics.DenotationRepository):
+    for cls in (
+        kr.ps.base.Repository,
+        kr.ps.ext.Repository,
+        kr.uns.Repository,
+        kr.ps.ext.GroundExecutionRepository,
+        kr.ps.ext.LiftedExecutionBuilder,
+        kr.dl.base.semantics.DenotationRepository,
+    ):
         with pytest.raises(TypeError):
             cls()
     assert type(kr.dl.base.semantics.Builder()) is kr.dl.base.semantics.Builder

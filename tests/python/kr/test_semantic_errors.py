@@ -1,11 +1,9 @@
 import _kr_error_probe  # a test extension that throws kr errors from outside _vurevoz
 import pytest
-
 from redozurarov.diagnostics import Diagnostic
 from vurevoz import kr
 
-SUBCLASSES = ["ParseError", "UndefinedSymbolError", "DuplicateDefinitionError", "ArityMismatchError",
-              "InvalidExpressionError"]
+SUBCLASSES = ["ParseError", "UndefinedSymbolError", "DuplicateDefinitionError", "ArityMismatchError", "InvalidExpressionError"]
 
 
 @pytest.mark.parametrize("name", SUBCLASSES)

@@ -7,7 +7,6 @@ import types
 import duvur
 import pytest
 import redozurarov
-
 import vurevoz
 
 # C++ scopes, and mangled names (a nested name "N...E", or an "_Z" symbol).

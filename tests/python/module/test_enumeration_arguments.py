@@ -2,7 +2,6 @@
 int, even one that is a member's value, is refused."""
 
 import pytest
-
 from search_helpers import planning_task, task_context
 from vurevoz._vurevoz import datasets, kr
 

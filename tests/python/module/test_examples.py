@@ -6,7 +6,6 @@ import sys
 from pathlib import Path
 
 import pytest
-
 from planning_helpers import PDDL
 from search_helpers import planning_task, replays
 

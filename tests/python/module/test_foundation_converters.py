@@ -1,8 +1,7 @@
 """Stored strings and object lists crossing between Python and the native records."""
 
-import pytest
-
 import _foundation_probe as probe
+import pytest
 
 
 @pytest.mark.parametrize(

@@ -2,7 +2,6 @@ import importlib
 import types
 
 import pytest
-
 import vurevoz
 from vurevoz import _vurevoz, kr
 
@@ -40,8 +39,7 @@ def test_kr_tree_is_reachable_by_attribute_and_by_import(path):
 
 def test_kr_children_come_in_order():
     children = [name for name in vars(kr) if not name.startswith("__")]
-    exceptions = ["SemanticError", "ParseError", "UndefinedSymbolError", "DuplicateDefinitionError",
-                  "ArityMismatchError", "InvalidExpressionError"]
+    exceptions = ["SemanticError", "ParseError", "UndefinedSymbolError", "DuplicateDefinitionError", "ArityMismatchError", "InvalidExpressionError"]
     assert children[: len(exceptions)] == exceptions
     assert [name for name in children if name in ("dl", "ps", "uns")] == ["dl", "ps", "uns"]
     assert children.index("InvalidExpressionError") < children.index("dl")

@@ -6,9 +6,8 @@ import weakref
 
 import duvur
 import pytest
-
-from search_helpers import P, planning_task, task_context
 from redozurarov.serialization import Dictionaries
+from search_helpers import P, planning_task, task_context
 from vurevoz._vurevoz import datasets, graphs, kr, serialization
 
 UD = kr.uns.dl
@@ -189,14 +188,19 @@ def test_shared_members_stay_usable_while_referred_to(context):
     assert task_context.search_context.task.get_planning_task() is not None
 
 
-@pytest.mark.parametrize("options_class", [P.GroundSketchSearchOptions, P.LiftedSketchSearchOptions, kr.ps.ext.GroundModuleProgramSearchOptions, kr.ps.ext.LiftedModuleProgramSearchOptions])
+@pytest.mark.parametrize(
+    "options_class",
+    [P.GroundSketchSearchOptions, P.LiftedSketchSearchOptions, kr.ps.ext.GroundModuleProgramSearchOptions, kr.ps.ext.LiftedModuleProgramSearchOptions],
+)
 def test_options_given_back_their_own_classifier_are_freed(options_class, context, lifted_task):
     class Options(options_class):
         pass
 
     def make_cycle():
         options = Options()
-        options.classifier = UD.parse_classifier("(:classifier (:symbol empty) (:features) (:expression (or)))", lifted_task.domain, context.domain_context.uns_repository)
+        options.classifier = UD.parse_classifier(
+            "(:classifier (:symbol empty) (:features) (:expression (or)))", lifted_task.domain, context.domain_context.uns_repository
+        )
         # The classifier read back keeps its repository alive, not the options.
         options.classifier = options.classifier
         return options

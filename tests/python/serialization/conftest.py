@@ -1,7 +1,7 @@
 import duvur
 import pytest
-from planning_helpers import load
 from dl_helpers import base_repository
+from planning_helpers import load
 from serialization_helpers import parse
 
 

@@ -5,7 +5,6 @@ import dl_probes as probe
 import pytest
 from evaluation_helpers import Evaluation
 from serialization_helpers import Object, registry, rows
-
 from vurevoz._vurevoz import kr, serialization
 
 S = kr.dl.base.semantics
@@ -95,7 +94,9 @@ def test_members_need_the_object_table_and_empty_sets_do_not(chain):
     dictionaries = denotation_registry(objects=False)
     assert serialization.serialize(dictionaries, chain.evaluate("(c_bot)")) == "cd0"
     # The object view's name is the demangler's text, or the mangled name where it gives none.
-    with pytest.raises(ValueError, match="^Unregistered serialization type: (zub::View<zub::Index<zub::formalism::Object<|N3zub4ViewINS_5IndexINS_9formalism6Object)"):
+    with pytest.raises(
+        ValueError, match="^Unregistered serialization type: (zub::View<zub::Index<zub::formalism::Object<|N3zub4ViewINS_5IndexINS_9formalism6Object)"
+    ):
         serialization.serialize(dictionaries, chain.evaluate("(c_top)"))
     with pytest.raises(RuntimeError, match=FAILED):
         rows(dictionaries, S.ConceptDenotation)

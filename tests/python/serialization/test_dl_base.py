@@ -9,7 +9,6 @@ import duvur
 import pytest
 from dl_helpers import BASE_TEXTS, base_repository, kinds_task, view_hash
 from serialization_helpers import BASE_CLASSES, BASE_COLUMNS, PREDICATES, Object, family_registry, registry, rows
-
 from vurevoz._vurevoz import kr, serialization
 
 semantics = kr.dl.base.semantics
@@ -179,9 +178,24 @@ def test_a_projection_replaces_the_default_columns():
 @pytest.mark.parametrize(
     "missing, text, error, message",
     [
-        ("ConceptIntersection", "(c_and (c_top) (c_bot))", ValueError, "Unregistered serialization type: " + base_type("Concept<talvo::kr::BaseFamilyTag, talvo::kr::dl::IntersectionTag>")),
-        ("ConceptTop", "(c_and (c_top) (c_bot))", ValueError, "Unregistered serialization type: " + base_type("Concept<talvo::kr::BaseFamilyTag, talvo::kr::dl::TopTag>")),
-        ("Role", "(b_nonempty (r_universal))", ValueError, "Unregistered serialization type: " + base_type("Constructor<talvo::kr::BaseFamilyTag, talvo::kr::dl::RoleTag>")),
+        (
+            "ConceptIntersection",
+            "(c_and (c_top) (c_bot))",
+            ValueError,
+            "Unregistered serialization type: " + base_type("Concept<talvo::kr::BaseFamilyTag, talvo::kr::dl::IntersectionTag>"),
+        ),
+        (
+            "ConceptTop",
+            "(c_and (c_top) (c_bot))",
+            ValueError,
+            "Unregistered serialization type: " + base_type("Concept<talvo::kr::BaseFamilyTag, talvo::kr::dl::TopTag>"),
+        ),
+        (
+            "Role",
+            "(b_nonempty (r_universal))",
+            ValueError,
+            "Unregistered serialization type: " + base_type("Constructor<talvo::kr::BaseFamilyTag, talvo::kr::dl::RoleTag>"),
+        ),
     ],
 )
 def test_a_missing_nested_table_leaves_the_reserved_rows_null_and_fails_the_registry(missing, text, error, message):

@@ -7,14 +7,11 @@ import dl_probes as probe
 import pytest
 from dl_helpers import declare, ext_repository
 from serialization_helpers import EXT_CLASSES, PREDICATES, Object, registry, rows
-
 from vurevoz._vurevoz import kr, serialization
 
 E = kr.dl.ext
 S = kr.dl.ext.semantics
 FAILED = "Serialization failed; create a new dictionary registry"
-
-
 
 
 def prefix_of(cls):
@@ -143,7 +140,9 @@ def test_a_kind_table_without_its_reference_column_needs_no_declaration_table(re
 
 def test_a_missing_declaration_table_fails_the_registry(repository):
     dictionaries = ext_registry(leave_out=(E.ConceptRegister,))
-    declaration_type = "zub::View<zub::Index<talvo::kr::dl::Register<talvo::kr::dl::ConceptTag> >, talvo::kr::dl::BasicConstructorRepository<talvo::kr::ExtFamilyTag> >"
+    declaration_type = (
+        "zub::View<zub::Index<talvo::kr::dl::Register<talvo::kr::dl::ConceptTag> >, talvo::kr::dl::BasicConstructorRepository<talvo::kr::ExtFamilyTag> >"
+    )
     with pytest.raises(ValueError, match="^" + re.escape("Unregistered serialization type: " + declaration_type) + "$"):
         serialization.serialize(dictionaries, probe.held(parse("(c_register x)", repository)))
     with pytest.raises(RuntimeError, match=FAILED):

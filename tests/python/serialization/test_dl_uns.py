@@ -7,7 +7,6 @@ import dl_probes as probe
 import pytest
 from dl_helpers import base_repository, ext_repository, uns_repository
 from serialization_helpers import PREDICATES, UNS_CLASSES, Object, registry, rows
-
 from vurevoz._vurevoz import kr, serialization
 
 U = kr.dl.uns.semantics
@@ -39,20 +38,49 @@ def test_the_schema_list_has_the_76_uns_table_types_of_the_uns_submodule():
     "text, tables",
     [
         # One handle row for the repeated operand.
-        ("(b_and (b_const true) (b_const true))", {U.Boolean: [{"variant": "BooleanAnd#0"}, {"variant": "BooleanConstant#0"}], U.BooleanAnd: [{"lhs": "Boolean#1", "rhs": "Boolean#1"}], U.BooleanConstant: [{"value": True}]}),
+        (
+            "(b_and (b_const true) (b_const true))",
+            {
+                U.Boolean: [{"variant": "BooleanAnd#0"}, {"variant": "BooleanConstant#0"}],
+                U.BooleanAnd: [{"lhs": "Boolean#1", "rhs": "Boolean#1"}],
+                U.BooleanConstant: [{"value": True}],
+            },
+        ),
         (
             "(n_add (n_add (n_const 1) (n_const 4294967295)) (n_const 1))",
             {
-                U.Numerical: [{"variant": "NumericalAdd#0"}, {"variant": "NumericalAdd#1"}, {"variant": "NumericalConstant#0"}, {"variant": "NumericalConstant#1"}],
+                U.Numerical: [
+                    {"variant": "NumericalAdd#0"},
+                    {"variant": "NumericalAdd#1"},
+                    {"variant": "NumericalConstant#0"},
+                    {"variant": "NumericalConstant#1"},
+                ],
                 U.NumericalAdd: [{"lhs": "Numerical#1", "rhs": "Numerical#2"}, {"lhs": "Numerical#2", "rhs": "Numerical#3"}],
                 U.NumericalConstant: [{"value": 1}, {"value": 4294967295}],
             },
         ),
-        ("(n_lt (n_count (c_top)) (n_const 3))", {U.Boolean: [{"variant": "NumericalLt#0"}], U.NumericalLt: [{"lhs": "Numerical#0", "rhs": "Numerical#1"}], U.NumericalCount: [{"arg": "Concept#0"}]}),
+        (
+            "(n_lt (n_count (c_top)) (n_const 3))",
+            {
+                U.Boolean: [{"variant": "NumericalLt#0"}],
+                U.NumericalLt: [{"lhs": "Numerical#0", "rhs": "Numerical#1"}],
+                U.NumericalCount: [{"arg": "Concept#0"}],
+            },
+        ),
         ("(b_not (b_not (b_const false)))", {U.BooleanNot: [{"arg": "Boolean#1"}, {"arg": "Boolean#2"}], U.BooleanConstant: [{"value": False}]}),
         ("(b_ge (b_const true) (b_const false))", {U.BooleanGe: [{"lhs": "Boolean#1", "rhs": "Boolean#2"}]}),
-        ("(n_max (n_distance (c_top) (r_universal) (c_bot)) (n_count (r_universal)))", {U.NumericalMax: [{"lhs": "Numerical#1", "rhs": "Numerical#2"}], U.NumericalDistance: [{"lhs": "Concept#0", "mid": "Role#0", "rhs": "Concept#1"}], U.NumericalCount: [{"arg": "Role#0"}]}),
-        ('(c_fillers (r_atomic_state "on") "b" "a")', {U.ConceptRoleFillers: [{"objects": ["o0", "o1"], "role": "Role#0"}], U.RoleAtomicStateFluent: [{"predicate": "pf0", "polarity": True}]}),
+        (
+            "(n_max (n_distance (c_top) (r_universal) (c_bot)) (n_count (r_universal)))",
+            {
+                U.NumericalMax: [{"lhs": "Numerical#1", "rhs": "Numerical#2"}],
+                U.NumericalDistance: [{"lhs": "Concept#0", "mid": "Role#0", "rhs": "Concept#1"}],
+                U.NumericalCount: [{"arg": "Role#0"}],
+            },
+        ),
+        (
+            '(c_fillers (r_atomic_state "on") "b" "a")',
+            {U.ConceptRoleFillers: [{"objects": ["o0", "o1"], "role": "Role#0"}], U.RoleAtomicStateFluent: [{"predicate": "pf0", "polarity": True}]},
+        ),
         ("(c_one_of)", {U.ConceptOneOf: [{"objects": []}]}),
     ],
 )
@@ -85,7 +113,9 @@ def test_the_concept_tables_of_three_families_stand_side_by_side():
         (kr.dl.ext.semantics, "e", probe.parse_ext("(c_top)", ext_repository())),
         (U, "u", probe.parse_uns("(c_top)", uns_repository())),
     ]
-    dictionaries = registry(*((semantics.Concept, prefix) for semantics, prefix, _ in families), *((semantics.ConceptTop, prefix + "t") for semantics, prefix, _ in families))
+    dictionaries = registry(
+        *((semantics.Concept, prefix) for semantics, prefix, _ in families), *((semantics.ConceptTop, prefix + "t") for semantics, prefix, _ in families)
+    )
     texts = [serialization.serialize(dictionaries, top) for _, _, top in families]
     assert texts == ["b0", "e0", "u0"]
     assert [rows(dictionaries, semantics.Concept) for semantics, _, _ in families] == [[{"variant": "bt0"}], [{"variant": "et0"}], [{"variant": "ut0"}]]

@@ -20,7 +20,6 @@ from serialization_helpers import (
     STATE_TABLES,
     UNREGISTERED,
 )
-
 from vurevoz._vurevoz import datasets, kr, serialization
 
 X = kr.ps.ext
@@ -270,7 +269,10 @@ def test_each_tag_and_each_task_context_has_its_own_rows():
     # Equal indices in the execution repositories of two task contexts.
     assert [serialization.serialize(dictionaries, r.state().call_stack.arguments) for r in (one, two, one)] == ["a0", "a1", "a0"]
     lifted = Records("lifted").state().call_stack.arguments
-    with pytest.raises(ValueError, match="^" + UNREGISTERED + "zub::View<zub::Index<talvo::kr::ps::ext::CallArguments>, talvo::kr::ps::ext::ExecutionRepository<qel::LiftedTag> >$"):
+    with pytest.raises(
+        ValueError,
+        match="^" + UNREGISTERED + "zub::View<zub::Index<talvo::kr::ps::ext::CallArguments>, talvo::kr::ps::ext::ExecutionRepository<qel::LiftedTag> >$",
+    ):
         serialization.serialize(dictionaries, lifted)
     both = Dictionaries()
     serialization.register_table(both, X.GroundExecutionState, "states", "s")
@@ -281,7 +283,12 @@ def test_each_tag_and_each_task_context_has_its_own_rows():
 
 
 def denotation_of(records, category):
-    texts = {"Concept": '(c_atomic_state "clear")', "Role": '(r_atomic_state "on")', "Boolean": '(b_nonempty (c_atomic_state "holding"))', "Numerical": '(n_count (c_atomic_state "ontable"))'}
+    texts = {
+        "Concept": '(c_atomic_state "clear")',
+        "Role": '(r_atomic_state "on")',
+        "Boolean": '(b_nonempty (c_atomic_state "holding"))',
+        "Numerical": '(n_count (c_atomic_state "ontable"))',
+    }
     return records.denotation(texts[category])
 
 
@@ -296,7 +303,11 @@ def denotation_of(records, category):
         (lambda r: duvur.formalism.Object, lambda r: r.state(concepts=["a"]), "zub::formalism::Object<qel::formalism::ObjectTag>"),
         (lambda r: duvur.formalism.Object, lambda r: r.state(roles=[None, None, None, ("a", "b")]), "zub::formalism::Object<qel::formalism::ObjectTag>"),
         *(
-            (lambda r, c=category: getattr(S, c + "Denotation"), lambda r, c=category: exec_probe.execution_state(r.context, r.program, **{c.lower() + "s": [denotation_of(r, c)]}), f"talvo::kr::dl::semantics::Denotation<talvo::kr::dl::{category}Tag>")
+            (
+                lambda r, c=category: getattr(S, c + "Denotation"),
+                lambda r, c=category: exec_probe.execution_state(r.context, r.program, **{c.lower() + "s": [denotation_of(r, c)]}),
+                f"talvo::kr::dl::semantics::Denotation<talvo::kr::dl::{category}Tag>",
+            )
             for category in ("Concept", "Role", "Boolean", "Numerical")
         ),
     ],

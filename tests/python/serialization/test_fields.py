@@ -13,9 +13,9 @@ from serialization_helpers import (
     BASE_POLICY_TABLES,
     DENOTATION_CLASSES,
     DENOTATION_COLUMNS,
+    EXECUTION_TABLES,
     EXT_CLASSES,
     EXT_MODULE_TABLES,
-    EXECUTION_TABLES,
     EXT_POLICY_TABLES,
     LABEL_TABLES,
     NODE_TABLES,
@@ -26,7 +26,6 @@ from serialization_helpers import (
     Object,
     rows,
 )
-
 from vurevoz._vurevoz import datasets, kr, serialization
 
 # Every class of the dispatch list in list order, with its columns.

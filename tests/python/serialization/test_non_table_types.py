@@ -9,7 +9,6 @@ import pytest
 from planning_helpers import load
 from redozurarov.serialization import Dictionaries
 from serialization_helpers import ConceptBot, Object, registry, rows
-
 from vurevoz._vurevoz import datasets, kr, serialization
 
 FAILED = "Serialization failed; create a new dictionary registry"
@@ -18,20 +17,14 @@ UNREGISTERED = "Unregistered serialization type: "
 
 
 def state_graph_type(tag):
-    return (
-        f"talvo::graphs::StaticGraph<talvo::datasets::StateGraphVertexLabel<qel::{tag}>, "
-        "talvo::datasets::StateGraphEdgeLabel>"
-    )
+    return f"talvo::graphs::StaticGraph<talvo::datasets::StateGraphVertexLabel<qel::{tag}>, talvo::datasets::StateGraphEdgeLabel>"
 
 
 def proof_graph_type(tag, sketch):
     """The static graph type of a sketch (or module-program) proof graph."""
     if sketch:
         return f"talvo::graphs::StaticGraph<talvo::kr::ps::base::SketchProofVertexLabel<qel::{tag}>, talvo::kr::ps::base::SketchProofEdgeLabel>"
-    return (
-        f"talvo::graphs::StaticGraph<talvo::kr::ps::ext::ModuleProgramProofVertexLabel<qel::{tag}>, "
-        "talvo::kr::ps::ext::ModuleProgramProofEdgeLabel>"
-    )
+    return f"talvo::graphs::StaticGraph<talvo::kr::ps::ext::ModuleProgramProofVertexLabel<qel::{tag}>, talvo::kr::ps::ext::ModuleProgramProofEdgeLabel>"
 
 
 def planning_task():

@@ -5,7 +5,6 @@ import _planning_probe as probe
 import pytest
 from redozurarov.serialization import Dictionaries
 from serialization_helpers import assert_names_view_of, cls, full_registry, referenced, registry, rows, sample, table
-
 from vurevoz._vurevoz import serialization
 
 
@@ -97,7 +96,11 @@ def test_a_ground_condition_writes_its_constraint_operator_expressions_and_facts
 
 
 def test_a_condition_without_parts_writes_five_empty_lists_and_nothing_else(tiles):
-    empty = [c for c in probe.views(tiles[1], "GroundConjunctiveCondition") if not any(probe.data_values(c, column) for column in ("positive_fdr_facts", "negative_fdr_facts", "numeric_constraints"))]
+    empty = [
+        c
+        for c in probe.views(tiles[1], "GroundConjunctiveCondition")
+        if not any(probe.data_values(c, column) for column in ("positive_fdr_facts", "negative_fdr_facts", "numeric_constraints"))
+    ]
     for condition in empty:
         dictionaries = full_registry()
         serialization.serialize(dictionaries, condition)

@@ -8,7 +8,6 @@ import pytest
 from planning_helpers import load
 from redozurarov.serialization import Dictionaries
 from serialization_helpers import LABEL_TABLES, NODE_TABLES, STATE_TABLES, full_registry, referenced, rows
-
 from vurevoz._vurevoz import datasets, serialization
 
 PREFIXES = {cls: cls.__name__ + ":" for cls, _ in LABEL_TABLES + STATE_TABLES + NODE_TABLES}

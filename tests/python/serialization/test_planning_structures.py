@@ -9,7 +9,6 @@ import pytest
 from planning_helpers import load
 from redozurarov.serialization import Dictionaries
 from serialization_helpers import PLANNING_TABLES, assert_names_view_of, cls, full_registry, referenced, registry, rows, table
-
 from vurevoz._vurevoz import serialization
 
 REFERENCE = re.compile(r"([A-Za-z]+):(\d+)")
@@ -69,7 +68,10 @@ def test_metric_and_optional_columns(tiles):
     metric = referenced(dictionaries, tiles_task["metric"])
     assert metric["optimization_direction"] == "minimize"
     expression = referenced(dictionaries, metric["function_expression"])
-    assert referenced(dictionaries, referenced(dictionaries, referenced(dictionaries, expression["variant"])["binding"])["relation"]) == {"name": "total-cost", "arity": 0}
+    assert referenced(dictionaries, referenced(dictionaries, referenced(dictionaries, expression["variant"])["binding"])["relation"]) == {
+        "name": "total-cost",
+        "arity": 0,
+    }
     assert referenced(dictionaries, tiles_task["domain"])["auxiliary_function"] == "AuxiliaryFunction:0"
     assert referenced(dictionaries, tiles_task["auxiliary_ground_function_term_value"])["value"] == 0.0
     # Gripper has no metric, no auxiliary function and no axioms.

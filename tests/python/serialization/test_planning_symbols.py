@@ -9,9 +9,7 @@ import pytest
 from planning_helpers import load
 from redozurarov.serialization import Dictionaries
 from serialization_helpers import PLANNING_TABLES, assert_names_view_of, cls, full_registry, referenced, registry, rows, sample, table
-
 from vurevoz._vurevoz import serialization
-
 
 
 @pytest.mark.parametrize("name, columns", PLANNING_TABLES, ids=[name for name, _ in PLANNING_TABLES])

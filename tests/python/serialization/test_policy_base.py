@@ -9,7 +9,6 @@ from policy_helpers import FREE, HOLDING, PolicyTask
 from redozurarov.serialization import Dictionaries
 from serialization_helpers import BASE_POLICY_TABLES, UNREGISTERED, policy_registry
 from sketch_helpers import sketch_setting
-
 from vurevoz._vurevoz import kr, serialization
 
 P = kr.ps.base
@@ -19,7 +18,14 @@ S = kr.dl.base.semantics
 REPOSITORY = "talvo::kr::ps::BasicRepository<talvo::kr::BaseFamilyTag, zub::TypeList<"
 NOT_FOUND = "Symbol index not found in local repository."
 CONDITIONS = ["PositiveBooleanCondition", "NegativeBooleanCondition", "EqualZeroNumericalCondition", "GreaterZeroNumericalCondition"]
-EFFECTS = ["PositiveBooleanEffect", "NegativeBooleanEffect", "UnchangedBooleanEffect", "IncreasesNumericalEffect", "DecreasesNumericalEffect", "UnchangedNumericalEffect"]
+EFFECTS = [
+    "PositiveBooleanEffect",
+    "NegativeBooleanEffect",
+    "UnchangedBooleanEffect",
+    "IncreasesNumericalEffect",
+    "DecreasesNumericalEffect",
+    "UnchangedNumericalEffect",
+]
 
 
 def registry(fields=None, skip=()):
@@ -130,7 +136,11 @@ def test_sets_are_ascending_without_repeats_and_lists_keep_order_and_repeats(pol
     sketch = policies.sketch([other, policies.b, other], [policies.n], [rule, policies.rule("t"), rule])
     assert serialization.serialize(dictionaries, sketch) == "Sketch:0"
     assert table(dictionaries, "Sketch") == [
-        {"boolean_features": ["BooleanFeature:1", "BooleanFeature:0", "BooleanFeature:1"], "numerical_features": ["NumericalFeature:0"], "rules": ["Rule:0", "Rule:1"]}
+        {
+            "boolean_features": ["BooleanFeature:1", "BooleanFeature:0", "BooleanFeature:1"],
+            "numerical_features": ["NumericalFeature:0"],
+            "rules": ["Rule:0", "Rule:1"],
+        }
     ]
     assert table(dictionaries, "Rule")[1] == {"symbol": "t", "conditions": [], "effects": []}
     assert [row["symbol"] for row in table(dictionaries, "ConcreteBooleanFeature")] == ["b", "c"]
@@ -151,11 +161,26 @@ def test_empty_lists_need_no_nested_table(policies):
     [
         # An empty selection writes {} and reads nothing.
         ({"BooleanFeature": []}, {"ConcreteBooleanFeature"}, "b", {"BooleanFeature": [{}]}),
-        ({"ConcreteBooleanFeature": ["symbol"]}, {"Boolean"}, "b", {"BooleanFeature": [{"variant": "ConcreteBooleanFeature:0"}], "ConcreteBooleanFeature": [{"symbol": "b"}]}),
+        (
+            {"ConcreteBooleanFeature": ["symbol"]},
+            {"Boolean"},
+            "b",
+            {"BooleanFeature": [{"variant": "ConcreteBooleanFeature:0"}], "ConcreteBooleanFeature": [{"symbol": "b"}]},
+        ),
         # Keys in schema order whatever the order of the selection; an unknown name selects nothing.
         ({"ConcreteBooleanFeature": ["expression", "nothing", "symbol"]}, set(), "b", {"ConcreteBooleanFeature": [{"symbol": "b", "expression": "Boolean#0"}]}),
-        ({"Sketch": ["rules"], "Rule": ["symbol"]}, {"BooleanFeature", "NumericalFeature", "ConditionVariant", "EffectVariant"}, "sketch", {"Sketch": [{"rules": ["Rule:0"]}], "Rule": [{"symbol": "r"}]}),
-        ({"Rule": ["effects", "symbol"]}, {"ConditionVariant"}, "rule", {"Rule": [{"symbol": "r", "effects": ["EffectVariant:0"]}], "EffectVariant": [{"variant": "ConcreteEffectVariant:0"}]}),
+        (
+            {"Sketch": ["rules"], "Rule": ["symbol"]},
+            {"BooleanFeature", "NumericalFeature", "ConditionVariant", "EffectVariant"},
+            "sketch",
+            {"Sketch": [{"rules": ["Rule:0"]}], "Rule": [{"symbol": "r"}]},
+        ),
+        (
+            {"Rule": ["effects", "symbol"]},
+            {"ConditionVariant"},
+            "rule",
+            {"Rule": [{"symbol": "r", "effects": ["EffectVariant:0"]}], "EffectVariant": [{"variant": "ConcreteEffectVariant:0"}]},
+        ),
     ],
 )
 def test_selections_write_only_their_columns_in_schema_order(policies, fields, skip, serialized, expected):
@@ -170,13 +195,19 @@ def test_selections_write_only_their_columns_in_schema_order(policies, fields, s
 def test_fields_members_of_the_own_class_only():
     dictionaries = Dictionaries()
     serialization.register_table(dictionaries, D.ConcreteBooleanFeature, "c", "c", [D.ConcreteBooleanFeature.Fields.expression, "symbol"])
-    for cls, member in [(D.NumericalFeature, D.BooleanFeature.Fields.variant), (P.ConditionVariant, P.EffectVariant.Fields.variant), (P.Rule, P.Sketch.Fields.rules)]:
+    for cls, member in [
+        (D.NumericalFeature, D.BooleanFeature.Fields.variant),
+        (P.ConditionVariant, P.EffectVariant.Fields.variant),
+        (P.Rule, P.Sketch.Fields.rules),
+    ]:
         with pytest.raises(TypeError, match="^fields must contain strings or members of native_type.Fields$"):
             serialization.register_table(dictionaries, cls, "t", "t", [member])
     assert serialization.table(dictionaries, D.ConcreteBooleanFeature) == []
 
 
-@pytest.mark.parametrize("cls", [P.RuleIndex, P.RuleData, D.BooleanFeatureIndex, D.ConcreteBooleanFeatureData, P.SketchIndex, P.Repository, P.RepositoryFactory])
+@pytest.mark.parametrize(
+    "cls", [P.RuleIndex, P.RuleData, D.BooleanFeatureIndex, D.ConcreteBooleanFeatureData, P.SketchIndex, P.Repository, P.RepositoryFactory]
+)
 def test_index_data_and_repository_classes_are_refused(cls):
     with pytest.raises(TypeError, match="^this native type cannot be registered as a table$"):
         serialization.register_table(Dictionaries(), cls, "t", "t")
@@ -185,9 +216,24 @@ def test_index_data_and_repository_classes_are_refused(cls):
 @pytest.mark.parametrize(
     ("skip", "value", "missing", "repository"),
     [
-        ("ConcreteBooleanFeature", "b", "talvo::kr::ps::ConcreteFeature<talvo::kr::BaseFamilyTag, talvo::kr::DlTag, talvo::kr::ps::dl::BooleanFeature>", REPOSITORY),
-        ("Boolean", "b", "talvo::kr::dl::Constructor<talvo::kr::BaseFamilyTag, talvo::kr::dl::BooleanTag>", "talvo::kr::dl::BasicConstructorRepository<talvo::kr::BaseFamilyTag>"),
-        ("NegativeBooleanCondition", "rule", "talvo::kr::ps::ConcreteCondition<talvo::kr::BaseFamilyTag, talvo::kr::DlTag, talvo::kr::ps::dl::BooleanFeature, talvo::kr::ps::dl::Negative>", REPOSITORY),
+        (
+            "ConcreteBooleanFeature",
+            "b",
+            "talvo::kr::ps::ConcreteFeature<talvo::kr::BaseFamilyTag, talvo::kr::DlTag, talvo::kr::ps::dl::BooleanFeature>",
+            REPOSITORY,
+        ),
+        (
+            "Boolean",
+            "b",
+            "talvo::kr::dl::Constructor<talvo::kr::BaseFamilyTag, talvo::kr::dl::BooleanTag>",
+            "talvo::kr::dl::BasicConstructorRepository<talvo::kr::BaseFamilyTag>",
+        ),
+        (
+            "NegativeBooleanCondition",
+            "rule",
+            "talvo::kr::ps::ConcreteCondition<talvo::kr::BaseFamilyTag, talvo::kr::DlTag, talvo::kr::ps::dl::BooleanFeature, talvo::kr::ps::dl::Negative>",
+            REPOSITORY,
+        ),
         ("EffectVariant", "rule", "talvo::kr::ps::EffectVariant<talvo::kr::BaseFamilyTag>", REPOSITORY),
         ("Rule", "sketch", "talvo::kr::ps::Rule<talvo::kr::BaseFamilyTag>", REPOSITORY),
     ],
@@ -269,13 +315,21 @@ def test_the_gripper_sketch_parsed_from_text():
     dictionaries = registry()
     assert serialization.serialize(dictionaries, sketch) == "Sketch:0"
     rules = table(dictionaries, "Rule")
-    assert table(dictionaries, "Sketch") == [{"boolean_features": ["BooleanFeature:0"], "numerical_features": ["NumericalFeature:0"], "rules": ["Rule:0", "Rule:1"]}]
+    assert table(dictionaries, "Sketch") == [
+        {"boolean_features": ["BooleanFeature:0"], "numerical_features": ["NumericalFeature:0"], "rules": ["Rule:0", "Rule:1"]}
+    ]
     assert [row["symbol"] for row in rules] == [rule.get_symbol() for rule in sketch.get_rules()]
     assert table(dictionaries, "ConcreteBooleanFeature") == [{"symbol": "holding", "expression": "Boolean#0"}]
     assert table(dictionaries, "ConcreteNumericalFeature") == [{"symbol": "undelivered", "expression": "Numerical#0"}]
     # Each rule's conditions and effects read back as the rule prints them.
-    texts = {"PositiveBooleanCondition": "positive", "NegativeBooleanCondition": "negative", "PositiveBooleanEffect": "positive", "NegativeBooleanEffect": "negative",
-             "UnchangedNumericalEffect": "unchanged", "DecreasesNumericalEffect": "decreases"}
+    texts = {
+        "PositiveBooleanCondition": "positive",
+        "NegativeBooleanCondition": "negative",
+        "PositiveBooleanEffect": "positive",
+        "NegativeBooleanEffect": "negative",
+        "UnchangedNumericalEffect": "unchanged",
+        "DecreasesNumericalEffect": "decreases",
+    }
 
     def atom(reference, outer):
         concrete = table(dictionaries, outer)[int(reference.split(":")[1])]["variant"]

@@ -7,7 +7,6 @@ from planning_helpers import load
 from policy_helpers import PolicyTask
 from redozurarov.serialization import Dictionaries
 from serialization_helpers import EXT_POLICY_TABLES, PREDICATES, UNREGISTERED, policy_registry
-
 from vurevoz._vurevoz import kr, serialization
 
 X, XD, E = kr.ps.ext, kr.ps.ext.dl, kr.dl.ext.semantics
@@ -39,7 +38,11 @@ KINDS = [
     ("UnchangedNumericalEffect", "Numerical"),
 ]
 # The Ext classes that have a Base twin of the same name, with the twin.
-TWINS = [(cls, getattr(P if cls.__module__.endswith("ps.ext") else D, cls.__name__)) for cls, _ in EXT_POLICY_TABLES if "Concept" not in cls.__name__ and "Role" not in cls.__name__]
+TWINS = [
+    (cls, getattr(P if cls.__module__.endswith("ps.ext") else D, cls.__name__))
+    for cls, _ in EXT_POLICY_TABLES
+    if "Concept" not in cls.__name__ and "Role" not in cls.__name__
+]
 
 
 def blocks():
@@ -180,12 +183,24 @@ def test_base_and_ext_twins_in_one_registry():
     ("skip", "base_twin", "value", "missing", "repository"),
     [
         # An Ext condition into a registry that holds only its Base twin's table.
-        ("PositiveBooleanCondition", D.PositiveBooleanCondition, "condition", f"talvo::kr::ps::ConcreteCondition<{EXT}, talvo::kr::DlTag, talvo::kr::ps::dl::BooleanFeature, talvo::kr::ps::dl::Positive>", REPOSITORY),
+        (
+            "PositiveBooleanCondition",
+            D.PositiveBooleanCondition,
+            "condition",
+            f"talvo::kr::ps::ConcreteCondition<{EXT}, talvo::kr::DlTag, talvo::kr::ps::dl::BooleanFeature, talvo::kr::ps::dl::Positive>",
+            REPOSITORY,
+        ),
         ("BooleanFeature", D.BooleanFeature, "condition", f"talvo::kr::ps::Feature<{EXT}, talvo::kr::ps::dl::BooleanFeature>", REPOSITORY),
         ("ConcreteEffectVariant", D.ConcreteEffectVariant, "effect", f"talvo::kr::ps::ConcreteEffectVariant<{EXT}, talvo::kr::DlTag>", REPOSITORY),
         ("ConcreteRoleFeature", None, "role", f"talvo::kr::ps::ConcreteFeature<{EXT}, talvo::kr::DlTag, talvo::kr::dl::RoleTag>", REPOSITORY),
         # The Ext constructor handle of a concrete feature; the Base handle table does not stand in for it.
-        ("Concept", kr.dl.base.semantics.Concept, "concept", f"talvo::kr::dl::Constructor<{EXT}, talvo::kr::dl::ConceptTag>", f"talvo::kr::dl::BasicConstructorRepository<{EXT}>"),
+        (
+            "Concept",
+            kr.dl.base.semantics.Concept,
+            "concept",
+            f"talvo::kr::dl::Constructor<{EXT}, talvo::kr::dl::ConceptTag>",
+            f"talvo::kr::dl::BasicConstructorRepository<{EXT}>",
+        ),
     ],
 )
 def test_a_missing_ext_table_names_its_view_type_and_fails_the_registry(policies, skip, base_twin, value, missing, repository):
@@ -274,7 +289,18 @@ def test_a_projection_receives_the_ext_class(policies):
     assert serialization.table(dictionaries, D.PositiveBooleanCondition) == []
 
 
-@pytest.mark.parametrize("cls", [XD.ConceptFeatureIndex, XD.ConcreteRoleFeatureData, X.ConditionVariantIndex, X.EffectVariantData, XD.UnchangedNumericalEffectData, X.Repository, X.RepositoryFactory])
+@pytest.mark.parametrize(
+    "cls",
+    [
+        XD.ConceptFeatureIndex,
+        XD.ConcreteRoleFeatureData,
+        X.ConditionVariantIndex,
+        X.EffectVariantData,
+        XD.UnchangedNumericalEffectData,
+        X.Repository,
+        X.RepositoryFactory,
+    ],
+)
 def test_index_data_and_repository_classes_are_refused(cls):
     with pytest.raises(TypeError, match="^this native type cannot be registered as a table$"):
         serialization.register_table(Dictionaries(), cls, "t", "t")

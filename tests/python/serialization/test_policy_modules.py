@@ -7,7 +7,6 @@ from ext_policy_helpers import Records
 from module_helpers import module_setting
 from planning_helpers import load
 from serialization_helpers import BASE_COLUMNS, EXT_CLASSES, EXT_MODULE_TABLES, EXT_POLICY_TABLES, UNREGISTERED, policy_registry
-
 from vurevoz._vurevoz import kr, serialization
 
 X, XD, E = kr.ps.ext, kr.ps.ext.dl, kr.dl.ext
@@ -213,7 +212,9 @@ def test_programs_name_their_entry_module_and_their_modules(records):
 
 def test_a_selection_restricts_the_keys_never_their_order(records):
     b = records.feature("Boolean", "b", BOOLEAN)
-    variant = records.variant("load", records.rule("ConceptLoad", conditions=[records.atom("PositiveBooleanCondition", b)], reg=records.register("Concept", "r")))
+    variant = records.variant(
+        "load", records.rule("ConceptLoad", conditions=[records.atom("PositiveBooleanCondition", b)], reg=records.register("Concept", "r"))
+    )
     module = records.module(memory_transitions=[[variant]], boolean_features=[b])
     fields = {"Module": ["memory_transitions", "symbol"], "ConceptLoadRule": ["reg", "effects", "source"], "RuleVariant": [X.RuleVariant.Fields.variant]}
     dictionaries = registry(fields)
@@ -248,11 +249,19 @@ def missing(kind, category):
 @pytest.mark.parametrize(
     "skip, make, name",
     [
-        ("ConceptRegister$", lambda r: r.rule("ConceptLoad", feature=r.feature("Concept", "f", CONCEPT).get_index(), reg=r.register("Concept", "r")), missing("Register", "Concept")),
+        (
+            "ConceptRegister$",
+            lambda r: r.rule("ConceptLoad", feature=r.feature("Concept", "f", CONCEPT).get_index(), reg=r.register("Concept", "r")),
+            missing("Register", "Concept"),
+        ),
         ("RoleRegister$", lambda r: r.module(role_registers=[r.declaration("RoleRegister", "q")]), missing("Register", "Role")),
         ("NumericalArgument$", lambda r: r.module(numerical_arguments=[r.declaration("NumericalArgument", "n")]), missing("Argument", "Numerical")),
         ("MemoryState:", lambda r: r.program(r.module(), []), "zub::View<zub::Index<talvo::kr::ps::ext::MemoryState>, talvo::kr::ps::BasicRepository<"),
-        ("SketchRule:", lambda r: r.module(memory_transitions=[[r.variant("s", r.rule("Sketch"))]]), "zub::View<zub::Index<talvo::kr::ps::ext::Rule<talvo::kr::ps::ext::SketchTag> >, "),
+        (
+            "SketchRule:",
+            lambda r: r.module(memory_transitions=[[r.variant("s", r.rule("Sketch"))]]),
+            "zub::View<zub::Index<talvo::kr::ps::ext::Rule<talvo::kr::ps::ext::SketchTag> >, ",
+        ),
     ],
 )
 def test_a_missing_nested_table_fails_the_registry(records, skip, make, name):

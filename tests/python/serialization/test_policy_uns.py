@@ -6,7 +6,6 @@ import pytest
 from classifier_helpers import CARRY, EXAMPLE_CLASSIFIER, UC, UD, U, UnsPolicyTask
 from redozurarov.serialization import Dictionaries
 from serialization_helpers import UNREGISTERED, UNS_POLICY_TABLES, policy_registry
-
 from vurevoz._vurevoz import kr, serialization
 
 US = UC.semantics
@@ -80,7 +79,10 @@ OTHERS = {"BooleanFeature", "ConcreteBooleanFeature", "Boolean", "ClassifierClau
         (
             {"Classifier": ["clauses", "symbol"], "ClassifierLiteral": ["polarity"]},
             {"BooleanFeature", "ConcreteBooleanFeature", "Boolean"},
-            {"Classifier": [{"symbol": "cls", "clauses": ["ClassifierClause:0", "ClassifierClause:1"]}], "ClassifierLiteral": [{"polarity": True}, {"polarity": False}, {"polarity": True}]},
+            {
+                "Classifier": [{"symbol": "cls", "clauses": ["ClassifierClause:0", "ClassifierClause:1"]}],
+                "ClassifierLiteral": [{"polarity": True}, {"polarity": False}, {"polarity": True}],
+            },
         ),
         ({"Classifier": ["clauses"], "ClassifierLiteral": []}, {"BooleanFeature", "ConcreteBooleanFeature", "Boolean"}, {"ClassifierLiteral": [{}, {}, {}]}),
     ],
@@ -115,7 +117,9 @@ def test_a_missing_literal_table_names_the_literal_view_and_fails_the_registry(c
     dictionaries = registry(skip={"ClassifierLiteral"})
     with pytest.raises(ValueError) as failure:
         serialization.serialize(dictionaries, classifier)
-    assert str(failure.value).startswith(UNREGISTERED + "zub::View<zub::Index<talvo::kr::uns::ClassifierLiteral>, talvo::kr::ps::BasicRepository<talvo::kr::UnsFamilyTag, ")
+    assert str(failure.value).startswith(
+        UNREGISTERED + "zub::View<zub::Index<talvo::kr::uns::ClassifierLiteral>, talvo::kr::ps::BasicRepository<talvo::kr::UnsFamilyTag, "
+    )
     assert dictionaries.failed
     with pytest.raises(RuntimeError, match="^Serialization failed; create a new dictionary registry$"):
         serialization.table(dictionaries, U.Classifier)

@@ -12,7 +12,6 @@ import pytest
 from dl_helpers import base_repository
 from redozurarov.serialization import Dictionaries
 from serialization_helpers import ConceptBot, Object, parse, registry, rows
-
 from vurevoz._vurevoz import serialization
 
 WHILE_PROJECTING = " while serializing a projection"

@@ -8,7 +8,6 @@ from expander_helpers import Expansion
 from redozurarov.serialization import Dictionaries
 from search_helpers import setting
 from serialization_helpers import TABLE_CLASSES, UNREGISTERED
-
 from vurevoz._vurevoz import datasets, kr, serialization
 
 B, X = kr.ps.base, kr.ps.ext
@@ -248,7 +247,9 @@ def test_ground_and_lifted_proof_graphs_share_the_edge_label_rows():
 def test_labels_without_members_or_with_selected_flags_need_no_other_table(parts):
     dictionaries = Dictionaries()
     serialization.register_table(dictionaries, X.ModuleProgramProofEdgeLabel, "edges", "e")
-    serialization.register_table(dictionaries, X.GroundModuleProgramProofVertexLabel, "vertices", "v", fields=[X.GroundModuleProgramProofVertexLabel.Fields.is_goal])
+    serialization.register_table(
+        dictionaries, X.GroundModuleProgramProofVertexLabel, "vertices", "v", fields=[X.GroundModuleProgramProofVertexLabel.Fields.is_goal]
+    )
     serialization.register_table(dictionaries, B.GroundSketchProofVertexLabel, "sketch vertices", "s", fields=["is_initial", "is_alive"])
     assert serialization.serialize(dictionaries, parts.program_edge()) == "e0"
     assert serialization.serialize(dictionaries, parts.program_vertex(is_goal=True)) == "v0"

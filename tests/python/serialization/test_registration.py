@@ -7,7 +7,6 @@ import sys
 import pytest
 from redozurarov.serialization import Dictionaries
 from serialization_helpers import ConceptBot, Object, registry, rows
-
 from vurevoz._vurevoz import kr, serialization
 
 FAILED = "Serialization failed; create a new dictionary registry"

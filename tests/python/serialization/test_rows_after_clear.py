@@ -10,7 +10,6 @@ from classifier_helpers import UD, UnsPolicyTask
 from ext_policy_helpers import XD, Features, Records, X
 from policy_helpers import D, PolicyTask
 from redozurarov.serialization import Dictionaries
-
 from vurevoz._vurevoz import kr, serialization
 
 DOMAIN = "(define (domain d) (:predicates (p ?x) (q ?x)) (:action a :parameters (?x) :precondition (p ?x) :effect (and (not (p ?x)) (q ?x))))"
@@ -102,5 +101,8 @@ def test_a_label_of_a_rule_made_after_a_clear_gets_a_row_of_its_own():
     after = label("second")
     assert after.rule.get_index() == before.rule.get_index()
     assert [serialization.serialize(dictionaries, after) for _ in range(2)] == ["e1", "e1"]
-    assert serialization.table(dictionaries, X.ModuleProgramProofEdgeLabel) == [{"state_transition": None, "rule": "v0"}, {"state_transition": None, "rule": "v1"}]
+    assert serialization.table(dictionaries, X.ModuleProgramProofEdgeLabel) == [
+        {"state_transition": None, "rule": "v0"},
+        {"state_transition": None, "rule": "v1"},
+    ]
     assert serialization.table(dictionaries, X.RuleVariant) == [{"symbol": "first"}, {"symbol": "second"}]

@@ -3,8 +3,20 @@ signature texts of `register_table`, `serialize` and `table`."""
 
 import typing
 
-from serialization_helpers import BASE_CLASSES, BASE_POLICY_TABLES, DENOTATION_CLASSES, EXECUTION_TABLES, EXT_CLASSES, EXT_MODULE_TABLES, EXT_POLICY_TABLES, LABEL_TABLES, PLANNING_TABLES, TABLE_CLASSES, UNS_CLASSES, UNS_POLICY_TABLES
-
+from serialization_helpers import (
+    BASE_CLASSES,
+    BASE_POLICY_TABLES,
+    DENOTATION_CLASSES,
+    EXECUTION_TABLES,
+    EXT_CLASSES,
+    EXT_MODULE_TABLES,
+    EXT_POLICY_TABLES,
+    LABEL_TABLES,
+    PLANNING_TABLES,
+    TABLE_CLASSES,
+    UNS_CLASSES,
+    UNS_POLICY_TABLES,
+)
 from vurevoz._vurevoz import serialization
 
 TYPED = (
@@ -36,8 +48,13 @@ def test_register_table_has_one_typed_overload_per_table_type_then_the_generic_o
     ext += [f"vurevoz._vurevoz.kr.dl.ext.{cls.__name__}" for cls, _ in EXT_CLASSES[-6:]]
     uns = [f"vurevoz._vurevoz.kr.dl.uns.semantics.{cls.__name__}" for cls, _ in UNS_CLASSES]
     denotations = [f"vurevoz._vurevoz.kr.dl.base.semantics.{cls.__name__}" for cls in DENOTATION_CLASSES]
-    policies = [f"vurevoz._vurevoz.kr.ps.base{'' if cls.__name__ in ('ConditionVariant', 'EffectVariant', 'Rule', 'Sketch') else '.dl'}.{cls.__name__}" for cls, _ in BASE_POLICY_TABLES]
-    policies += [f"vurevoz._vurevoz.kr.ps.ext{'' if cls.__name__ in ('ConditionVariant', 'EffectVariant') else '.dl'}.{cls.__name__}" for cls, _ in EXT_POLICY_TABLES]
+    policies = [
+        f"vurevoz._vurevoz.kr.ps.base{'' if cls.__name__ in ('ConditionVariant', 'EffectVariant', 'Rule', 'Sketch') else '.dl'}.{cls.__name__}"
+        for cls, _ in BASE_POLICY_TABLES
+    ]
+    policies += [
+        f"vurevoz._vurevoz.kr.ps.ext{'' if cls.__name__ in ('ConditionVariant', 'EffectVariant') else '.dl'}.{cls.__name__}" for cls, _ in EXT_POLICY_TABLES
+    ]
     policies += [f"vurevoz._vurevoz.kr.ps.ext.{cls.__name__}" for cls, _ in EXT_MODULE_TABLES]
     policies += [f"vurevoz._vurevoz.kr.uns{'' if cls.__name__.startswith('Classifier') else '.dl'}.{cls.__name__}" for cls, _ in UNS_POLICY_TABLES]
     policies += [f"vurevoz._vurevoz.kr.ps.ext.{cls.__name__}" for cls, _ in EXECUTION_TABLES]

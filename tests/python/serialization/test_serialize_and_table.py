@@ -9,7 +9,6 @@ import pytest
 from dl_helpers import KINDS_PROBLEM, base_repository, kinds_domain
 from redozurarov.serialization import Dictionaries
 from serialization_helpers import ConceptBot, Object, parse, registry, rows
-
 from vurevoz._vurevoz import kr, serialization
 
 FAILED = "Serialization failed; create a new dictionary registry"

@@ -1,5 +1,4 @@
 import pytest
-
 from vurevoz import graphs
 
 SIGNATURE_CLASSES = [graphs.WeisfeilerLeman2Signature, graphs.WeisfeilerLeman3Signature]

@@ -4,13 +4,9 @@ import sys
 from collections import Counter
 
 import pytest
-
 from vurevoz import graphs
 
-CR_ONE_EDGE = (
-    "ColorRefinementCertificate(round_summaries=[[((0, []), 1), ((0, [0]), 1)], [((0, []), 1), ((1, [0]), 1)]], "
-    "colors=[(0, 1), (1, 0)])"
-)
+CR_ONE_EDGE = "ColorRefinementCertificate(round_summaries=[[((0, []), 1), ((0, [0]), 1)], [((0, []), 1), ((1, [0]), 1)]], colors=[(0, 1), (1, 0)])"
 CERTIFICATE_FUNCTIONS = [
     graphs.color_refinement_certificate,
     graphs.weisfeiler_leman_2_certificate,
@@ -333,9 +329,7 @@ def test_a_run_beyond_the_address_space_limit_raises_memory_error_before_taking_
     script = GUARDED_RUN.format(k=k, num_vertices=num_vertices, room=room)
     done = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=900)
     assert done.returncode == 0, done.stderr
-    assert done.stdout.startswith(
-        f"MemoryError: {k}-dimensional Weisfeiler-Leman refinement of {num_vertices} vertices needs about "
-    ), done.stdout
+    assert done.stdout.startswith(f"MemoryError: {k}-dimensional Weisfeiler-Leman refinement of {num_vertices} vertices needs about "), done.stdout
     assert refused in done.stdout
 
 
@@ -346,8 +340,7 @@ def test_far_apart_vertex_and_property_indices():
         if vertex != 1500:
             graph.remove_vertex(vertex)
     assert str(graphs.color_refinement_certificate(graph)) == (
-        "ColorRefinementCertificate(round_summaries=[[((1500, []), 1), ((2999, [1500]), 1)], "
-        "[((0, []), 1), ((1, [0]), 1)]], colors=[(0, 1500), (1, 2999)])"
+        "ColorRefinementCertificate(round_summaries=[[((1500, []), 1), ((2999, [1500]), 1)], [((0, []), 1), ((1, [0]), 1)]], colors=[(0, 1500), (1, 2999)])"
     )
     compact = dynamic_graph(["a", "b"], [(1, 0)])
     for function in (graphs.weisfeiler_leman_2_certificate, graphs.weisfeiler_leman_3_certificate):

@@ -1,7 +1,6 @@
 """Registration of the kind classes of every family's `semantics` module and the Index class recipe on every kind."""
 
 import pytest
-
 from dl_kinds import CONCEPTS, FAMILIES, ROLES, getter, kinds
 
 COMPARISONS = ["__eq__", "__lt__", "__le__", "__gt__", "__ge__"]
@@ -21,9 +20,7 @@ def qualified(cls):
 
 @pytest.mark.parametrize("family", FAMILIES, ids=str)
 def test_each_category_registers_its_index_then_data_then_view_classes_in_one_block(family):
-    expected = [
-        f"{name}{suffix}" for category in family.categories for suffix in ("Index", "Data", "") for name, _ in category
-    ]
+    expected = [f"{name}{suffix}" for category in family.categories for suffix in ("Index", "Data", "") for name, _ in category]
     registered = [name for name in vars(family.semantics) if not name.startswith("__")]
     assert len(expected) == 3 * len(family.names) == KIND_CLASS_COUNTS[family.name]
     # Only the Base module registers something before them: its denotation classes.

@@ -6,7 +6,6 @@ import sys
 
 import duvur
 import pytest
-
 from dl_kinds import BASE, EXT, FAMILIES, UNS, kind_rows, kinds
 
 MAX = 4294967295

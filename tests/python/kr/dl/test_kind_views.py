@@ -7,7 +7,6 @@ import sys
 import dl_probes as probe
 import duvur
 import pytest
-
 from dl_helpers import BASE_TEXTS, declare, view_hash
 from dl_kinds import FAMILIES, PREDICATE, getter, kind_rows, kinds
 
@@ -289,8 +288,7 @@ def test_a_view_without_record_answers_only_what_needs_no_record(family, name):
 # Two kinds whose first records have one index: (kind, text, other kind, other text)
 TWO_KINDS = [
     ("ConceptBot", "(c_bot)", "ConceptTop", "(c_top)"),
-    ("BooleanAtomicStateStatic", "(b_atomic_state sunny true)",
-     "BooleanAtomicGoalStatic", "(b_atomic_goal sunny false)"),
+    ("BooleanAtomicStateStatic", "(b_atomic_state sunny true)", "BooleanAtomicGoalStatic", "(b_atomic_goal sunny false)"),
     ("BooleanEq", "(b_eq (b_const true) (b_const true))", "BooleanNeq", "(b_neq (b_const true) (b_const true))"),
 ]
 

@@ -10,11 +10,9 @@ import time
 from datetime import timedelta
 
 import pytest
-
 from expander_helpers import Expansion
 from module_helpers import feature, group, load_body, module, program
 from search_helpers import gripper_problem, planning_task, task_context
-
 from vurevoz._vurevoz import kr
 
 P, X, U = kr.ps.base, kr.ps.ext, kr.uns
@@ -25,7 +23,11 @@ NEW_SKETCH = (
     '(:sketch (:features (:boolean (:symbol located) (:expression (b_nonempty (r_atomic_state "at")))))'
     " (:rules (:rule (:symbol r) (:expression (:conditions (negative located)) (:effects (positive located))))))"
 )
-LOOP = "(:program (:entry m) (:module (:symbol m) (:arguments) (:registers) (:entry m0) (:memory m0) (:features) (:rules " + group("loop", "(:sketch (:conditions) (:effects))", source="m0", target="m0") + ")))"
+LOOP = (
+    "(:program (:entry m) (:module (:symbol m) (:arguments) (:registers) (:entry m0) (:memory m0) (:features) (:rules "
+    + group("loop", "(:sketch (:conditions) (:effects))", source="m0", target="m0")
+    + ")))"
+)
 NEW_MODULE = (
     '(:module (:symbol n) (:arguments) (:registers) (:entry n0) (:memory n0) (:features (:boolean (:symbol free) (:expression (b_nonempty (c_atomic_state "free")))))'
     " (:rules))"
@@ -54,7 +56,9 @@ def flipping_sketch(domain, repository):
 def flipping_program(domain, repository):
     features = " ".join(feature("boolean", x, '(b_nonempty (c_atomic_state "free"))') for x in FLIPPED)
     rules = " ".join(group(s, f"(:sketch (:conditions {c}) (:effects {e}))", source="m0", target="m0") for s, c, e in flips(lambda kind, x: f"({kind} {x})"))
-    return XD.parse_module_program(program("m", module("m", arguments="", registers="", entry="m0", memory="m0", features=features, rules=rules)), domain, repository)
+    return XD.parse_module_program(
+        program("m", module("m", arguments="", registers="", entry="m0", memory="m0", features=features, rules=rules)), domain, repository
+    )
 
 
 NEW_CLASSIFIER = '(:classifier (:symbol d) (:features (:boolean (:symbol held) (:expression (b_nonempty (r_atomic_state "at"))))) (:expression (or (and))))'
@@ -154,7 +158,9 @@ def test_a_running_sketch_search_refuses_writes_into_what_it_reads(python_handle
         # Reads, another reader, and writes into repositories the search does not read.
         assert str(sketch) == text and [str(rule.get_symbol()) for rule in sketch.get_rules()] == ["pick", "deliver"]
         assert D.structural_termination(sketch).status == D.StructuralTerminationStatus.TERMINATING
-        assert str(D.parse_sketch(NEW_SKETCH, domain, beside)) == str(D.parse_sketch(NEW_SKETCH, domain, P.RepositoryFactory().create(kr.dl.base.semantics.ConstructorRepositoryFactory().create(domain))))
+        assert str(D.parse_sketch(NEW_SKETCH, domain, beside)) == str(
+            D.parse_sketch(NEW_SKETCH, domain, P.RepositoryFactory().create(kr.dl.base.semantics.ConstructorRepositoryFactory().create(domain)))
+        )
         X.dl.parse_module_program(LOOP, domain, context.domain_context.ext_repository)
 
     during(lambda: P.find_ground_solution(context, sketch, options), probe=lambda: D.SketchFactory.create_empty(policies), checks=checks)
@@ -251,7 +257,9 @@ def test_apply_refuses_a_rule_of_another_program():
     assert expansion.expander.apply(state, own).status == "applied"
     # The same rule in another repository, and a rule of another program of the same repository.
     repository = expansion.context.domain_context.ext_repository
-    other_repository = XD.parse_module_program(f"(:program (:entry m) {module('m', 'ld')})", expansion.task.domain, X.RepositoryFactory().create(repository.get_dl_repository()))
+    other_repository = XD.parse_module_program(
+        f"(:program (:entry m) {module('m', 'ld')})", expansion.task.domain, X.RepositoryFactory().create(repository.get_dl_repository())
+    )
     other_program = XD.parse_module_program(f"(:program (:entry k) {module('k', 'other')})", expansion.task.domain, repository)
     for foreign in (other_repository, other_program):
         rule = next(v for transitions in foreign.get_entry_module().get_memory_transitions() for v in transitions)

@@ -4,8 +4,7 @@ failed parse leaves in the repositories."""
 import gc
 
 import pytest
-
-from classifier_helpers import CARRY, FEW_FREE, FREE, U, UD, UnsPolicyTask
+from classifier_helpers import CARRY, FEW_FREE, FREE, UD, U, UnsPolicyTask
 from planning_helpers import load
 from redozurarov.diagnostics import Diagnostic
 from vurevoz._vurevoz import kr
@@ -88,10 +87,19 @@ ERRORS = [
     (kr.ParseError, "(:classifier (:name c) (:features) (:expression (or)))"),
     (kr.ParseError, "(:classifier (:symbol c) (:features) (:expression (or))) (extra)"),
     (kr.UndefinedSymbolError, f"(:classifier (:symbol c) (:features {FEATURE_P}) (:expression (or (and p) (and (not r)))))"),
-    (kr.UndefinedSymbolError, f'(:classifier (:symbol c) (:features {FEATURE_P} (:boolean (:symbol q) (:expression (b_nonempty (c_atomic_state "nosuch"))))) (:expression (or)))'),
+    (
+        kr.UndefinedSymbolError,
+        f'(:classifier (:symbol c) (:features {FEATURE_P} (:boolean (:symbol q) (:expression (b_nonempty (c_atomic_state "nosuch"))))) (:expression (or)))',
+    ),
     (kr.DuplicateDefinitionError, f"(:classifier (:symbol c) (:features {FEATURE_P} {FEATURE_P}) (:expression (or)))"),
-    (kr.InvalidExpressionError, '(:classifier (:symbol c) (:features (:boolean (:symbol n) (:expression (n_count (c_atomic_state "free"))))) (:expression (or)))'),
-    (kr.ArityMismatchError, '(:classifier (:symbol c) (:features (:boolean (:symbol n) (:expression (b_nonempty (c_atomic_state "carry"))))) (:expression (or)))'),
+    (
+        kr.InvalidExpressionError,
+        '(:classifier (:symbol c) (:features (:boolean (:symbol n) (:expression (n_count (c_atomic_state "free"))))) (:expression (or)))',
+    ),
+    (
+        kr.ArityMismatchError,
+        '(:classifier (:symbol c) (:features (:boolean (:symbol n) (:expression (b_nonempty (c_atomic_state "carry"))))) (:expression (or)))',
+    ),
     (kr.ParseError, r'(:classifier (:symbol "\xff") (:features) (:expression (or)))'),
     (kr.ParseError, r'(:classifier (:symbol c) (:features (:boolean (:symbol "p\xc3") (:expression (b_const true)))) (:expression (or)))'),
 ]
@@ -138,7 +146,13 @@ def test_a_domain_of_another_layer_is_refused_before_anything_is_interned(grippe
 def test_arguments_of_the_wrong_type_are_refused(gripper):
     text = ROUND_TRIPS[0][0]
     base = kr.ps.base.RepositoryFactory().create(kr.dl.base.semantics.ConstructorRepositoryFactory().create(gripper.domain))
-    for arguments in [(text.encode(), gripper.domain, gripper.repository), (text, gripper.domain.get_domain(), gripper.repository), (text, gripper.domain, base), (None, gripper.domain, gripper.repository), (text, gripper.domain, None)]:
+    for arguments in [
+        (text.encode(), gripper.domain, gripper.repository),
+        (text, gripper.domain.get_domain(), gripper.repository),
+        (text, gripper.domain, base),
+        (None, gripper.domain, gripper.repository),
+        (text, gripper.domain, None),
+    ]:
         with pytest.raises(TypeError):
             UD.parse_classifier(*arguments)
     with pytest.raises(TypeError):

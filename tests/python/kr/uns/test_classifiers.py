@@ -4,8 +4,7 @@ import gc
 
 import _classifier_probe as classifier_probe
 import pytest
-
-from classifier_helpers import CARRY, EXAMPLE_CLASSIFIER, S, U, UD, UnsPolicyTask
+from classifier_helpers import CARRY, EXAMPLE_CLASSIFIER, UD, S, U, UnsPolicyTask
 
 EXAMPLE = EXAMPLE_CLASSIFIER
 

@@ -2,8 +2,7 @@
 What the feature templates do alike in every family is tested on the Base family's features."""
 
 import pytest
-
-from classifier_helpers import CARRY, FEW_FREE, S, UC, UD, US, UnsPolicyTask
+from classifier_helpers import CARRY, FEW_FREE, UC, UD, US, S, UnsPolicyTask
 
 NOT_FOUND = "^Symbol index not found in local repository.$"
 

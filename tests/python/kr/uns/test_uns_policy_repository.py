@@ -1,8 +1,7 @@
 """The Uns policy repository, its factory, `clear`, and the population order of `kr.uns` and `kr.uns.dl`."""
 
 import pytest
-
-from classifier_helpers import CARRY, S, U, UC, UD, UnsPolicyTask
+from classifier_helpers import CARRY, UC, UD, S, U, UnsPolicyTask
 from vurevoz._vurevoz import kr
 
 

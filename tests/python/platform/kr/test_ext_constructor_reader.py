@@ -2,7 +2,6 @@
 
 import dl_probes as probe
 import pytest
-
 from dl_helpers import assert_located_error, base_repository, declare, ext_repository
 from redozurarov.diagnostics import Diagnostic
 from vurevoz._vurevoz import kr

@@ -2,7 +2,6 @@
 
 import _grammar_probe as grammar_probe
 import pytest
-
 from dl_helpers import assert_located_error, grammar_repository
 from redozurarov.diagnostics import Diagnostic
 from vurevoz._vurevoz import kr

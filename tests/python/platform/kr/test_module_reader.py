@@ -3,7 +3,6 @@
 import random
 
 import pytest
-
 from fuzz_helpers import mutations
 from module_helpers import (
     FEATURES,
@@ -42,7 +41,12 @@ EVERY = module(
             group(
                 "loads",
                 load_body("(positive b) (negative barg) (equal_zero n) (greater_zero narg)"),
-                load_body("", "(:role on)", "(:register (:role q))", "(:effects (positive b) (negative barg) (unchanged b) (increases n) (decreases narg) (unchanged n))"),
+                load_body(
+                    "",
+                    "(:role on)",
+                    "(:register (:role q))",
+                    "(:effects (positive b) (negative barg) (unchanged b) (increases n) (decreases narg) (unchanged n))",
+                ),
             ),
             group(
                 "chooses",
@@ -170,7 +174,12 @@ MALFORMED = [
     (module()[:-1], kr.ParseError, "(:module", False),
     (module() + ")", kr.ParseError, ")", True),
     (module().replace("(:memory", "(:memories"), kr.ParseError, ":memories", False),
-    (module().replace("(:arguments (:concept x)) (:registers (:concept r))", "(:registers (:concept r)) (:arguments (:concept x))"), kr.ParseError, ":registers", False),
+    (
+        module().replace("(:arguments (:concept x)) (:registers (:concept r))", "(:registers (:concept r)) (:arguments (:concept x))"),
+        kr.ParseError,
+        ":registers",
+        False,
+    ),
     (module(rules=group("g", load_body("(maybe b)"))), kr.ParseError, "maybe", False),
     (module(rules=group("g", do_body(action="pick-up"))), kr.ParseError, "pick-up", False),
     (module(rules="(:rule (:symbol g) (:expression (:source-memory s0) (:target-memory s1)))"), kr.ParseError, "(:target-memory s1)|", False),
@@ -228,7 +237,7 @@ def test_diagnostics_name_the_enclosing_forms_innermost_first():
         ("while parsing module m", located(text, "(:module")),
         ("while parsing program m", located(text, "(:program")),
     ]
-    with pytest.raises(kr.UndefinedSymbolError, match='^Undefined action \'a"b\\\\c\\\\n\'.$'):
+    with pytest.raises(kr.UndefinedSymbolError, match="^Undefined action 'a\"b\\\\c\\\\n'.$"):
         XD.parse_module(module(rules=group("g", do_body(action=r'"a\"b\\c\n"'))), planning_domain, repository)
     with pytest.raises(kr.ArityMismatchError, match='^Action "stack" takes 2 arguments, got 1.$'):
         XD.parse_module(module(rules=group("g", do_body(action='"stack"'))), planning_domain, repository)

@@ -7,7 +7,6 @@ import random
 import dl_probes as probe
 import duvur
 import pytest
-
 from classifier_helpers import CARRY, FREE, UnsPolicyTask
 from dl_helpers import declare, ext_repository, grammar_repository
 from fuzz_helpers import mutations
@@ -360,7 +359,13 @@ def fuzz_languages():
             lambda text, r: D.parse_sketch(text, sketch_domain, r),
             lambda: fresh_sketch_repository(sketch_domain),
             [
-                str(D.parse_sketch(f"(:sketch (:features (:boolean (:symbol {quoted(n)}) (:expression (b_nonempty (r_atomic_state \"carry\"))))) (:rules (:rule (:symbol {quoted(o)}) (:expression (:conditions (positive {quoted(n)})) (:effects (negative {quoted(n)}))))))", sketch_domain, sketch_repository))
+                str(
+                    D.parse_sketch(
+                        f'(:sketch (:features (:boolean (:symbol {quoted(n)}) (:expression (b_nonempty (r_atomic_state "carry"))))) (:rules (:rule (:symbol {quoted(o)}) (:expression (:conditions (positive {quoted(n)})) (:effects (negative {quoted(n)}))))))',
+                        sketch_domain,
+                        sketch_repository,
+                    )
+                )
                 for n, o in pairs
             ],
             sketch_fingerprint,
@@ -369,7 +374,13 @@ def fuzz_languages():
             lambda text, r: kr.uns.dl.parse_classifier(text, task.domain, r),
             lambda: fresh_classifier_repository(task.domain),
             [
-                str(kr.uns.dl.parse_classifier(f"(:classifier (:symbol {quoted(o)}) (:features (:boolean (:symbol {quoted(n)}) (:expression {CARRY}))) (:expression (or (and (not {quoted(n)})))))", task.domain, task.repository))
+                str(
+                    kr.uns.dl.parse_classifier(
+                        f"(:classifier (:symbol {quoted(o)}) (:features (:boolean (:symbol {quoted(n)}) (:expression {CARRY}))) (:expression (or (and (not {quoted(n)})))))",
+                        task.domain,
+                        task.repository,
+                    )
+                )
                 for n, o in pairs
             ],
             classifier_fingerprint,

@@ -3,7 +3,6 @@ valid UTF-8 as the printed form escapes them, and long names cut with an ellipsi
 
 import dl_probes as probe
 import pytest
-
 from dl_helpers import assert_located_error, base_repository, ext_repository, grammar_repository, uns_repository
 from vurevoz._vurevoz import kr
 

@@ -3,7 +3,6 @@
 import random
 
 import pytest
-
 from dl_helpers import assert_located_error
 from fuzz_helpers import mutations
 from sketch_helpers import D, fresh_repository, sketch_setting
@@ -34,7 +33,7 @@ B_N_M = features(feature("boolean", "b", HOLDING), feature("numerical", "n", FRE
 ROUND_TRIPS = [
     # Odd layout and comments; numericals may come first in the text.
     "; a sketch\n(:sketch(:features(:numerical(:symbol n)(:expression(n_count (c_atomic_state free))))\n"
-    "  (:boolean (:symbol b) ; the gripper holds a ball\n (:expression (b_nonempty (r_atomic_state \"carry\")))))(:rules))",
+    '  (:boolean (:symbol b) ; the gripper holds a ball\n (:expression (b_nonempty (r_atomic_state "carry")))))(:rules))',
     # Rules with 0, 1 and 3 conditions and every atom keyword.
     sketch(
         B_N_M,

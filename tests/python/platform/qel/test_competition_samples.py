@@ -7,7 +7,6 @@ from pathlib import Path
 
 import duvur
 import pytest
-
 from planning_helpers import Search
 
 SAMPLES = Path(os.environ.get("VUREVOZ_PDDL_SAMPLES", Path(__file__).resolve().parents[4].parent / "shared" / "pddl-samples"))

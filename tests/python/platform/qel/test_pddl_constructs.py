@@ -5,7 +5,6 @@ space is counted by hand, and the lifted space equals the ground one."""
 
 import duvur
 import pytest
-
 from planning_helpers import Search
 
 # Three rooms r1 - r2 - r3 with doors one way only; moving uses a door either

@@ -6,7 +6,6 @@ import errno
 
 import duvur
 import pytest
-
 from planning_helpers import PDDL, Search
 
 LINE_DOMAIN = (PDDL / "line" / "domain.pddl").read_text()

@@ -1,11 +1,10 @@
 """Action bindings of the tasks of one domain name rows of their own task only."""
 
+import _dataset_probe as labels
 import duvur
 import pytest
-
-import _dataset_probe as labels
-from vurevoz._vurevoz import datasets
 from planning_helpers import PDDL, Search
+from vurevoz._vurevoz import datasets
 
 
 def applicable_actions(search):

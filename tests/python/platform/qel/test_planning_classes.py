@@ -1,9 +1,8 @@
 """The planning classes as other extensions see them: found by native type, copied, extended with `Fields`."""
 
+import _planning_probe
 import duvur
 import pytest
-
-import _planning_probe
 from planning_helpers import Search, load
 
 

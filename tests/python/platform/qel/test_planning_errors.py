@@ -26,42 +26,58 @@ BAD_DOMAINS = [
     (
         "undefined predicate",
         "(define (domain d) (:predicates (p))\n (:action a :parameters () :precondition (r) :effect (p)))",
-        2, 43, "undefined predicate 'r'",
+        2,
+        43,
+        "undefined predicate 'r'",
     ),
     (
         "wrong arity",
         "(define (domain d) (:predicates (p ?x))\n (:action a :parameters (?x) :precondition (p ?x ?x) :effect (p ?x)))",
-        2, 44, "predicate 'p' takes 1 argument(s) but 2 were given",
+        2,
+        44,
+        "predicate 'p' takes 1 argument(s) but 2 were given",
     ),
     (
         "undefined variable",
         "(define (domain d) (:predicates (p ?x))\n (:action a :parameters (?x) :precondition (p ?y) :effect (p ?x)))",
-        2, 47, "undefined variable '?y'",
+        2,
+        47,
+        "undefined variable '?y'",
     ),
     (
         "undefined constant",
         "(define (domain d) (:predicates (p ?x))\n (:action a :parameters () :precondition (p c) :effect (p c)))",
-        2, 45, "undefined constant 'c'",
+        2,
+        45,
+        "undefined constant 'c'",
     ),
     (
         "unstratifiable axioms",
         "(define (domain d) (:predicates (p) (q))\n (:derived (p) (not (q)))\n (:derived (q) (not (p))))",
-        2, 2, "cannot be stratified",
+        2,
+        2,
+        "cannot be stratified",
     ),
     (
         "derived predicate changed by an effect",
         "(define (domain d) (:predicates (p) (q))\n (:derived (p) (q))\n (:action a :parameters () :effect (p)))",
-        3, 36, "derived predicate 'p' cannot be changed",
+        3,
+        36,
+        "derived predicate 'p' cannot be changed",
     ),
     (
         "contradicting type declarations",
         "(define (domain d)\n (:types a b - object c - a\n c - b))",
-        3, 2, "type 'c' is declared as a subtype of both 'a' and 'b'",
+        3,
+        2,
+        "type 'c' is declared as a subtype of both 'a' and 'b'",
     ),
     (
         "operator arity",
         "(define (domain d) (:functions (f))\n (:action a :parameters () :precondition (> (/ (f) 1 2) 0) :effect (and)))",
-        2, 45, "operator '/' cannot take 3 argument(s)",
+        2,
+        45,
+        "operator '/' cannot take 3 argument(s)",
     ),
     ("duplicate predicate", "(define (domain d) (:predicates (p) (p)))", 1, 38, "declared twice"),
     ("type named like a predicate", "(define (domain d) (:types p) (:predicates (p ?x)))", 1, 45, "declared twice or clashes with a type"),
@@ -108,8 +124,7 @@ def test_deep_nesting_is_an_error_not_a_crash():
 
 def test_requirements_and_implicit_supertypes_are_accepted():
     domain = duvur.PlanningDomain.from_text(
-        "(define (domain d) (:requirements :strips :typing :fluents) (:types truck car - vehicle)"
-        " (:constants c1 - car) (:predicates (parked ?v - vehicle)))"
+        "(define (domain d) (:requirements :strips :typing :fluents) (:types truck car - vehicle) (:constants c1 - car) (:predicates (parked ?v - vehicle)))"
     )
     assert domain.name == "d"
     assert domain.get_constants() == ["c1"]

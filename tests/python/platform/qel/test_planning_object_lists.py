@@ -2,10 +2,9 @@
 
 import gc
 
+import _object_list_probe as probe
 import duvur
 import pytest
-
-import _object_list_probe as probe
 from planning_helpers import PDDL, load
 
 FIXTURES = [("gripper", "p1.pddl"), ("features", "p1.pddl"), ("blocks3ops", "p3.pddl")]

@@ -4,7 +4,6 @@ over strata, numeric conditions and effects with undefined values, costs."""
 import math
 
 import pytest
-
 from planning_helpers import Search, load
 
 

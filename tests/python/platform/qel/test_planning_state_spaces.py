@@ -2,7 +2,6 @@
 
 import duvur
 import pytest
-
 from planning_helpers import PDDL, Search, load
 
 # Sizes follow from counting: gripper with n balls 2 * (2^n + n 2^n + n(n-1) 2^(n-2));

@@ -5,7 +5,6 @@ import math
 
 import duvur
 import pytest
-
 from planning_helpers import Search, load
 
 

@@ -3,7 +3,6 @@ atoms through rounds of new facts, and a state derives them to the fixpoint."""
 
 import duvur
 import pytest
-
 from planning_helpers import Search
 
 # A chain n0 - n1 - n2 - n3 of gates; a node is reached from n0 through open

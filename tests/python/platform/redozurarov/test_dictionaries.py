@@ -1,7 +1,6 @@
 import copy
 
 import pytest
-
 from redozurarov.serialization import Dictionaries
 
 

@@ -4,7 +4,6 @@ import gc
 
 import dl_probes as probe
 import pytest
-
 from dl_helpers import base_repository, check_category_data_class, view_hash
 from vurevoz._vurevoz import kr
 
@@ -19,7 +18,11 @@ def test_registration_order():
     overloads = S.syntactic_complexity.__doc__.splitlines()
     assert [line.split(": ")[1].split(")")[0].rsplit(".", 1)[1] for line in overloads if line] == CATEGORIES
     # `Fields` comes from the serialization submodule.
-    members = [name for name in vars(S.Concept) if not name.startswith("__") and name != "Fields" or name in {"__str__", "__repr__", "__eq__", "__lt__", "__le__", "__gt__", "__ge__", "__hash__"}]
+    members = [
+        name
+        for name in vars(S.Concept)
+        if not name.startswith("__") and name != "Fields" or name in {"__str__", "__repr__", "__eq__", "__lt__", "__le__", "__gt__", "__ge__", "__hash__"}
+    ]
     assert members == ["get_index", "__str__", "__repr__", "__hash__", "__eq__", "__lt__", "__le__", "__gt__", "__ge__", "evaluate", "syntactic_complexity"]
 
 

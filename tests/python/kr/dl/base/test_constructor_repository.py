@@ -5,7 +5,6 @@ import gc
 import dl_probes as probe
 import duvur
 import pytest
-
 from dl_helpers import base_repository, kinds_task
 from vurevoz._vurevoz import kr
 

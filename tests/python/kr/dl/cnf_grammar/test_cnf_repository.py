@@ -3,7 +3,6 @@
 import gc
 
 import pytest
-
 from dl_helpers import grammar_repository, kinds_domain, kinds_task
 from vurevoz._vurevoz import kr
 

@@ -4,7 +4,6 @@ import datetime
 import gc
 
 import pytest
-
 from planning_helpers import Search, load
 from vurevoz._vurevoz import kr
 
@@ -214,7 +213,19 @@ def test_states_of_another_task_are_refused(gripper):
             N.generate_ground(grammar, states, output, S.DenotationRepositoryFactory().create(gripper.domain), options)
     # An output repository over another task's layer.
     with pytest.raises(kr.InvalidExpressionError):
-        N.generate_ground(grammar, gripper.states, S.ConstructorRepositoryFactory().create(other_domain.domain), S.DenotationRepositoryFactory().create(gripper.domain), options)
+        N.generate_ground(
+            grammar,
+            gripper.states,
+            S.ConstructorRepositoryFactory().create(other_domain.domain),
+            S.DenotationRepositoryFactory().create(gripper.domain),
+            options,
+        )
     # A denotation repository over another task's layer, whose objects the denotations would name.
     with pytest.raises(ValueError, match=r"^The state's task is not over the formalism layer of the denotation repository\.$"):
-        N.generate_ground(grammar, gripper.states, S.ConstructorRepositoryFactory().create(gripper.domain), S.DenotationRepositoryFactory().create(other_domain.domain), options)
+        N.generate_ground(
+            grammar,
+            gripper.states,
+            S.ConstructorRepositoryFactory().create(gripper.domain),
+            S.DenotationRepositoryFactory().create(other_domain.domain),
+            options,
+        )

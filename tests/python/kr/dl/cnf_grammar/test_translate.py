@@ -3,7 +3,6 @@
 import gc
 
 import pytest
-
 from dl_helpers import grammar_repository, kinds_domain, kinds_task, view_hash
 from vurevoz._vurevoz import kr
 

@@ -1,5 +1,4 @@
 import pytest
-
 from dl_helpers import declare, ext_repository
 
 

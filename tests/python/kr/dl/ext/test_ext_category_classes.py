@@ -4,7 +4,6 @@ import gc
 
 import dl_probes as probe
 import pytest
-
 from dl_helpers import base_repository, check_category_data_class, declare, ext_repository, view_hash
 from vurevoz._vurevoz import kr
 

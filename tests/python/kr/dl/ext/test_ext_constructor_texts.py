@@ -2,7 +2,6 @@
 
 import dl_probes as probe
 import pytest
-
 from dl_helpers import BASE_TEXTS, base_repository, check_empty_category, check_text_and_complexity
 from vurevoz._vurevoz import kr
 

@@ -3,7 +3,6 @@
 import gc
 
 import pytest
-
 from dl_helpers import declare, ext_repository, view_hash
 from vurevoz._vurevoz import kr
 

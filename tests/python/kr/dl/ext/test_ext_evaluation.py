@@ -11,7 +11,6 @@ import sys
 
 import dl_probes as probe
 import pytest
-
 from dl_helpers import declare
 from evaluation_helpers import E, Evaluation, S
 
@@ -248,7 +247,9 @@ def test_an_argument_of_another_repository_gives_the_record_of_the_contexts_repo
     assert [value.get_index().value() for value in given] == [0, 0, 0, 0]
     results = [
         probe.ext_evaluate(evaluation.parse(text), evaluation.state, evaluation.builder, evaluation.denotations, **{name: [value]})
-        for text, name, value in zip(["(c_argument c0)", "(r_argument r0)", "(b_argument b0)", "(n_argument n0)"], ["concepts", "roles", "booleans", "numericals"], given)
+        for text, name, value in zip(
+            ["(c_argument c0)", "(r_argument r0)", "(b_argument b0)", "(n_argument n0)"], ["concepts", "roles", "booleans", "numericals"], given
+        )
     ]
     assert results == direct and results != given
 

@@ -1,7 +1,6 @@
 """Registration of the Ext kind classes of `kr.dl.ext.semantics`, apart from the declaration classes of the same names."""
 
 import pytest
-
 from dl_kinds import EXT
 from vurevoz._vurevoz import kr
 

@@ -1,7 +1,6 @@
 """What the Data classes of the Ext reference kinds add to those of the Base kinds."""
 
 import pytest
-
 from dl_kinds import EXT
 from vurevoz._vurevoz import kr
 

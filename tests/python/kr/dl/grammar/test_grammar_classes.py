@@ -6,7 +6,6 @@ import gc
 
 import duvur
 import pytest
-
 from dl_helpers import check_category_data_class
 from dl_kinds import BASE
 from grammar_kinds import CATEGORIES, MODULES, G, N, child_index_class, expected_registration, over_modules, registered_names
@@ -43,7 +42,11 @@ def test_index_recipe(module, name):
 
 
 def test_index_classes_of_two_kinds_or_submodules_never_compare():
-    for first, second in ((N.ConceptBotIndex(3), N.ConceptTopIndex(3)), (G.ConceptIndex(3), N.ConceptIndex(3)), (G.ConceptNonTerminalIndex(3), N.ConceptNonTerminalIndex(3))):
+    for first, second in (
+        (N.ConceptBotIndex(3), N.ConceptTopIndex(3)),
+        (G.ConceptIndex(3), N.ConceptIndex(3)),
+        (G.ConceptNonTerminalIndex(3), N.ConceptNonTerminalIndex(3)),
+    ):
         assert first != second
         with pytest.raises(TypeError):
             first < second
@@ -109,7 +112,13 @@ def test_constructor_or_non_terminal_records(category):
     other.variant = name(0)
     assert type(other.variant) is name and record < other and data_class() < record and data_class() == data_class()
     other_category = "Role" if category != "Role" else "Concept"
-    for refused in (None, 5, getattr(G, f"{other_category}Index")(1), getattr(N, f"{category}NonTerminalIndex")(1), getattr(G, f"{category}ConstructorOrNonTerminalIndex")(1)):
+    for refused in (
+        None,
+        5,
+        getattr(G, f"{other_category}Index")(1),
+        getattr(N, f"{category}NonTerminalIndex")(1),
+        getattr(G, f"{category}ConstructorOrNonTerminalIndex")(1),
+    ):
         with pytest.raises(TypeError):
             record.variant = refused
         assert type(record.variant) is constructor and record.variant.value() == 7

@@ -6,7 +6,6 @@ import gc
 import _grammar_probe as probe
 import duvur
 import pytest
-
 from dl_helpers import grammar_repository, kinds_task, view_hash
 from dl_kinds import BASE, PREDICATE
 from grammar_kinds import CATEGORIES, G, N, child_suffix, over_modules

@@ -4,7 +4,6 @@ import gc
 
 import duvur
 import pytest
-
 from dl_helpers import grammar_repository, kinds_domain, kinds_task, view_hash
 from vurevoz._vurevoz import kr
 
@@ -51,7 +50,7 @@ KIND_TEXTS = [
     "b_nonempty (r_identity (c_bot))",
     "b_nonempty A",
     "n_count R",
-    "n_distance A (r_atomic_state \"near\") (c_top)",
+    'n_distance A (r_atomic_state "near") (c_top)',
 ]
 
 

@@ -4,7 +4,6 @@ import gc
 
 import duvur
 import pytest
-
 from dl_helpers import KINDS_PROBLEM, grammar_repository, kinds_domain, kinds_task
 from vurevoz._vurevoz import kr
 

@@ -5,7 +5,6 @@ import gc
 
 import duvur
 import pytest
-
 from dl_helpers import grammar_repository, kinds_task
 from planning_helpers import PDDL
 from vurevoz._vurevoz import kr

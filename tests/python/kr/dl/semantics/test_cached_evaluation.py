@@ -7,7 +7,6 @@ import sys
 import dl_probes as probe
 import duvur
 import pytest
-
 from evaluation_helpers import Evaluation, S
 from planning_helpers import PDDL
 
@@ -113,12 +112,12 @@ def test_caches_refuse_a_state_of_another_object_count_until_cleared():
     domain = duvur.PlanningDomain.from_file(str(PDDL / "evaluation" / "domain.pddl"))
     chain, wide = Evaluation("chain.pddl", domain=domain), Evaluation("objects32.pddl", domain=domain)
     caches = S.DenotationCaches()
-    assert str(cached(chain, "(r_inverse (r_atomic_state \"on\"))", caches)) == "role{(1, 0), (2, 1), (3, 2)}"
+    assert str(cached(chain, '(r_inverse (r_atomic_state "on"))', caches)) == "role{(1, 0), (2, 1), (3, 2)}"
     message = (
         r"^The denotation caches were filled on states of 4 objects, not 32: "
         r"call clear\(\) on them before evaluating on a state of another object count\.$"
     )
-    for text in ["(r_inverse (r_atomic_state \"on\"))", "(c_top)", "(n_count (c_top))"]:
+    for text in ['(r_inverse (r_atomic_state "on"))', "(c_top)", "(n_count (c_top))"]:
         with pytest.raises(ValueError, match=message):
             cached(chain, text, caches, wide.context)
     caches.clear()

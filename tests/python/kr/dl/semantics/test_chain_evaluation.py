@@ -10,7 +10,6 @@ import gc
 
 import duvur
 import pytest
-
 from evaluation_helpers import Evaluation, atomic
 from planning_helpers import PDDL
 

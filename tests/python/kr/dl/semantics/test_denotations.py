@@ -1,7 +1,6 @@
 """The denotation classes of `kr.dl.base.semantics`, the denotation repository and its factory."""
 
 import pytest
-
 from dl_helpers import view_hash
 from evaluation_helpers import Evaluation, S
 
@@ -15,10 +14,26 @@ def wide():
 
 def test_registration_order():
     eager = [name for name in vars(S) if name[0].isupper() and not name.endswith("Iterator")]
-    denotations = ["BooleanDenotationIndex", "NumericalDenotationIndex", "ConceptDenotationIndex", "RoleDenotationIndex",
-                   "BooleanDenotation", "NumericalDenotation", "ConceptDenotation", "RoleDenotation"]
-    last = ["Builder", "DenotationCaches", "DenotationRepository", "DenotationRepositoryFactory", "GroundEvaluationContext",
-            "LiftedEvaluationContext", "ConstructorRepository", "ConstructorRepositoryFactory"]
+    denotations = [
+        "BooleanDenotationIndex",
+        "NumericalDenotationIndex",
+        "ConceptDenotationIndex",
+        "RoleDenotationIndex",
+        "BooleanDenotation",
+        "NumericalDenotation",
+        "ConceptDenotation",
+        "RoleDenotation",
+    ]
+    last = [
+        "Builder",
+        "DenotationCaches",
+        "DenotationRepository",
+        "DenotationRepositoryFactory",
+        "GroundEvaluationContext",
+        "LiftedEvaluationContext",
+        "ConstructorRepository",
+        "ConstructorRepositoryFactory",
+    ]
     assert eager[:8] == denotations and eager[-8:] == last
     assert eager.index("Numerical") == len(eager) - 9
     for name in ("ConceptDenotation", "RoleDenotation"):

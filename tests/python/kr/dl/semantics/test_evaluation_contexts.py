@@ -5,7 +5,6 @@ import gc
 import dl_probes as probe
 import duvur
 import pytest
-
 from evaluation_helpers import Evaluation, S, check_get_state
 from planning_helpers import load
 from vurevoz._vurevoz import datasets, kr
@@ -47,7 +46,7 @@ def test_a_denotation_outlives_every_other_reference_to_its_context():
         context = S.GroundEvaluationContext(evaluation.state, S.Builder(), S.DenotationRepositoryFactory().create(domain))
         return evaluation.parse(text).evaluate(context)
 
-    concept, role = evaluate("(c_not (c_atomic_state \"clear\"))"), evaluate('(r_inverse (r_atomic_state "edge"))')
+    concept, role = evaluate('(c_not (c_atomic_state "clear"))'), evaluate('(r_inverse (r_atomic_state "edge"))')
     gc.collect()
     assert str(concept) == "concept{1, 2, 3}" and [item.get_name() for item in concept] == ["b", "c", "d"]
     assert str(role) == "role{(0, 2), (1, 0)}" and concept.get_index().value() == role.get_index().value() == 0

@@ -3,7 +3,6 @@ of the state's task, and constructors that hold no kind."""
 
 import dl_probes as probe
 import pytest
-
 from evaluation_helpers import Evaluation, S, atomic
 
 MAX = 4294967295

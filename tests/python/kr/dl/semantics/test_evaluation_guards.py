@@ -2,10 +2,9 @@
 or the denotation repository, cache entries made before their repository's `clear`, and constructor
 records nested past the reader's cap."""
 
-import duvur
 import dl_probes as probe
+import duvur
 import pytest
-
 from dl_helpers import KINDS_DOMAIN
 from evaluation_helpers import E, Evaluation, S
 from redozurarov.serialization import Dictionaries

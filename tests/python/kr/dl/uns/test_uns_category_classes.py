@@ -4,7 +4,6 @@ import gc
 
 import dl_probes as probe
 import pytest
-
 from dl_helpers import check_category_data_class, uns_repository, view_hash
 from vurevoz._vurevoz import kr
 
@@ -20,7 +19,11 @@ def test_registration_order():
     overloads = [line for line in US.syntactic_complexity.__doc__.splitlines() if line]
     assert [line.split(": ")[1].split(")")[0].rsplit(".", 1)[1] for line in overloads] == CATEGORIES
     # `Fields` comes from the serialization submodule.
-    members = [name for name in vars(US.Concept) if not name.startswith("__") and name != "Fields" or name in {"__str__", "__repr__", "__eq__", "__lt__", "__le__", "__gt__", "__ge__", "__hash__"}]
+    members = [
+        name
+        for name in vars(US.Concept)
+        if not name.startswith("__") and name != "Fields" or name in {"__str__", "__repr__", "__eq__", "__lt__", "__le__", "__gt__", "__ge__", "__hash__"}
+    ]
     assert members == ["get_index", "__str__", "__repr__", "__hash__", "__eq__", "__lt__", "__le__", "__gt__", "__ge__", "evaluate", "syntactic_complexity"]
     assert "__ne__" not in vars(US.Concept) and "__ne__" not in vars(US.ConceptData)
 

@@ -5,7 +5,6 @@ import gc
 import dl_probes as probe
 import duvur
 import pytest
-
 from dl_helpers import blocks_task, uns_repository
 from planning_helpers import PDDL
 from vurevoz._vurevoz import kr

@@ -2,7 +2,6 @@
 
 import dl_probes as probe
 import pytest
-
 from dl_helpers import (
     BASE_TEXTS,
     blocks_task,
@@ -54,7 +53,7 @@ CONSTRUCTORS = [
     ('(c_or (c_atomic_goal "clear" true) (c_atomic_state "holding"))', US.Concept, 3),
     ('(c_all (r_atomic_state "on") (c_bot))', US.Concept, 3),
     ('(c_some (r_atomic_goal "on" false) (c_top))', US.Concept, 3),
-    ("(c_at_least 0 (r_atomic_state \"on\"))", US.Concept, 2),
+    ('(c_at_least 0 (r_atomic_state "on"))', US.Concept, 2),
     ("(c_at_most 4294967295 (r_universal))", US.Concept, 2),
     ('(c_exactly 3 (r_atomic_state "on"))', US.Concept, 2),
     ("(c_at_least 1 (r_universal) (c_top))", US.Concept, 3),
@@ -89,8 +88,7 @@ def kinds_repository():
 
 @pytest.mark.parametrize(
     ("text", "category", "complexity", "domain"),
-    [(*row, "blocks") for row in CONSTRUCTORS]
-    + [(text, getattr(US, category), complexity, "kinds") for text, category, complexity in BASE_TEXTS],
+    [(*row, "blocks") for row in CONSTRUCTORS] + [(text, getattr(US, category), complexity, "kinds") for text, category, complexity in BASE_TEXTS],
 )
 def test_text_and_complexity(request, text, category, complexity, domain):
     repository = request.getfixturevalue("repository" if domain == "blocks" else "kinds_repository")
@@ -147,7 +145,7 @@ def test_atomic_kinds_of_every_predicate_kind():
         # Numbers are unsigned decimals; layout is free.
         ("(n_const 007)", "(n_const 7)"),
         ("(b_and\n  (b_const true) ; first\n  (b_const false))", "(b_and (b_const true) (b_const false))"),
-        ('(b_atomic_goal handempty true)', '(b_atomic_goal "handempty" true)'),
+        ("(b_atomic_goal handempty true)", '(b_atomic_goal "handempty" true)'),
     ],
 )
 def test_texts_read_in_every_layout_and_print_back(repository, text, printed):

@@ -7,7 +7,6 @@ its goal has negative static, fluent and derived literals.
 
 import dl_probes as probe
 import pytest
-
 from uns_evaluation_helpers import UnsEvaluation, blocks
 
 MAX = 4294967295

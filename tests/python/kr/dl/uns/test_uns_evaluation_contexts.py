@@ -5,9 +5,8 @@ import gc
 
 import dl_probes as probe
 import pytest
-
 from evaluation_helpers import Evaluation, check_get_state
-from uns_evaluation_helpers import S, US, blocks
+from uns_evaluation_helpers import US, S, blocks
 
 CATEGORY_SAMPLES = {"Concept": "(c_top)", "Role": "(r_universal)", "Boolean": "(b_const true)", "Numerical": "(n_const 3)"}
 
@@ -43,8 +42,7 @@ def test_signatures():
     assert US.LiftedEvaluationContext.get_state.__doc__.startswith("get_state(self) -> duvur._duvur.LiftedState")
     doc = US.Boolean.evaluate.__doc__
     assert doc.startswith(
-        "evaluate(self, context: vurevoz._vurevoz.kr.dl.uns.semantics.GroundEvaluationContext) -> "
-        "vurevoz._vurevoz.kr.dl.base.semantics.BooleanDenotation"
+        "evaluate(self, context: vurevoz._vurevoz.kr.dl.uns.semantics.GroundEvaluationContext) -> vurevoz._vurevoz.kr.dl.base.semantics.BooleanDenotation"
     )
     assert "evaluate(self, context: vurevoz._vurevoz.kr.dl.uns.semantics.LiftedEvaluationContext)" in doc
 

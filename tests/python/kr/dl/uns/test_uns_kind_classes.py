@@ -2,7 +2,6 @@
 
 import dl_probes as probe
 import pytest
-
 from dl_helpers import uns_repository
 from vurevoz._vurevoz import kr
 

@@ -4,7 +4,6 @@ import re
 
 import dl_probes as probe
 import pytest
-
 from dl_helpers import uns_repository
 from dl_kinds import UNS
 from redozurarov.diagnostics import Diagnostic

@@ -4,9 +4,8 @@ problem give the same texts, and so does the Base family for the kinds it shares
 import collections
 
 import dl_probes as probe
-
 from planning_helpers import Search, load
-from uns_evaluation_helpers import S, US
+from uns_evaluation_helpers import US, S
 from vurevoz._vurevoz import kr
 
 ON = '(r_atomic_state "on")'

@@ -3,7 +3,6 @@
 import gc
 
 import pytest
-
 from policy_helpers import FREE, HOLDING, D, P, PolicyTask, S
 
 NOT_FOUND = "^Symbol index not found in local repository.$"
@@ -131,7 +130,10 @@ def test_kinds_on_one_feature_are_records_of_their_own_tables():
 
 @pytest.mark.parametrize(
     "suffix, first, second",
-    [("Condition", "NegativeBooleanConditionIndex", "GreaterZeroNumericalConditionIndex"), ("Effect", "NegativeBooleanEffectIndex", "UnchangedNumericalEffectIndex")],
+    [
+        ("Condition", "NegativeBooleanConditionIndex", "GreaterZeroNumericalConditionIndex"),
+        ("Effect", "NegativeBooleanEffectIndex", "UnchangedNumericalEffectIndex"),
+    ],
 )
 def test_concrete_variant_setters(suffix, first, second):
     data = getattr(D, f"Concrete{suffix}VariantData")()
@@ -219,7 +221,15 @@ def test_member_order():
     expected += ["GroundEvaluationContext", "LiftedEvaluationContext"]
     assert names[12 : 12 + len(expected)] == expected
     base = [name for name in vars(P) if not name.startswith("_")]
-    assert base[:7] == ["Repository", "ConditionVariantIndex", "ConditionVariantData", "ConditionVariant", "EffectVariantIndex", "EffectVariantData", "EffectVariant"]
+    assert base[:7] == [
+        "Repository",
+        "ConditionVariantIndex",
+        "ConditionVariantData",
+        "ConditionVariant",
+        "EffectVariantIndex",
+        "EffectVariantData",
+        "EffectVariant",
+    ]
     overloads = [line for line in P.Repository.get_or_create.__doc__.splitlines() if line.startswith("get_or_create(")]
     assert "ConditionVariantData" in overloads[0] and "EffectVariantData" in overloads[1]
     assert "BooleanFeatureData" in overloads[-16] and "ConcreteConditionVariantData" in overloads[-12]

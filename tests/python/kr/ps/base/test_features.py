@@ -4,9 +4,7 @@ import gc
 import sys
 
 import pytest
-
 from policy_helpers import FREE, HOLDING, D, P, PolicyTask, S
-
 
 NOT_FOUND = "^Symbol index not found in local repository.$"
 
@@ -171,7 +169,14 @@ def test_the_twelve_classes_in_order():
     names = [name for name in vars(D) if not name.startswith("_")]
     expected = []
     for kind in ("Boolean", "Numerical"):
-        expected += [f"{kind}FeatureIndex", f"Concrete{kind}FeatureIndex", f"{kind}FeatureData", f"Concrete{kind}FeatureData", f"{kind}Feature", f"Concrete{kind}Feature"]
+        expected += [
+            f"{kind}FeatureIndex",
+            f"Concrete{kind}FeatureIndex",
+            f"{kind}FeatureData",
+            f"Concrete{kind}FeatureData",
+            f"{kind}Feature",
+            f"Concrete{kind}Feature",
+        ]
     assert names[:12] == expected
     overloads = P.Repository.get_or_create.__doc__
     assert overloads.index("BooleanFeatureData") < overloads.index("ConcreteBooleanFeatureData") < overloads.index("NumericalFeatureData")

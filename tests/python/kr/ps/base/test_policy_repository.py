@@ -5,9 +5,7 @@ import sys
 
 import dl_probes as probe
 import pytest
-
 from policy_helpers import FREE, HOLDING, D, P, PolicyTask, S
-
 from vurevoz._vurevoz import kr
 
 

@@ -3,7 +3,6 @@
 import gc
 
 import pytest
-
 from policy_helpers import FREE, HOLDING, D, P, PolicyTask
 
 NOT_FOUND = "^Symbol index not found in local repository.$"
@@ -213,12 +212,38 @@ def test_list_elements_outlive_every_other_reference():
 
 
 def test_every_overload_in_registration_order():
-    overloads = [line.split("data: ")[1].split(")")[0].rsplit(".", 1)[1] for line in P.Repository.get_or_create.__doc__.splitlines() if line.startswith("get_or_create(")]
+    overloads = [
+        line.split("data: ")[1].split(")")[0].rsplit(".", 1)[1] for line in P.Repository.get_or_create.__doc__.splitlines() if line.startswith("get_or_create(")
+    ]
     kinds = ["PositiveBooleanCondition", "NegativeBooleanCondition", "EqualZeroNumericalCondition", "GreaterZeroNumericalCondition"]
-    effects = ["PositiveBooleanEffect", "NegativeBooleanEffect", "UnchangedBooleanEffect", "IncreasesNumericalEffect", "DecreasesNumericalEffect", "UnchangedNumericalEffect"]
-    expected = ["ConditionVariantData", "EffectVariantData", "RuleData", "SketchData", "BooleanFeatureData", "ConcreteBooleanFeatureData", "NumericalFeatureData", "ConcreteNumericalFeatureData", "ConcreteConditionVariantData"]
+    effects = [
+        "PositiveBooleanEffect",
+        "NegativeBooleanEffect",
+        "UnchangedBooleanEffect",
+        "IncreasesNumericalEffect",
+        "DecreasesNumericalEffect",
+        "UnchangedNumericalEffect",
+    ]
+    expected = [
+        "ConditionVariantData",
+        "EffectVariantData",
+        "RuleData",
+        "SketchData",
+        "BooleanFeatureData",
+        "ConcreteBooleanFeatureData",
+        "NumericalFeatureData",
+        "ConcreteNumericalFeatureData",
+        "ConcreteConditionVariantData",
+    ]
     expected += [f"{k}Data" for k in kinds] + ["ConcreteEffectVariantData"] + [f"{k}Data" for k in effects]
     assert overloads == expected
     names = [name for name in vars(P) if not name.startswith("_")]
-    assert names[names.index("EffectVariant") + 1 : names.index("EffectVariant") + 7] == ["RuleIndex", "RuleData", "Rule", "SketchIndex", "SketchData", "Sketch"]
+    assert names[names.index("EffectVariant") + 1 : names.index("EffectVariant") + 7] == [
+        "RuleIndex",
+        "RuleData",
+        "Rule",
+        "SketchIndex",
+        "SketchData",
+        "Sketch",
+    ]
     assert names[-2:] == ["syntactic_complexity", "dl"]

@@ -4,7 +4,6 @@ import gc
 
 import duvur
 import pytest
-
 from planning_helpers import PDDL
 from sketch_helpers import D, fresh_repository, sketch_setting
 from vurevoz._vurevoz import kr
@@ -36,7 +35,10 @@ def test_reference_enumeration_and_factory_members():
     assert [n for n in vars(F) if not n.startswith("_")] == expected
     public = [n for n in vars(D) if not n.startswith("_")]
     assert public[public.index("LiftedEvaluationContext") + 1 :][:3] == ["parse_sketch", "SketchSpecification", "SketchFactory"]
-    assert D.parse_sketch.__doc__.splitlines()[0] == "parse_sketch(description: str, domain: duvur._duvur.PlanningDomain, repository: vurevoz._vurevoz.kr.ps.base.Repository) -> vurevoz._vurevoz.kr.ps.base.Sketch"
+    assert (
+        D.parse_sketch.__doc__.splitlines()[0]
+        == "parse_sketch(description: str, domain: duvur._duvur.PlanningDomain, repository: vurevoz._vurevoz.kr.ps.base.Repository) -> vurevoz._vurevoz.kr.ps.base.Sketch"
+    )
 
 
 def test_the_empty_sketch_needs_no_domain():
@@ -63,7 +65,9 @@ def test_a_reference_on_a_domain_without_its_predicates():
         F.create_gripper_ferolt_et_al_aaai2021(planning_domain, repository)
     with pytest.raises(kr.UndefinedSymbolError):
         F.create(D.SketchSpecification.SPANNER_FEROLT_ET_AL_AAAI2021, planning_domain, repository)
-    assert str(F.create_blocks3ops_ferolt_et_al_aaai2021(domain=planning_domain, repository=repository)) == F.create_blocks3ops_ferolt_et_al_aaai2021_description()
+    assert (
+        str(F.create_blocks3ops_ferolt_et_al_aaai2021(domain=planning_domain, repository=repository)) == F.create_blocks3ops_ferolt_et_al_aaai2021_description()
+    )
 
 
 def test_the_domain_must_lie_in_the_repository_layers():
@@ -97,7 +101,9 @@ def test_arguments_are_refused_before_any_call():
     for call in (lambda: F.create(None, planning_domain, repository), lambda: F.create_empty(uns)):
         with pytest.raises(TypeError):
             call()
-    assert D.parse_sketch(description=description, domain=planning_domain, repository=repository) == F.create_gripper_ferolt_et_al_aaai2021(planning_domain, repository)
+    assert D.parse_sketch(description=description, domain=planning_domain, repository=repository) == F.create_gripper_ferolt_et_al_aaai2021(
+        planning_domain, repository
+    )
 
 
 def test_results_keep_the_repository_alive():

@@ -8,10 +8,9 @@ import threading
 import time
 from datetime import timedelta
 
-import pytest
 import _ps_probe as probe
-
-from search_helpers import P, F, gripper_problem, planning_task, reference_sketch, replays, setting, task_context
+import pytest
+from search_helpers import F, P, gripper_problem, planning_task, reference_sketch, replays, setting, task_context
 from vurevoz._vurevoz import kr
 
 D = P.dl
@@ -279,7 +278,9 @@ def test_statuses_and_limits(sketch_name, values, status, deadends, open_states,
     assert not any(graph.get_vertex_property(v).is_alive for v in graph.get_vertex_indices())
 
 
-@pytest.mark.parametrize(("values", "status"), [({"max_time": timedelta(milliseconds=200)}, STATUS.OUT_OF_TIME), ({"max_num_states": 1000}, STATUS.OUT_OF_STATES)])
+@pytest.mark.parametrize(
+    ("values", "status"), [({"max_time": timedelta(milliseconds=200)}, STATUS.OUT_OF_TIME), ({"max_num_states": 1000}, STATUS.OUT_OF_STATES)]
+)
 def test_limits_stop_a_large_search(values, status):
     lifted_task = planning_task(problem_text=gripper_problem(16))
     context = task_context("ground", lifted_task)
@@ -302,7 +303,9 @@ def test_classifiers_as_goal_conditions():
     true_everywhere = kr.uns.dl.parse_classifier("(:classifier (:symbol t) (:features) (:expression (or (and))))", lifted_task.domain, repository)
     assert outcome(P.find_ground_solution(context, sketch, options(classifier=true_everywhere))) == plain
     blocks, _, blocks_task = setting(domain="blocks3ops", problem="p3.pddl")
-    stranger = kr.uns.dl.parse_classifier("(:classifier (:symbol t) (:features) (:expression (or (and))))", blocks_task.domain, blocks.domain_context.uns_repository)
+    stranger = kr.uns.dl.parse_classifier(
+        "(:classifier (:symbol t) (:features) (:expression (or (and))))", blocks_task.domain, blocks.domain_context.uns_repository
+    )
     with pytest.raises(kr.InvalidExpressionError):
         P.find_ground_solution(context, sketch, options(classifier=stranger))
 

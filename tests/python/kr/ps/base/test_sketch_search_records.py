@@ -4,10 +4,9 @@ import gc
 import math
 from datetime import timedelta
 
+import _ps_probe as probe
 import duvur
 import pytest
-import _ps_probe as probe
-
 from search_helpers import P, setting
 from vurevoz._vurevoz import datasets, kr
 
@@ -103,7 +102,9 @@ def test_options_max_time(options_class):
 def test_options_classifier(options_class, gripper):
     context = gripper[0]
     options = options_class()
-    holding = classifier(context, '(:classifier (:symbol c) (:features (:boolean (:symbol h) (:expression (b_nonempty (r_atomic_state "carry"))))) (:expression (or (and h))))')
+    holding = classifier(
+        context, '(:classifier (:symbol c) (:features (:boolean (:symbol h) (:expression (b_nonempty (r_atomic_state "carry"))))) (:expression (or (and h))))'
+    )
     options.classifier = holding
     assert type(options.classifier) is kr.uns.Classifier and options.classifier == holding
     with pytest.raises(TypeError):
@@ -157,7 +158,13 @@ def test_proof_graphs_and_results(gripper):
     context, sketch, s0, successors = gripper
     assert P.GroundSketchProofGraph.find_edge_cycle.__doc__.endswith("Return one closed path of edge indices, or an empty list if acyclic.")
     for empty in (P.GroundSketchProofGraph(), P.LiftedSketchProofGraph()):
-        assert (empty.get_num_vertices(), empty.get_num_edges(), list(empty.get_vertex_indices()), list(empty.get_edge_indices()), empty.find_edge_cycle()) == (0, 0, [], [], [])
+        assert (empty.get_num_vertices(), empty.get_num_edges(), list(empty.get_vertex_indices()), list(empty.get_edge_indices()), empty.find_edge_cycle()) == (
+            0,
+            0,
+            [],
+            [],
+            [],
+        )
         with pytest.raises(IndexError):
             empty.get_vertex_property(0)
 
@@ -225,7 +232,6 @@ def test_expander(gripper):
             P.SuccessorExpander(*arguments)
     with pytest.raises(TypeError):
         expander.labeled_successors(None)
-
 
 
 def test_expander_keeps_its_arguments_alive():

@@ -4,7 +4,6 @@ the fixture domains."""
 import gc
 
 import pytest
-
 from sketch_helpers import D, P, sketch_setting
 
 T = D.StructuralTerminationStatus.TERMINATING
@@ -203,7 +202,10 @@ def test_arguments():
     assert doc[2] == "Decide structural termination with configurable feature limit and optional memory-SCC-scoped incomplete preprocessing."
     assert "NON_TERMINATING with sieve_result None" in doc[-1]
     doc = D.incomplete_structural_termination.__doc__.splitlines()
-    assert doc[0] == f"incomplete_structural_termination(sketch: {prefix}.Sketch, use_memory_scc_scope: bool = True) -> {prefix}.dl.IncompleteStructuralTerminationResult"
+    assert (
+        doc[0]
+        == f"incomplete_structural_termination(sketch: {prefix}.Sketch, use_memory_scc_scope: bool = True) -> {prefix}.dl.IncompleteStructuralTerminationResult"
+    )
     assert doc[-1] == "Sound but incomplete syntactic termination test, scoped to residual memory SCCs by default."
     public = [n for n in vars(D) if not n.startswith("_")]
     assert public[public.index("StructuralTerminationResult") + 1] == "structural_termination"

@@ -5,7 +5,6 @@ import gc
 
 import _ps_probe as probe
 import pytest
-
 from sketch_helpers import D, P, sketch_setting
 
 SKETCH = """(:sketch

@@ -4,7 +4,6 @@ import gc
 import sys
 
 import pytest
-
 from policy_helpers import HOLDING, D, PolicyTask, S
 
 

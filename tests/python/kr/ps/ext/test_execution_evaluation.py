@@ -10,8 +10,7 @@ import sys
 
 import _exec_probe as exec_probe
 import pytest
-
-from module_helpers import X, XD, feature, fresh_repository, module, program
+from module_helpers import XD, X, feature, fresh_repository, module, program
 from planning_helpers import load
 from search_helpers import planning_task, task_context
 from vurevoz._vurevoz import datasets, kr
@@ -270,9 +269,9 @@ def test_lifted_contexts_give_the_texts_of_ground_ones():
 def test_a_feature_of_another_planning_domain_is_refused(ground):
     gripper = load("gripper", "p1.pddl").domain
     repository = fresh_repository(gripper)
-    other = XD.parse_module_program(program(
-        "g", module(symbol="g", arguments="", registers="", features=feature("numerical", "objects", "(n_count (c_top))"))
-    ), gripper, repository)
+    other = XD.parse_module_program(
+        program("g", module(symbol="g", arguments="", registers="", features=feature("numerical", "objects", "(n_count (c_top))"))), gripper, repository
+    )
     objects = other.get_entry_module().get_numerical_features()[0]
     context = ground.evaluation(ground.state())
     for function in (X.evaluate, X.evaluate_feature_denotation):

@@ -8,9 +8,7 @@ import gc
 import _exec_probe as exec_probe
 import dl_probes as probe
 import pytest
-
 from search_helpers import planning_task, task_context
-
 from vurevoz._vurevoz import datasets, kr
 
 X = kr.ps.ext
@@ -38,8 +36,9 @@ class Setting:
         self.context = task_context(kind, self.task)
         self.s0, self.s1 = (self.intern("MemoryState", name=name) for name in ("s0", "s1"))
         symbol = self.intern("ModuleSymbol", name="m")
-        self.module = self.intern("Module", symbol=symbol.get_index(), entry_memory_state=self.s1.get_index(),
-                                  memory_states=[self.s0.get_index(), self.s1.get_index()])
+        self.module = self.intern(
+            "Module", symbol=symbol.get_index(), entry_memory_state=self.s1.get_index(), memory_states=[self.s0.get_index(), self.s1.get_index()]
+        )
         self.program = self.intern("ModuleProgram", entry_module=self.module.get_index(), modules=[self.module.get_index()])
         self.objects = {name: i for i, name in enumerate(self.task.get_objects())}
         self.constructors = S.ConstructorRepositoryFactory().create(self.task.domain)
@@ -88,8 +87,14 @@ def test_execution_classes_follow_the_repository_factory_in_order():
         + [tag + name for name in search]
     )
     functions = ["evaluate_feature_denotation", "evaluate"]
-    shared = ["ModuleProgramProofStatus", "ModuleProgramProofStateTransition", "ModuleProgramProofEdgeLabel", "GroundModuleProgramProofEdgeLabel", "LiftedModuleProgramProofEdgeLabel"]
-    assert names[start:start + 36] == ["ExecutionPhase"] + shared + per_tag("Ground", functions) + per_tag("Lifted", [])
+    shared = [
+        "ModuleProgramProofStatus",
+        "ModuleProgramProofStateTransition",
+        "ModuleProgramProofEdgeLabel",
+        "GroundModuleProgramProofEdgeLabel",
+        "LiftedModuleProgramProofEdgeLabel",
+    ]
+    assert names[start : start + 36] == ["ExecutionPhase"] + shared + per_tag("Ground", functions) + per_tag("Lifted", [])
     assert (X.ExecutionPhase.INTERNAL.value, X.ExecutionPhase.EXTERNAL.value) == (0, 1)
     assert X.ExecutionPhase.EXTERNAL != 1 and X.ExecutionPhase.__doc__ is None
     for tag in ("Ground", "Lifted"):
@@ -137,9 +142,7 @@ def test_call_arguments_print_their_denotations_in_order(ground):
     true = ground.denotation('(b_nonempty (c_atomic_state "clear"))')
     infinite = ground.denotation("(n_distance (c_bot) (r_universal) (c_bot))")
     arguments = ground.frame(concepts=[concept, concept], roles=[role], booleans=[true], numericals=[infinite]).arguments
-    assert str(arguments) == repr(arguments) == (
-        f"CallArguments(concepts=[{concept}, {concept}], roles=[{role}], booleans=[true], numericals=[4294967295])"
-    )
+    assert str(arguments) == repr(arguments) == (f"CallArguments(concepts=[{concept}, {concept}], roles=[{role}], booleans=[true], numericals=[4294967295])")
     assert arguments.concept_arguments == [concept, concept] and arguments.numerical_arguments == [infinite]
     assert (arguments.role_arguments, arguments.boolean_arguments) == ([role], [true])
     first, second = arguments.concept_arguments, arguments.concept_arguments

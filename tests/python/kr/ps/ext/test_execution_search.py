@@ -10,14 +10,24 @@ from datetime import timedelta
 
 import _exec_probe as exec_probe
 import pytest
-
 from search_helpers import planning_task, task_context
 from vurevoz._vurevoz import datasets, kr
 
 X = kr.ps.ext
 TAGS = ["Ground", "Lifted"]
 PER_TAG = ["ModuleProgramProofVertexLabel", "ModuleProgramProofGraph", "ModuleProgramProofResults", "ModuleProgramSearchOptions", "ModuleProgramExecutionStep"]
-OUTCOMES = ["success", "applied", "restored_caller", "failure", "no_applicable_action", "malformed_call", "search_failure", "out_of_time", "out_of_states", "cycle"]
+OUTCOMES = [
+    "success",
+    "applied",
+    "restored_caller",
+    "failure",
+    "no_applicable_action",
+    "malformed_call",
+    "search_failure",
+    "out_of_time",
+    "out_of_states",
+    "cycle",
+]
 
 
 class Setting:
@@ -57,7 +67,9 @@ def test_the_shared_edge_label_class_and_the_proof_status():
     status = X.ModuleProgramProofStatus
     assert [(m.name, m.value) for m in status] == [("SUCCESS", 0), ("FAILURE", 1), ("OUT_OF_TIME", 2), ("OUT_OF_STATES", 3)]
     assert status.OUT_OF_STATES.value == 3 and status.SUCCESS != 0 and status.__doc__ is None
-    for cls in [X.ModuleProgramProofStateTransition, X.ModuleProgramProofEdgeLabel] + [getattr(X, tag + name) for tag in TAGS for name in PER_TAG[:1] + PER_TAG[2:3] + PER_TAG[4:]]:
+    for cls in [X.ModuleProgramProofStateTransition, X.ModuleProgramProofEdgeLabel] + [
+        getattr(X, tag + name) for tag in TAGS for name in PER_TAG[:1] + PER_TAG[2:3] + PER_TAG[4:]
+    ]:
         with pytest.raises(TypeError):
             cls()
 
@@ -147,7 +159,13 @@ def test_proof_graph_reads(ground, lifted, tag):
     cls = getattr(X, f"{tag}ModuleProgramProofGraph")
     assert cls.find_edge_cycle.__doc__.endswith("Return one closed path of edge indices, or an empty list if acyclic.")
     empty = cls()
-    assert (empty.get_num_vertices(), empty.get_num_edges(), list(empty.get_vertex_indices()), list(empty.get_edge_indices()), empty.find_edge_cycle()) == (0, 0, [], [], [])
+    assert (empty.get_num_vertices(), empty.get_num_edges(), list(empty.get_vertex_indices()), list(empty.get_edge_indices()), empty.find_edge_cycle()) == (
+        0,
+        0,
+        [],
+        [],
+        [],
+    )
 
     labels = [exec_probe.vertex_label(setting.initial, is_initial=True), exec_probe.vertex_label(setting.later, is_goal=True)]
     parallel = exec_probe.edge_label(setting.transition(), setting.rule)
@@ -215,7 +233,9 @@ def test_options(ground, tag):
     assert options.max_time is None
 
     domain = ground.task.domain
-    make = lambda symbol: kr.uns.dl.parse_classifier(f"(:classifier (:symbol {symbol}) (:features) (:expression (or)))", domain, ground.context.domain_context.uns_repository)
+    make = lambda symbol: kr.uns.dl.parse_classifier(
+        f"(:classifier (:symbol {symbol}) (:features) (:expression (or)))", domain, ground.context.domain_context.uns_repository
+    )
     assert cls.classifier.fset.__nb_signature__[0][0] == "def (self, arg: vurevoz._vurevoz.kr.uns.Classifier | None, /) -> None"
     options.classifier = make("first")
     assert type(options.classifier) is kr.uns.Classifier and "(:symbol first)" in str(options.classifier)
@@ -259,7 +279,14 @@ def test_results(ground, lifted, tag):
         num_backtracks=6,
     )
     assert graph.get_num_vertices() == 0
-    assert (results.open_states, results.cycle, results.choice_depth, results.num_choice_points, results.num_binding_attempts, results.num_backtracks) == ([0, 1], [0, 1], 3, 4, 5, 6)
+    assert (results.open_states, results.cycle, results.choice_depth, results.num_choice_points, results.num_binding_attempts, results.num_backtracks) == (
+        [0, 1],
+        [0, 1],
+        3,
+        4,
+        5,
+        6,
+    )
     first, second = results.deadend_states, results.deadend_states
     assert first == second == [1] and first is not second
     first.append(7)

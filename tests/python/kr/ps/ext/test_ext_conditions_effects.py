@@ -5,9 +5,7 @@ import gc
 import sys
 
 import pytest
-
 from ext_policy_helpers import Features
-
 from vurevoz._vurevoz import kr
 
 X = kr.ps.ext
@@ -60,7 +58,14 @@ def policies():
 def test_registration_order_and_distinct_classes():
     names = [name for name in vars(X) if not name.startswith("_")]
     start = names.index("ModuleSymbol") + 1
-    assert names[start : start + 6] == ["ConditionVariantIndex", "ConditionVariantData", "ConditionVariant", "EffectVariantIndex", "EffectVariantData", "EffectVariant"]
+    assert names[start : start + 6] == [
+        "ConditionVariantIndex",
+        "ConditionVariantData",
+        "ConditionVariant",
+        "EffectVariantIndex",
+        "EffectVariantData",
+        "EffectVariant",
+    ]
     dl_names = [name for name in vars(XD) if not name.startswith("_")]
     expected = []
     for family, kinds in (("Condition", CONDITIONS), ("Effect", EFFECTS)):
@@ -85,7 +90,18 @@ def test_view_members_and_signatures():
     for cls in (XD.ConcreteConditionVariant, XD.ConcreteEffectVariant, X.ConditionVariant, X.EffectVariant):
         assert members(cls) == ["get_index", "get_variant"]
     names = [name for name in vars(X.ConditionVariant) if name != "Fields"]
-    assert names[names.index("get_index") :] == ["get_index", "get_variant", "__str__", "__repr__", "__hash__", "__eq__", "__lt__", "__le__", "__gt__", "__ge__"]
+    assert names[names.index("get_index") :] == [
+        "get_index",
+        "get_variant",
+        "__str__",
+        "__repr__",
+        "__hash__",
+        "__eq__",
+        "__lt__",
+        "__le__",
+        "__gt__",
+        "__ge__",
+    ]
     effect_classes = ", ".join(f"vurevoz._vurevoz.kr.ps.ext.dl.{kind}" for kind, _, _ in EFFECTS)
     assert XD.ConcreteEffectVariant.get_variant.__nb_signature__[0][0] == f"def get_variant(self) -> {effect_classes.replace(', ', ' | ')}"
     assert X.ConditionVariant.get_variant.__nb_signature__[0][0] == "def get_variant(self) -> vurevoz._vurevoz.kr.ps.ext.dl.ConcreteConditionVariant"

@@ -4,9 +4,7 @@ import gc
 
 import dl_probes as probe
 import pytest
-
 from ext_policy_helpers import Features
-
 from vurevoz._vurevoz import kr
 
 X = kr.ps.ext
@@ -38,8 +36,19 @@ def test_the_classes_come_stage_by_stage_and_are_not_the_base_ones():
     overloads = [signature[0].split("data: ")[1].split(")")[0].rsplit(".", 1)[1] for signature in X.Repository.get_or_create.__nb_signature__]
     start = overloads.index("ConceptFeatureData")
     assert overloads[start : start + 8] == [stem + "Data" for stem in stems] and overloads[start + 8] == "ConcreteConditionVariantData"
-    assert [name for name in vars(XD.ConceptFeature) if not name.startswith("__") and name != "Fields"] == ["get_index", "get_variant", "get_expression", "get_symbol", "syntactic_complexity"]
-    assert [name for name in vars(XD.ConcreteRoleFeature) if not name.startswith("__") and name != "Fields"] == ["get_index", "get_expression", "get_symbol", "syntactic_complexity"]
+    assert [name for name in vars(XD.ConceptFeature) if not name.startswith("__") and name != "Fields"] == [
+        "get_index",
+        "get_variant",
+        "get_expression",
+        "get_symbol",
+        "syntactic_complexity",
+    ]
+    assert [name for name in vars(XD.ConcreteRoleFeature) if not name.startswith("__") and name != "Fields"] == [
+        "get_index",
+        "get_expression",
+        "get_symbol",
+        "syntactic_complexity",
+    ]
 
 
 @pytest.mark.parametrize("kind, keyword, text, complexity, expression_class", KINDS)

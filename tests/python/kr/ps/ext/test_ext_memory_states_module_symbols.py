@@ -1,9 +1,7 @@
 """Memory states and module symbols: one name record, two families, two tables."""
 
 import pytest
-
 from dl_helpers import ext_repository
-
 from vurevoz._vurevoz import kr
 
 X = kr.ps.ext

@@ -3,10 +3,8 @@
 import gc
 
 import pytest
-
 from dl_helpers import ext_repository, view_hash
 from ext_policy_helpers import Records
-
 from vurevoz._vurevoz import kr
 
 X = kr.ps.ext
@@ -177,7 +175,10 @@ DATA_ORDERS = [
     ({"symbol": X.ModuleSymbolIndex(1), "memory_states": [X.MemoryStateIndex(9)]}, {"symbol": X.ModuleSymbolIndex(2)}),
     ({"role_arguments": [E.RoleArgumentIndex(1)]}, {"role_arguments": [E.RoleArgumentIndex(1), E.RoleArgumentIndex(0)]}),
     ({"role_arguments": [E.RoleArgumentIndex(1), E.RoleArgumentIndex(5)]}, {"role_arguments": [E.RoleArgumentIndex(2)]}),
-    ({"numerical_features": [XD.NumericalFeatureIndex(1)], "entry_memory_state": X.MemoryStateIndex(5)}, {"numerical_features": [XD.NumericalFeatureIndex(2)], "entry_memory_state": X.MemoryStateIndex(0)}),
+    (
+        {"numerical_features": [XD.NumericalFeatureIndex(1)], "entry_memory_state": X.MemoryStateIndex(5)},
+        {"numerical_features": [XD.NumericalFeatureIndex(2)], "entry_memory_state": X.MemoryStateIndex(0)},
+    ),
     ({"memory_transitions": [[X.RuleVariantIndex(1)]]}, {"memory_transitions": [[X.RuleVariantIndex(1)], []]}),
     ({"memory_transitions": [[X.RuleVariantIndex(1)], [X.RuleVariantIndex(9)]]}, {"memory_transitions": [[X.RuleVariantIndex(1), X.RuleVariantIndex(0)]]}),
 ]
@@ -200,9 +201,15 @@ def test_module_data_order(lesser, greater):
 
 
 def test_view_getters(records):
-    args = [records.declaration(kind, name, i) for i, (kind, name) in enumerate([("ConceptArgument", "x"), ("RoleArgument", "y"), ("BooleanArgument", "p"), ("NumericalArgument", "n")])]
+    args = [
+        records.declaration(kind, name, i)
+        for i, (kind, name) in enumerate([("ConceptArgument", "x"), ("RoleArgument", "y"), ("BooleanArgument", "p"), ("NumericalArgument", "n")])
+    ]
     registers = [records.declaration("ConceptRegister", "r"), records.declaration("RoleRegister", "q")]
-    features = [records.feature(kind, f"f{kind}", text) for kind, text in [("Concept", "(c_top)"), ("Role", "(r_universal)"), ("Boolean", "(b_nonempty (c_top))"), ("Numerical", "(n_count (c_top))")]]
+    features = [
+        records.feature(kind, f"f{kind}", text)
+        for kind, text in [("Concept", "(c_top)"), ("Role", "(r_universal)"), ("Boolean", "(b_nonempty (c_top))"), ("Numerical", "(n_count (c_top))")]
+    ]
     states = [records.state(name) for name in ("m1", "m0")]
     module = records.module(
         "main",
@@ -450,9 +457,7 @@ def group_texts():
         ([[], []], ""),
         (
             [[], [("a", "Sketch", "m0", "m1", {})], []],
-            "(:rule\n    (:symbol a)\n    (:expression\n        (:source-memory m0)\n        (:target-memory m1)\n"
-            + indent(sketch, 8)
-            + "\n    )\n)\n",
+            "(:rule\n    (:symbol a)\n    (:expression\n        (:source-memory m0)\n        (:target-memory m1)\n" + indent(sketch, 8) + "\n    )\n)\n",
         ),
         (
             [[("a", "Sketch", "m0", "m1", {}), ("b", "Do", "m2", "m3", {"action_name": 'a"b c'})]],
@@ -475,7 +480,9 @@ def group_texts():
 
 @pytest.mark.parametrize("groups, rules", group_texts())
 def test_the_rules_block_prints_every_non_empty_group(records, groups, rules):
-    transitions = [[records.variant(symbol, records.rule(kind, source, target, **fields)) for symbol, kind, source, target, fields in group] for group in groups]
+    transitions = [
+        [records.variant(symbol, records.rule(kind, source, target, **fields)) for symbol, kind, source, target, fields in group] for group in groups
+    ]
     module = records.module("main", memory_transitions=transitions)
     expected = EMPTY_MODULE.replace("    (:rules\n    )", "    (:rules\n" + (indent(rules[:-1], 8) + "\n" if rules else "") + "    )")
     assert str(module) == expected
@@ -483,7 +490,10 @@ def test_the_rules_block_prints_every_non_empty_group(records, groups, rules):
 
 
 def test_a_call_rule_prints_its_arguments_in_stored_order(records):
-    features = [records.feature(kind, symbol, text) for kind, symbol, text in [("Concept", "c", "(c_top)"), ("Boolean", "b", "(b_nonempty (c_top))"), ("Numerical", "n", "(n_count (c_top))")]]
+    features = [
+        records.feature(kind, symbol, text)
+        for kind, symbol, text in [("Concept", "c", "(c_top)"), ("Boolean", "b", "(b_nonempty (c_top))"), ("Numerical", "n", "(n_count (c_top))")]
+    ]
     call = records.rule("Call", callee=records.symbol("other"), arguments=[feature.get_index() for feature in features])
     module = records.module("main", memory_transitions=[[records.variant("c", call)]])
     assert f"\n{' ' * 20}(:callee other)\n{' ' * 20}(:arguments c b n)\n{' ' * 16})\n" in str(module)

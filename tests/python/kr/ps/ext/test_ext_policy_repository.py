@@ -3,9 +3,7 @@
 import gc
 
 import pytest
-
 from dl_helpers import base_repository, ext_repository, kinds_domain, view_hash
-
 from vurevoz._vurevoz import kr
 
 X = kr.ps.ext

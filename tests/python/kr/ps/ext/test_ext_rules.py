@@ -4,9 +4,7 @@ canonical form, views, body forms and keep-alives."""
 import gc
 
 import pytest
-
 from ext_policy_helpers import Rules
-
 from vurevoz._vurevoz import kr
 
 X = kr.ps.ext
@@ -195,7 +193,10 @@ def test_kinds_have_separate_tables_and_sequences_keep_order(rules):
     get = rules.repository.get_or_create
     assert int(get(data("ConceptLoadRule")).get_index()) == int(get(data("ConceptChooseRule")).get_index()) == 0
     indices = [int(get(data("DoRule", arguments=[XD.ConceptFeatureIndex(v) for v in values])).get_index()) for values in ([2, 1], [1, 2], [1, 1])]
-    assert indices == [0, 1, 2] and [int(a.get_index()) for a in get(data("DoRule", arguments=[XD.ConceptFeatureIndex(1)] * 2)).get_action_arguments()] == [1, 1]
+    assert indices == [0, 1, 2] and [int(a.get_index()) for a in get(data("DoRule", arguments=[XD.ConceptFeatureIndex(1)] * 2)).get_action_arguments()] == [
+        1,
+        1,
+    ]
 
 
 def test_call_arguments_of_equal_value_and_other_alternative_are_two_rules(rules):
@@ -227,7 +228,11 @@ def test_views_read_their_records(rules):
     assert str(view.get_effects()[0]) == "(negative b)" and view.get_feature() == f
     register = view.get_register()
     assert type(register) is E.ConceptRegister and register.get_name() == "r"
-    assert str(view) == repr(view) == "(:load\n    (:conditions (positive b))\n    (:concept f)\n    (:register\n        (:concept r)\n    )\n    (:effects (negative b))\n)"
+    assert (
+        str(view)
+        == repr(view)
+        == "(:load\n    (:conditions (positive b))\n    (:concept f)\n    (:register\n        (:concept r)\n    )\n    (:effects (negative b))\n)"
+    )
     do = rules.repository.get_or_create(data("DoRule", action_name="move", arguments=[f.get_index(), f.get_index()]))
     assert do.get_action_name() == "move" and do.get_action_arguments() == [f, f] and type(do.get_action_arguments()[0]) is XD.ConceptFeature
     callee = rules.named("ModuleSymbol", "main")

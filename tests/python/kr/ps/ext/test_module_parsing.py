@@ -4,7 +4,6 @@ import gc
 
 import duvur
 import pytest
-
 from module_helpers import XD, fresh_repository, module, module_setting
 from planning_helpers import PDDL
 from sketch_helpers import sketch_setting
@@ -90,7 +89,10 @@ def test_arguments_are_refused_before_any_call():
         with pytest.raises(TypeError):
             call()
     assert XD.parse_modules([], planning_domain, repository) == []
-    assert XD.parse_modules(descriptions=(text, text), domain=planning_domain, repository=repository) == [XD.parse_module(description=text, domain=planning_domain, repository=repository)] * 2
+    assert (
+        XD.parse_modules(descriptions=(text, text), domain=planning_domain, repository=repository)
+        == [XD.parse_module(description=text, domain=planning_domain, repository=repository)] * 2
+    )
 
 
 def test_results_keep_the_repository_alive():
@@ -147,7 +149,9 @@ def test_reference_modules_and_program(typed, tmp_path):
     program_description = F.create_vashe_et_al_icaps2024_program_description()
     assert XD.parse_module_program(program_description, planning_domain, repository) == program
     assert str(F.create_vashe_et_al_icaps2024_program(planning_domain, fresh_repository(planning_domain))) == program_description
-    callees = {v.get_variant().get_callee().get_name() for m in modules for g in m.get_memory_transitions() for v in g if type(v.get_variant()).__name__ == "CallRule"}
+    callees = {
+        v.get_variant().get_callee().get_name() for m in modules for g in m.get_memory_transitions() for v in g if type(v.get_variant()).__name__ == "CallRule"
+    }
     assert callees == {"on", "on_table", "tower"}
 
 

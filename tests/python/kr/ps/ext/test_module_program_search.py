@@ -12,11 +12,9 @@ import time
 from datetime import timedelta
 
 import pytest
-
 from expander_helpers import Expansion, drive, random_blocks_problem
 from module_helpers import call_body, feature, group, load_body, module, program
 from search_helpers import gripper_problem, planning_task, replays, task_context
-
 from vurevoz._vurevoz import kr
 
 X = kr.ps.ext
@@ -53,7 +51,9 @@ NO_GOAL = entry(load("ld"), memory="s0 s1")
 # Choosing r among the objects whose choice leaves the count of clear registers unchanged (b, then
 # c); only with r on the table (c) does a load lead to the final memory state, where the goal holds.
 CHOOSE = entry(load("ch", keyword="choose", effects="(unchanged rc)"), load("ld", source="s1", target="s2", conditions="(positive r_on_table)"))
-GOAL_HOLDS = "(define (problem goal) (:domain blocks4ops) (:objects a b c - block) (:init (clear a) (on a b) (on b c) (ontable c) (handempty)) (:goal (and (on a b))))"
+GOAL_HOLDS = (
+    "(define (problem goal) (:domain blocks4ops) (:objects a b c - block) (:init (clear a) (on a b) (on b c) (ontable c) (handempty)) (:goal (and (on a b))))"
+)
 # Two blocks on the table and the goal of holding a: (pick-up a) succeeds, (pick-up b) does not.
 PICK = entry(sketch("any"), memory="s0 s1")
 HOLD_A = "(define (problem hold) (:domain blocks4ops) (:objects a b - block) (:init (clear a) (clear b) (ontable a) (ontable b) (handempty)) (:goal (and (holding a))))"
@@ -89,18 +89,40 @@ def plan_actions(results):
 def test_kr_ps_ext_defines_its_names_in_order():
     triple = lambda base: [base + "Index", base + "Data", base]
     rules = ["ConceptLoadRule", "RoleLoadRule", "ConceptChooseRule", "RoleChooseRule", "SketchRule", "DoRule", "CallRule"]
-    executions = ["RegisterValues", "CallArguments", "CallStack", "ExecutionState", "ModuleProgramProofVertexLabel", "ModuleProgramProofGraph",
-                  "ModuleProgramProofResults", "ModuleProgramSearchOptions", "ModuleProgramExecutionStep", "SuccessorExpander"]
+    executions = [
+        "RegisterValues",
+        "CallArguments",
+        "CallStack",
+        "ExecutionState",
+        "ModuleProgramProofVertexLabel",
+        "ModuleProgramProofGraph",
+        "ModuleProgramProofResults",
+        "ModuleProgramSearchOptions",
+        "ModuleProgramExecutionStep",
+        "SuccessorExpander",
+    ]
     per_tag = lambda tag, functions: (
-        [tag + name for name in ("ExecutionRepository", "ExecutionBuilder", "EvaluationContext", "EvaluationEnvironment")] + functions + [tag + name for name in executions]
+        [tag + name for name in ("ExecutionRepository", "ExecutionBuilder", "EvaluationContext", "EvaluationEnvironment")]
+        + functions
+        + [tag + name for name in executions]
     )
     expected = (
-        ["Repository"] + triple("MemoryState") + triple("ModuleSymbol") + triple("ConditionVariant") + triple("EffectVariant")
-        + [rule + "Index" for rule in rules] + [rule + "Data" for rule in rules] + rules
-        + triple("RuleVariant") + triple("Module") + triple("ModuleProgram") + ["RepositoryFactory"]
+        ["Repository"]
+        + triple("MemoryState")
+        + triple("ModuleSymbol")
+        + triple("ConditionVariant")
+        + triple("EffectVariant")
+        + [rule + "Index" for rule in rules]
+        + [rule + "Data" for rule in rules]
+        + rules
+        + triple("RuleVariant")
+        + triple("Module")
+        + triple("ModuleProgram")
+        + ["RepositoryFactory"]
         + ["ExecutionPhase", "ModuleProgramProofStatus", "ModuleProgramProofStateTransition", "ModuleProgramProofEdgeLabel"]
         + ["GroundModuleProgramProofEdgeLabel", "LiftedModuleProgramProofEdgeLabel"]
-        + per_tag("Ground", ["evaluate_feature_denotation", "evaluate"]) + per_tag("Lifted", [])
+        + per_tag("Ground", ["evaluate_feature_denotation", "evaluate"])
+        + per_tag("Lifted", [])
         + ["find_ground_solution", "find_lifted_solution", "dl"]
     )
     assert [name for name in vars(X) if not name.startswith("__")] == expected
@@ -214,7 +236,9 @@ def test_classifiers_decide_success():
     assert plan_actions(search(expansion, classifier=always)) == plan_actions(plain)
     gripper_task = planning_task()
     gripper = task_context("ground", gripper_task)
-    stranger = kr.uns.dl.parse_classifier("(:classifier (:symbol t) (:features) (:expression (or (and))))", gripper_task.domain, gripper.domain_context.uns_repository)
+    stranger = kr.uns.dl.parse_classifier(
+        "(:classifier (:symbol t) (:features) (:expression (or (and))))", gripper_task.domain, gripper.domain_context.uns_repository
+    )
     with pytest.raises(kr.InvalidExpressionError):
         search(expansion, classifier=stranger)
 
@@ -310,7 +334,11 @@ def test_a_running_search_marks_its_search_context_busy():
     state = expander.initial_state()
     environment = X.GroundEvaluationEnvironment(context, looping)
     evaluation = X.GroundEvaluationContext(context.execution_repository, context.execution_builder, looping, state)
-    counting = "(:program (:entry c) (:module (:symbol c) (:arguments) (:registers) (:entry c0) (:memory c0) (:features " + feature("numerical", "objects", "(n_count (c_top))") + ") (:rules)))"
+    counting = (
+        "(:program (:entry c) (:module (:symbol c) (:arguments) (:registers) (:entry c0) (:memory c0) (:features "
+        + feature("numerical", "objects", "(n_count (c_top))")
+        + ") (:rules)))"
+    )
     [counted] = X.dl.parse_module_program(counting, lifted_task.domain, context.domain_context.ext_repository).get_entry_module().get_numerical_features()
     objects = X.evaluate(counted, evaluation, environment)
     # A second task context over the same search context, and a sketch search over it.

@@ -6,12 +6,10 @@ Unless said otherwise the task is blocks4ops p3: a on b on c, c on the table, th
 only applicable action is (unstack a b)."""
 
 import pytest
-
 from expander_helpers import Expansion, drive, frame, random_blocks_problem
 from module_helpers import call_body, do_body, feature, group, load_body, module, program
 from planning_helpers import Search
 from search_helpers import replays
-
 from vurevoz._vurevoz import kr
 
 X = kr.ps.ext
@@ -63,7 +61,9 @@ def call(symbol, name="n", arguments="top", source="s0", target="s1", conditions
 
 
 SAME = "the state itself"
-GOAL_HOLDS = "(define (problem goal) (:domain blocks4ops) (:objects a b c - block) (:init (clear a) (on a b) (on b c) (ontable c) (handempty)) (:goal (and (on a b))))"
+GOAL_HOLDS = (
+    "(define (problem goal) (:domain blocks4ops) (:objects a b c - block) (:init (clear a) (on a b) (on b c) (ontable c) (handempty)) (:goal (and (on a b))))"
+)
 
 
 def entered(name="m", memory_state="s1", concepts=(), roles=()):
@@ -74,53 +74,184 @@ def entered(name="m", memory_state="s1", concepts=(), roles=()):
 # inspected state, its phase, method, expected steps as (status, rule symbol or None, target frame
 # text or SAME, target phase))
 CASES = [
-    ("load the first object", program("m", main(load("ld"))), None, [], INTERNAL, "load_steps",
-     [("applied", "ld", entered(concepts=["a"]), INTERNAL)]),
-    ("effects filter a load", program("m", main(load("ld", effects="(positive r_on_table)"))), None, [], INTERNAL, "load_steps",
-     [("applied", "ld", entered(concepts=["c"]), INTERNAL)]),
-    ("a load over nothing fails", program("m", main(load("ld", "held"))), None, [], INTERNAL, "load_steps",
-     [("failure", "ld", SAME, INTERNAL)]),
-    ("loads in rule order", program("m", main(load("ld1"), load("ld2", effects="(positive r_on_table)", target="s2"))), None, [], INTERNAL,
-     "load_steps", [("applied", "ld1", entered(concepts=["a"]), INTERNAL), ("applied", "ld2", entered(memory_state="s2", concepts=["c"]), INTERNAL)]),
+    ("load the first object", program("m", main(load("ld"))), None, [], INTERNAL, "load_steps", [("applied", "ld", entered(concepts=["a"]), INTERNAL)]),
+    (
+        "effects filter a load",
+        program("m", main(load("ld", effects="(positive r_on_table)"))),
+        None,
+        [],
+        INTERNAL,
+        "load_steps",
+        [("applied", "ld", entered(concepts=["c"]), INTERNAL)],
+    ),
+    ("a load over nothing fails", program("m", main(load("ld", "held"))), None, [], INTERNAL, "load_steps", [("failure", "ld", SAME, INTERNAL)]),
+    (
+        "loads in rule order",
+        program("m", main(load("ld1"), load("ld2", effects="(positive r_on_table)", target="s2"))),
+        None,
+        [],
+        INTERNAL,
+        "load_steps",
+        [("applied", "ld1", entered(concepts=["a"]), INTERNAL), ("applied", "ld2", entered(memory_state="s2", concepts=["c"]), INTERNAL)],
+    ),
     ("a disabled load gives no step", program("m", main(load("ld", conditions="(positive holding)"))), None, [], EXTERNAL, "load_steps", []),
-    ("a role load takes the first pair", program("m", main(load("ld", "on", category="role"))), None, [], INTERNAL, "load_steps",
-     [("applied", "ld", entered(roles=["(a, b)"]), INTERNAL)]),
-    ("a role choose per pair, row by row", program("m", main(load("ch", "on", category="role", keyword="choose"))), None, [], INTERNAL,
-     "choose_steps", [("applied", "ch", entered(roles=[pair]), INTERNAL) for pair in ("(a, b)", "(b, c)")]),
-    ("a count that increases", program("m", main(load("ch", keyword="choose", effects="(increases rc)"))), None, [], INTERNAL, "choose_steps",
-     [("applied", "ch", entered(concepts=["a"]), INTERNAL)]),
-    ("a count that stays", program("m", main(load("ch", keyword="choose", effects="(unchanged rc)"))), None, [], INTERNAL, "choose_steps",
-     [("applied", "ch", entered(concepts=[name]), INTERNAL) for name in "bc"]),
-    ("no count decreases from nothing", program("m", main(load("ld", effects="(decreases rc)"))), None, [], INTERNAL, "load_steps",
-     [("failure", "ld", SAME, INTERNAL)]),
-    ("a greater_zero condition holds", program("m", main(load("ld", conditions="(greater_zero clears)"))), None, [], INTERNAL, "load_steps",
-     [("applied", "ld", entered(concepts=["a"]), INTERNAL)]),
+    (
+        "a role load takes the first pair",
+        program("m", main(load("ld", "on", category="role"))),
+        None,
+        [],
+        INTERNAL,
+        "load_steps",
+        [("applied", "ld", entered(roles=["(a, b)"]), INTERNAL)],
+    ),
+    (
+        "a role choose per pair, row by row",
+        program("m", main(load("ch", "on", category="role", keyword="choose"))),
+        None,
+        [],
+        INTERNAL,
+        "choose_steps",
+        [("applied", "ch", entered(roles=[pair]), INTERNAL) for pair in ("(a, b)", "(b, c)")],
+    ),
+    (
+        "a count that increases",
+        program("m", main(load("ch", keyword="choose", effects="(increases rc)"))),
+        None,
+        [],
+        INTERNAL,
+        "choose_steps",
+        [("applied", "ch", entered(concepts=["a"]), INTERNAL)],
+    ),
+    (
+        "a count that stays",
+        program("m", main(load("ch", keyword="choose", effects="(unchanged rc)"))),
+        None,
+        [],
+        INTERNAL,
+        "choose_steps",
+        [("applied", "ch", entered(concepts=[name]), INTERNAL) for name in "bc"],
+    ),
+    (
+        "no count decreases from nothing",
+        program("m", main(load("ld", effects="(decreases rc)"))),
+        None,
+        [],
+        INTERNAL,
+        "load_steps",
+        [("failure", "ld", SAME, INTERNAL)],
+    ),
+    (
+        "a greater_zero condition holds",
+        program("m", main(load("ld", conditions="(greater_zero clears)"))),
+        None,
+        [],
+        INTERNAL,
+        "load_steps",
+        [("applied", "ld", entered(concepts=["a"]), INTERNAL)],
+    ),
     ("an equal_zero condition fails", program("m", main(load("ld", conditions="(equal_zero clears)"))), None, [], EXTERNAL, "load_steps", []),
-    ("a choose per object", program("m", main(load("ch", keyword="choose"))), None, [], INTERNAL, "choose_steps",
-     [("applied", "ch", entered(concepts=[name]), INTERNAL) for name in "abc"]),
-    ("effects filter choices", program("m", main(load("ch", keyword="choose", effects="(negative r_on_table)"))), None, [], INTERNAL,
-     "choose_steps", [("applied", "ch", entered(concepts=[name]), INTERNAL) for name in "ab"]),
-    ("a choose over nothing fails", program("m", main(load("ch", "held", keyword="choose"))), None, [], INTERNAL, "choose_steps",
-     [("failure", "ch", SAME, INTERNAL)]),
-    ("an enabled load makes the target internal", program("m", main(load("ld"), load("ld2", source="s1", target="s2"))), None, [], INTERNAL,
-     "load_steps", [("applied", "ld", entered(concepts=["a"]), INTERNAL)]),
-    ("a sketch rule alone makes the target external", program("m", main(load("ld"), sketch("sk", source="s1", target="s2"))), None, [], INTERNAL,
-     "load_steps", [("applied", "ld", entered(concepts=["a"]), EXTERNAL)]),
-    ("a disabled load makes the target external", program("m", main(load("ld"), load("ld2", conditions="(positive holding)", source="s1", target="s2"))),
-     None, [], INTERNAL, "load_steps", [("applied", "ld", entered(concepts=["a"]), EXTERNAL)]),
-    ("a call enters the callee with the arguments", program("m", main(call("cl")), callee()), None, [], INTERNAL, "control_steps",
-     [("applied", "cl", frame("n", "t0", arguments=[ALL], caller=frame("m", "s1")), INTERNAL)]),
-    ("a callee at a rule that leads on is external", program("m", main(call("cl")), callee(sketch("sk", source="t0", target="t1"))), None, [], INTERNAL,
-     "control_steps", [("applied", "cl", frame("n", "t0", arguments=[ALL], caller=frame("m", "s1")), EXTERNAL)]),
-    ("a final callee returns with the caller's registers", program("m", main(load("ld"), call("cl", source="s1", target="s2")), callee()), None,
-     [("load_steps", 0), ("control_steps", 0)], INTERNAL, "control_steps", [("restored_caller", None, frame("m", "s2", ["a"]), INTERNAL)]),
+    (
+        "a choose per object",
+        program("m", main(load("ch", keyword="choose"))),
+        None,
+        [],
+        INTERNAL,
+        "choose_steps",
+        [("applied", "ch", entered(concepts=[name]), INTERNAL) for name in "abc"],
+    ),
+    (
+        "effects filter choices",
+        program("m", main(load("ch", keyword="choose", effects="(negative r_on_table)"))),
+        None,
+        [],
+        INTERNAL,
+        "choose_steps",
+        [("applied", "ch", entered(concepts=[name]), INTERNAL) for name in "ab"],
+    ),
+    (
+        "a choose over nothing fails",
+        program("m", main(load("ch", "held", keyword="choose"))),
+        None,
+        [],
+        INTERNAL,
+        "choose_steps",
+        [("failure", "ch", SAME, INTERNAL)],
+    ),
+    (
+        "an enabled load makes the target internal",
+        program("m", main(load("ld"), load("ld2", source="s1", target="s2"))),
+        None,
+        [],
+        INTERNAL,
+        "load_steps",
+        [("applied", "ld", entered(concepts=["a"]), INTERNAL)],
+    ),
+    (
+        "a sketch rule alone makes the target external",
+        program("m", main(load("ld"), sketch("sk", source="s1", target="s2"))),
+        None,
+        [],
+        INTERNAL,
+        "load_steps",
+        [("applied", "ld", entered(concepts=["a"]), EXTERNAL)],
+    ),
+    (
+        "a disabled load makes the target external",
+        program("m", main(load("ld"), load("ld2", conditions="(positive holding)", source="s1", target="s2"))),
+        None,
+        [],
+        INTERNAL,
+        "load_steps",
+        [("applied", "ld", entered(concepts=["a"]), EXTERNAL)],
+    ),
+    (
+        "a call enters the callee with the arguments",
+        program("m", main(call("cl")), callee()),
+        None,
+        [],
+        INTERNAL,
+        "control_steps",
+        [("applied", "cl", frame("n", "t0", arguments=[ALL], caller=frame("m", "s1")), INTERNAL)],
+    ),
+    (
+        "a callee at a rule that leads on is external",
+        program("m", main(call("cl")), callee(sketch("sk", source="t0", target="t1"))),
+        None,
+        [],
+        INTERNAL,
+        "control_steps",
+        [("applied", "cl", frame("n", "t0", arguments=[ALL], caller=frame("m", "s1")), EXTERNAL)],
+    ),
+    (
+        "a final callee returns with the caller's registers",
+        program("m", main(load("ld"), call("cl", source="s1", target="s2")), callee()),
+        None,
+        [("load_steps", 0), ("control_steps", 0)],
+        INTERNAL,
+        "control_steps",
+        [("restored_caller", None, frame("m", "s2", ["a"]), INTERNAL)],
+    ),
     ("an unknown callee", program("m", main(call("cl", name="nobody"))), None, [], INTERNAL, "control_steps", [("malformed_call", "cl", SAME, INTERNAL)]),
-    ("an argument count mismatch", program("m", main(call("cl", arguments="")), callee()), None, [], INTERNAL, "control_steps",
-     [("malformed_call", "cl", SAME, INTERNAL)]),
+    (
+        "an argument count mismatch",
+        program("m", main(call("cl", arguments="")), callee()),
+        None,
+        [],
+        INTERNAL,
+        "control_steps",
+        [("malformed_call", "cl", SAME, INTERNAL)],
+    ),
     ("the entry frame's end off the goal", program("m", main(memory="s0")), None, [], INTERNAL, "control_steps", [("failure", None, SAME, INTERNAL)]),
     ("the entry frame's end at the goal", program("m", main(memory="s0")), GOAL_HOLDS, [], INTERNAL, "control_steps", [("success", None, SAME, INTERNAL)]),
-    ("no rule fits a successor", program("m", main(do("st", "stack", "top top"))), None, [], EXTERNAL, "control_steps",
-     [("no_applicable_action", None, SAME, EXTERNAL)]),
+    (
+        "no rule fits a successor",
+        program("m", main(do("st", "stack", "top top"))),
+        None,
+        [],
+        EXTERNAL,
+        "control_steps",
+        [("no_applicable_action", None, SAME, EXTERNAL)],
+    ),
     ("a rule fits a successor", program("m", main(do("un", "unstack", "top top"))), None, [], EXTERNAL, "control_steps", []),
     ("loads and chooses give no control step", program("m", main(load("ld"))), None, [], INTERNAL, "control_steps", []),
 ]
@@ -259,8 +390,9 @@ def test_apply_refuses_what_is_no_enabled_fitting_rule_of_the_frame():
     # A load rule gives its load step; the same rule of another repository is none of the program's.
     step = expander.apply(state, ld)
     assert (step.status, str(step.target.call_stack)) == ("applied", frame("m", "s1", ["a"]))
-    foreign = X.dl.parse_module_program(program("m", main(*rules)), expansion.task.domain, X.RepositoryFactory().create(
-        kr.dl.ext.ConstructorRepositoryFactory().create(expansion.task.domain)))
+    foreign = X.dl.parse_module_program(
+        program("m", main(*rules)), expansion.task.domain, X.RepositoryFactory().create(kr.dl.ext.ConstructorRepositoryFactory().create(expansion.task.domain))
+    )
     other = next(v for group in foreign.get_entry_module().get_memory_transitions() for v in group if v.get_symbol() == "ld")
     assert other.get_index() == ld.get_index()
     with pytest.raises(ValueError, match="^The rule must be a rule of the expander's program.$"):

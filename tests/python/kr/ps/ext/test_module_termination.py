@@ -4,8 +4,7 @@ programs parsed on the blocks fixture, with their result classes and `ModulePoli
 import gc
 
 import pytest
-
-from module_helpers import CLEAR, HOLD, X, XD, call_body, do_body, feature, group, module, module_setting
+from module_helpers import CLEAR, HOLD, XD, X, call_body, do_body, feature, group, module, module_setting
 from vurevoz._vurevoz import kr
 
 T = XD.StructuralTerminationStatus.TERMINATING

@@ -7,10 +7,8 @@ import weakref
 
 import _exec_probe as exec_probe
 import pytest
-
 from expander_helpers import Expansion, expander_class
 from module_helpers import feature, fresh_repository, module, program
-
 from vurevoz._vurevoz import kr
 
 X = kr.ps.ext
@@ -74,14 +72,19 @@ def test_states_of_another_task_context_are_refused(kind):
         with pytest.raises(ValueError, match=text):
             call()
     [other_node] = two.expander.labeled_successors(state)
-    for call in (lambda: one.expander.matching_rule(own, other_node.label, other_node.node.state), lambda: one.expander.apply(own, rule, node.label, other_node.node.state)):
+    for call in (
+        lambda: one.expander.matching_rule(own, other_node.label, other_node.node.state),
+        lambda: one.expander.apply(own, rule, node.label, other_node.node.state),
+    ):
         with pytest.raises(ValueError, match="^The planning state belongs to another task context.$"):
             call()
 
 
 def test_a_state_of_another_program_is_refused():
     expansion = Expansion("ground")
-    other = X.GroundSuccessorExpander(expansion.context, X.dl.parse_module_program(LOADING, expansion.task.domain, expansion.context.domain_context.ext_repository))
+    other = X.GroundSuccessorExpander(
+        expansion.context, X.dl.parse_module_program(LOADING, expansion.task.domain, expansion.context.domain_context.ext_repository)
+    )
     with pytest.raises(ValueError, match="^EvaluationContext requires an execution state from the selected program.$"):
         expansion.expander.load_steps(other.initial_state())
 
