@@ -242,15 +242,25 @@ private:
         }
         catch (const LimitReached& limit)
         {
+            // Each open root once, in the order the search would have taken them.
+            std::vector<bool> listed(m_vertices.size(), false);
+            const auto list = [&](std::uint32_t vertex)
+            {
+                if (!listed[vertex])
+                {
+                    listed[vertex] = true;
+                    results.open_states.push_back(vertex);
+                }
+            };
             if (current)
             {
-                results.open_states.push_back(*current);
+                list(*current);
             }
             for (auto entry = stack.rbegin(); entry != stack.rend(); ++entry)
             {
-                if (!is_expanded(*entry) && std::find(results.open_states.begin(), results.open_states.end(), *entry) == results.open_states.end())
+                if (!is_expanded(*entry))
                 {
-                    results.open_states.push_back(*entry);
+                    list(*entry);
                 }
             }
             return limit.status;
