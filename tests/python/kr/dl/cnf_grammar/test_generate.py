@@ -211,21 +211,13 @@ def test_states_of_another_task_are_refused(gripper):
         output = S.ConstructorRepositoryFactory().create(gripper.domain)
         with pytest.raises(kr.InvalidExpressionError, match="^A state's task is not over the formalism layer"):
             N.generate_ground(grammar, states, output, S.DenotationRepositoryFactory().create(gripper.domain), options)
-    # An output repository over another task's layer.
-    with pytest.raises(kr.InvalidExpressionError):
-        N.generate_ground(
-            grammar,
-            gripper.states,
-            S.ConstructorRepositoryFactory().create(other_domain.domain),
-            S.DenotationRepositoryFactory().create(gripper.domain),
-            options,
-        )
-    # A denotation repository over another task's layer, whose objects the denotations would name.
-    with pytest.raises(ValueError, match=r"^The state's task is not over the formalism layer of the denotation repository\.$"):
-        N.generate_ground(
-            grammar,
-            gripper.states,
-            S.ConstructorRepositoryFactory().create(gripper.domain),
-            S.DenotationRepositoryFactory().create(other_domain.domain),
-            options,
-        )
+    # An output repository over another task's layer; a denotation repository over another task's layer, whose
+    # objects the denotations would name.
+    foreign_repositories = [
+        (other_domain.domain, gripper.domain, kr.InvalidExpressionError, None),
+        (gripper.domain, other_domain.domain, ValueError, r"^The state's task is not over the formalism layer of the denotation repository\.$"),
+    ]
+    for output_domain, denotation_domain, error, message in foreign_repositories:
+        with pytest.raises(error, match=message):
+            output, denotations = S.ConstructorRepositoryFactory().create(output_domain), S.DenotationRepositoryFactory().create(denotation_domain)
+            N.generate_ground(grammar, gripper.states, output, denotations, options)
