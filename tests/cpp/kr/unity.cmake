@@ -1,3 +1,3 @@
-# The kr tests are the largest area: five groups keep each near the others'
+# The kr tests are the largest area: four groups keep each near the others'
 # size.
-vurevoz_unity_parts(5)
+vurevoz_unity_parts(4)

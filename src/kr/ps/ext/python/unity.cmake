@@ -1,3 +1,3 @@
 # The folder binds every record, search and expander of the modules, most of
-# them for both state kinds: five groups keep it inside the budget.
-vurevoz_unity_parts(5)
+# them for both state kinds: four groups keep it inside the budget.
+vurevoz_unity_parts(4)

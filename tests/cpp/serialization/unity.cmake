@@ -1,2 +1,0 @@
-# Two groups keep each near the others' size.
-vurevoz_unity_parts(2)
