@@ -146,26 +146,6 @@ def kr_inner_problem(relative, target):
     return f"kr/{KR_INNER_LAYERS[source_rank][0]} may not include kr/{KR_INNER_LAYERS[target_rank][0]} ({target})"
 
 
-# The self-test's tree for the inner order of kr/: the classifiers and the
-# policies include each other and the description logics, which include
-# neither (one breach each, in src/ and in the stand-in).
-KR_INNER_SELF_TEST_FILES = {
-    "src/kr/dl/concepts.hpp": '#include "kr/task.hpp"\n#include "kr/ps/rule.hpp"\n',  # 2: the policies
-    "src/kr/dl/python/bind.cpp": '#include "kr/dl/concepts.hpp"\n#include "kr/uns/classifier.hpp"\n',  # 2: a classifier
-    "src/kr/ps/rule.hpp": '#include "kr/dl/concepts.hpp"\n#include "kr/uns/classifier.hpp"\n',
-    "src/kr/uns/classifier.hpp": '#include "kr/ps/rule.hpp"\n#include "kr/dl/concepts.hpp"\n',
-    "platform/kr/src/dl/factory.cpp": '#include "kr/dl/concepts.hpp"\n#include "ps/search.cpp"\n',  # 2: the policies
-    "platform/kr/src/ps/search.cpp": '#include "kr/uns/classifier.hpp"\n#include "kr/dl/concepts.hpp"\n',
-    # The entry-point headers that the two stand-in files define.
-    "src/kr/dl/factory.hpp": "/// Made by the kr library.\n",
-    "src/kr/ps/search.hpp": "/// Made by the kr library.\n",
-}
-KR_INNER_SELF_TEST_BREACHES = {
-    "src/kr/dl/concepts.hpp:2",
-    "src/kr/dl/python/bind.cpp:2",
-    "platform/kr/src/dl/factory.cpp:2",
-}
-
 BINDING = {binding_component(area) for area in AREAS} | {"module", "duvur", "redozurarov", "tests/native"}
 BINDING_HEADER = re.compile(r"nanobind/|Python\.h$")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
@@ -291,6 +271,18 @@ def self_test():
         "src/kr/context.hpp": "/// Made by the kr library.\n",
         "src/kr/made.hpp": '#include "kr/task.hpp"\n/// Made by the kr library.\n',
         "platform/kr/src/orphan.cpp": "",
+        # kr's inner order: the classifiers and the policies include each other
+        # and the description logics, which include neither (one breach each,
+        # in src/ and in the stand-in).
+        "src/kr/dl/concepts.hpp": '#include "kr/task.hpp"\n#include "kr/ps/rule.hpp"\n',  # 2: the policies
+        "src/kr/dl/python/bind.cpp": '#include "kr/dl/concepts.hpp"\n#include "kr/uns/classifier.hpp"\n',  # 2: a classifier
+        "src/kr/ps/rule.hpp": '#include "kr/dl/concepts.hpp"\n#include "kr/uns/classifier.hpp"\n',
+        "src/kr/uns/classifier.hpp": '#include "kr/ps/rule.hpp"\n#include "kr/dl/concepts.hpp"\n',
+        "platform/kr/src/dl/factory.cpp": '#include "kr/dl/concepts.hpp"\n#include "ps/search.cpp"\n',  # 2: the policies
+        "platform/kr/src/ps/search.cpp": '#include "kr/uns/classifier.hpp"\n#include "kr/dl/concepts.hpp"\n',
+        # The entry-point headers that the two stand-in files define.
+        "src/kr/dl/factory.hpp": "/// Made by the kr library.\n",
+        "src/kr/ps/search.hpp": "/// Made by the kr library.\n",
     }
     expected = {
         "src/foundation/hash.hpp:1",
@@ -307,9 +299,10 @@ def self_test():
         "tests/native/probe.cpp:4",
         "src/kr/made.hpp:2",
         "platform/kr/src/orphan.cpp:1",
+        "src/kr/dl/concepts.hpp:2",
+        "src/kr/dl/python/bind.cpp:2",
+        "platform/kr/src/dl/factory.cpp:2",
     }
-    files |= KR_INNER_SELF_TEST_FILES
-    expected |= KR_INNER_SELF_TEST_BREACHES
     with tempfile.TemporaryDirectory() as folder:
         root = Path(folder)
         for relative, text in files.items():
@@ -331,8 +324,8 @@ def main(arguments):
     if arguments:
         print(__doc__)
         return 2
-    problems = check(Path(__file__).resolve().parents[1])
-    problems += check_kr_entry_points(Path(__file__).resolve().parents[1])
+    root = Path(__file__).resolve().parents[1]
+    problems = check(root) + check_kr_entry_points(root)
     for problem in problems:
         print(problem)
     if problems:
