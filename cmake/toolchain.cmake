@@ -1,4 +1,4 @@
-# Compiler cache, dependencies and nanobind, shared by the package build and
+# Compiler cache and settings, dependencies and nanobind, shared by the package build and
 # the native test build.
 # A launcher given at configure time takes precedence. ccache may reuse
 # results of units that include a precompiled header only when told to
