@@ -1,3 +1,3 @@
-# The registry's own small units share the last group of the types' units,
-# the lightest of the three.
-vurevoz_unity_group(serialization_types_3 intern.cpp native_types.cpp registry.cpp)
+# The registry's own small units share the lightest group of the types'
+# units, the formalism's.
+vurevoz_unity_group(serialization_types_formalism intern.cpp native_types.cpp registry.cpp)
