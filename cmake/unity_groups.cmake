@@ -26,8 +26,9 @@
 # aliases) stops the build, and an alias or using-directive at namespace scope
 # reaches the files after it, where it may change what a name means without
 # an error. Keep such names in functions or in a namespace named after the
-# file. Keep a group within about 20 s of compile time in a parallel build:
-# the budget of a unit is 30 s on one core of the slower CI machine.
+# file. Keep a group within the budget of a unit, 30 s on one core of the
+# slower CI machine, where units take about twice as long as on a fast
+# workstation; scripts/build_report.py lists the units over it.
 # scripts/build_report.py fails on a binding file (a python/ folder of src/,
 # or src/module/) that is neither in its folder's group nor named in its
 # folder's unity.cmake.
