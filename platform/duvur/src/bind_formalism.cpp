@@ -1,4 +1,5 @@
 #include "bindings.hpp"
+#include "file_path.hpp"
 
 #include "qel/formalism/operator_kinds.hpp"
 #include "qel/formalism/planning/planning_task.hpp"
@@ -91,7 +92,9 @@ void bind_formalism(nb::module_& m, nb::module_& formalism)
                                      { { "MINIMIZE", OptimizationDirection::MINIMIZE }, { "MAXIMIZE", OptimizationDirection::MAXIMIZE } });
 
     nb::class_<PlanningDomain>(m, "PlanningDomain")
-        .def_static("from_file", &PlanningDomain::from_file, nb::arg("path"), "Reads a PDDL domain file; malformed input raises ValueError, an unreadable file the OSError of its cause.")
+        .def_static("from_file", [](const FilePath& path) { return PlanningDomain::from_file(path.text); }, nb::arg("path"),
+                    "Reads a PDDL domain file, given as a str or an os.PathLike such as pathlib.Path; malformed input raises ValueError, "
+                    "an unreadable file the OSError of its cause.")
         .def_static("from_text", &PlanningDomain::from_text, nb::arg("text"), nb::arg("source") = "<domain text>",
                     "Reads a PDDL domain from text; `source` names it in error messages.")
         .def_prop_ro("name", &PlanningDomain::get_name)
@@ -101,7 +104,8 @@ void bind_formalism(nb::module_& m, nb::module_& formalism)
         .def("__repr__", [](const PlanningDomain& domain) { return "PlanningDomain(name=" + domain.get_name() + ")"; });
 
     bind_planning_task<LiftedTag>(m, "LiftedPlanningTask")
-        .def_static("from_file", &parse_task_file, nb::arg("domain"), nb::arg("path"), "Reads a PDDL problem file of the domain.")
+        .def_static("from_file", [](const PlanningDomain& domain, const FilePath& path) { return parse_task_file(domain, path.text); }, nb::arg("domain"),
+                    nb::arg("path"), "Reads a PDDL problem file of the domain, given as a str or an os.PathLike such as pathlib.Path.")
         .def_static("from_text", &parse_task_text, nb::arg("domain"), nb::arg("text"), nb::arg("source") = "<problem text>",
                     "Reads a PDDL problem of the domain from text.");
     bind_planning_task<GroundTag>(m, "GroundPlanningTask");

@@ -1,6 +1,7 @@
 """Input the reader refuses, each with its exception class and message: words
 where a number is due, negative action costs, non-ASCII text, time, unreadable
-paths, and calls on instances that were never initialised."""
+paths, paths that are neither a str nor an os.PathLike, and calls on instances
+that were never initialised."""
 
 import errno
 
@@ -27,6 +28,13 @@ def ground_line_problem(text):
 
 def expand_line_problem_lifted(text):
     Search(read_line_problem(text), "lifted").explore()
+
+
+class BytesPath:
+    """An os.PathLike whose path is bytes."""
+
+    def __fspath__(self):
+        return b"domain.pddl"
 
 
 def read_domain_file(tmp_path, content):
@@ -99,6 +107,16 @@ CASES = [
     ),
     ("missing file", lambda _: duvur.PlanningDomain.from_file("no/such/domain.pddl"), FileNotFoundError, "No such file or directory: 'no/such/domain.pddl'"),
     ("NUL in the path", lambda _: duvur.PlanningDomain.from_file("do\0main.pddl"), ValueError, "the path 'do\\x00main.pddl' holds a NUL character"),
+    ("missing file by pathlib.Path", lambda tmp_path: duvur.PlanningDomain.from_file(tmp_path / "none.pddl"), FileNotFoundError, "none.pddl"),
+    ("path of bytes", lambda _: duvur.PlanningDomain.from_file(b"domain.pddl"), TypeError, "from_file(path: str | os.PathLike)"),
+    ("path of no path type", lambda _: duvur.PlanningDomain.from_file(3), TypeError, "Invoked with types: int"),
+    (
+        "problem path None",
+        lambda _: duvur.LiftedPlanningTask.from_file(duvur.PlanningDomain.from_text(LINE_DOMAIN), None),
+        TypeError,
+        "path: str | os.PathLike",
+    ),
+    ("__fspath__ of bytes", lambda _: duvur.PlanningDomain.from_file(BytesPath()), TypeError, "incompatible function arguments"),
     ("uninitialised ground generator", lambda _: applicable_actions_of_uninitialised("ground"), TypeError, "incompatible function arguments"),
     ("uninitialised lifted generator", lambda _: applicable_actions_of_uninitialised("lifted"), TypeError, "incompatible function arguments"),
 ]
