@@ -6,29 +6,40 @@ Loads a blocks-world task with an arm (the fixture domain blocks4ops:
 pick-up, put-down, stack, unstack), makes the reference module program of
 that domain, searches for a plan under it and prints the plan, one PDDL
 action a line. Without arguments it solves the blocks4ops fixture task p4.
-Exits with status 1 when the search finds no plan."""
+Exits with status 1 when the search finds no plan, and with status 2, saying
+what the program expects, when the domain does not declare the predicates
+and actions that the program reads."""
 
 import sys
 from datetime import timedelta
 from pathlib import Path
 
 import duvur
+from declarations import Expectation, declarations
 from vurevoz import datasets, kr
 
 FIXTURES = Path(__file__).resolve().parent.parent / "tests" / "python" / "pddl"
+PROGRAM_EXPECTS = Expectation(
+    "the blocks world with an arm (blocks4ops)", ("on/2", "ontable/1", "clear/1", "holding/1"), ("pick-up/1", "put-down/1", "stack/2", "unstack/2")
+)
 
 
 def main(domain_file, problem_file):
-    # 1. The planning task, grounded, and the task context of the search.
-    domain = duvur.PlanningDomain.from_file(str(domain_file))
-    lifted_task = duvur.LiftedPlanningTask.from_file(domain, str(problem_file))
+    # 1. The domain, if it is one that the reference program serves.
+    domain = duvur.PlanningDomain.from_file(domain_file)
+    if not PROGRAM_EXPECTS.is_met_by(declarations(domain)):
+        print(f"the reference program does not fit the domain {domain.name!r}; it expects {PROGRAM_EXPECTS}", file=sys.stderr)
+        return 2
+
+    # 2. The planning task, grounded, and the task context of the search.
+    lifted_task = duvur.LiftedPlanningTask.from_file(domain, problem_file)
     search_task = duvur.GroundSearchTask(duvur.ground(lifted_task))
     task_context = kr.GroundTaskContext(kr.DomainContext(domain), datasets.GroundTaskSearchContext(search_task, duvur.ExecutionContext()))
 
-    # 2. The reference program: its modules call each other, the entry module first.
+    # 3. The reference program: its modules call each other, the entry module first.
     program = kr.ps.ext.dl.ModuleFactory.create_vashe_et_al_icaps2024_program(domain, task_context.domain_context.ext_repository)
 
-    # 3. The search, with a wall-time budget.
+    # 4. The search, with a wall-time budget.
     options = kr.ps.ext.GroundModuleProgramSearchOptions()
     options.max_time = timedelta(seconds=60)
     results = kr.ps.ext.find_ground_solution(task_context, program, options)
@@ -36,7 +47,7 @@ def main(domain_file, problem_file):
         print(f"no plan: {results.status.name}", file=sys.stderr)
         return 1
 
-    # 4. The plan the search wrote, one PDDL action a line.
+    # 5. The plan the search wrote, one PDDL action a line.
     for step in results.plan.labeled_succ_nodes:
         print(step.label)
     return 0

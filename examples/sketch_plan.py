@@ -2,27 +2,55 @@
 
     python examples/sketch_plan.py [DOMAIN.pddl PROBLEM.pddl [SKETCH_FILE]]
 
-Loads the task, makes the reference sketch of the domain (gripper,
-blocks3ops, spanner or delivery: the domain's name in the PDDL file picks
-it) or reads the sketch from SKETCH_FILE, searches for a plan under the
-sketch and prints it, one PDDL action a line. Without arguments it solves
-the gripper fixture task p2. Exits with status 1 when the search finds no
-plan."""
+Loads the task, makes the reference sketch that fits the domain (that of
+gripper, delivery, blocks3ops or spanner: the first whose predicates and
+actions the domain declares, whatever its name) or reads the sketch from
+SKETCH_FILE, searches for a plan under the sketch and prints it, one PDDL
+action a line. Without arguments it solves the gripper fixture task p2.
+Exits with status 1 when the search finds no plan, and with status 2,
+listing the reference sketches and the domains they expect, when no
+reference fits the domain and no sketch file is given."""
 
 import sys
 from datetime import timedelta
 from pathlib import Path
 
 import duvur
+from declarations import Expectation, declarations
 from vurevoz import datasets, kr
 
 FIXTURES = Path(__file__).resolve().parent.parent / "tests" / "python" / "pddl"
-REFERENCE_SKETCHES = {
-    "gripper": kr.ps.base.dl.SketchFactory.create_gripper_ferolt_et_al_aaai2021,
-    "blocks3ops": kr.ps.base.dl.SketchFactory.create_blocks3ops_ferolt_et_al_aaai2021,
-    "spanner": kr.ps.base.dl.SketchFactory.create_spanner_ferolt_et_al_aaai2021,
-    "delivery": kr.ps.base.dl.SketchFactory.create_delivery_ferolt_et_al_aaai2021,
-}
+SKETCHES = kr.ps.base.dl.SketchFactory
+# Each reference sketch with what it expects of a domain, in the order in which they are tried.
+REFERENCE_SKETCHES = [
+    (SKETCHES.create_gripper_ferolt_et_al_aaai2021, Expectation("gripper", ("at/2", "carry/2"), ("move/2", "pick/3", "drop/3"))),
+    (
+        SKETCHES.create_delivery_ferolt_et_al_aaai2021,
+        Expectation("delivery", ("at/2", "carrying/2"), ("move/3", "pick-package/3", "drop-package/3")),
+    ),
+    (
+        SKETCHES.create_blocks3ops_ferolt_et_al_aaai2021,
+        Expectation("blocks3ops (blocks moved without an arm)", ("on/2",), ("move-b-to-b/3", "move-b-to-t/2", "move-t-to-b/2")),
+    ),
+    (
+        SKETCHES.create_spanner_ferolt_et_al_aaai2021,
+        Expectation("spanner", ("loose/1", "useable/1", "carrying/2"), ("walk/3", "pickup_spanner/3", "tighten_nut/4")),
+    ),
+]
+
+
+def reference_for(domain):
+    """The factory of the first reference sketch whose expectation `domain` meets, or None."""
+    declared = declarations(domain)
+    return next((create for create, expected in REFERENCE_SKETCHES if expected.is_met_by(declared)), None)
+
+
+def refusal(domain):
+    """Why no reference sketch serves `domain`: the references and what each expects."""
+    lines = [f"no reference sketch fits the domain {domain.name!r}; the references and the domains they expect:"]
+    lines += [f"  {create.__name__}: {expected}" for create, expected in REFERENCE_SKETCHES]
+    lines.append("give the sketch as a file instead: sketch_plan.py DOMAIN.pddl PROBLEM.pddl SKETCH_FILE")
+    return "\n".join(lines)
 
 
 def plan_of(graph):
@@ -50,20 +78,26 @@ def plan_of(graph):
 
 
 def main(domain_file, problem_file, sketch_file=None):
-    # 1. The planning task, grounded, and the task context of the search.
-    domain = duvur.PlanningDomain.from_file(str(domain_file))
-    lifted_task = duvur.LiftedPlanningTask.from_file(domain, str(problem_file))
+    # 1. The domain, and the reference sketch that fits it when no sketch file is given.
+    domain = duvur.PlanningDomain.from_file(domain_file)
+    create_reference = reference_for(domain) if sketch_file is None else None
+    if sketch_file is None and create_reference is None:
+        print(refusal(domain), file=sys.stderr)
+        return 2
+
+    # 2. The planning task, grounded, and the task context of the search.
+    lifted_task = duvur.LiftedPlanningTask.from_file(domain, problem_file)
     search_task = duvur.GroundSearchTask(duvur.ground(lifted_task))
     task_context = kr.GroundTaskContext(kr.DomainContext(domain), datasets.GroundTaskSearchContext(search_task, duvur.ExecutionContext()))
     repository = task_context.domain_context.base_repository
 
-    # 2. The sketch: read from its text, or the domain's reference sketch.
+    # 3. The sketch: read from its text, or made by the reference.
     if sketch_file is not None:
         sketch = kr.ps.base.dl.parse_sketch(Path(sketch_file).read_text(), domain, repository)
     else:
-        sketch = REFERENCE_SKETCHES[domain.get_domain().get_name()](domain, repository)
+        sketch = create_reference(domain, repository)
 
-    # 3. The search, with a wall-time budget.
+    # 4. The search, with a wall-time budget.
     options = kr.ps.base.GroundSketchSearchOptions()
     options.max_time = timedelta(seconds=60)
     results = kr.ps.base.find_ground_solution(task_context, sketch, options)
@@ -71,7 +105,7 @@ def main(domain_file, problem_file, sketch_file=None):
         print(f"no plan: {results.status.name}", file=sys.stderr)
         return 1
 
-    # 4. The plan, one PDDL action a line.
+    # 5. The plan, one PDDL action a line.
     for action in plan_of(results.graph):
         print(action)
     return 0

@@ -1,5 +1,7 @@
 """The examples of the README run as scripts: each prints a plan, one PDDL action a line, that
-replays from the initial state to a goal."""
+replays from the initial state to a goal, under the reference that fits the domain by what it
+declares, whatever the domain's name; a domain that no reference fits is refused with what each
+reference expects."""
 
 import subprocess
 import sys
@@ -47,3 +49,72 @@ def test_the_sketch_example_reads_a_sketch_file_and_reports_a_failed_search(tmp_
     )
     result = run("sketch_plan.py", domain, unreachable, sketch)
     assert result.returncode == 1 and result.stdout == "" and result.stderr == "no plan: FAILURE\n"
+
+
+def renamed_copy(tmp_path, folder, problem, name):
+    """The domain file and a problem file of a fixture, copied into `tmp_path` with the domain
+    renamed to `name`, as the competition's files name it."""
+    paths = []
+    for file, head in [("domain.pddl", "(domain "), (problem, "(:domain ")]:
+        text = (PDDL / folder / file).read_text()
+        assert head + folder + ")" in text
+        paths.append(tmp_path / file)
+        paths[-1].write_text(text.replace(head + folder + ")", head + name + ")"))
+    return paths
+
+
+@pytest.mark.parametrize(
+    ("example", "task", "name"),
+    [
+        ("sketch_plan.py", ("gripper", "p2.pddl"), "gripper-strips"),
+        ("sketch_plan.py", ("delivery", "p2.pddl"), "delivery-sat"),
+        ("sketch_plan.py", ("blocks3ops", "p4.pddl"), "blocksworld-3ops"),
+        ("sketch_plan.py", ("spanner", "p2.pddl"), "spanner-learning"),
+        ("program_plan.py", ("blocks4ops", "p4.pddl"), "blocksworld-4ops"),
+    ],
+)
+def test_an_example_serves_a_domain_under_another_name(example, task, name, tmp_path):
+    result = run(example, *renamed_copy(tmp_path, *task, name))
+    assert result.returncode == 0, result.stderr
+    assert replays(planning_task(*task), result.stdout.splitlines())
+
+
+SKETCH_REFERENCES = [
+    ("create_gripper_ferolt_et_al_aaai2021", "gripper, with the predicates at/2, carry/2 and the actions move/2, pick/3, drop/3"),
+    ("create_delivery_ferolt_et_al_aaai2021", "delivery, with the predicates at/2, carrying/2 and the actions move/3, pick-package/3, drop-package/3"),
+    (
+        "create_blocks3ops_ferolt_et_al_aaai2021",
+        "blocks3ops (blocks moved without an arm), with the predicates on/2 and the actions move-b-to-b/3, move-b-to-t/2, move-t-to-b/2",
+    ),
+    (
+        "create_spanner_ferolt_et_al_aaai2021",
+        "spanner, with the predicates loose/1, useable/1, carrying/2 and the actions walk/3, pickup_spanner/3, tighten_nut/4",
+    ),
+]
+SKETCH_REFUSAL = [
+    "no reference sketch fits the domain {!r}; the references and the domains they expect:",
+    *(f"  {factory}: {domain}" for factory, domain in SKETCH_REFERENCES),
+    "give the sketch as a file instead: sketch_plan.py DOMAIN.pddl PROBLEM.pddl SKETCH_FILE",
+]
+PROGRAM_REFUSAL = [
+    "the reference program does not fit the domain {!r}; it expects the blocks world with an arm (blocks4ops), with the predicates"
+    " on/2, ontable/1, clear/1, holding/1 and the actions pick-up/1, put-down/1, stack/2, unstack/2"
+]
+
+
+@pytest.mark.parametrize(
+    ("example", "task", "refusal"),
+    [
+        # switches declares on/1, where the blocks3ops sketch reads on/2.
+        ("sketch_plan.py", ("switches", "p1.pddl"), SKETCH_REFUSAL),
+        # blocks4ops declares on/2, but not the actions of the blocks world without an arm.
+        ("sketch_plan.py", ("blocks4ops", "p3.pddl"), SKETCH_REFUSAL),
+        ("program_plan.py", ("switches", "p1.pddl"), PROGRAM_REFUSAL),
+        ("program_plan.py", ("blocks3ops", "p3.pddl"), PROGRAM_REFUSAL),
+    ],
+)
+def test_an_example_refuses_a_domain_that_no_reference_fits(example, task, refusal):
+    folder, problem = task
+    result = run(example, PDDL / folder / "domain.pddl", PDDL / folder / problem)
+    assert (result.returncode, result.stdout) == (2, "")
+    assert result.stderr.splitlines() == [refusal[0].format(folder), *refusal[1:]]
