@@ -60,16 +60,25 @@ void bind_equivalence_graph_generation(nb::module_& m)
 
     // No constructor: results come from generation only. What a result hands
     // out refers into it and keeps it alive.
-    nb::class_<Result>(m, tagged_name<T>("EquivalenceGraphConstructionResult").c_str())
+    const auto result_doc = tagged_text<T>("What generate_{1}_equivalence_graph returns: `graph`, the EquivalenceGraph, whose labels name a "
+                                           "state graph by its position and a vertex of it, and the {0}StateGraphGenerationResult of each "
+                                           "task (get_state_graph_result(index), in the order of the contexts).");
+    nb::class_<Result>(m, tagged_name<T>("EquivalenceGraphConstructionResult").c_str(), result_doc.c_str())
         .def_prop_ro("graph", &result_graph<T>, nb::rv_policy::reference_internal)
         .def("get_num_state_graph_results", &num_state_graph_results<T>)
         .def("get_state_graph_result", &Result::get_state_graph_result, nb::arg("index"), nb::rv_policy::reference_internal);
 
+    const auto generate_doc = tagged_text<T>("Takes a list of {0}TaskSearchContext, generates the state graph of each task under "
+                                             "`options.state_graph_options` and an equivalence graph over them, with a vertex per class of "
+                                             "states that `options.policy_mode` holds equivalent; returns a "
+                                             "{0}EquivalenceGraphConstructionResult. A `color_repository`, when given, keeps the colours it "
+                                             "adds. Runs with the interpreter lock held.");
     m.def(tagged_function_name<T>("generate_", "_equivalence_graph").c_str(),
           &generate<T>,
           nb::arg("contexts"),
           nb::arg("options") = datasets::EquivalenceGraphGenerationOptions(),
-          nb::arg("color_repository").none() = nb::none());
+          nb::arg("color_repository").none() = nb::none(),
+          generate_doc.c_str());
 }
 
 template void bind_equivalence_graph_generation<qel::GroundTag>(nb::module_&);

@@ -68,14 +68,33 @@ void bind_state_graph_generation(nb::module_& m)
     using Result = datasets::StateGraphGenerationResult<T>;
 
     // No constructor: results come from generation only.
-    nb::class_<Result>(m, tagged_name<T>("StateGraphGenerationResult").c_str())
+    const auto result_doc = tagged_text<T>("What generate_{1}_state_graph_result returns: `graph`, the {0}StateGraph, and `status`, COMPLETED, "
+                                           "or OUT_OF_STATES or OUT_OF_TIME when a bound of the options stopped the expansion.");
+    nb::class_<Result>(m, tagged_name<T>("StateGraphGenerationResult").c_str(), result_doc.c_str())
         .def_prop_ro("graph", &result_graph<T>, nb::rv_policy::reference_internal)
         .def_ro("status", &Result::status);
 
     // Each function gets a default options object of its own, made here.
-    m.def(tagged_function_name<T>("generate_", "_state_graph").c_str(), &generate<T>, nb::arg("context"), nb::arg("options") = Options());
-    m.def(tagged_function_name<T>("generate_", "_state_graph_result").c_str(), &generate_result<T>, nb::arg("context"), nb::arg("options") = Options());
-    m.def(tagged_function_name<T>("annotate_", "_state_graph").c_str(), &annotate<T>, nb::arg("context"), nb::arg("graph"), nb::arg("cost_mode").noconvert());
+    const auto generate_doc = tagged_text<T>("Takes a {0}TaskSearchContext and returns the task's state space as a {0}StateGraph: breadth-first "
+                                             "from the initial state (vertex 0), a vertex per state and an edge per transition, up to the "
+                                             "bounds of `options` (then the graph holds what was reached). Runs with the interpreter lock held.");
+    const auto generate_result_doc = tagged_text<T>("As generate_{1}_state_graph, but returns a {0}StateGraphGenerationResult: the graph and "
+                                                    "the status that tells whether a bound of `options` stopped the expansion.");
+    const auto annotate_doc = tagged_text<T>("Takes a {0}TaskSearchContext and a {0}StateGraph of its task and returns a {0}AnnotatedStateGraph "
+                                             "with the same vertices and edges, each vertex labelled also with its goal distance under "
+                                             "`cost_mode` and whether it is initial, a goal, alive or unsolvable.");
+    m.def(tagged_function_name<T>("generate_", "_state_graph").c_str(), &generate<T>, nb::arg("context"), nb::arg("options") = Options(), generate_doc.c_str());
+    m.def(tagged_function_name<T>("generate_", "_state_graph_result").c_str(),
+          &generate_result<T>,
+          nb::arg("context"),
+          nb::arg("options") = Options(),
+          generate_result_doc.c_str());
+    m.def(tagged_function_name<T>("annotate_", "_state_graph").c_str(),
+          &annotate<T>,
+          nb::arg("context"),
+          nb::arg("graph"),
+          nb::arg("cost_mode").noconvert(),
+          annotate_doc.c_str());
 }
 
 template void bind_state_graph_generation<qel::GroundTag>(nb::module_&);

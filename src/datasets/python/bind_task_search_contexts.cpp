@@ -74,7 +74,11 @@ void bind_task_search_context(nb::module_& m)
 {
     using Context = datasets::TaskSearchContext<T>;
 
-    nb::class_<Context> cls(m, tagged_name<T>("TaskSearchContext").c_str(), nb::type_slots(shared_owner_slots<Context>));
+    const std::string doc = tagged_text<T>("{0}TaskSearchContext(task, execution_context) takes a duvur.{0}SearchTask and a "
+                                           "duvur.ExecutionContext and builds the task's state repository, successor generator and axiom "
+                                           "evaluator, which state-graph generation and the searches use; {0}TaskSearchContext() has every "
+                                           "member None.");
+    nb::class_<Context> cls(m, tagged_name<T>("TaskSearchContext").c_str(), doc.c_str(), nb::type_slots(shared_owner_slots<Context>));
     // Constructing through `__new__` lets a Python subclass receive an
     // instance of itself that shares the native context.
     cls.def(nb::new_([]() { return std::make_shared<Context>(); }))

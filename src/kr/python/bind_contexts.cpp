@@ -37,7 +37,11 @@ void bind_task_context(nb::module_& m)
 {
     using Context = kr::TaskContext<T>;
 
-    nb::class_<Context> cls(m, tagged_name<T>("TaskContext").c_str(), nb::type_slots(zub::python::shared_owner_slots<Context>));
+    const std::string doc = tagged_text<T>("{0}TaskContext(domain_context, search_context) takes a DomainContext and a "
+                                           "datasets.{0}TaskSearchContext of a task of its domain, and holds what the searches, feature "
+                                           "evaluation and module-program execution on that task intern into: a denotation repository, a "
+                                           "builder and an execution repository.");
+    nb::class_<Context> cls(m, tagged_name<T>("TaskContext").c_str(), doc.c_str(), nb::type_slots(zub::python::shared_owner_slots<Context>));
     // Both arguments become shared handles that keep their Python objects
     // alive for as long as the task context lives.
     cls.def(nb::new_([](std::shared_ptr<kr::DomainContext> domain_context, std::shared_ptr<datasets::TaskSearchContext<T>> search_context)
@@ -61,7 +65,10 @@ void bind_domain_context(nb::module_& m)
     using kr::DomainContext;
     using kr::ps::Repository;
 
-    nb::class_<DomainContext> cls(m, "DomainContext");
+    nb::class_<DomainContext> cls(m,
+                                  "DomainContext",
+                                  "DomainContext(planning_domain) takes a duvur.PlanningDomain and holds the domain's Base, Ext and Uns policy "
+                                  "repositories, in which its sketches, module programs and classifiers are made.");
     cls.def(nb::new_([](const qel::formalism::planning::PlanningDomain& planning_domain) { return DomainContext::create(planning_domain); }),
             nb::arg("planning_domain"));
     def_member_in_place(cls, "base_repository", [](DomainContext& self) -> Repository<kr::BaseFamilyTag>& { return *self.base_repository; });

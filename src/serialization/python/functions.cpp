@@ -123,10 +123,21 @@ constexpr const char* serialize_doc =
     "ConceptFeature, RoleFeature, BooleanFeature or NumericalFeature table: the table prefixes tell\n"
     "the kinds apart.";
 
+// Every overload carries the same text, so that help() shows it once.
+constexpr const char* register_table_doc =
+    "Registers in `dictionaries` the table `name` of the native class `native_type`; the reference text of a row is `prefix` and\n"
+    "the row number. `fields` picks the columns (names or members of native_type.Fields; all when None); `project`, a callable\n"
+    "from a value to a dict, writes a row in place of the class's own columns. Returns None; tables are registered before the\n"
+    "first serialize().";
+
+constexpr const char* table_doc =
+    "The rows of the table registered for the native class `native_type` in `dictionaries`, as a list of dicts in the order of\n"
+    "their row numbers; a nested value is the reference text of its own row.";
+
 void define_register_table(nb::module_& m, const char* text)
 {
     m.def("register_table", &register_table, nb::sig(text), nb::arg("dictionaries"), nb::arg("native_type"), nb::arg("name"), nb::arg("prefix"),
-          nb::arg("fields") = nb::none(), nb::arg("project") = nb::none());
+          nb::arg("fields") = nb::none(), nb::arg("project") = nb::none(), register_table_doc);
 }
 }
 
@@ -144,7 +155,7 @@ void define_functions(nb::module_& m)
     m.def("serialize", &serialize, nb::sig("def serialize(dictionaries: redozurarov.serialization.Dictionaries, value: object) -> str"),
           nb::arg("dictionaries"), nb::arg("value").none(), nb::keep_alive<1, 2>(), serialize_doc);
     m.def("table", &table, nb::sig("def table(dictionaries: redozurarov.serialization.Dictionaries, native_type: type) -> list[redozurarov.serialization.table.Row]"),
-          nb::arg("dictionaries"), nb::arg("native_type"));
+          nb::arg("dictionaries"), nb::arg("native_type"), table_doc);
 }
 
 }

@@ -64,7 +64,11 @@ void bind_sketch_proof_classes(nb::module_& m)
     nb::class_<Graph> graph(m, tagged_name<T>("SketchProofGraph").c_str());
     graphs::python::bind_label_graph_methods(graph, graphs::python::EmptyConstructor::with);
 
-    nb::class_<Results> results(m, tagged_name<T>("SketchProofResults").c_str());
+    const auto results_doc = tagged_text<T>("What find_{1}_solution returns: `status` (SUCCESS, FAILURE, OUT_OF_TIME or OUT_OF_STATES; "
+                                            "is_successful() tells SUCCESS), `graph`, the {0}SketchProofGraph of the states and transitions "
+                                            "the search took (vertex 0 the initial state), and the vertex lists `deadend_states`, "
+                                            "`open_states` and `cycle`.");
+    nb::class_<Results> results(m, tagged_name<T>("SketchProofResults").c_str(), results_doc.c_str());
     bind_read_only_label_field(results, "status", &Results::status);
     // The results' own graph: one Python object while it lives, which keeps
     // the results alive.
@@ -88,8 +92,20 @@ void bind_sketch_search_options(nb::module_& m, const char* name)
 template<typename T>
 void bind_find_solution(nb::module_& m)
 {
+    const auto doc = tagged_text<T>(
+        "Takes a {0}TaskContext, a Sketch made in its domain context's base_repository and {0}SketchSearchOptions, and searches "
+        "the task for a plan that the sketch's rules lead to; returns a {0}SketchProofResults, which keeps the sketch alive.\n"
+        "The search runs without the interpreter lock, on a copy of the options. Meanwhile a second search over the task "
+        "context raises RuntimeError, and so does, from another thread, every write into the policy repositories it reads "
+        "(the sketch's and that of the options' classifier: parsing or a factory into them, get_or_create, and clear of them "
+        "or of their constructor repositories); reading them stays allowed.");
     m.def(tagged_function_name<T>("find_", "_solution").c_str(),
-          &SearchEntry<&kr::ps::base::find_solution<T>>::call, nb::arg("task_context"), nb::arg("sketch"), nb::arg("options"), nb::keep_alive<0, 2>());
+          &SearchEntry<&kr::ps::base::find_solution<T>>::call,
+          nb::arg("task_context"),
+          nb::arg("sketch"),
+          nb::arg("options"),
+          nb::keep_alive<0, 2>(),
+          doc.c_str());
 }
 
 }

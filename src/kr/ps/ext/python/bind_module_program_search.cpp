@@ -9,11 +9,14 @@ namespace talvo::python
 namespace
 {
 constexpr const char* search_doc =
-    "Search the program's execution states on the task for a proof, without the interpreter lock. "
-    "While the search runs, the task context's search context is marked busy: a second search over it, "
-    "its successor expanders, evaluation contexts of its execution repositories and feature evaluation "
-    "on them raise RuntimeError. The program's policy repository is not guarded: other threads must not "
-    "change it meanwhile. The results keep the task context and the program alive.";
+    "Takes a {0}TaskContext, a ModuleProgram made in its domain context's ext_repository and {0}ModuleProgramSearchOptions, "
+    "runs the program on the task and searches its execution states for a proof; returns a {0}ModuleProgramProofResults, "
+    "which holds the plan and keeps the task context and the program alive.\n"
+    "The search runs without the interpreter lock, on a copy of the options. While it runs, the task context's search "
+    "context is marked busy: a second search over it, its successor expanders, evaluation contexts of its execution "
+    "repositories and feature evaluation on them raise RuntimeError. So does, from another thread, every write into the "
+    "program's Ext policy repository and that of the options' classifier (parsing or a factory into them, get_or_create, "
+    "and clear of them or of their constructor repositories); reading them stays allowed.";
 
 /// The search function of tag T; the results keep the task context and the
 /// program alive, whose repositories their graph's labels view.
@@ -27,7 +30,7 @@ void bind_search_function(nb::module_& m)
           nb::arg("options"),
           nb::keep_alive<0, 1>(),
           nb::keep_alive<0, 2>(),
-          search_doc);
+          tagged_text<T>(search_doc).c_str());
 }
 }
 

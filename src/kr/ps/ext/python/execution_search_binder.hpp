@@ -66,7 +66,11 @@ void bind_module_program_search_classes(nb::module_& m)
     graphs::python::bind_label_graph_methods(graph, graphs::python::EmptyConstructor::with);
 
     // Results come from the search only: no constructor.
-    nb::class_<Results> results(m, tagged_name<T>("ModuleProgramProofResults").c_str());
+    const auto results_doc = tagged_text<T>("What find_{1}_solution returns: `status` (SUCCESS, FAILURE, OUT_OF_TIME or OUT_OF_STATES; "
+                                            "is_successful() tells SUCCESS), `plan`, the plan found or None, `graph`, the "
+                                            "{0}ModuleProgramProofGraph of the execution states the search took, the vertex lists "
+                                            "`deadend_states`, `open_states` and `cycle`, and counts of the search's choices.");
+    nb::class_<Results> results(m, tagged_name<T>("ModuleProgramProofResults").c_str(), results_doc.c_str());
     bind_read_only_label_field(results, "status", &Results::status);
     // The results' own graph: one Python object while it lives, which keeps
     // the results alive.

@@ -264,7 +264,7 @@ def test_arguments():
         "find_ground_solution(task_context: vurevoz._vurevoz.kr.GroundTaskContext, program: vurevoz._vurevoz.kr.ps.ext.ModuleProgram,"
         " options: vurevoz._vurevoz.kr.ps.ext.GroundModuleProgramSearchOptions) -> vurevoz._vurevoz.kr.ps.ext.GroundModuleProgramProofResults"
     )
-    assert "not guarded" in X.find_lifted_solution.__doc__
+    assert "every write into the program's Ext policy repository" in X.find_lifted_solution.__doc__
 
 
 def test_an_exception_in_the_search_reaches_python_with_the_lock_held():
