@@ -49,6 +49,8 @@ ENTRIES = [
     "serialization.serialize",
     "serialization.table",
 ]
+FACTORIES = ["kr.ps.base.dl.SketchFactory", "kr.ps.ext.dl.ModuleFactory", "kr.dl.base.grammar.GrammarFactory", "kr.uns.dl.ClassifierFactory"]
+ENTRIES += FACTORIES + [f"{factory}.{name}" for factory in FACTORIES for name in vars(attrgetter(factory)(_vurevoz)) if name.startswith("create")]
 
 
 def own_text(entry):

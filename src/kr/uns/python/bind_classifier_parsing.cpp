@@ -27,9 +27,13 @@ ClassifierView parse(const std::string& description, const qel::formalism::plann
 void bind_classifier_parsing(nb::module_& m)
 {
     m.def("parse_classifier", &parse, nb::arg("description"), nb::arg("domain"), nb::arg("repository"), nb::keep_alive<0, 3>());
-    nb::class_<ClassifierFactory>(m, "ClassifierFactory")
-        .def_static("create_empty", &ClassifierFactory::create_empty, nb::arg("repository"), nb::keep_alive<0, 1>())
-        .def_static("create_empty_description", &ClassifierFactory::create_empty_description);
+    nb::class_<ClassifierFactory>(m, "ClassifierFactory", "Makes the empty classifier in a kr.uns Repository, which it keeps alive, or gives its description text.")
+        .def_static("create_empty",
+                    &ClassifierFactory::create_empty,
+                    nb::arg("repository"),
+                    nb::keep_alive<0, 1>(),
+                    "The empty classifier, without features and with a disjunction of no clauses, made in `repository`.")
+        .def_static("create_empty_description", &ClassifierFactory::create_empty_description, "The description text of the empty classifier.");
 }
 
 }

@@ -34,15 +34,34 @@ void bind_grammar_view(nb::module_& m)
 void bind_grammar_factory(nb::module_& m)
 {
     nb::enum_<GrammarSpecification>(m, "GrammarSpecification").value("FEROLT_ET_AL_AAAI2021", GrammarSpecification::FEROLT_ET_AL_AAAI2021);
-    nb::class_<GrammarFactory>(m, "GrammarFactory")
-        .def_static("create", &GrammarFactory::create, nb::arg("specification").noconvert(), nb::arg("domain"), nb::arg("repository"), nb::keep_alive<0, 3>())
-        .def_static("create_description", &GrammarFactory::create_description, nb::arg("specification").noconvert(), nb::arg("domain"))
+    nb::class_<GrammarFactory>(m,
+                               "GrammarFactory",
+                               "Makes the reference feature grammar over the predicates of a planning domain in a grammar "
+                               "ConstructorRepository, which the grammar keeps alive, or gives its description text.")
+        .def_static("create",
+                    &GrammarFactory::create,
+                    nb::arg("specification").noconvert(),
+                    nb::arg("domain"),
+                    nb::arg("repository"),
+                    nb::keep_alive<0, 3>(),
+                    "The reference grammar that `specification` names, over the predicates of `domain` (a duvur.formalism.Domain, as "
+                    "PlanningDomain.get_domain() gives it), made in `repository`.")
+        .def_static("create_description",
+                    &GrammarFactory::create_description,
+                    nb::arg("specification").noconvert(),
+                    nb::arg("domain"),
+                    "The description text of the reference grammar that `specification` names, over the predicates of `domain`.")
         .def_static("create_ferolt_et_al_aaai2021",
                     &GrammarFactory::create_ferolt_et_al_aaai2021,
                     nb::arg("domain"),
                     nb::arg("repository"),
-                    nb::keep_alive<0, 2>())
-        .def_static("create_ferolt_et_al_aaai2021_description", &GrammarFactory::create_ferolt_et_al_aaai2021_description, nb::arg("domain"));
+                    nb::keep_alive<0, 2>(),
+                    "The reference grammar FEROLT_ET_AL_AAAI2021 over the predicates of `domain` (a duvur.formalism.Domain), made in "
+                    "`repository`.")
+        .def_static("create_ferolt_et_al_aaai2021_description",
+                    &GrammarFactory::create_ferolt_et_al_aaai2021_description,
+                    nb::arg("domain"),
+                    "The description text of the reference grammar FEROLT_ET_AL_AAAI2021 over the predicates of `domain`.");
 }
 
 }

@@ -23,23 +23,86 @@ void bind_ext_module_parsing(nb::module_& m)
     const auto domain = nb::arg("domain");
     const auto repository = nb::arg("repository");
     using Factory = ModuleFactory;
-    nb::class_<Factory>(m, "ModuleFactory")
-        .def_static("create_empty", &Factory::create_empty, repository, nb::keep_alive<0, 1>())
-        .def_static("create", &FromPython<&Factory::create>::call, nb::arg("specification").noconvert(), domain, repository, nb::keep_alive<0, 3>())
-        .def_static("create_empty_description", &Factory::create_empty_description)
-        .def_static("create_description", &Factory::create_description, nb::arg("specification").noconvert())
-        .def_static("create_vashe_et_al_icaps2024_modules", &FromPython<&Factory::create_vashe_et_al_icaps2024_modules>::call, domain, repository)
-        .def_static("create_vashe_et_al_icaps2024_descriptions", &Factory::create_vashe_et_al_icaps2024_descriptions)
-        .def_static("create_vashe_et_al_icaps2024_program_description", &Factory::create_vashe_et_al_icaps2024_program_description)
-        .def_static("create_vashe_et_al_icaps2024_program", &FromPython<&Factory::create_vashe_et_al_icaps2024_program>::call, domain, repository, nb::keep_alive<0, 2>())
-        .def_static("create_on_vashe_et_al_icaps2024", &FromPython<&Factory::create_on_vashe_et_al_icaps2024>::call, domain, repository, nb::keep_alive<0, 2>())
-        .def_static("create_on_table_vashe_et_al_icaps2024", &FromPython<&Factory::create_on_table_vashe_et_al_icaps2024>::call, domain, repository, nb::keep_alive<0, 2>())
-        .def_static("create_tower_vashe_et_al_icaps2024", &FromPython<&Factory::create_tower_vashe_et_al_icaps2024>::call, domain, repository, nb::keep_alive<0, 2>())
-        .def_static("create_blocks_vashe_et_al_icaps2024", &FromPython<&Factory::create_blocks_vashe_et_al_icaps2024>::call, domain, repository, nb::keep_alive<0, 2>())
-        .def_static("create_on_vashe_et_al_icaps2024_description", &Factory::create_on_vashe_et_al_icaps2024_description)
-        .def_static("create_on_table_vashe_et_al_icaps2024_description", &Factory::create_on_table_vashe_et_al_icaps2024_description)
-        .def_static("create_tower_vashe_et_al_icaps2024_description", &Factory::create_tower_vashe_et_al_icaps2024_description)
-        .def_static("create_blocks_vashe_et_al_icaps2024_description", &Factory::create_blocks_vashe_et_al_icaps2024_description);
+    nb::class_<Factory>(m,
+                        "ModuleFactory",
+                        "Makes the reference modules and module program of the blocks world with an arm, and the empty module, in a "
+                        "kr.ps.ext Repository, or gives their description texts. The references read on, ontable, clear and holding and "
+                        "call pick-up, put-down, stack and unstack: over a domain without one of them they raise kr.UndefinedSymbolError.")
+        .def_static("create_empty",
+                    &Factory::create_empty,
+                    repository,
+                    nb::keep_alive<0, 1>(),
+                    "The empty module, with one memory state and no arguments, registers, features or rules, made in `repository`.")
+        .def_static("create",
+                    &FromPython<&Factory::create>::call,
+                    nb::arg("specification").noconvert(),
+                    domain,
+                    repository,
+                    nb::keep_alive<0, 3>(),
+                    "The reference module that `specification` names, made over `domain` (a duvur.PlanningDomain) in `repository`.")
+        .def_static("create_empty_description", &Factory::create_empty_description, "The description text of the empty module.")
+        .def_static("create_description",
+                    &Factory::create_description,
+                    nb::arg("specification").noconvert(),
+                    "The description text of the reference module that `specification` names.")
+        .def_static("create_vashe_et_al_icaps2024_modules",
+                    &FromPython<&Factory::create_vashe_et_al_icaps2024_modules>::call,
+                    domain,
+                    repository,
+                    "The four reference modules, on, on_table, tower and blocks in this order, made over `domain` (a duvur.PlanningDomain) "
+                    "in `repository`.")
+        .def_static("create_vashe_et_al_icaps2024_descriptions",
+                    &Factory::create_vashe_et_al_icaps2024_descriptions,
+                    "The description texts of the four reference modules, in the order of create_vashe_et_al_icaps2024_modules.")
+        .def_static("create_vashe_et_al_icaps2024_program_description",
+                    &Factory::create_vashe_et_al_icaps2024_program_description,
+                    "The description text of the reference module program.")
+        .def_static("create_vashe_et_al_icaps2024_program",
+                    &FromPython<&Factory::create_vashe_et_al_icaps2024_program>::call,
+                    domain,
+                    repository,
+                    nb::keep_alive<0, 2>(),
+                    "The reference module program: the four reference modules, blocks the entry, made over `domain` (a duvur.PlanningDomain) "
+                    "in `repository`.")
+        .def_static("create_on_vashe_et_al_icaps2024",
+                    &FromPython<&Factory::create_on_vashe_et_al_icaps2024>::call,
+                    domain,
+                    repository,
+                    nb::keep_alive<0, 2>(),
+                    "The reference module on, which puts block x on block y, made over `domain` (a duvur.PlanningDomain) in `repository`.")
+        .def_static("create_on_table_vashe_et_al_icaps2024",
+                    &FromPython<&Factory::create_on_table_vashe_et_al_icaps2024>::call,
+                    domain,
+                    repository,
+                    nb::keep_alive<0, 2>(),
+                    "The reference module on_table, which puts block x on the table, made over `domain` (a duvur.PlanningDomain) in "
+                    "`repository`.")
+        .def_static("create_tower_vashe_et_al_icaps2024",
+                    &FromPython<&Factory::create_tower_vashe_et_al_icaps2024>::call,
+                    domain,
+                    repository,
+                    nb::keep_alive<0, 2>(),
+                    "The reference module tower, which builds the goal towers from the table up by calling on, made over `domain` (a "
+                    "duvur.PlanningDomain) in `repository`.")
+        .def_static("create_blocks_vashe_et_al_icaps2024",
+                    &FromPython<&Factory::create_blocks_vashe_et_al_icaps2024>::call,
+                    domain,
+                    repository,
+                    nb::keep_alive<0, 2>(),
+                    "The reference module blocks, the program's entry, which puts the blocks that are not well placed on the table and then "
+                    "calls tower, made over `domain` (a duvur.PlanningDomain) in `repository`.")
+        .def_static("create_on_vashe_et_al_icaps2024_description",
+                    &Factory::create_on_vashe_et_al_icaps2024_description,
+                    "The description text of the reference module on.")
+        .def_static("create_on_table_vashe_et_al_icaps2024_description",
+                    &Factory::create_on_table_vashe_et_al_icaps2024_description,
+                    "The description text of the reference module on_table.")
+        .def_static("create_tower_vashe_et_al_icaps2024_description",
+                    &Factory::create_tower_vashe_et_al_icaps2024_description,
+                    "The description text of the reference module tower.")
+        .def_static("create_blocks_vashe_et_al_icaps2024_description",
+                    &Factory::create_blocks_vashe_et_al_icaps2024_description,
+                    "The description text of the reference module blocks.");
     const auto description = nb::arg("description");
     m.def("parse_module", &FromPython<&parse_module>::call, description, domain, repository, nb::keep_alive<0, 3>());
     m.def("parse_module_program", &FromPython<&parse_module_program>::call, description, domain, repository, nb::keep_alive<0, 3>());
