@@ -11,8 +11,8 @@ from vurevoz import datasets, graphs, kr
 PDDL = Path(__file__).resolve().parent.parent / "tests" / "python" / "pddl" / "gripper"
 
 # 1. A planning task from PDDL, grounded, with its search components.
-domain = duvur.PlanningDomain.from_file(str(PDDL / "domain.pddl"))
-lifted_task = duvur.LiftedPlanningTask.from_file(domain, str(PDDL / "p2.pddl"))
+domain = duvur.PlanningDomain.from_file(PDDL / "domain.pddl")
+lifted_task = duvur.LiftedPlanningTask.from_file(domain, PDDL / "p2.pddl")
 search_task = duvur.GroundSearchTask(duvur.ground(lifted_task))
 context = datasets.GroundTaskSearchContext(search_task, duvur.ExecutionContext())
 print(f"task {lifted_task}")
