@@ -1,0 +1,55 @@
+"""The Python blocks of README.md run as written, from the repository's root: each section's
+blocks in order in one namespace, after the blocks of the section that its text says they run
+after ("... run after the block of [Section](#anchor)")."""
+
+import re
+from pathlib import Path
+
+import pytest
+
+ROOT = Path(__file__).resolve().parents[2]
+README = ROOT / "README.md"
+
+HEADING = re.compile(r"^## (.+)$", re.M)
+BLOCK = re.compile(r"^```python\n(.*?)^```$", re.M | re.S)
+AFTER = re.compile(r"runs?\s+after\s+the\s+blocks?\s+of\s+\[([^\]]+)\]\(#[^)]*\)")
+
+
+def sections():
+    """(title, text) of each second-level section, in order."""
+    text = README.read_text()
+    headings = list(HEADING.finditer(text))
+    return [(h.group(1).strip(), text[h.end() : (headings[i + 1].start() if i + 1 < len(headings) else len(text))]) for i, h in enumerate(headings)]
+
+
+SECTIONS = dict(sections())
+WITH_BLOCKS = [title for title, text in SECTIONS.items() if BLOCK.search(text)]
+
+
+def run_section(title, namespace):
+    """Runs the blocks of `title` into `namespace`, first those of the section it runs after."""
+    text = SECTIONS[title]
+    before = AFTER.search(text)
+    if before:
+        named = " ".join(before.group(1).split())
+        assert named in SECTIONS, f"{title!r} runs after an unknown section {named!r}"
+        run_section(named, namespace)
+    for number, block in enumerate(BLOCK.findall(text), 1):
+        exec(compile(block, f"README.md, {title}, block {number}", "exec"), namespace)
+
+
+def test_the_readme_has_python_blocks_in_several_sections():
+    assert len(WITH_BLOCKS) > 3
+
+
+@pytest.mark.parametrize("title", WITH_BLOCKS)
+def test_the_blocks_of_a_section_run(title, monkeypatch, capsys):
+    monkeypatch.chdir(ROOT)
+    run_section(title, {"__name__": "readme"})
+    assert capsys.readouterr().out
+
+
+def test_the_sections_named_as_earlier_ones_exist():
+    for title, text in SECTIONS.items():
+        for named in AFTER.findall(text):
+            assert list(SECTIONS).index(" ".join(named.split())) < list(SECTIONS).index(title)
