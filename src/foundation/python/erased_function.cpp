@@ -1,9 +1,11 @@
 #include "foundation/python/erased_function.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace zub::python
@@ -30,6 +32,61 @@ void free_capture(void* capture) { static_cast<Capture*>(capture)->~Capture(); }
 
 /// Parameters a function may have besides self.
 constexpr std::size_t max_parameters = 8;
+
+/// A signature type as an argument (`argument`) or a result reads it: of an
+/// "@argument@result@" pair the one asked for.
+void append_spelled(std::string& text, const char* type, bool argument)
+{
+    const std::string_view source(type);
+    for (std::size_t position = 0; position < source.size(); ++position)
+    {
+        if (source[position] != '@')
+        {
+            text += source[position];
+            continue;
+        }
+        const std::size_t argument_end = source.find('@', position + 1);
+        const std::size_t result_end = argument_end == std::string_view::npos ? argument_end : source.find('@', argument_end + 1);
+        if (result_end == std::string_view::npos)
+            throw std::logic_error("An erased signature type has an unpaired '@'.");
+        text += argument ? source.substr(position + 1, argument_end - position - 1) : source.substr(argument_end + 1, result_end - argument_end - 1);
+        position = result_end;
+    }
+}
+
+/// The signature of `function` as the binding runtime renders it from the
+/// description when no parameter takes None ("def name(self, arg: int, /) ->
+/// None"), for functions that let None reach their entry all the same.
+std::string written_signature(const char* name, const ErasedFunction& function)
+{
+    const auto names_no_class = [](const ErasedType& type) { return type.types.empty(); };
+    if (!function.defaults.empty() || !std::all_of(function.parameters.begin(), function.parameters.end(), names_no_class) || !names_no_class(function.result))
+        throw std::logic_error("A function that refuses None itself has no defaults and names no bound class.");
+    std::string text = "def ";
+    text += name ? name : "";
+    text += '(';
+    if (function.kind != ErasedKind::static_function)
+        text += "self";
+    bool positional_only = true;
+    for (std::size_t i = 0; i < function.parameters.size(); ++i)
+    {
+        if (text.back() != '(')
+            text += ", ";
+        const char* parameter_name = function.names.empty() ? nullptr : function.names[i];
+        positional_only = positional_only && parameter_name == nullptr;
+        if (parameter_name)
+            text += parameter_name;
+        else
+            text += function.parameters.size() > 1 ? "arg" + std::to_string(i) : std::string("arg");
+        text += ": ";
+        append_spelled(text, function.parameters[i].text, true);
+    }
+    if (positional_only)
+        text += ", /";
+    text += ") -> ";
+    append_spelled(text, function.result.text, false);
+    return text;
+}
 
 PyObject* make_function(nb::handle scope, const char* name, const ErasedFunction& function, bool return_reference)
 {
@@ -78,6 +135,14 @@ PyObject* make_function(nb::handle scope, const char* name, const ErasedFunction
         record.scope = scope.ptr();
         record.flags |= (std::uint32_t) func_flags::has_name | (std::uint32_t) func_flags::has_scope;
     }
+    // The runtime takes the name from a signature of its own.
+    std::string signature;
+    if (function.refuses_none)
+    {
+        signature = written_signature(name, function);
+        record.name = signature.c_str();
+        record.flags |= (std::uint32_t) func_flags::has_signature;
+    }
     if (function.doc)
     {
         record.doc = function.doc;
@@ -91,7 +156,7 @@ PyObject* make_function(nb::handle scope, const char* name, const ErasedFunction
         for (std::size_t i = 0; i < function.names.size(); ++i)
         {
             record.args[i] = nb::detail::arg_data_init { function.names[i], nullptr, nullptr, 0, 0 };
-            if (function.accepts_none)
+            if (function.accepts_none || function.refuses_none)
                 record.args[i].flag = nb::detail::cast_flags::accepts_none;
             if (!function.defaults.empty() && function.defaults[i])
             {

@@ -102,6 +102,11 @@ struct ErasedFunction
     /// With names: every parameter takes None, and its type reads "| None"
     /// after it (without, only a parameter whose default is None does).
     bool accepts_none = false;
+    /// With names and without defaults: every parameter lets None reach the
+    /// entry, which refuses it with a message of its own, and the signature
+    /// reads as without (written out when the function is made, so no
+    /// parameter's type may name a bound class).
+    bool refuses_none = false;
 };
 
 /// A method of the class bound to `self` whose entry reads `data`; the caller

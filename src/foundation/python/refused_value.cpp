@@ -82,6 +82,8 @@ std::string accepted(const AcceptedValues& accepts, const ErasedType& type)
 
 std::string shown(const AcceptedValues& accepts, nb::handle value)
 {
+    if (value.is_none())
+        return "None";
     if (accepts.kind == AcceptedValues::Kind::integer && PyLong_Check(value.ptr()) && !PyBool_Check(value.ptr()))
     {
         int overflow = 0;
@@ -105,6 +107,19 @@ std::string shown(const AcceptedValues& accepts, nb::handle value)
 void throw_refused_value(nb::handle self, const char* name, const AcceptedValues& accepts, const ErasedType& type, nb::handle value)
 {
     const std::string message = fmt::format("{}.{}: expected {}, got {}", qualified_name(self.type()), name, accepted(accepts, type), shown(accepts, value));
+    throw nb::type_error(message.c_str());
+}
+
+void throw_out_of_range_value(nb::handle self, const char* name, const AcceptedValues& accepts, nb::handle value)
+{
+    const std::string message = fmt::format("{}.{}: expected {}, got {}", qualified_name(self.type()), name, accepts.range, text_of(nb::repr(value)));
+    throw nb::value_error(message.c_str());
+}
+
+void throw_refused_argument(const char* function, const char* name, const AcceptedValues& accepts, nb::handle value)
+{
+    static const ErasedType no_type { "object", {} };
+    const std::string message = fmt::format("{}({}=...): expected {}, got {}", function, name, accepted(accepts, no_type), shown(accepts, value));
     throw nb::type_error(message.c_str());
 }
 

@@ -82,8 +82,8 @@ def test_options_start_empty_and_take_durations():
         options.max_time = value
         assert options.max_time == expected
     options.max_time = datetime.timedelta(seconds=7)
-    for refused in ["x", 3, datetime.timedelta(days=200000), float("inf"), float("nan"), -1e300]:
-        with pytest.raises(TypeError):
+    for refused, error in [("x", TypeError), (3, TypeError)] + [(d, ValueError) for d in (datetime.timedelta(days=200000), float("inf"), float("nan"), -1e300)]:
+        with pytest.raises(error):
             options.max_time = refused
         assert options.max_time == datetime.timedelta(seconds=7)
     with pytest.raises(TypeError):
