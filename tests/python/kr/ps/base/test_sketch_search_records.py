@@ -224,7 +224,7 @@ def test_expander(gripper):
     _, blocks_sketch, _ = setting(domain="blocks3ops", problem="p3.pddl")
     stranger = P.SuccessorExpander(context, blocks_sketch)
     for call in (lambda: stranger.context_at(s0), lambda: stranger.matching_rule(ctx, s0)):
-        with pytest.raises(kr.InvalidExpressionError):
+        with pytest.raises(ValueError, match=r"^The sketch was made for another PlanningDomain object than the task's: make both from one PlanningDomain\.$"):
             call()
     lifted, lifted_sketch, _ = setting("lifted")
     for arguments in [(context, None), (None, sketch), (lifted, lifted_sketch)]:
