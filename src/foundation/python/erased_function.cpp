@@ -33,27 +33,6 @@ void free_capture(void* capture) { static_cast<Capture*>(capture)->~Capture(); }
 /// Parameters a function may have besides self.
 constexpr std::size_t max_parameters = 8;
 
-/// A signature type as an argument (`argument`) or a result reads it: of an
-/// "@argument@result@" pair the one asked for.
-void append_spelled(std::string& text, const char* type, bool argument)
-{
-    const std::string_view source(type);
-    for (std::size_t position = 0; position < source.size(); ++position)
-    {
-        if (source[position] != '@')
-        {
-            text += source[position];
-            continue;
-        }
-        const std::size_t argument_end = source.find('@', position + 1);
-        const std::size_t result_end = argument_end == std::string_view::npos ? argument_end : source.find('@', argument_end + 1);
-        if (result_end == std::string_view::npos)
-            throw std::logic_error("An erased signature type has an unpaired '@'.");
-        text += argument ? source.substr(position + 1, argument_end - position - 1) : source.substr(argument_end + 1, result_end - argument_end - 1);
-        position = result_end;
-    }
-}
-
 /// The signature of `function` as the binding runtime renders it from the
 /// description when no parameter takes None ("def name(self, arg: int, /) ->
 /// None"), for functions that let None reach their entry all the same.
@@ -79,12 +58,12 @@ std::string written_signature(const char* name, const ErasedFunction& function)
         else
             text += function.parameters.size() > 1 ? "arg" + std::to_string(i) : std::string("arg");
         text += ": ";
-        append_spelled(text, function.parameters[i].text, true);
+        text += spelled(function.parameters[i], true, nullptr);
     }
     if (positional_only)
         text += ", /";
     text += ") -> ";
-    append_spelled(text, function.result.text, false);
+    text += spelled(function.result, false, nullptr);
     return text;
 }
 
@@ -170,6 +149,36 @@ PyObject* make_function(nb::handle scope, const char* name, const ErasedFunction
 }
 
 ErasedType named(const char* text) { return ErasedType { text, {} }; }
+}
+
+std::string spelled(const ErasedType& type, bool argument, std::string (*class_name)(const std::type_info& type))
+{
+    std::string text;
+    std::size_t next_type = 0;
+    const std::string_view source(type.text);
+    for (std::size_t position = 0; position < source.size(); ++position)
+    {
+        const char c = source[position];
+        if (c == '%')
+        {
+            const std::type_info* bound = next_type < type.types.size() ? type.types[next_type++] : nullptr;
+            text += bound && class_name ? class_name(*bound) : std::string("object");
+        }
+        else if (c == '@')
+        {
+            const std::size_t argument_end = source.find('@', position + 1);
+            const std::size_t result_end = argument_end == std::string_view::npos ? argument_end : source.find('@', argument_end + 1);
+            if (result_end == std::string_view::npos)
+                break;
+            text += argument ? source.substr(position + 1, argument_end - position - 1) : source.substr(argument_end + 1, result_end - argument_end - 1);
+            position = result_end;
+        }
+        else
+        {
+            text += c;
+        }
+    }
+    return text;
 }
 
 ErasedType erased_type(const char* text, const std::type_info* const* types, std::size_t count)

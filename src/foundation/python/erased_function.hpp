@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <typeinfo>
 #include <vector>
 
@@ -41,6 +42,12 @@ struct ErasedType
     const char* text;
     std::vector<const std::type_info*> types;
 };
+
+/// The text of `type` as an argument (`argument`) or a result reads it: of an
+/// "@argument@result@" pair the one asked for, every "%" as `class_name`
+/// names the class of its type ("object" without `class_name`); an unpaired
+/// "@" ends the text.
+std::string spelled(const ErasedType& type, bool argument, std::string (*class_name)(const std::type_info& type));
 
 /// The type of signature text `text` over the `count` classes at `types`.
 ErasedType erased_type(const char* text, const std::type_info* const* types, std::size_t count);
