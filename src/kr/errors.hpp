@@ -1,6 +1,8 @@
 #pragma once
 
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 // The failures of the kr contexts with a fixed message, one thrower per
 // message; the kr library reports through them. The families and policies
@@ -17,5 +19,18 @@ namespace talvo::kr
 [[noreturn]] inline void throw_repository_in_use() { throw std::runtime_error("The repository is in use by a running search or termination test."); }
 
 [[noreturn]] inline void throw_state_of_another_task() { throw std::invalid_argument("The state belongs to another task."); }
+
+/// `std::invalid_argument` "The <subject> was made for another PlanningDomain
+/// object than <other>: make both from one PlanningDomain.": two values made
+/// over different readings of a planning domain (or one over a task's own
+/// domain, the other over another task), whose symbols and objects are
+/// numbered apart, meet in one call. `subject` names the value refused
+/// ("sketch", "state's task"), `other` what it meets ("the task's", "the
+/// domain given").
+[[noreturn]] inline void throw_made_for_another_domain(std::string_view subject, std::string_view other)
+{
+    throw std::invalid_argument("The " + std::string(subject) + " was made for another PlanningDomain object than " + std::string(other)
+                                + ": make both from one PlanningDomain.");
+}
 
 }

@@ -288,22 +288,26 @@ PyObject* write_field(const void* data, PyObject** args, std::uint32_t call_flag
     auto* owner = static_cast<char*>(erased_instance(*field.owner, args[0], self_flags(call_flags), cleanup));
     if (!owner)
         return next_overload;
-    bool written = false;
+    WriteOutcome outcome = WriteOutcome::refused;
     if (field.crossing.bound)
     {
         const void* value = erased_instance(*field.crossing.bound, args[1], argument_flags(call_flags), cleanup);
         if (value)
+        {
             std::memcpy(owner + field.offset, value, field.crossing.size);
-        written = value != nullptr;
+            outcome = WriteOutcome::written;
+        }
     }
     else
     {
-        written = field.crossing.write(owner + field.offset, args[1], value_argument_flags(call_flags), cleanup);
+        outcome = field.crossing.write(owner + field.offset, args[1], value_argument_flags(call_flags), cleanup);
     }
-    if (!written)
+    if (outcome != WriteOutcome::written)
     {
         if (!(call_flags & nb::detail::cast_flags::convert))
             return next_overload;
+        if (outcome == WriteOutcome::out_of_range)
+            throw_out_of_range_value(args[0], field.name.c_str(), field.crossing.accepts, args[1]);
         throw_refused_value(args[0], field.name.c_str(), field.crossing.accepts, write_type_of(field.crossing), args[1]);
     }
     if (field.keeps_value_alive && args[1] != Py_None)
@@ -448,9 +452,14 @@ void bind_field_property(
         options.getter.is_valid() ? nb::borrow(options.getter) : make_erased_accessor(cls, erased_method(owner, &read_field, field, read_type_of(crossing)));
     auto write = erased_method(owner, &write_field, field, none_type());
     write.parameters = { write_type_of(crossing) };
-    if (options.value_name || crossing.accepts.or_none)
+    // None reaches the setter where it takes it, and else where the setter
+    // can name what it takes instead (no bound class, whose name the
+    // signature could only give once every class is bound).
+    const bool refuses_none = !crossing.accepts.or_none && write.parameters.front().types.empty();
+    if (options.value_name || crossing.accepts.or_none || refuses_none)
         write.names = { options.value_name };
     write.accepts_none = crossing.accepts.or_none;
+    write.refuses_none = refuses_none;
     const auto setter = make_erased_accessor(cls, write);
     install_property(cls, name, getter, setter);
 }

@@ -101,6 +101,19 @@ struct AcceptedValues
     std::uint64_t max = 0;
     /// Where given, the whole description.
     const char* description = nullptr;
+    /// Where given, the range that a value of an accepted type must lie in,
+    /// as the refusal of one outside it (a `ValueError`) says it.
+    const char* range = nullptr;
+};
+
+/// What a crossing made of a value written from Python: stored it, refused
+/// it as of a type it does not take, or refused it as of a type it takes but
+/// outside `AcceptedValues::range`.
+enum class WriteOutcome : std::uint8_t
+{
+    written,
+    refused,
+    out_of_range,
 };
 
 /// How values of one C++ type cross in a read-write property: read by
@@ -115,7 +128,7 @@ struct FieldCrossing
     const ErasedType* read_type;
     const ErasedType* write_type;
     PyObject* (*read)(const void* value, nb::rv_policy policy, nb::detail::cleanup_list* cleanup);
-    bool (*write)(void* value, PyObject* source, std::uint32_t flags, nb::detail::cleanup_list* cleanup);
+    WriteOutcome (*write)(void* value, PyObject* source, std::uint32_t flags, nb::detail::cleanup_list* cleanup);
     const std::type_info* bound = nullptr;
     std::size_t size = 0;
     AcceptedValues accepts = {};
@@ -137,7 +150,9 @@ struct FieldPropertyOptions
 /// The read-write property `name` of the class bound to `owner` over the
 /// value at `offset` of its C++ object. A value that does not convert raises
 /// `TypeError` naming the class, the property, what it accepts and what it
-/// got, and leaves the value as it was.
+/// got (None included, where the setter's type names no bound class), one of
+/// an accepted type out of the crossing's range `ValueError` naming the
+/// range and the value; either leaves the value as it was.
 void bind_field_property(
     nb::handle cls, const char* name, const std::type_info& owner, std::size_t offset, const FieldCrossing& crossing, const FieldPropertyOptions& options = {});
 

@@ -103,18 +103,18 @@ PyObject* read_value(const void* value, nb::rv_policy policy, nb::detail::cleanu
 
 /// A stored value assigned from Python, converted as a typed setter's
 /// argument is, except that an enumeration takes its members only (no
-/// integers); false, changing nothing, when the source does not convert.
+/// integers); refused, changing nothing, when the source does not convert.
 template<typename V>
-bool write_value(void* value, PyObject* source, std::uint32_t flags, nb::detail::cleanup_list* cleanup)
+WriteOutcome write_value(void* value, PyObject* source, std::uint32_t flags, nb::detail::cleanup_list* cleanup)
 {
     using Source = std::conditional_t<nb::detail::is_base_caster_v<nb::detail::make_caster<V>>, const V&, V&&>;
     if constexpr (std::is_enum_v<V>)
         flags &= ~static_cast<std::uint32_t>(nb::detail::cast_flags::convert);
     nb::detail::make_caster<V> caster;
     if (!caster.from_python(source, flags | nb::detail::none_disallowed_flag<Source>, cleanup))
-        return false;
+        return WriteOutcome::refused;
     *static_cast<V*>(value) = caster.operator nb::detail::cast_t<Source>();
-    return true;
+    return WriteOutcome::written;
 }
 
 /// The identity number of the repository at `repository`.

@@ -1,9 +1,11 @@
 #include "foundation/python/erased_function.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace zub::python
@@ -30,6 +32,40 @@ void free_capture(void* capture) { static_cast<Capture*>(capture)->~Capture(); }
 
 /// Parameters a function may have besides self.
 constexpr std::size_t max_parameters = 8;
+
+/// The signature of `function` as the binding runtime renders it from the
+/// description when no parameter takes None ("def name(self, arg: int, /) ->
+/// None"), for functions that let None reach their entry all the same.
+std::string written_signature(const char* name, const ErasedFunction& function)
+{
+    const auto names_no_class = [](const ErasedType& type) { return type.types.empty(); };
+    if (!function.defaults.empty() || !std::all_of(function.parameters.begin(), function.parameters.end(), names_no_class) || !names_no_class(function.result))
+        throw std::logic_error("A function that refuses None itself has no defaults and names no bound class.");
+    std::string text = "def ";
+    text += name ? name : "";
+    text += '(';
+    if (function.kind != ErasedKind::static_function)
+        text += "self";
+    bool positional_only = true;
+    for (std::size_t i = 0; i < function.parameters.size(); ++i)
+    {
+        if (text.back() != '(')
+            text += ", ";
+        const char* parameter_name = function.names.empty() ? nullptr : function.names[i];
+        positional_only = positional_only && parameter_name == nullptr;
+        if (parameter_name)
+            text += parameter_name;
+        else
+            text += function.parameters.size() > 1 ? "arg" + std::to_string(i) : std::string("arg");
+        text += ": ";
+        text += spelled(function.parameters[i], true, nullptr);
+    }
+    if (positional_only)
+        text += ", /";
+    text += ") -> ";
+    text += spelled(function.result, false, nullptr);
+    return text;
+}
 
 PyObject* make_function(nb::handle scope, const char* name, const ErasedFunction& function, bool return_reference)
 {
@@ -78,6 +114,14 @@ PyObject* make_function(nb::handle scope, const char* name, const ErasedFunction
         record.scope = scope.ptr();
         record.flags |= (std::uint32_t) func_flags::has_name | (std::uint32_t) func_flags::has_scope;
     }
+    // The runtime takes the name from a signature of its own.
+    std::string signature;
+    if (function.refuses_none)
+    {
+        signature = written_signature(name, function);
+        record.name = signature.c_str();
+        record.flags |= (std::uint32_t) func_flags::has_signature;
+    }
     if (function.doc)
     {
         record.doc = function.doc;
@@ -91,7 +135,7 @@ PyObject* make_function(nb::handle scope, const char* name, const ErasedFunction
         for (std::size_t i = 0; i < function.names.size(); ++i)
         {
             record.args[i] = nb::detail::arg_data_init { function.names[i], nullptr, nullptr, 0, 0 };
-            if (function.accepts_none)
+            if (function.accepts_none || function.refuses_none)
                 record.args[i].flag = nb::detail::cast_flags::accepts_none;
             if (!function.defaults.empty() && function.defaults[i])
             {
@@ -105,6 +149,36 @@ PyObject* make_function(nb::handle scope, const char* name, const ErasedFunction
 }
 
 ErasedType named(const char* text) { return ErasedType { text, {} }; }
+}
+
+std::string spelled(const ErasedType& type, bool argument, std::string (*class_name)(const std::type_info& type))
+{
+    std::string text;
+    std::size_t next_type = 0;
+    const std::string_view source(type.text);
+    for (std::size_t position = 0; position < source.size(); ++position)
+    {
+        const char c = source[position];
+        if (c == '%')
+        {
+            const std::type_info* bound = next_type < type.types.size() ? type.types[next_type++] : nullptr;
+            text += bound && class_name ? class_name(*bound) : std::string("object");
+        }
+        else if (c == '@')
+        {
+            const std::size_t argument_end = source.find('@', position + 1);
+            const std::size_t result_end = argument_end == std::string_view::npos ? argument_end : source.find('@', argument_end + 1);
+            if (result_end == std::string_view::npos)
+                break;
+            text += argument ? source.substr(position + 1, argument_end - position - 1) : source.substr(argument_end + 1, result_end - argument_end - 1);
+            position = result_end;
+        }
+        else
+        {
+            text += c;
+        }
+    }
+    return text;
 }
 
 ErasedType erased_type(const char* text, const std::type_info* const* types, std::size_t count)

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <typeinfo>
 #include <vector>
 
@@ -41,6 +42,12 @@ struct ErasedType
     const char* text;
     std::vector<const std::type_info*> types;
 };
+
+/// The text of `type` as an argument (`argument`) or a result reads it: of an
+/// "@argument@result@" pair the one asked for, every "%" as `class_name`
+/// names the class of its type ("object" without `class_name`); an unpaired
+/// "@" ends the text.
+std::string spelled(const ErasedType& type, bool argument, std::string (*class_name)(const std::type_info& type));
 
 /// The type of signature text `text` over the `count` classes at `types`.
 ErasedType erased_type(const char* text, const std::type_info* const* types, std::size_t count);
@@ -102,6 +109,11 @@ struct ErasedFunction
     /// With names: every parameter takes None, and its type reads "| None"
     /// after it (without, only a parameter whose default is None does).
     bool accepts_none = false;
+    /// With names and without defaults: every parameter lets None reach the
+    /// entry, which refuses it with a message of its own, and the signature
+    /// reads as without (written out when the function is made, so no
+    /// parameter's type may name a bound class).
+    bool refuses_none = false;
 };
 
 /// A method of the class bound to `self` whose entry reads `data`; the caller

@@ -2,9 +2,10 @@
 
 #include "foundation/python/class_recipe.hpp"
 #include "foundation/python/class_triple.hpp"
-#include "foundation/python/duration_caster.hpp"
+#include "foundation/python/duration_reading.hpp"
 
 #include <nanobind/nanobind.h>
+#include <nanobind/stl/chrono.h>
 #include <nanobind/stl/optional.h>
 
 #include <chrono>
@@ -20,71 +21,51 @@ namespace detail
 {
 using MaxTime = std::optional<std::chrono::nanoseconds>;
 
-/// The whole seconds of an `int` (not a `bool`) as nanoseconds, or none for
-/// any other object and for a count that 64-bit nanoseconds cannot hold.
-inline std::optional<std::chrono::nanoseconds> whole_seconds(PyObject* source)
-{
-    if (!PyLong_Check(source) || PyBool_Check(source))
-        return std::nullopt;
-    int overflow = 0;
-    const long long seconds = PyLong_AsLongLongAndOverflow(source, &overflow);
-    if (seconds == -1 && PyErr_Occurred())
-    {
-        PyErr_Clear();
-        return std::nullopt;
-    }
-    long long nanoseconds = 0;
-    if (overflow != 0 || __builtin_mul_overflow(seconds, 1'000'000'000LL, &nanoseconds))
-        return std::nullopt;
-    return std::chrono::nanoseconds(nanoseconds);
-}
-
-/// Writes None or a duration through the checked converter, and where
-/// `WholeSeconds` says so an int of seconds; false, changing nothing, for
-/// anything else.
+/// Writes None or a duration, and where `WholeSeconds` says so an int of
+/// seconds; changes nothing for a value of another type or out of range.
 template<bool WholeSeconds>
-bool write_max_time(void* value, PyObject* source, std::uint32_t flags, nb::detail::cleanup_list* cleanup)
+zub::python::WriteOutcome write_max_time(void* value, PyObject* source, std::uint32_t flags, nb::detail::cleanup_list* cleanup)
 {
+    using zub::python::WriteOutcome;
     auto& max_time = *static_cast<MaxTime*>(value);
     if (source == Py_None)
     {
         max_time = std::nullopt;
-        return true;
+        return WriteOutcome::written;
     }
-    if constexpr (WholeSeconds)
+    const bool convert = flags & static_cast<std::uint32_t>(nb::detail::cast_flags::convert);
+    const DurationReading reading = read_duration(source, convert, WholeSeconds, cleanup);
+    switch (reading.outcome)
     {
-        if (const auto seconds = whole_seconds(source))
-        {
-            max_time = *seconds;
-            return true;
-        }
+        case DurationReading::Outcome::read: max_time = reading.value; return WriteOutcome::written;
+        case DurationReading::Outcome::out_of_range: return WriteOutcome::out_of_range;
+        case DurationReading::Outcome::other_type: break;
     }
-    nb::detail::make_caster<CheckedNanoseconds> caster;
-    if (!caster.from_python(source, flags, cleanup))
-        return false;
-    max_time = caster.value.value;
-    return true;
+    return WriteOutcome::refused;
 }
+
+inline const zub::python::ErasedType timedelta_type { "datetime.timedelta", {} };
 
 template<bool WholeSeconds>
 inline const zub::python::FieldCrossing max_time_crossing {
     &zub::python::erased_type_of<MaxTime>(),
-    &zub::python::erased_type_of<CheckedNanoseconds>(),
+    &timedelta_type,
     &zub::python::detail::read_value<MaxTime>,
     &write_max_time<WholeSeconds>,
     nullptr,
     0,
     { .or_none = true,
-      .description = WholeSeconds ? "a datetime.timedelta, an int or a float of seconds, or None" : "a datetime.timedelta, a float of seconds, or None" }
+      .description = WholeSeconds ? "a datetime.timedelta, an int or a float of seconds, or None" : "a datetime.timedelta, a float of seconds, or None",
+      .range = duration_range }
 };
 }
 
 /// The read-write property `max_time` of an options class whose member
 /// `max_time` is an optional duration: None or a `datetime.timedelta`, or
 /// implicitly a float of seconds and, where `whole_seconds` says so, an int
-/// of seconds, through the checked converter, which refuses a value that
-/// 64-bit nanoseconds cannot hold and keeps the old one; read back as a
-/// `timedelta` of whole microseconds, or None.
+/// of seconds; read back as a `timedelta` of whole microseconds, or None. A
+/// value of another type raises `TypeError`, one that 64-bit nanoseconds
+/// cannot hold `ValueError` naming the range; either keeps the old value.
 template<bool WholeSeconds = false, typename Options>
 void bind_max_time_property(nb::class_<Options>& cls)
 {

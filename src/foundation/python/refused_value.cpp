@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <string>
-#include <string_view>
 
 namespace zub::python
 {
@@ -28,37 +27,11 @@ std::string text_of(nb::handle text)
 
 std::string qualified_name(nb::handle cls) { return text_of(nb::getattr(cls, "__qualname__", nb::none())); }
 
-/// The signature type as the argument reads it: every "%" the name of its
-/// class, and of an "@argument@result@" pair the argument.
-std::string rendered(const ErasedType& type)
+/// The name of the class bound to `type`, or "object".
+std::string bound_class_name(const std::type_info& type)
 {
-    std::string text;
-    std::size_t next_type = 0;
-    const std::string_view source(type.text);
-    for (std::size_t position = 0; position < source.size(); ++position)
-    {
-        const char c = source[position];
-        if (c == '%')
-        {
-            const std::type_info* bound = next_type < type.types.size() ? type.types[next_type++] : nullptr;
-            const nb::handle cls = bound ? bound_class_of(*bound) : nb::handle();
-            text += cls.is_valid() ? qualified_name(cls) : std::string("object");
-        }
-        else if (c == '@')
-        {
-            const std::size_t argument_end = source.find('@', position + 1);
-            const std::size_t result_end = argument_end == std::string_view::npos ? argument_end : source.find('@', argument_end + 1);
-            if (result_end == std::string_view::npos)
-                break;
-            text += source.substr(position + 1, argument_end - position - 1);
-            position = result_end;
-        }
-        else
-        {
-            text += c;
-        }
-    }
-    return text;
+    const nb::handle cls = bound_class_of(type);
+    return cls.is_valid() ? qualified_name(cls) : std::string("object");
 }
 
 std::string accepted(const AcceptedValues& accepts, const ErasedType& type)
@@ -69,7 +42,11 @@ std::string accepted(const AcceptedValues& accepts, const ErasedType& type)
     std::string text;
     switch (accepts.kind)
     {
-        case Kind::signature_type: return accepts.or_none ? rendered(type) + " | None" : rendered(type);
+        case Kind::signature_type:
+        {
+            const std::string spelling = spelled(type, true, &bound_class_name);
+            return accepts.or_none ? spelling + " | None" : spelling;
+        }
         case Kind::boolean: text = "True or False"; break;
         case Kind::integer: text = fmt::format("an int in [{}, {}]", accepts.min, accepts.max); break;
         case Kind::floating: text = "a float"; break;
@@ -82,6 +59,8 @@ std::string accepted(const AcceptedValues& accepts, const ErasedType& type)
 
 std::string shown(const AcceptedValues& accepts, nb::handle value)
 {
+    if (value.is_none())
+        return "None";
     if (accepts.kind == AcceptedValues::Kind::integer && PyLong_Check(value.ptr()) && !PyBool_Check(value.ptr()))
     {
         int overflow = 0;
@@ -105,6 +84,19 @@ std::string shown(const AcceptedValues& accepts, nb::handle value)
 void throw_refused_value(nb::handle self, const char* name, const AcceptedValues& accepts, const ErasedType& type, nb::handle value)
 {
     const std::string message = fmt::format("{}.{}: expected {}, got {}", qualified_name(self.type()), name, accepted(accepts, type), shown(accepts, value));
+    throw nb::type_error(message.c_str());
+}
+
+void throw_out_of_range_value(nb::handle self, const char* name, const AcceptedValues& accepts, nb::handle value)
+{
+    const std::string message = fmt::format("{}.{}: expected {}, got {}", qualified_name(self.type()), name, accepts.range, text_of(nb::repr(value)));
+    throw nb::value_error(message.c_str());
+}
+
+void throw_refused_argument(const char* function, const char* name, const AcceptedValues& accepts, nb::handle value)
+{
+    static const ErasedType no_type { "object", {} };
+    const std::string message = fmt::format("{}({}=...): expected {}, got {}", function, name, accepted(accepts, no_type), shown(accepts, value));
     throw nb::type_error(message.c_str());
 }
 

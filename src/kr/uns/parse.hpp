@@ -23,7 +23,9 @@ using ClassifierView = ps::PolicyView<Classifier, Repository>;
 /// repository, its concrete feature and its feature), then each clause's
 /// literals and the clause, then the classifier, in text order, equal records
 /// once. Predicate and object names resolve in the domain's formalism layer.
-/// Throws `InvalidExpressionError` when that layer is neither the constructor
+/// Throws `std::invalid_argument` "The constructor repository was made for another
+/// PlanningDomain object than the domain given: make both from one
+/// PlanningDomain." when that layer is neither the constructor
 /// repository's nor one of its parents, and the `SemanticError` classes for
 /// malformed texts; a failed parse interns nothing. While a search reads
 /// `repository`, throws `std::runtime_error` "The repository is in use by a

@@ -165,7 +165,7 @@ def test_options_read_and_write_their_bounds():
         made.max_time = kept
         assert made.max_time == (kept if isinstance(kept, datetime.timedelta) else datetime.timedelta(seconds=kept))
     for refused in (longest + datetime.timedelta(microseconds=1), datetime.timedelta.max, datetime.timedelta.min, 9.3e9, -1e300, math.inf, math.nan):
-        with pytest.raises(TypeError):
+        with pytest.raises(ValueError):
             made.max_time = refused
         assert made.max_time == datetime.timedelta(seconds=-9.2e9)
     made.max_time = None

@@ -158,14 +158,14 @@ private:
     std::vector<GoalTest> m_tests;
 };
 
-/// Refuses (`InvalidExpressionError`) the options' classifier when it is
-/// over another domain than the task's, whose formalism layer is `task_layer`.
+/// Refuses (`std::invalid_argument`) the options' classifier when it is over
+/// another domain than the task's, whose formalism layer is `task_layer`.
 template<typename Options>
 void require_classifier_of_task(const Options& options, const qel::formalism::Repository& task_layer)
 {
     if (options.classifier)
     {
-        base::require_task_layer(*options.classifier->get_repository().get_dl_repository()->get_formalism_repository(), task_layer);
+        base::require_task_layer(*options.classifier->get_repository().get_dl_repository()->get_formalism_repository(), task_layer, "classifier");
     }
 }
 

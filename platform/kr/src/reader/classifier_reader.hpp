@@ -22,9 +22,10 @@ namespace talvo::kr::uns::dl
 
 /// Reads `description` and interns it into `repository` (see
 /// `parse_classifier`), predicate and object names resolving in
-/// `domain_layer`. Throws `InvalidExpressionError` when that layer is neither
-/// the constructor repository's formalism layer nor one of its parents, or
-/// for a feature expression that is no boolean; `ParseError` for malformed
+/// `domain_layer`. Throws `std::invalid_argument` (`check_formalism_layer`)
+/// when that layer is neither the constructor repository's formalism layer
+/// nor one of its parents; `InvalidExpressionError` for a feature expression
+/// that is no boolean; `ParseError` for malformed
 /// text (a symbol that is no valid UTF-8 and a constructor nested deeper
 /// than `dl::depth_cap` included);
 /// `UndefinedSymbolError` for a literal naming no declared feature or a name

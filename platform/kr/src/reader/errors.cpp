@@ -177,16 +177,6 @@ void throw_wrong_category(std::string_view keyword, std::string_view expected, s
     raise<InvalidExpressionError>(fmt::format("'{}' expects {} here, found {}.", shown_name(keyword), expected, found), location, trail);
 }
 
-void throw_foreign_layer()
-{
-    raise<InvalidExpressionError>("The formalism layer is neither the constructor repository's nor one of its parents.", {}, Trail {});
-}
-
-void throw_layer_outside_task()
-{
-    raise<InvalidExpressionError>("The constructor repository's formalism layer is neither the task's nor one of its parents.", {}, Trail {});
-}
-
 void throw_wrong_text_category(std::string_view expected, std::string_view found, std::string_view keyword, SourceLocation location)
 {
     raise<InvalidExpressionError>(fmt::format("Expected {}, found {} '{}'.", expected, found, shown_name(keyword)), location, Trail {});

@@ -89,12 +89,8 @@ private:
 [[noreturn]] void throw_argument_count(std::string_view keyword, std::string_view expected, std::size_t found, SourceLocation location, const Trail& trail);
 [[noreturn]] void throw_predicate_arity(std::string_view predicate, std::uint32_t arity, std::string_view keyword, std::uint32_t expected, SourceLocation location, const Trail& trail);
 
-// InvalidExpressionError: a constructor of the wrong category (as a child or as a whole text), or a formalism
-// layer of another repository.
+// InvalidExpressionError: a constructor of the wrong category (as a child or as a whole text).
 [[noreturn]] void throw_wrong_category(std::string_view keyword, std::string_view expected, std::string_view found, SourceLocation location, const Trail& trail);
-[[noreturn]] void throw_foreign_layer();
-// ... or a policy whose constructor repository's layer lies outside a task's layers.
-[[noreturn]] void throw_layer_outside_task();
 [[noreturn]] void throw_wrong_text_category(std::string_view expected, std::string_view found, std::string_view keyword, SourceLocation location);
 // ... and in grammars a non-terminal of two categories, or of none that the grammar tells.
 [[noreturn]] void

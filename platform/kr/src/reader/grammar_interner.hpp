@@ -19,9 +19,10 @@ namespace talvo::kr::dl::grammar
 /// formalism layer. The category of a rule is that of its constructor
 /// alternatives, or of the places where its non-terminal is used, or of the
 /// rules whose alternative it is, or whose non-terminal is its alternative.
-/// Throws `InvalidExpressionError` when `domain_layer` is neither the
-/// repository's formalism layer nor one of its parents, when a non-terminal
-/// has two categories or none can be inferred; the reader's errors for
+/// Throws `std::invalid_argument` (`check_formalism_layer`) when
+/// `domain_layer` is neither the repository's formalism layer nor one of its
+/// parents; `InvalidExpressionError` when a non-terminal has two categories
+/// or none can be inferred; the reader's errors for
 /// malformed texts; `UndefinedSymbolError` and `ArityMismatchError` for
 /// names the domain lacks or holds with another arity. A failed call
 /// interns nothing.

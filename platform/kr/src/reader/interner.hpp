@@ -11,6 +11,7 @@
 #include "kr/dl/concept_or_role.hpp"
 #include "kr/dl/constructor_repository.hpp"
 #include "kr/dl/constructors.hpp"
+#include "kr/errors.hpp"
 #include "qel/formalism/repository.hpp"
 #include "reader/ast.hpp"
 #include "reader/declaration_scope.hpp"
@@ -56,8 +57,8 @@ template<typename F>
 class ConstructorInterner
 {
 public:
-    /// Throws `InvalidExpressionError` when `layer` is neither the
-    /// repository's formalism layer nor one of its parents.
+    /// Throws `std::invalid_argument` (`check_formalism_layer`) when `layer`
+    /// is neither the repository's formalism layer nor one of its parents.
     ConstructorInterner(BasicConstructorRepository<F>& repository, const qel::formalism::Repository& layer);
     /// The same, resolving declaration names through `scope`, which must
     /// outlive the interner.
@@ -115,19 +116,31 @@ private:
     bool m_dry_run = false;
 };
 
-/// Throws `InvalidExpressionError` when `layer` is neither `repository`'s
-/// formalism layer nor one of its parents.
+/// Whether `layer` is `repository`'s formalism layer or one of its parents,
+/// where the names of a domain over `layer` resolve as the repository's.
 template<typename F>
-void check_formalism_layer(const BasicConstructorRepository<F>& repository, const qel::formalism::Repository& layer)
+bool reaches_layer(const BasicConstructorRepository<F>& repository, const qel::formalism::Repository& layer)
 {
     for (const auto* own = repository.get_formalism_repository().get(); own != nullptr; own = own->get_parent())
     {
         if (own == &layer)
         {
-            return;
+            return true;
         }
     }
-    reader::throw_foreign_layer();
+    return false;
+}
+
+/// Throws `std::invalid_argument` "The constructor repository was made for
+/// another PlanningDomain object than the domain given: make both from one
+/// PlanningDomain." unless `repository` reaches `layer`, the given domain's.
+template<typename F>
+void check_formalism_layer(const BasicConstructorRepository<F>& repository, const qel::formalism::Repository& layer)
+{
+    if (!reaches_layer(repository, layer))
+    {
+        throw_made_for_another_domain("constructor repository", "the domain given");
+    }
 }
 
 /// Reads one constructor of family F from `text` and interns it; names

@@ -70,12 +70,12 @@ struct GenerateResultsFor<BaseFamilyTag>
 /// hits), interning into `denotation_repository`. A candidate whose
 /// denotations on all states equal those of a kept feature of its category
 /// is pruned, any other kept. The clock is checked after every candidate.
-/// Throws `InvalidExpressionError`, before anything is interned, when the
-/// formalism layer of the grammar or of the output repository is neither a
-/// state's task layer nor one of its parents, and `std::invalid_argument`
-/// "The state's task is not over the formalism layer of the denotation
-/// repository.", also before anything is interned, when that of the
-/// denotation repository is not. Runs on the calling thread.
+/// Throws `std::invalid_argument` "The state's task was made for another
+/// PlanningDomain object than the grammar's: make both from one
+/// PlanningDomain.", before anything is interned, when the formalism layer of
+/// the grammar is neither a state's task layer nor one of its parents, the
+/// same with "the output repository's" for the output repository, and with
+/// "the denotation repository's" for the denotation repository. Runs on the calling thread.
 /// The kr library instances it for the Base family on ground and on lifted
 /// states.
 template<typename F, typename T>

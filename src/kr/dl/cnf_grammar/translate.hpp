@@ -20,7 +20,9 @@ namespace talvo::kr::dl::cnf_grammar
 /// the new non-terminals in the order they are met; a rule is listed once.
 /// Translating one feature grammar again into the same repository gives the
 /// same grammar.
-/// Throws `InvalidExpressionError` when the feature grammar's formalism layer
+/// Throws `std::invalid_argument` "The normal-form constructor repository was
+/// made for another PlanningDomain object than the feature grammar's: make
+/// both from one PlanningDomain." when the feature grammar's formalism layer
 /// is neither the repository's nor one of its parents. A failed call interns
 /// nothing.
 GrammarView<BaseFamilyTag> translate(const grammar::GrammarView<BaseFamilyTag>& grammar, BasicConstructorRepository<BaseFamilyTag>& repository);

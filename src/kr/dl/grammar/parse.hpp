@@ -19,9 +19,10 @@ using DomainView = zub::View<zub::Index<qel::formalism::planning::Domain>, qel::
 /// alternatives and from where its non-terminal is used) and interns it,
 /// with its rules, non-terminals and constructors, into `repository`.
 /// Predicate and object names resolve in the repository's formalism layer.
-/// Throws `InvalidExpressionError` when `domain` lies in neither that layer
-/// nor one of its parents, and the `SemanticError` classes for malformed
-/// texts; a failed parse interns nothing.
+/// Throws `std::invalid_argument` "The constructor repository was made for another
+/// PlanningDomain object than the domain given: make both from one
+/// PlanningDomain." when `domain` lies in neither that layer nor one of its
+/// parents, and the `SemanticError` classes for malformed texts; a failed parse interns nothing.
 GrammarView<BaseFamilyTag> parse_grammar(const std::string& description, DomainView domain, BasicConstructorRepository<BaseFamilyTag>& repository);
 
 }

@@ -28,8 +28,9 @@ struct DistanceBuffers
 /// state, interned into the context's denotation repository (children are
 /// computed as working values from the context's builder and given back;
 /// only the result is interned). Equal denotations give the same index.
-/// Errors: `InvalidExpressionError` "A state's task is not over the
-/// formalism layer of the constructor repository." when the formalism layer
+/// Errors: `std::invalid_argument` "The state's task was made for another
+/// PlanningDomain object than the constructor repository's: make both from
+/// one PlanningDomain." when the formalism layer
 /// of the state's task is neither the repository's nor a child of it (a task
 /// of the domain the repository was made for), thrown before anything is
 /// read; std::runtime_error "variant::apply: no value" for a category

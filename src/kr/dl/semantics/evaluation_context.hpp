@@ -2,8 +2,8 @@
 
 #include "kr/dl/semantics/builder.hpp"
 #include "kr/dl/semantics/denotation_repository.hpp"
-#include "kr/dl/semantics/errors.hpp"
 #include "kr/dl/semantics/planning_state.hpp"
+#include "kr/errors.hpp"
 #include "qel/formalism/repository.hpp"
 
 #include <cstdint>
@@ -23,11 +23,11 @@ template<typename T>
 class BaseEvaluationContext
 {
 public:
-    /// Throws `std::invalid_argument` "The state's task is not over the
-    /// formalism layer of the denotation repository." unless the state's task
-    /// is over the layer that the denotation repository resolves objects
-    /// through (`is_over_layer`): the denotations' objects are numbered as
-    /// the state's task numbers them.
+    /// Throws `std::invalid_argument` "The state's task was made for another
+    /// PlanningDomain object than the denotation repository's: make both from
+    /// one PlanningDomain." unless the state's task is over the layer that the
+    /// denotation repository resolves objects through (`is_over_layer`): the
+    /// denotations' objects are numbered as the state's task numbers them.
     BaseEvaluationContext(StateView<T> state, Builder& builder, DenotationRepository& denotation_repository) :
         state(std::move(state)),
         builder(builder),
@@ -35,7 +35,7 @@ public:
     {
         if (!is_over_layer(this->state, denotation_repository.get_planning_repository().get()))
         {
-            throw_denotations_of_another_layer();
+            throw_made_for_another_domain("state's task", "the denotation repository's");
         }
     }
 

@@ -6,22 +6,23 @@
 // its atoms and objects read as other symbols.
 
 #include "kr/dl/constructor_repository.hpp"
-#include "kr/dl/semantics/errors.hpp"
 #include "kr/dl/semantics/planning_state.hpp"
+#include "kr/errors.hpp"
 #include "qel/formalism/repository.hpp"
 
 namespace talvo::kr::dl::semantics
 {
 
-/// Throws `InvalidExpressionError` "A state's task is not over the formalism
-/// layer of the constructor repository." unless the state's task is over the
-/// formalism layer of `repository`.
+/// Throws `std::invalid_argument` "The state's task was made for another
+/// PlanningDomain object than the constructor repository's: make both from
+/// one PlanningDomain." unless the state's task is over the formalism layer
+/// of `repository`.
 template<typename F, typename T>
 void require_state_over(const BasicConstructorRepository<F>& repository, const StateView<T>& state)
 {
     if (!is_over_layer(state, repository.get_formalism_repository().get()))
     {
-        throw_foreign_state("the constructor repository");
+        throw_made_for_another_domain("state's task", "the constructor repository's");
     }
 }
 
@@ -32,7 +33,7 @@ void require_context_over(const BasicConstructorRepository<F>& repository, const
 {
     if (!context.is_over(repository.get_formalism_repository().get()))
     {
-        throw_foreign_state("the constructor repository");
+        throw_made_for_another_domain("state's task", "the constructor repository's");
     }
 }
 

@@ -21,9 +21,11 @@ using SketchView = PolicyView<Sketch, PolicyRepository>;
 /// form of sketches, layout-free) and interns its features, conditions,
 /// effects, rules and the sketch into `repository`, the features'
 /// expressions into its constructor repository, predicate names resolving in
-/// `domain`'s formalism layer. Throws `InvalidExpressionError` when that
-/// layer is neither the constructor repository's nor one of its parents, and
-/// the `SemanticError` classes for malformed texts; a failed parse interns
+/// `domain`'s formalism layer. Throws `std::invalid_argument` "The constructor repository was made for another
+/// PlanningDomain object than the domain given: make both from one
+/// PlanningDomain." when that layer is neither
+/// the constructor repository's nor one of its parents, and the
+/// `SemanticError` classes for malformed texts; a failed parse interns
 /// nothing. While a search or termination test reads `repository`, throws
 /// `std::runtime_error` "The repository is in use by a running search or
 /// termination test." before reading the text.

@@ -26,9 +26,11 @@ using ModuleProgramView = zub::View<zub::Index<ModuleProgram>, PolicyRepository>
 /// `repository`, its argument and register declarations and the features'
 /// expressions into the constructor repository, predicate names resolving in
 /// `domain`'s formalism layer and action names among `domain`'s actions.
-/// Throws `InvalidExpressionError` when that layer is neither the
-/// constructor repository's nor one of its parents, and the `SemanticError`
-/// classes for malformed texts. Every name and category is checked before
+/// Throws `std::invalid_argument` "The constructor repository was made for another
+/// PlanningDomain object than the domain given: make both from one
+/// PlanningDomain." when that layer is neither the constructor
+/// repository's nor one of its parents, and the `SemanticError` classes for
+/// malformed texts. Every name and category is checked before
 /// anything is stored, so a failed parse interns nothing; records a
 /// successful parse interns are ordinary deduplicated records, also when a
 /// later parse fails.

@@ -7,6 +7,7 @@
 // (foundation/python/record_binder.hpp); `is_terminating` is a method.
 
 #include "foundation/python/comparisons.hpp"
+#include "foundation/python/count_argument.hpp"
 #include "foundation/python/record_binder.hpp"
 #include "graphs/python/container_binder.hpp"
 #include "graphs/python/graph_class.hpp"
@@ -15,6 +16,10 @@
 #include "kr/python/call_without_lock.hpp"
 
 #include <nanobind/nanobind.h>
+#include <nanobind/stl/string.h>
+
+#include <cstdint>
+#include <string>
 
 namespace talvo::kr::ps::python
 {
@@ -37,6 +42,36 @@ struct TerminationEntry<Test>
         return talvo::python::call_without_lock([&] { return Test(tested, parameters...); });
     }
 };
+
+/// The full structural termination test `Test` (tested, `max_features`,
+/// `use_incomplete_preprocessing`, `use_memory_scc_scope`) called from Python
+/// as `TerminationEntry` calls it, `max_features` converted here so that a
+/// refused one (negative, too large, not an int, None) raises a `TypeError`
+/// that names it.
+template<auto Test>
+struct StructuralTerminationEntry;
+
+template<typename Result, typename View, Result (*Test)(View, std::uint64_t, bool, bool)>
+struct StructuralTerminationEntry<Test>
+{
+    static Result call(View tested, talvo::python::CountArgument max_features, bool use_incomplete_preprocessing, bool use_memory_scc_scope)
+    {
+        const std::uint64_t limit = talvo::python::count_of(max_features, "structural_termination", "max_features");
+        return TerminationEntry<Test>::call(tested, limit, use_incomplete_preprocessing, use_memory_scc_scope);
+    }
+};
+
+/// The signature of `structural_termination` over `Tested` (the argument
+/// `tested`) answering `Result`, written out as the runtime renders the
+/// typed function, so that `max_features` lets None reach the entry without
+/// reading "int | None"; both classes are bound already.
+template<typename Tested, typename Result>
+std::string structural_termination_signature(const char* tested)
+{
+    const auto path = [](nb::handle cls) { return nb::cast<std::string>(cls.attr("__module__")) + "." + nb::cast<std::string>(cls.attr("__qualname__")); };
+    return "def structural_termination(" + std::string(tested) + ": " + path(nb::type<Tested>())
+           + ", max_features: int = 10, use_incomplete_preprocessing: bool = True, use_memory_scc_scope: bool = True) -> " + path(nb::type<Result>());
+}
 
 /// A record that gives a verdict: its read-only `members`, then the method
 /// `is_terminating`.

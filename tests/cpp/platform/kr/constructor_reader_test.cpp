@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace constructor_reader_test
@@ -83,8 +84,8 @@ TEST_F(ConstructorReader, NamesResolveOnlyInTheRepositorysLayers)
 
     const auto foreign = std::make_shared<qel::formalism::Repository>(3, domain);
     const auto interned = repository->get_table<ConceptHandle<B>>().size();
-    EXPECT_EQ(message_of<InvalidExpressionError>([&] { parse_constructor("(c_top)", *repository, *foreign); }),
-              "The formalism layer is neither the constructor repository's nor one of its parents.");
+    EXPECT_EQ(message_of<std::invalid_argument>([&] { parse_constructor("(c_top)", *repository, *foreign); }),
+              "The constructor repository was made for another PlanningDomain object than the domain given: make both from one PlanningDomain.");
     EXPECT_EQ(repository->get_table<ConceptHandle<B>>().size(), interned);
 }
 

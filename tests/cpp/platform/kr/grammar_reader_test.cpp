@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 
@@ -77,7 +78,7 @@ TEST_F(GrammarReader, AFailedParseInternsNothing)
         EXPECT_EQ(records(), before) << text;
     }
     auto elsewhere = std::make_shared<qel::formalism::Repository>(2);
-    EXPECT_EQ(message_of<InvalidExpressionError>([&] { std::ignore = grammar::intern_grammar("((A (c_top)))", *elsewhere, *repository); }),
-              "The formalism layer is neither the constructor repository's nor one of its parents.");
+    EXPECT_EQ(message_of<std::invalid_argument>([&] { std::ignore = grammar::intern_grammar("((A (c_top)))", *elsewhere, *repository); }),
+              "The constructor repository was made for another PlanningDomain object than the domain given: make both from one PlanningDomain.");
 }
 }

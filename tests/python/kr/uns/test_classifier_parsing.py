@@ -138,7 +138,9 @@ def test_notes_name_the_feature_or_the_clause(gripper):
 def test_a_domain_of_another_layer_is_refused_before_anything_is_interned(gripper):
     other = load("blocks3ops", "p3.pddl").domain
     before = next_indices(gripper, "a")
-    with pytest.raises(kr.InvalidExpressionError, match="^The formalism layer is neither the constructor repository's nor one of its parents.$"):
+    with pytest.raises(
+        ValueError, match="^The constructor repository was made for another PlanningDomain object than the domain given: make both from one PlanningDomain.$"
+    ):
         UD.parse_classifier(ROUND_TRIPS[1][0], other, gripper.repository)
     assert next_indices(gripper, "b") == [index + 2 for index in before[:2]] + [before[2] + 1, before[3] + 1]
 

@@ -253,7 +253,7 @@ def test_the_domain_must_lie_in_the_repository_layers():
         lambda d: XD.parse_module_program(program("m", module()), d, repository),
     ):
         for domain in (gripper, other_blocks):
-            with pytest.raises(kr.InvalidExpressionError):
+            with pytest.raises(ValueError, match="^The constructor repository was made for another PlanningDomain object than the domain given"):
                 call(domain)
     assert fingerprint(planning_domain, repository) == fingerprint(*module_setting())
 

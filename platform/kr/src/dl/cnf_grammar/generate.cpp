@@ -6,6 +6,7 @@
 #include "kr/dl/semantics/cached_evaluation.hpp"
 #include "kr/dl/semantics/planning_state.hpp"
 #include "kr/dl/semantics/state_layer.hpp"
+#include "kr/errors.hpp"
 #include "reader/created_records.hpp"
 
 #include <boost/unordered/unordered_flat_map.hpp>
@@ -324,10 +325,13 @@ GenerateResultsFor<F> generate(GrammarView<F> grammar,
     const auto& grammar_repository = grammar.get_repository();
     for (const auto& state : states)
     {
-        if (!semantics::is_over_layer(state, grammar_repository.get_formalism_repository().get())
-            || !semantics::is_over_layer(state, output_repository.get_formalism_repository().get()))
+        if (!semantics::is_over_layer(state, grammar_repository.get_formalism_repository().get()))
         {
-            semantics::throw_foreign_state("the grammar and of the output repository");
+            throw_made_for_another_domain("state's task", "the grammar's");
+        }
+        if (!semantics::is_over_layer(state, output_repository.get_formalism_repository().get()))
+        {
+            throw_made_for_another_domain("state's task", "the output repository's");
         }
     }
     if (options.max_syntactic_complexity == 0)

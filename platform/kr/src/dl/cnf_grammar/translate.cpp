@@ -269,7 +269,10 @@ private:
 GrammarView<BaseFamilyTag> translate(const grammar::GrammarView<BaseFamilyTag>& grammar, BasicConstructorRepository<BaseFamilyTag>& repository)
 {
     const auto& source = grammar.get_repository();
-    check_formalism_layer(repository, *source.get_formalism_repository());
+    if (!reaches_layer(repository, *source.get_formalism_repository()))
+    {
+        throw_made_for_another_domain("normal-form constructor repository", "the feature grammar's");
+    }
     const auto& source_grammar = grammar.get_data();
     Translator(source, repository, true).translate(source_grammar);
 

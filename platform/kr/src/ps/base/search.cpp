@@ -56,7 +56,7 @@ public:
         m_generator = m_search_context->successor_generator;
         m_task = m_search_context->task;
         const auto& task_layer = *m_task->get_repository();
-        require_task_layer(*sketch.get_repository().get_dl_repository()->get_formalism_repository(), task_layer);
+        require_task_layer(*sketch.get_repository().get_dl_repository()->get_formalism_repository(), task_layer, "sketch");
         proof_search::require_classifier_of_task(options, task_layer);
         require_task_policy(sketch, *task_context.domain_context->base_repository, "sketch", "Base");
         m_denotations = std::make_shared<kr::dl::semantics::DenotationRepository>(m_task->get_repository(), identities::next_library_repository());

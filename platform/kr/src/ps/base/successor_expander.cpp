@@ -9,7 +9,7 @@ namespace
 {
 void require_sketch_of_task(const SketchView& sketch, const datasets::TaskSearchContext<qel::GroundTag>& context)
 {
-    require_task_layer(*sketch.get_repository().get_dl_repository()->get_formalism_repository(), *context.task->get_repository());
+    require_task_layer(*sketch.get_repository().get_dl_repository()->get_formalism_repository(), *context.task->get_repository(), "sketch");
 }
 }
 

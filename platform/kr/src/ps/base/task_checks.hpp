@@ -8,18 +8,19 @@
 #include "kr/ps/errors.hpp"
 #include "qel/formalism/repository.hpp"
 #include "qel/planning/state_view.hpp"
-#include "reader/errors.hpp"
 
 #include <string_view>
 
 namespace talvo::kr::ps::base
 {
 
-/// Throws `InvalidExpressionError` unless `layer`, the formalism layer of a
-/// policy's constructor repository, is the task's layer or one of its
-/// parents: the names of a policy over another domain would resolve to
+/// Throws `std::invalid_argument` "The <subject> was made for another
+/// PlanningDomain object than the task's: make both from one PlanningDomain."
+/// unless `layer`, the formalism layer of the constructor repository of a
+/// policy (`subject`: "sketch", "classifier"), is the task's layer or one of
+/// its parents: the names of a policy over another domain would resolve to
 /// meaningless atoms of the task.
-inline void require_task_layer(const qel::formalism::Repository& layer, const qel::formalism::Repository& task_layer)
+inline void require_task_layer(const qel::formalism::Repository& layer, const qel::formalism::Repository& task_layer, std::string_view subject)
 {
     for (const auto* own = &task_layer; own != nullptr; own = own->get_parent())
     {
@@ -28,7 +29,7 @@ inline void require_task_layer(const qel::formalism::Repository& layer, const qe
             return;
         }
     }
-    reader::throw_layer_outside_task();
+    throw_made_for_another_domain(subject, "the task's");
 }
 
 /// Throws `std::invalid_argument` "The <subject> must be interned in the task

@@ -35,10 +35,12 @@ void bind_base_structural_termination(nb::module_& m)
     bind_scc_termination_result<SccStructuralTerminationResult>(m, "SccStructuralTerminationResult");
     bind_sieve_termination_result<SieveStructuralTerminationResult>(m, "SieveStructuralTerminationResult");
     bind_termination_result<StructuralTerminationResult>(m, "StructuralTerminationResult");
+    const std::string signature = structural_termination_signature<SketchView, StructuralTerminationResult>("sketch");
     m.def("structural_termination",
-          &TerminationEntry<&structural_termination>::call,
+          &StructuralTerminationEntry<&structural_termination>::call,
+          nb::sig(signature.c_str()),
           nb::arg("sketch"),
-          nb::arg("max_features") = std::uint64_t { 10 },
+          nb::arg("max_features").none() = std::uint64_t { 10 },
           nb::arg("use_incomplete_preprocessing") = true,
           nb::arg("use_memory_scc_scope") = true,
           keeps_sketch,

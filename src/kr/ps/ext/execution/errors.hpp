@@ -34,9 +34,4 @@ namespace talvo::kr::ps::ext
     throw std::invalid_argument("EvaluationContext requires a planning state of its execution repository's state repository.");
 }
 
-[[noreturn]] inline void throw_feature_of_another_domain()
-{
-    throw std::invalid_argument("The feature belongs to another planning domain than the context's state.");
-}
-
 }

@@ -12,12 +12,11 @@
 // (`std::out_of_range` "Symbol index not found in local repository."); an
 // empty feature variant (`std::runtime_error` "variant::apply: no value");
 // a feature whose constructor repository was made for another planning
-// domain than the state's task (`std::invalid_argument` "The feature belongs
-// to another planning domain than the context's state.", before anything is
-// evaluated); an environment whose task context's denotation repository is
-// not over the state's task (`std::invalid_argument` "The state's task is not
-// over the formalism layer of the denotation repository.", before anything is
-// evaluated); then the errors of Ext evaluation unchanged (register and
+// domain than the state's task (`std::invalid_argument` "The state's task was
+// made for another PlanningDomain object than the feature's: make both from
+// one PlanningDomain.", before anything is evaluated); an environment whose
+// task context's denotation repository is not over the state's task (the
+// same with "the denotation repository's", before anything is evaluated); then the errors of Ext evaluation unchanged (register and
 // argument identifiers out of range, `std::out_of_range`). On a throw the
 // working values are back in the builder. The feature's policy repository is
 // not compared with the program's: a feature of another policy repository
@@ -25,6 +24,7 @@
 
 #include "kr/dl/ext/evaluation/evaluate.hpp"
 #include "kr/dl/semantics/state_layer.hpp"
+#include "kr/errors.hpp"
 #include "kr/ps/ext/execution/context.hpp"
 #include "kr/ps/ext/execution/environment.hpp"
 #include "kr/ps/ext/execution/errors.hpp"
@@ -53,7 +53,7 @@ FeatureDenotationView<X> evaluate_feature_denotation(const FeatureView<X>& featu
     const auto& constructors = *policies.get_dl_repository();
     if (!kr::dl::semantics::is_over_layer(state, constructors.get_formalism_repository().get()))
     {
-        throw_feature_of_another_domain();
+        throw_made_for_another_domain("state's task", "the feature's");
     }
     const kr::dl::semantics::ContextArguments arguments { frame.arguments.concepts, frame.arguments.roles, frame.arguments.booleans, frame.arguments.numericals };
     const kr::dl::semantics::EvaluationContext<ExtFamilyTag, T> context(state, environment.builder, environment.denotation_repository, arguments, frame.registers);

@@ -36,11 +36,13 @@ void bind_ext_module_termination(nb::module_& m)
     bind_termination_result<ModuleStructuralTerminationResult>(m, "ModuleStructuralTerminationResult");
     bind_program_termination_result<ModuleProgramStructuralTerminationResult>(m, "ModuleProgramStructuralTerminationResult");
 
-    const auto max_features = nb::arg("max_features") = std::uint64_t { 10 };
+    const auto max_features = nb::arg("max_features").none() = std::uint64_t { 10 };
     const auto use_incomplete_preprocessing = nb::arg("use_incomplete_preprocessing") = true;
     const auto use_memory_scc_scope = nb::arg("use_memory_scc_scope") = true;
+    const std::string module_signature = structural_termination_signature<TestedModuleView, ModuleStructuralTerminationResult>("module");
     m.def("structural_termination",
-          &TerminationEntry<static_cast<ModuleStructuralTerminationResult (*)(TestedModuleView, std::uint64_t, bool, bool)>(&structural_termination)>::call,
+          &StructuralTerminationEntry<static_cast<ModuleStructuralTerminationResult (*)(TestedModuleView, std::uint64_t, bool, bool)>(&structural_termination)>::call,
+          nb::sig(module_signature.c_str()),
           nb::arg("module"),
           max_features,
           use_incomplete_preprocessing,
@@ -50,8 +52,10 @@ void bind_ext_module_termination(nb::module_& m)
           "A test cut short by its limits (more features than max_features or the sieve takes) answers NON_TERMINATING with "
           "sieve_result None; a cycle the sieve cannot cut answers NON_TERMINATING with a sieve_result that holds the counterexample. "
           "The test runs without the interpreter lock; Ctrl-C stops it.");
+    const std::string program_signature = structural_termination_signature<TestedProgramView, ModuleProgramStructuralTerminationResult>("program");
     m.def("structural_termination",
-          &TerminationEntry<static_cast<ModuleProgramStructuralTerminationResult (*)(TestedProgramView, std::uint64_t, bool, bool)>(&structural_termination)>::call,
+          &StructuralTerminationEntry<static_cast<ModuleProgramStructuralTerminationResult (*)(TestedProgramView, std::uint64_t, bool, bool)>(&structural_termination)>::call,
+          nb::sig(program_signature.c_str()),
           nb::arg("program"),
           max_features,
           use_incomplete_preprocessing,

@@ -82,8 +82,8 @@ def test_options_start_empty_and_take_durations():
         options.max_time = value
         assert options.max_time == expected
     options.max_time = datetime.timedelta(seconds=7)
-    for refused in ["x", 3, datetime.timedelta(days=200000), float("inf"), float("nan"), -1e300]:
-        with pytest.raises(TypeError):
+    for refused, error in [("x", TypeError), (3, TypeError)] + [(d, ValueError) for d in (datetime.timedelta(days=200000), float("inf"), float("nan"), -1e300)]:
+        with pytest.raises(error):
             options.max_time = refused
         assert options.max_time == datetime.timedelta(seconds=7)
     with pytest.raises(TypeError):
@@ -209,15 +209,15 @@ def test_states_of_another_task_are_refused(gripper):
         options = N.GenerateOptions()
         options.max_syntactic_complexity = 3
         output = S.ConstructorRepositoryFactory().create(gripper.domain)
-        with pytest.raises(kr.InvalidExpressionError, match="^A state's task is not over the formalism layer"):
+        with pytest.raises(ValueError, match="^The state's task was made for another PlanningDomain object than the grammar's"):
             N.generate_ground(grammar, states, output, S.DenotationRepositoryFactory().create(gripper.domain), options)
     # An output repository over another task's layer; a denotation repository over another task's layer, whose
     # objects the denotations would name.
     foreign_repositories = [
-        (other_domain.domain, gripper.domain, kr.InvalidExpressionError, None),
-        (gripper.domain, other_domain.domain, ValueError, r"^The state's task is not over the formalism layer of the denotation repository\.$"),
+        (other_domain.domain, gripper.domain, "the output repository's"),
+        (gripper.domain, other_domain.domain, "the denotation repository's"),
     ]
-    for output_domain, denotation_domain, error, message in foreign_repositories:
-        with pytest.raises(error, match=message):
+    for output_domain, denotation_domain, met in foreign_repositories:
+        with pytest.raises(ValueError, match=f"^The state's task was made for another PlanningDomain object than {met}: make both from one PlanningDomain\\.$"):
             output, denotations = S.ConstructorRepositoryFactory().create(output_domain), S.DenotationRepositoryFactory().create(denotation_domain)
             N.generate_ground(grammar, gripper.states, output, denotations, options)

@@ -138,9 +138,9 @@ def test_translate_refuses_what_it_cannot_take(setting):
     with pytest.raises(TypeError):
         N.Grammar()
     elsewhere = N.ConstructorRepositoryFactory().create(kinds_domain())
-    with pytest.raises(kr.InvalidExpressionError, match="formalism layer"):
+    with pytest.raises(ValueError, match="^The normal-form constructor repository was made for another PlanningDomain object than the feature grammar's"):
         N.translate(feature_grammar, elsewhere)
-    with pytest.raises(kr.InvalidExpressionError):
+    with pytest.raises(ValueError):
         N.translate(kr.dl.base.parse_grammar("()", domain, repository), elsewhere)
 
 

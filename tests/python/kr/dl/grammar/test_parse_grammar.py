@@ -52,7 +52,7 @@ def test_the_domain_must_belong_to_the_repository():
     # reading of the domain has a layer of its own.
     grammar = parse_grammar('((A (c_nominal "a")))', planning_domain.get_domain(), repository)
     assert str(grammar) == '(\n    (A (c_nominal "a"))\n)\n'
-    with pytest.raises(kr.InvalidExpressionError):
+    with pytest.raises(ValueError, match="^The constructor repository was made for another PlanningDomain object than the domain given"):
         parse_grammar("((A (c_top)))", kinds_domain().get_domain(), repository)
 
 

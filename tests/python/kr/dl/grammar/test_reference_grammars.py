@@ -74,7 +74,7 @@ def test_grammars_keep_their_repository_alive():
 def test_the_domain_must_belong_to_the_repository():
     repository, _ = grammar_repository()
     _, foreign = grammar_repository()
-    with pytest.raises(kr.InvalidExpressionError):
+    with pytest.raises(ValueError, match="^The constructor repository was made for another PlanningDomain object than the domain given"):
         G.GrammarFactory.create(FEROLT, foreign, repository)
     for wrong in [(None, foreign, repository), (FEROLT, None, repository), (FEROLT, foreign, None)]:
         with pytest.raises(TypeError):

@@ -1,5 +1,5 @@
-"""What evaluation refuses to read: states of tasks over another formalism layer than the constructor
-or the denotation repository, cache entries made before their repository's `clear`, and constructor
+"""What evaluation refuses to read: states of tasks made for another planning domain than the
+constructor or the denotation repository, cache entries made before their repository's `clear`, and constructor
 records nested past the reader's cap."""
 
 import dl_probes as probe
@@ -65,7 +65,10 @@ def test_a_state_of_a_task_over_another_layer_is_refused(family, kind, cached):
     # A state of another domain (whose "wet" would be read as "cell"), a state of another task of
     # the repository's task's domain (whose object 2 would be read as "y").
     for constructor, lifted in [(cell, weather), (y, task_2)]:
-        with pytest.raises(kr.InvalidExpressionError, match=r"^A state's task is not over the formalism layer of the constructor repository\.$"):
+        with pytest.raises(
+            ValueError,
+            match=r"^The state's task was made for another PlanningDomain object than the constructor repository's: make both from one PlanningDomain\.$",
+        ):
             evaluate(constructor, family, kind, cached, lifted, caches)
     # A task of the domain the repository was made for, and the task itself: nothing was read,
     # interned or claimed before (the caches take the four objects of task 2, then are cleared).
@@ -75,7 +78,9 @@ def test_a_state_of_a_task_over_another_layer_is_refused(family, kind, cached):
     assert str(evaluate(y, family, kind, cached, task_1, caches)[0]) == "concept{2}"
 
 
-DENOTATIONS_OF_ANOTHER_LAYER = r"^The state's task is not over the formalism layer of the denotation repository\.$"
+DENOTATIONS_OF_ANOTHER_LAYER = (
+    r"^The state's task was made for another PlanningDomain object than the denotation repository's: make both from one PlanningDomain\.$"
+)
 
 
 @pytest.mark.parametrize("family", FAMILIES)

@@ -75,9 +75,9 @@ def test_the_domain_must_lie_in_the_repository_layers():
     from_task = duvur.LiftedPlanningTask.from_file(alone, str(PDDL / "gripper" / "p1.pddl")).domain
     description = F.create_gripper_ferolt_et_al_aaai2021_description()
     for other in (sketch_setting()[0], duvur.PlanningDomain.from_file(str(PDDL / "gripper" / "domain.pddl"))):
-        with pytest.raises(kr.InvalidExpressionError):
+        with pytest.raises(ValueError, match="^The constructor repository was made for another PlanningDomain object than the domain given"):
             D.parse_sketch(description, other, fresh_repository(from_task))
-    with pytest.raises(kr.InvalidExpressionError):
+    with pytest.raises(ValueError, match="^The constructor repository was made for another PlanningDomain object than the domain given"):
         F.create_gripper_ferolt_et_al_aaai2021(sketch_setting()[0], fresh_repository(alone))
     # The domain handle of a task's domain lies in the domain's own layer, a parent of the task's.
     assert str(D.parse_sketch(description, alone, fresh_repository(from_task))) == description

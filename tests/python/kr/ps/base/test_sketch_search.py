@@ -306,7 +306,7 @@ def test_classifiers_as_goal_conditions():
     stranger = kr.uns.dl.parse_classifier(
         "(:classifier (:symbol t) (:features) (:expression (or (and))))", blocks_task.domain, blocks.domain_context.uns_repository
     )
-    with pytest.raises(kr.InvalidExpressionError):
+    with pytest.raises(ValueError, match=r"^The classifier was made for another PlanningDomain object than the task's: make both from one PlanningDomain\.$"):
         P.find_ground_solution(context, sketch, options(classifier=stranger))
 
 
@@ -401,7 +401,7 @@ def test_arguments_and_keep_alives():
         with pytest.raises(TypeError):
             search(*arguments)
     _, blocks_sketch, _ = setting(domain="blocks3ops", problem="p3.pddl")
-    with pytest.raises(kr.InvalidExpressionError):
+    with pytest.raises(ValueError, match=r"^The sketch was made for another PlanningDomain object than the task's: make both from one PlanningDomain\.$"):
         P.find_ground_solution(context, blocks_sketch, options())
     assert P.find_ground_solution.__doc__.splitlines()[0] == (
         "find_ground_solution(task_context: vurevoz._vurevoz.kr.GroundTaskContext, sketch: vurevoz._vurevoz.kr.ps.base.Sketch,"

@@ -86,8 +86,8 @@ def test_options_max_time(options_class):
     long = timedelta(days=1, seconds=1, microseconds=5)
     options.max_time = long
     assert options.max_time == long
-    for refused in [timedelta(days=200000), float("inf"), float("nan"), 1e10, "x"]:
-        with pytest.raises(TypeError):
+    for refused, error in [(timedelta(days=200000), ValueError), (float("inf"), ValueError), (float("nan"), ValueError), (1e10, ValueError), ("x", TypeError)]:
+        with pytest.raises(error):
             options.max_time = refused
         assert options.max_time == long
     options.max_time = 2.5
@@ -224,7 +224,7 @@ def test_expander(gripper):
     _, blocks_sketch, _ = setting(domain="blocks3ops", problem="p3.pddl")
     stranger = P.SuccessorExpander(context, blocks_sketch)
     for call in (lambda: stranger.context_at(s0), lambda: stranger.matching_rule(ctx, s0)):
-        with pytest.raises(kr.InvalidExpressionError):
+        with pytest.raises(ValueError, match=r"^The sketch was made for another PlanningDomain object than the task's: make both from one PlanningDomain\.$"):
             call()
     lifted, lifted_sketch, _ = setting("lifted")
     for arguments in [(context, None), (None, sketch), (lifted, lifted_sketch)]:

@@ -212,6 +212,19 @@ def test_arguments():
     assert public[-1] == "incomplete_structural_termination" and public[-2] == "IncompleteStructuralTerminationResult"
 
 
+# A refused feature limit, and how the refusal shows it.
+REFUSED_LIMITS = [(-1, "-1"), (2**64, "an int of 2**64 or more"), (1.5, "float"), (None, "None"), ("10", "str")]
+
+
+@pytest.mark.parametrize(("limit", "shown"), REFUSED_LIMITS)
+def test_a_refused_feature_limit_names_the_argument(limit, shown):
+    message = f"structural_termination(max_features=...): expected an int in [0, 18446744073709551615], got {shown}"
+    for call in (lambda: D.structural_termination(parse(FLIP), limit), lambda: D.structural_termination(parse(FLIP), max_features=limit)):
+        with pytest.raises(TypeError) as refusal:
+            call()
+        assert str(refusal.value) == message
+
+
 def test_parts_outlive_the_result_the_sketch_and_the_repository():
     sketch = parse(FLIP)
     result = D.structural_termination(sketch)

@@ -35,8 +35,8 @@ def program_text(symbol="m"):
 PROGRAM_MESSAGE = "EvaluationContext requires an execution state from the selected program."
 REPOSITORY_MESSAGE = "EvaluationContext requires an execution repository over the state's planning, denotation and policy repositories."
 STATE_MESSAGE = "EvaluationContext requires a planning state of its execution repository's state repository."
-DOMAIN_MESSAGE = "The feature belongs to another planning domain than the context's state."
-DENOTATIONS_MESSAGE = "The state's task is not over the formalism layer of the denotation repository."
+DOMAIN_MESSAGE = "The state's task was made for another PlanningDomain object than the feature's: make both from one PlanningDomain."
+DENOTATIONS_MESSAGE = "The state's task was made for another PlanningDomain object than the denotation repository's: make both from one PlanningDomain."
 
 
 class Setting:

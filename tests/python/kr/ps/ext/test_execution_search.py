@@ -223,8 +223,8 @@ def test_options(ground, tag):
     assert cls.max_time.fset.__doc__ == "(self, value: datetime.timedelta | None) -> None"
     options.max_time = timedelta(seconds=1.5)
     assert options.max_time == timedelta(seconds=1.5)
-    for refused in [timedelta(days=999999999), float("inf"), float("nan"), "x"]:
-        with pytest.raises(TypeError):
+    for refused, error in [(timedelta(days=999999999), ValueError), (float("inf"), ValueError), (float("nan"), ValueError), ("x", TypeError)]:
+        with pytest.raises(error):
             options.max_time = refused
         assert options.max_time == timedelta(seconds=1.5)
     options.max_time = 0.25

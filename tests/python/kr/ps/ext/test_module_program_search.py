@@ -239,7 +239,7 @@ def test_classifiers_decide_success():
     stranger = kr.uns.dl.parse_classifier(
         "(:classifier (:symbol t) (:features) (:expression (or (and))))", gripper_task.domain, gripper.domain_context.uns_repository
     )
-    with pytest.raises(kr.InvalidExpressionError):
+    with pytest.raises(ValueError, match=r"^The classifier was made for another PlanningDomain object than the task's: make both from one PlanningDomain\.$"):
         search(expansion, classifier=stranger)
 
 

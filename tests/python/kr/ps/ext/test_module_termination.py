@@ -256,6 +256,15 @@ def test_defaults_and_refused_arguments():
             call()
 
 
+@pytest.mark.parametrize(("limit", "shown"), [(-1, "-1"), (2**64, "an int of 2**64 or more"), (1.5, "float"), (None, "None"), ("10", "str")])
+def test_a_refused_feature_limit_names_the_argument(limit, shown):
+    message = f"structural_termination(max_features=...): expected an int in [0, 18446744073709551615], got {shown}"
+    for tested in (parse(FLIP), parse_program(A, B)):
+        with pytest.raises(TypeError) as refusal:
+            XD.structural_termination(tested, max_features=limit)
+        assert str(refusal.value) == message
+
+
 def test_surface():
     public = [n for n in vars(XD) if not n.startswith("_")]
     assert public[public.index("parse_modules") + 1 :] == [

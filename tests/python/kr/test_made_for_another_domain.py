@@ -1,0 +1,147 @@
+"""Values made over two readings of one domain text meet in a call: each refusal says, with a
+ValueError, which value was made for another PlanningDomain object than what it meets, and to make
+both from one PlanningDomain."""
+
+import dl_probes as probe
+import duvur
+import pytest
+from vurevoz._vurevoz import datasets, kr
+
+P = kr.ps.base
+S = kr.dl.base.semantics
+G = kr.dl.base.grammar
+N = kr.dl.base.cnf_grammar
+US = kr.dl.uns.semantics
+
+DOMAIN = "(define (domain d) (:predicates (p ?x)) (:action a :parameters (?x) :precondition (p ?x) :effect (not (p ?x))))"
+PROBLEM = "(define (problem q) (:domain d) (:objects o) (:init (p o)) (:goal (not (p o))))"
+HOLDS = '(b_nonempty (c_atomic_state "p"))'
+SKETCH = f"(:sketch (:features (:boolean (:symbol b) (:expression {HOLDS}))) (:rules (:rule (:symbol r) (:expression (:conditions (positive b)) (:effects (negative b))))))"
+CLASSIFIER = f"(:classifier (:symbol c) (:features (:boolean (:symbol b) (:expression {HOLDS}))) (:expression (or (and b))))"
+
+
+class Reading:
+    """One reading of the domain text: its planning domain, a task of it, the task's ground task
+    context and the initial state."""
+
+    def __init__(self):
+        self.domain = duvur.PlanningDomain.from_text(DOMAIN)
+        self.task = duvur.LiftedPlanningTask.from_text(self.domain, PROBLEM)
+        search = datasets.GroundTaskSearchContext(duvur.GroundSearchTask(duvur.ground(self.task)), duvur.ExecutionContext())
+        self.context = kr.GroundTaskContext(kr.DomainContext(self.task.domain), search)
+        self.state = self.context.search_context.state_repository.get_initial_state()
+
+    def sketch(self):
+        return P.dl.parse_sketch(SKETCH, self.domain, self.context.domain_context.base_repository)
+
+    def classifier(self):
+        return kr.uns.dl.parse_classifier(CLASSIFIER, self.domain, self.context.domain_context.uns_repository)
+
+    def denotations(self):
+        return S.DenotationRepositoryFactory().create(self.domain)
+
+    def feature_grammar(self):
+        return kr.dl.base.parse_grammar('((A (c_atomic_state "p")))', self.domain.get_domain(), G.ConstructorRepositoryFactory().create(self.domain))
+
+    def normal_form(self):
+        return N.translate(self.feature_grammar(), N.ConstructorRepositoryFactory().create(self.domain))
+
+
+def search_options(classifier=None):
+    options = P.GroundSketchSearchOptions()
+    options.classifier = classifier
+    return options
+
+
+def generate(grammar, state, output, denotations):
+    options = N.GenerateOptions()
+    options.max_syntactic_complexity = 2
+    return N.generate_ground(grammar, [state], S.ConstructorRepositoryFactory().create(output), denotations, options)
+
+
+# (what meets what, the call on the readings one and two, the refused value, what it meets)
+CASES = [
+    ("a sketch searched on a task", lambda one, two: P.find_ground_solution(two.context, one.sketch(), search_options()), "sketch", "the task's"),
+    ("a sketch expanded on a task", lambda one, two: P.SuccessorExpander(two.context, one.sketch()).context_at(two.state), "sketch", "the task's"),
+    (
+        "a search classifier",
+        lambda one, two: P.find_ground_solution(two.context, two.sketch(), search_options(one.classifier())),
+        "classifier",
+        "the task's",
+    ),
+    (
+        "a sketch read with a domain",
+        lambda one, two: P.dl.parse_sketch(SKETCH, two.domain, one.context.domain_context.base_repository),
+        "constructor repository",
+        "the domain given",
+    ),
+    (
+        "a classifier read with a domain",
+        lambda one, two: kr.uns.dl.parse_classifier(CLASSIFIER, two.domain, one.context.domain_context.uns_repository),
+        "constructor repository",
+        "the domain given",
+    ),
+    (
+        "a reference grammar",
+        lambda one, two: G.GrammarFactory.create(
+            G.GrammarSpecification.FEROLT_ET_AL_AAAI2021, two.domain.get_domain(), G.ConstructorRepositoryFactory().create(one.domain)
+        ),
+        "constructor repository",
+        "the domain given",
+    ),
+    (
+        "a grammar translated into another normal-form repository",
+        lambda one, two: N.translate(one.feature_grammar(), N.ConstructorRepositoryFactory().create(two.domain)),
+        "normal-form constructor repository",
+        "the feature grammar's",
+    ),
+    (
+        "a constructor evaluated on a state",
+        lambda one, two: probe.parse_base(HOLDS, S.ConstructorRepositoryFactory().create(one.domain)).evaluate(
+            S.GroundEvaluationContext(two.state, S.Builder(), two.denotations())
+        ),
+        "state's task",
+        "the constructor repository's",
+    ),
+    (
+        "a denotation repository",
+        lambda one, two: S.GroundEvaluationContext(two.state, S.Builder(), one.denotations()),
+        "state's task",
+        "the denotation repository's",
+    ),
+    (
+        "a denotation repository of a transition",
+        lambda one, two: P.dl.GroundEvaluationContext(two.state, two.state, S.Builder(), one.denotations()),
+        "state's task",
+        "the denotation repository's",
+    ),
+    (
+        "a classifier on a state",
+        lambda one, two: kr.uns.classify(one.classifier(), US.GroundEvaluationContext(two.state, S.Builder(), two.denotations())),
+        "state's task",
+        "the classifier's",
+    ),
+    ("generation over a grammar", lambda one, two: generate(one.normal_form(), two.state, two.domain, two.denotations()), "state's task", "the grammar's"),
+    (
+        "generation into a repository",
+        lambda one, two: generate(two.normal_form(), two.state, one.domain, two.denotations()),
+        "state's task",
+        "the output repository's",
+    ),
+    (
+        "generation with denotations",
+        lambda one, two: generate(two.normal_form(), two.state, two.domain, one.denotations()),
+        "state's task",
+        "the denotation repository's",
+    ),
+]
+
+
+@pytest.mark.parametrize(("call", "refused", "met"), [case[1:] for case in CASES], ids=[case[0] for case in CASES])
+def test_values_of_two_readings_of_a_domain_are_refused_in_words_of_the_api(call, refused, met):
+    one, two = Reading(), Reading()
+    with pytest.raises(ValueError) as refusal:
+        call(one, two)
+    assert str(refusal.value) == f"The {refused} was made for another PlanningDomain object than {met}: make both from one PlanningDomain."
+    # Made from one PlanningDomain, the same call goes through.
+    call(two, two)
