@@ -327,6 +327,8 @@ void StateRepository<T>::get_or_create_transitions(std::uint32_t state, std::vec
         return storage.source;
     };
     const core::FlatActions* actions = nullptr;
+    // The matcher whose compiled actions `actions` points to, for this expansion alone.
+    core::MatcherLease matcher;
     if constexpr (std::is_same_v<T, GroundTag>)
     {
         const auto& grounding = core::grounding_of(layer);
@@ -337,12 +339,14 @@ void StateRepository<T>::get_or_create_transitions(std::uint32_t state, std::vec
     }
     else
     {
-        auto& matcher = layer.lifted_matcher();
-        const auto applicable = core::applicable_actions<T>(layer, source());
-        actions = &matcher.flat_actions();
+        // Unpacking evaluates the axioms with a matcher of its own.
+        const auto& contents = source();
+        matcher = layer.lease_lifted_matcher();
+        const auto applicable = matcher->applicable_actions(layer, contents);
+        actions = &matcher->flat_actions();
         scratch.positions.clear();
         for (const auto action : applicable)
-            scratch.positions.push_back(matcher.flat_position(layer, action));
+            scratch.positions.push_back(matcher->flat_position(layer, action));
         keys.widen(actions->num_fluent_words(), actions->num_values());
         core::padded_words(source().fluent_atoms, std::max(keys.num_words(), actions->num_fluent_words()), scratch.fluent);
         core::padded_words(source().derived_atoms, actions->num_derived_words(), scratch.derived);
