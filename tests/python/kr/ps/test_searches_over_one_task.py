@@ -1,9 +1,11 @@
 """Sketch and module-program searches from several threads over one planning task, and duvur's
-successor generators walking a task while a search runs over it on another thread. Each thread has
-its own domain context, task context, search context and sketch or program; the planning task is one,
-and so, in some rows, is the search task. Every search and every walk gives what it gives alone."""
+successor generators walking a task, or the running search's own state repository, while a search
+runs over it on another thread. Each thread has its own domain context, task context, search context
+and sketch or program; the planning task is one, and so, in some rows, is the search task. Every
+search and every walk gives what it gives alone."""
 
 import threading
+from types import SimpleNamespace
 
 import duvur
 import pytest
@@ -143,6 +145,39 @@ def test_a_generator_walks_a_task_while_a_lifted_search_runs_over_it(domain, pro
     worker.start()
     try:
         walks = [walk(Search(shared, walker)) for _ in range(ROUNDS)]
+    finally:
+        stop.set()
+        worker.join()
+    assert walks == [alone[0]] * ROUNDS
+    assert searched and searched == [alone[1]] * len(searched)
+
+
+def shape(outcome):
+    """An outcome without the vertex labels, which name states by their numbers in the repository."""
+    status, _, edges, plan = outcome
+    return status, edges, plan
+
+
+@pytest.mark.parametrize("kind", ["ground", "lifted"])
+def test_the_main_thread_walks_the_repository_that_a_running_search_registers_into(kind):
+    task = planning_task(problem_text=gripper_problem(3))
+    alone = walk(Search(task, kind)), shape(outcome(sketch_search(kind, task_context(kind, task), task)()))
+    context = task_context(kind, task)
+    search_context = context.search_context
+    node = duvur.GroundNode if kind == "ground" else duvur.LiftedNode
+    walker = SimpleNamespace(initial=search_context.state_repository.get_initial_state, generator=search_context.successor_generator, make_node=node)
+    run = sketch_search(kind, context, task)
+    stop = threading.Event()
+    searched = []
+
+    def search():
+        while not stop.is_set():
+            searched.append(shape(outcome(run())))
+
+    worker = threading.Thread(target=search)
+    worker.start()
+    try:
+        walks = [walk(walker) for _ in range(ROUNDS)]
     finally:
         stop.set()
         worker.join()

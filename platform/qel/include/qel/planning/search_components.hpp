@@ -20,7 +20,7 @@ namespace qel::planning
 // own, and the tables grow one thread at a time while every thread reads
 // them. So calls of the components of one problem, ground or lifted, in any
 // number of task objects, may overlap with each other, and give what they
-// give alone; registering states in one repository may not overlap.
+// give alone; a state repository takes its own lock (see `StateRepository`).
 //
 // Construction. `index` and `counter` are the component's number and the
 // counter that its caller's component set made for it. The planning library
