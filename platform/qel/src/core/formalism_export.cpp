@@ -7,7 +7,7 @@
 #include "core/task_layer.hpp"
 
 #include <cmath>
-
+#include <fmt/format.h>
 #include <stdexcept>
 
 namespace qel::core
@@ -243,9 +243,13 @@ void TaskRecords::publish(const TaskLayer& layer)
         for (const auto& effect : action.effects)
             effects.push_back(ground_effect(repository, effect));
         record.effects = to_vector(effects);
-        m_action_bindings.push_back(record.binding);
-        m_action_of_binding.emplace(record.binding.value, m_num_actions);
+        const auto binding = record.binding;
         m_ground_actions.push_back(intern(repository, std::move(record)));
+        {
+            const std::lock_guard lock(m_action_of_binding_mutex);
+            m_action_of_binding.emplace(binding.value, m_num_actions);
+        }
+        m_action_bindings.emplace_back(binding);
     }
     for (; m_num_axioms < layer.num_ground_axioms(); ++m_num_axioms)
     {
@@ -299,8 +303,16 @@ void TaskRecords::publish_ground_task(const TaskLayer& layer)
     m_ground_task = intern(*m_repository, std::move(task));
 }
 
+ActionBinding TaskRecords::binding_of_action(std::uint32_t action) const
+{
+    if (action >= m_action_bindings.size())
+        throw std::out_of_range(fmt::format("action {} is not one of the task's {} actions", action, m_action_bindings.size()));
+    return m_action_bindings[action];
+}
+
 std::optional<std::uint32_t> TaskRecords::action_of_binding(ActionBinding binding) const
 {
+    const std::lock_guard lock(m_action_of_binding_mutex);
     const auto it = m_action_of_binding.find(binding.value);
     if (it == m_action_of_binding.end())
         return std::nullopt;

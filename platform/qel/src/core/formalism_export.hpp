@@ -4,10 +4,12 @@
 // formalism repository that other libraries read.
 
 #include "core/model.hpp"
+#include "core/published_vector.hpp"
 
 #include <boost/unordered/unordered_flat_map.hpp>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -23,6 +25,7 @@ using ActionBinding = formalism::BindingIndex<formalism::planning::Action<Lifted
 /// A task's layer of the formalism repository, kept in step with the task:
 /// ground atoms, FDR variables, function terms, actions and axioms get the
 /// same numbers as in the task, as they are appended in the task's order.
+/// Written inside `TaskLayer::grow`; read from any thread meanwhile.
 class TaskRecords
 {
 public:
@@ -37,7 +40,8 @@ public:
     const std::shared_ptr<formalism::Repository>& repository() const { return m_repository; }
     zub::Index<formalism::planning::Task<LiftedTag>> lifted_task() const { return m_lifted_task; }
     std::optional<zub::Index<formalism::planning::Task<GroundTag>>> ground_task() const { return m_ground_task; }
-    ActionBinding binding_of_action(std::uint32_t action) const { return m_action_bindings.at(action); }
+    /// Throws std::out_of_range for a number that names no published action.
+    ActionBinding binding_of_action(std::uint32_t action) const;
     /// The task's action of a binding, if the binding names one.
     std::optional<std::uint32_t> action_of_binding(ActionBinding binding) const;
 
@@ -49,8 +53,9 @@ private:
     std::array<std::uint32_t, num_function_kinds> m_num_function_terms {};
     std::uint32_t m_num_actions = 0;
     std::uint32_t m_num_axioms = 0;
-    std::vector<ActionBinding> m_action_bindings;
-    boost::unordered_flat_map<std::uint64_t, std::uint32_t> m_action_of_binding;
+    PublishedVector<ActionBinding> m_action_bindings;
+    mutable std::mutex m_action_of_binding_mutex;
+    boost::unordered_flat_map<std::uint64_t, std::uint32_t> m_action_of_binding;  ///< by `m_action_of_binding_mutex`
     std::vector<zub::Index<formalism::planning::Axiom<GroundTag>>> m_ground_axioms;
     std::vector<zub::Index<formalism::planning::Axiom<LiftedTag>>> m_axioms;  ///< the domain's, then the task's
     std::vector<zub::Index<formalism::planning::Action<GroundTag>>> m_ground_actions;

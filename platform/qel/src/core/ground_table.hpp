@@ -1,10 +1,10 @@
 #pragma once
 
-#include <algorithm>
+#include "core/published_vector.hpp"
+
 #include <boost/container_hash/hash.hpp>
 #include <boost/unordered/unordered_flat_map.hpp>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <span>
 #include <vector>
@@ -12,7 +12,9 @@
 namespace qel::core
 {
 /// Interns (symbol, objects) rows densely: ground atoms of one predicate kind,
-/// ground function terms, or the bindings of action and axiom schemas.
+/// ground function terms, or the bindings of action and axiom schemas. One
+/// thread at a time finds and interns (the task layer serializes them); rows
+/// and the size are read from any thread meanwhile (see `PublishedVector`).
 class GroundTable
 {
 public:
@@ -24,6 +26,7 @@ public:
         friend bool operator==(const Row&, const Row&) = default;
     };
 
+    /// Interner side.
     std::optional<std::uint32_t> find(std::uint32_t symbol, std::span<const std::uint32_t> objects) const
     {
         const auto it = m_index.find(RowRef { symbol, objects });
@@ -32,32 +35,29 @@ public:
         return it->second;
     }
 
-    /// The row's number and whether it is new.
+    /// Interner side: the row's number and whether it is new.
     std::pair<std::uint32_t, bool> intern(std::uint32_t symbol, std::span<const std::uint32_t> objects)
     {
         if (const auto existing = find(symbol, objects))
             return { *existing, false };
-        const auto index = static_cast<std::uint32_t>(m_rows.size());
-        m_rows.push_back(Row { symbol, std::vector<std::uint32_t>(objects.begin(), objects.end()) });
-        m_index.emplace(m_rows.back(), index);
-        if (symbol >= m_by_symbol.size())
-            m_by_symbol.resize(symbol + 1);
-        m_by_symbol[symbol].push_back(index);
+        // Indexed before it is published: a failed insertion publishes nothing.
+        const auto index = m_rows.size();
+        Row row { symbol, std::vector<std::uint32_t>(objects.begin(), objects.end()) };
+        const auto entry = m_index.emplace(row, index).first;
+        try
+        {
+            m_rows.emplace_back(std::move(row));
+        }
+        catch (...)
+        {
+            m_index.erase(entry);
+            throw;
+        }
         return { index, true };
     }
 
-    /// Fixes the number of symbols up front, so that the per-symbol lists never
-    /// move while a matcher walks them and appends.
-    void reserve_symbols(std::uint32_t num_symbols) { m_by_symbol.resize(std::max<std::size_t>(m_by_symbol.size(), num_symbols)); }
-
-    std::uint32_t size() const { return static_cast<std::uint32_t>(m_rows.size()); }
+    std::uint32_t size() const { return m_rows.size(); }
     const Row& row(std::uint32_t index) const { return m_rows[index]; }
-
-    const std::vector<std::uint32_t>& of_symbol(std::uint32_t symbol) const
-    {
-        static const std::vector<std::uint32_t> none;
-        return symbol < m_by_symbol.size() ? m_by_symbol[symbol] : none;
-    }
 
 private:
     /// A row to look up without copying its objects.
@@ -99,8 +99,7 @@ private:
         bool operator()(const Row& lhs, const RowRef& rhs) const { return equal(RowRef { lhs.symbol, lhs.objects }, rhs); }
     };
 
-    std::deque<Row> m_rows;  // rows never move: readers keep references across appends
-    boost::unordered_flat_map<Row, std::uint32_t, RowHash, RowEqual> m_index;
-    std::vector<std::vector<std::uint32_t>> m_by_symbol;
+    PublishedVector<Row> m_rows;  // rows never move: readers keep references across appends
+    boost::unordered_flat_map<Row, std::uint32_t, RowHash, RowEqual> m_index;  ///< interner side only
 };
 }

@@ -172,9 +172,9 @@ std::vector<std::uint32_t> sorted_rows(std::span<const std::uint32_t> values, st
                       { return std::ranges::lexicographical_compare(values.subspan(std::size_t { lhs } * stride, stride), values.subspan(std::size_t { rhs } * stride, stride)); });
     return order;
 }
-}
 
-void ground(TaskLayer& layer)
+/// `ground` with the task's tables to this thread.
+void ground_alone(TaskLayer& layer)
 {
     if (layer.grounding())
         return;
@@ -235,5 +235,11 @@ void ground(TaskLayer& layer)
     grounding.flat_axioms = FlatAxioms::compile(layer, grounding.axioms_by_stratum);
     layer.set_grounding(std::move(grounding));
     layer.records().publish_ground_task(layer);
+}
+}
+
+void ground(TaskLayer& layer)
+{
+    layer.grow([&] { ground_alone(layer); });
 }
 }

@@ -138,7 +138,7 @@ std::uint32_t instantiate_axiom(TaskLayer& layer, std::uint32_t axiom_index, std
     axiom.objects = binding;
     axiom.body = ground_condition(layer, schema.body, binding);
     axiom.head = layer.atoms(PredicateKind::DERIVED).intern(schema.head, ground_terms(schema.head_terms, binding)).first;
-    layer.ground_axioms().push_back(std::move(axiom));
+    layer.ground_axioms().emplace_back(std::move(axiom));
     return index;
 }
 }

@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+// What grows the task's tables runs inside `TaskLayer::grow`.
 namespace qel::core
 {
 /// Objects of the terms under a full binding.

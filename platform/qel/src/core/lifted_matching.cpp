@@ -9,8 +9,23 @@
 
 namespace qel::core
 {
+namespace
+{
+/// A relation with the tuples of `relation`, in its order, and indexes of its own.
+Relation copy_of(const Relation& relation)
+{
+    Relation copy(relation.arity());
+    for (std::uint32_t id = 0; id < relation.size(); ++id)
+        copy.add(relation.tuple(id));
+    return copy;
+}
+}
+
 LiftedMatcher::LiftedMatcher(const TaskLayer& layer)
 {
+    // Joins update the indexes of the relations they read: this matcher's joins read its own.
+    for (std::uint32_t p = 0; p < layer.num_predicates(PredicateKind::STATIC); ++p)
+        m_static.push_back(copy_of(layer.static_relation(p)));
     for (std::uint32_t p = 0; p < layer.num_predicates(PredicateKind::FLUENT); ++p)
         m_fluent.emplace_back(layer.predicate(PredicateRef { PredicateKind::FLUENT, p }).arity);
     for (std::uint32_t p = 0; p < layer.num_predicates(PredicateKind::DERIVED); ++p)
@@ -21,7 +36,7 @@ LiftedMatcher::LiftedMatcher(const TaskLayer& layer)
     const auto add_literals = [&](const ConditionSchema& condition, std::vector<JoinLiteral>& positives, std::vector<JoinLiteral>& negatives)
     {
         for (const auto& literal : condition.literals)
-            (literal.positive ? positives : negatives).push_back(JoinLiteral { relation_of(layer, literal.atom.predicate), literal.atom.terms });
+            (literal.positive ? positives : negatives).push_back(JoinLiteral { relation_of(literal.atom.predicate), literal.atom.terms });
     };
     for (const auto& schema : layer.domain().actions)
     {
@@ -55,11 +70,11 @@ LiftedMatcher::LiftedMatcher(const TaskLayer& layer)
     }
 }
 
-const Relation* LiftedMatcher::relation_of(const TaskLayer& layer, PredicateRef predicate) const
+const Relation* LiftedMatcher::relation_of(PredicateRef predicate) const
 {
     switch (predicate.kind)
     {
-        case PredicateKind::STATIC: return &layer.static_relation(predicate.index);
+        case PredicateKind::STATIC: return &m_static[predicate.index];
         case PredicateKind::FLUENT: return &m_fluent[predicate.index];
         case PredicateKind::DERIVED: return &m_derived[predicate.index];
     }
@@ -73,7 +88,8 @@ void LiftedMatcher::load(const TaskLayer& layer, const planning::StateData& stat
         for (auto& relation : relations)
             relation.clear();
         const auto& table = layer.atoms(kind);
-        for (auto atom = atoms.find_first(); atom != planning::Bitset::npos && atom < table.size(); atom = atoms.find_next(atom))
+        const auto num_atoms = table.size();
+        for (auto atom = atoms.find_first(); atom != planning::Bitset::npos && atom < num_atoms; atom = atoms.find_next(atom))
         {
             const auto& row = table.row(static_cast<std::uint32_t>(atom));
             relations[row.symbol].add(row.objects);
@@ -101,31 +117,44 @@ void LiftedMatcher::evaluate_axioms(TaskLayer& layer, planning::StateData& state
                          {
                              const auto& axiom = *layer.axioms()[stratum.axioms[rule]];
                              for (const auto& constraint : axiom.body.numeric_constraints)
-                                 if (!constraint_holds(layer,
-                                                       GroundConstraint { constraint.op, ground_expression(layer, constraint.lhs, binding), ground_expression(layer, constraint.rhs, binding) },
-                                                       state))
+                             {
+                                 // Grounding a comparison interns its function terms.
+                                 GroundConstraint ground { constraint.op, {}, {} };
+                                 layer.grow(
+                                     [&]
+                                     {
+                                         ground.lhs = ground_expression(layer, constraint.lhs, binding);
+                                         ground.rhs = ground_expression(layer, constraint.rhs, binding);
+                                     });
+                                 if (!constraint_holds(layer, ground, state))
                                      return;
+                             }
                              new_tuples.add(axiom.head, axiom.head_terms, binding);
                          });
     }
-    auto& table = layer.atoms(PredicateKind::DERIVED);
-    for (std::uint32_t p = 0; p < m_derived.size(); ++p)
-        for (std::uint32_t id = 0; id < m_derived[p].size(); ++id)
-            state.derived_atoms.set(table.intern(p, m_derived[p].tuple(id)).first);
+    layer.grow(
+        [&]
+        {
+            auto& table = layer.atoms(PredicateKind::DERIVED);
+            for (std::uint32_t p = 0; p < m_derived.size(); ++p)
+                for (std::uint32_t id = 0; id < m_derived[p].size(); ++id)
+                    state.derived_atoms.set(table.intern(p, m_derived[p].tuple(id)).first);
+        });
 }
 
 std::vector<std::uint32_t> LiftedMatcher::applicable_actions(TaskLayer& layer, const planning::StateData& state)
 {
     load(layer, state, true);
-    std::vector<std::uint32_t> result;
+    // Every schema's bindings first, back to back, each schema's in the order
+    // of their objects: the joins read only this matcher's relations.
+    m_bindings.clear();
+    m_matches.clear();
     for (std::uint32_t s = 0; s < m_actions.size(); ++s)
     {
         auto& query = m_actions[s];
-        // Bindings first, back to back: instantiating may add atoms to the
-        // tables the relations were loaded from.
         if (std::ranges::any_of(query.positives, [](const JoinLiteral& literal) { return literal.relation->size() == 0; }))
             continue;
-        m_bindings.clear();
+        const auto first = static_cast<std::uint32_t>(m_bindings.size());
         m_binding.assign(query.num_variables, unbound);
         std::uint32_t num_bindings = 0;
         const JoinQuery join { query.positives, query.negatives, query.num_variables, layer.num_objects(), std::nullopt };
@@ -138,16 +167,26 @@ std::vector<std::uint32_t> LiftedMatcher::applicable_actions(TaskLayer& layer, c
         const auto arity = query.num_variables;
         m_order.resize(num_bindings);
         std::iota(m_order.begin(), m_order.end(), 0);
-        const std::span<const std::uint32_t> values(m_bindings);
+        const auto values = std::span<const std::uint32_t>(m_bindings).subspan(first);
         std::ranges::sort(m_order, [&](std::uint32_t lhs, std::uint32_t rhs)
                           { return std::ranges::lexicographical_compare(values.subspan(std::size_t { lhs } * arity, arity), values.subspan(std::size_t { rhs } * arity, arity)); });
         for (const auto b : m_order)
+            m_matches.push_back(Match { s, first + b * arity });
+    }
+    // Then their actions, made on first sight, with the task's tables to this thread.
+    m_matched_actions.clear();
+    layer.grow(
+        [&]
         {
-            const auto index = instantiate_action(layer, s, values.subspan(std::size_t { b } * arity, arity));
-            // The match decides the precondition's atoms; numbers are left.
-            if (!m_flat_actions[flat_position(layer, index)].general || is_applicable(layer, layer.action(index), state))
-                result.push_back(index);
-        }
+            for (const auto& match : m_matches)
+                m_matched_actions.push_back(instantiate_action(layer, match.schema, std::span<const std::uint32_t>(m_bindings).subspan(match.first, m_actions[match.schema].num_variables)));
+        });
+    std::vector<std::uint32_t> result;
+    for (const auto index : m_matched_actions)
+    {
+        // The match decides the precondition's atoms; numbers are left.
+        if (!m_flat_actions[flat_position(layer, index)].general || is_applicable(layer, layer.action(index), state))
+            result.push_back(index);
     }
     return result;
 }

@@ -17,9 +17,11 @@ class TaskLayer;
 
 /// Matches the action schemas and axioms of a task against one state at a
 /// time, without grounding the task: the state's fluent and derived atoms are
-/// loaded into relations and joined with the task's static relations.
-/// Instantiating what matched grows the task's ground tables, so one matcher
-/// serves one task and is never used from two threads at once.
+/// loaded into relations and joined with copies of the task's static
+/// relations. Everything a match writes is the matcher's own, so one matcher
+/// serves one thread at a time (see `TaskLayer::lease_lifted_matcher`);
+/// instantiating what matched grows the task's tables inside
+/// `TaskLayer::grow`, so matchers of one task run on several threads at once.
 class LiftedMatcher
 {
 public:
@@ -34,7 +36,7 @@ public:
     /// ground task orders them.
     std::vector<std::uint32_t> applicable_actions(TaskLayer& layer, const planning::StateData& state);
 
-    /// The compiled actions that matching has met: their preconditions'
+    /// The compiled actions that this matcher has met: their preconditions'
     /// atoms are decided by the match.
     const FlatActions& flat_actions() const { return m_flat_actions; }
     /// The position in `flat_actions()` of ground action number `action`,
@@ -59,12 +61,21 @@ private:
     };
 
     /// The relation a literal of a condition reads.
-    const Relation* relation_of(const TaskLayer& layer, PredicateRef predicate) const;
+    const Relation* relation_of(PredicateRef predicate) const;
 
     /// Fills the fluent relations with the state's fluent atoms and the
     /// derived ones with its derived atoms.
     void load(const TaskLayer& layer, const planning::StateData& state, bool with_derived);
 
+    /// A binding of a schema's parameters that the match found, where
+    /// `m_bindings` holds it.
+    struct Match
+    {
+        std::uint32_t schema;
+        std::uint32_t first;
+    };
+
+    std::vector<Relation> m_static;  ///< copies of the task's static relations
     std::vector<Relation> m_fluent;
     std::vector<Relation> m_derived;
     std::vector<Relation*> m_derived_pointers;
@@ -75,6 +86,8 @@ private:
     std::vector<std::uint32_t> m_binding;
     std::vector<std::uint32_t> m_bindings;
     std::vector<std::uint32_t> m_order;
+    std::vector<Match> m_matches;
+    std::vector<std::uint32_t> m_matched_actions;
     FlatActions m_flat_actions;
     static constexpr std::uint32_t not_compiled = std::numeric_limits<std::uint32_t>::max();
     std::vector<std::uint32_t> m_flat_position_of_action;  ///< by ground action number

@@ -55,11 +55,7 @@ void evaluate_axioms_ground(const TaskLayer& layer, planning::StateData& state)
     }
 }
 
-void evaluate_axioms_lifted(TaskLayer& layer, planning::StateData& state)
-{
-    layer.lifted_matcher().evaluate_axioms(layer, state);
-    layer.publish();
-}
+void evaluate_axioms_lifted(TaskLayer& layer, planning::StateData& state) { layer.lease_lifted_matcher()->evaluate_axioms(layer, state); }
 
 std::vector<std::uint32_t> applicable_actions_ground(const TaskLayer& layer, const planning::StateData& state)
 {
@@ -78,8 +74,6 @@ std::vector<std::uint32_t> applicable_actions_ground(const TaskLayer& layer, con
 
 std::vector<std::uint32_t> applicable_actions_lifted(TaskLayer& layer, const planning::StateData& state)
 {
-    auto result = layer.lifted_matcher().applicable_actions(layer, state);
-    layer.publish();
-    return result;
+    return layer.lease_lifted_matcher()->applicable_actions(layer, state);
 }
 }

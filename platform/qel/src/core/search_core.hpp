@@ -55,6 +55,7 @@ void applicable_positions(const TaskLayer& layer, const Grounding& grounding, Gr
 
 /// Relaxed reachability from the initial state (deletes and numbers ignored):
 /// every action and axiom instance whose positive conditions can become true.
+/// Grows the task inside `TaskLayer::grow`; grounding again does nothing.
 void ground(TaskLayer& layer);
 
 /// Completes `state.derived_atoms` from the ground axioms, stratum by stratum.

@@ -46,13 +46,6 @@ TaskLayer::TaskLayer(std::shared_ptr<const Problem> problem) :
         for (const auto a : m_axiom_strata[s])
             m_stratum_of_axiom[a] = s;
 
-    m_atoms[0].reserve_symbols(static_cast<std::uint32_t>(domain.predicates[0].size()));
-    m_atoms[1].reserve_symbols(static_cast<std::uint32_t>(domain.predicates[1].size()));
-    m_atoms[2].reserve_symbols(num_derived);
-    for (std::size_t kind = 0; kind < num_function_kinds; ++kind)
-        m_function_terms[kind].reserve_symbols(static_cast<std::uint32_t>(domain.functions[kind].size()));
-    m_action_bindings.reserve_symbols(static_cast<std::uint32_t>(domain.actions.size()));
-    m_axiom_bindings.reserve_symbols(static_cast<std::uint32_t>(m_axioms.size()));
 
     for (const auto& atom : m_problem->initial_atoms)
     {
@@ -134,11 +127,33 @@ void TaskLayer::evaluate_static_axioms()
 
 void TaskLayer::publish() { m_records->publish(*this); }
 
-LiftedMatcher& TaskLayer::lifted_matcher()
+MatcherLease TaskLayer::lease_lifted_matcher()
 {
-    if (!m_lifted_matcher)
-        m_lifted_matcher = std::make_unique<LiftedMatcher>(*this);
-    return *m_lifted_matcher;
+    {
+        const std::lock_guard lock(m_matchers_mutex);
+        if (!m_idle_matchers.empty())
+        {
+            auto matcher = std::move(m_idle_matchers.back());
+            m_idle_matchers.pop_back();
+            return MatcherLease(matcher.release(), MatcherReturn { this });
+        }
+    }
+    // Made outside the lock: a matcher reads only what never changes.
+    return MatcherLease(std::make_unique<LiftedMatcher>(*this).release(), MatcherReturn { this });
+}
+
+void MatcherReturn::operator()(LiftedMatcher* matcher) const noexcept
+{
+    std::unique_ptr<LiftedMatcher> owned(matcher);
+    try
+    {
+        const std::lock_guard lock(layer->m_matchers_mutex);
+        layer->m_idle_matchers.push_back(std::move(owned));
+    }
+    catch (...)
+    {
+        // Without room to keep it, the matcher goes; the next lease makes one.
+    }
 }
 
 const PredicateInfo& TaskLayer::predicate(PredicateRef ref) const

@@ -6,14 +6,15 @@
 #include "core/ground_model.hpp"
 #include "core/ground_table.hpp"
 #include "core/model.hpp"
+#include "core/published_vector.hpp"
 #include "core/relation.hpp"
 #include "qel/planning/state_data.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -38,9 +39,29 @@ struct Grounding
 /// Everything one parsed problem owns at run time. Ground atoms, function
 /// terms, actions and axioms only ever grow; the ground and the lifted task of
 /// the problem share them, so both number atoms and FDR variables alike.
+///
+/// Threads. Every search over the problem, ground or lifted, on any thread,
+/// shares the layer. What it adds to the tables and to the formalism layer it
+/// adds inside `grow`, one thread at a time; the rows, actions and axioms are
+/// read from any thread meanwhile, and never move. What a lifted search
+/// writes besides (relations of the state, join buffers, compiled actions)
+/// is its matcher's, leased for its own use alone. The static relations are
+/// read by joins that update their indexes: only inside `grow`.
 class TaskRecords;
 
 class LiftedMatcher;
+
+class TaskLayer;
+
+/// Hands a leased matcher back to its layer.
+struct MatcherReturn
+{
+    TaskLayer* layer;
+    void operator()(LiftedMatcher* matcher) const noexcept;
+};
+
+/// A matcher for its holder's use alone, handed back to the layer when the lease ends.
+using MatcherLease = std::unique_ptr<LiftedMatcher, MatcherReturn>;
 
 class TaskLayer
 {
@@ -53,8 +74,17 @@ public:
     /// The task's layer of the formalism repository.
     TaskRecords& records() { return *m_records; }
     const TaskRecords& records() const { return *m_records; }
-    /// Brings the formalism layer up to date with what the task gained.
-    void publish();
+
+    /// Runs `work`, which may add to the tables, with the tables to itself,
+    /// then brings the formalism layer up to date with what the task gained.
+    /// What `work` added before it threw is published by the next growth.
+    template<typename Work>
+    void grow(Work&& work)
+    {
+        const std::lock_guard lock(m_growth);
+        std::forward<Work>(work)();
+        publish();
+    }
 
     const Problem& problem() const { return *m_problem; }
     const Domain& domain() const { return *m_problem->domain; }
@@ -85,8 +115,9 @@ public:
     /// Without a metric over the cost function every action costs 1.
     bool has_unit_cost() const { return m_unit_cost; }
 
+    // Writers of the tables run inside `grow`.
     GroundTable& action_bindings() { return m_action_bindings; }
-    std::deque<GroundAction>& actions() { return m_actions; }
+    PublishedVector<GroundAction>& actions() { return m_actions; }
     const GroundAction& action(std::uint32_t index) const { return m_actions[index]; }
     /// "(name object ...)" of a ground action.
     std::string action_text(const GroundAction& action) const;
@@ -96,20 +127,26 @@ public:
     /// definition in the domain.
     [[noreturn]] void fail_negative_cost(const GroundAction& action, const GroundExpression& expression, double cost) const;
     GroundTable& axiom_bindings() { return m_axiom_bindings; }
-    std::deque<GroundAxiom>& ground_axioms() { return m_ground_axioms; }
+    PublishedVector<GroundAxiom>& ground_axioms() { return m_ground_axioms; }
     const GroundAxiom& ground_axiom(std::uint32_t index) const { return m_ground_axioms[index]; }
-    std::uint32_t num_actions() const { return static_cast<std::uint32_t>(m_actions.size()); }
-    std::uint32_t num_ground_axioms() const { return static_cast<std::uint32_t>(m_ground_axioms.size()); }
+    std::uint32_t num_actions() const { return m_actions.size(); }
+    std::uint32_t num_ground_axioms() const { return m_ground_axioms.size(); }
 
-    /// The matcher of lifted searches, made on first use.
-    LiftedMatcher& lifted_matcher();
+    /// A matcher of lifted searches: an idle one of this layer, or a new one.
+    MatcherLease lease_lifted_matcher();
 
+    /// Set once, inside `grow`, before any ground task of the problem exists;
+    /// only ground tasks read it.
     const std::optional<Grounding>& grounding() const { return m_grounding; }
     void set_grounding(Grounding grounding) { m_grounding = std::move(grounding); }
 
 private:
+    friend struct MatcherReturn;
+
     /// Adds the atoms of the reader's static predicates to the static atoms.
     void evaluate_static_axioms();
+    /// Brings the formalism layer up to date; inside `grow`.
+    void publish();
 
     std::shared_ptr<const Problem> m_problem;
     std::uint64_t m_identity;
@@ -127,12 +164,14 @@ private:
     GroundCondition m_goal;
     bool m_unit_cost;
     GroundTable m_action_bindings;
-    std::deque<GroundAction> m_actions;
+    PublishedVector<GroundAction> m_actions;
     GroundTable m_axiom_bindings;
-    std::deque<GroundAxiom> m_ground_axioms;
+    PublishedVector<GroundAxiom> m_ground_axioms;
     std::optional<Grounding> m_grounding;
     std::unique_ptr<TaskRecords> m_records;
-    std::unique_ptr<LiftedMatcher> m_lifted_matcher;
+    std::mutex m_growth;  ///< held by `grow`
+    std::mutex m_matchers_mutex;
+    std::vector<std::unique_ptr<LiftedMatcher>> m_idle_matchers;  ///< by `m_matchers_mutex`
 };
 
 /// A fresh process-wide number for each formalism layer (domain and task layers alike).

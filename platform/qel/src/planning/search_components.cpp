@@ -40,12 +40,18 @@ SuccessorGenerator<T>::SuccessorGenerator(unsigned, std::shared_ptr<Task<T>> tas
 }
 
 template<typename T>
-std::vector<ActionView> SuccessorGenerator<T>::get_applicable_actions(const StateView<T>& state) const
+std::vector<std::uint32_t> SuccessorGenerator<T>::applicable_action_numbers(const StateView<T>& state) const
 {
     auto& layer = *m_task->get_layer();
     if (state.get_state_repository()->get_task()->get_layer().get() != &layer)
         throw std::invalid_argument("the state belongs to another task");
-    const auto actions = core::applicable_actions<T>(layer, state.get_state_repository()->get_state_data(state.get_index()));
+    return core::applicable_actions<T>(layer, state.get_state_repository()->get_state_data(state.get_index()));
+}
+
+template<typename T>
+std::vector<ActionView> SuccessorGenerator<T>::get_applicable_actions(const StateView<T>& state) const
+{
+    const auto actions = applicable_action_numbers(state);
     std::vector<ActionView> result;
     result.reserve(actions.size());
     for (const auto action : actions)
@@ -65,10 +71,10 @@ std::vector<LabeledNode<T>> SuccessorGenerator<T>::get_labeled_successor_nodes(c
 {
     std::vector<LabeledNode<T>> result;
     const auto& repository = node.state.get_state_repository();
-    for (const auto& action : get_applicable_actions(node.state))
+    for (const auto action : applicable_action_numbers(node.state))
     {
-        auto [successor, cost] = repository->get_or_create_successor_state(node.state, action);
-        result.push_back(LabeledNode<T> { action, Node<T>(std::move(successor), node.metric + cost) });
+        const auto [successor, cost] = repository->get_or_create_successor_index(node.state.get_index(), action);
+        result.push_back(LabeledNode<T> { get_action(action), Node<T>(StateView<T>(zub::Index<State<T>>(successor), repository), node.metric + cost) });
     }
     return result;
 }

@@ -3,6 +3,7 @@
 #include "core/evaluate.hpp"
 #include "core/formalism_export.hpp"
 #include "core/lifted_matching.hpp"
+#include "core/published_vector.hpp"
 #include "core/search_core.hpp"
 #include "core/task_layer.hpp"
 #include "planning/errors.hpp"
@@ -139,19 +140,30 @@ struct StateRepository<T>::Storage
     using Slot = std::atomic<const UnpackedState<T>*>;
     static constexpr std::uint32_t slots_per_chunk = 1U << 12;
 
+    /// A chunk's slots, set on the first read of one of its states.
+    struct SlotChunk
+    {
+        mutable std::atomic<Slot*> slots { nullptr };
+    };
+
+    // Held by whatever registers states, expands them or makes contents;
+    // what is read without it is published with release order: the number
+    // of states, the chunks of slots, the slots and the contents they point
+    // to, and the changes of the number of variables.
+    std::mutex mutex;
     StateKeys keys;
+    std::atomic<std::uint32_t> num_states { 0 };
     // Contents are made on first read and never move: views hand out
     // references. Their slots come in chunks, one per `slots_per_chunk`
     // states, made on the first read of one of their states, so that states
     // never read cost no slot. Fluent facts are read from the contents' true
     // atoms; a ground state's facts cover the variables there were when the
     // state was registered.
-    std::deque<std::atomic<Slot*>> slot_chunks;
+    core::PublishedVector<SlotChunk> slot_chunks;
     std::vector<std::unique_ptr<Slot[]>> owned_slot_chunks;
     std::deque<UnpackedState<T>> contents;
-    std::mutex contents_mutex;
     /// (first state, number of variables) where the number of variables changes.
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> num_variables;
+    core::PublishedVector<std::pair<std::uint32_t, std::uint32_t>> num_variables;
     // Scratch reused by every expansion: a state already known costs no allocation.
     core::Successor successor;
     std::vector<std::uint64_t> key;
@@ -206,13 +218,15 @@ std::uint32_t StateRepository<T>::register_key(std::span<const std::uint64_t> ke
     if (is_new)
     {
         if (index % Storage::slots_per_chunk == 0)
-            storage.slot_chunks.emplace_back(nullptr);
+            storage.slot_chunks.emplace_back();
         if constexpr (std::is_same_v<T, GroundTag>)
         {
             const auto num_variables = m_task->get_layer()->atoms(core::PredicateKind::FLUENT).size();
-            if (storage.num_variables.empty() || storage.num_variables.back().second != num_variables)
+            const auto num_changes = storage.num_variables.size();
+            if (num_changes == 0 || storage.num_variables[num_changes - 1].second != num_variables)
                 storage.num_variables.emplace_back(index, num_variables);
         }
+        storage.num_states.store(index + 1, std::memory_order_release);
     }
     return index;
 }
@@ -241,7 +255,10 @@ void StateRepository<T>::unpack(std::uint32_t index, UnpackedState<T>& contents)
 template<typename T>
 StateView<T> StateRepository<T>::get_or_create_initial_state()
 {
-    return StateView<T>(zub::Index<State<T>>(register_state(m_task->get_layer()->initial_state())), this->shared_from_this());
+    std::unique_lock lock(m_storage->mutex);
+    const zub::Index<State<T>> index(register_state(m_task->get_layer()->initial_state()));
+    lock.unlock();
+    return StateView<T>(index, this->shared_from_this());
 }
 
 template<typename T>
@@ -252,23 +269,27 @@ std::pair<StateView<T>, double> StateRepository<T>::get_or_create_successor_stat
     const auto index = records.action_of_binding(action.get_index());
     if (&action.get_repository() != records.repository().get() || !index)
         throw_action_of_another_task();
+    std::unique_lock lock(m_storage->mutex);
     auto& successor = m_storage->successor;
-    if (!core::apply_into(layer, layer.action(*index), get_state_data(state.get_index()), successor))
+    if (!core::apply_into(layer, layer.action(*index), contents(state.get_index()), successor))
         throw std::invalid_argument(fmt::format("action {} is not applicable in state {}", formalism::planning::to_string(action), state.get_index()));
     const zub::Index<State<T>> successor_index(register_state(successor.state));
+    const auto cost = successor.cost;
+    lock.unlock();
     // Copying the source state's share of this repository is cheaper than
     // locking the weak reference behind shared_from_this.
     if (state.get_state_repository().get() == this)
-        return { StateView<T>(successor_index, state.get_state_repository()), successor.cost };
-    return { StateView<T>(successor_index, this->shared_from_this()), successor.cost };
+        return { StateView<T>(successor_index, state.get_state_repository()), cost };
+    return { StateView<T>(successor_index, this->shared_from_this()), cost };
 }
 
 template<typename T>
 std::pair<std::uint32_t, double> StateRepository<T>::get_or_create_successor_index(std::uint32_t state, std::uint32_t action)
 {
     const auto& layer = *m_task->get_layer();
+    const std::lock_guard lock(m_storage->mutex);
     auto& successor = m_storage->successor;
-    if (!core::apply_into(layer, layer.action(action), get_state_data(state), successor))
+    if (!core::apply_into(layer, layer.action(action), contents(state), successor))
         throw std::invalid_argument(fmt::format("action {} is not applicable in state {}",
                                                 formalism::planning::to_string(ActionView(*layer.records().repository(), layer.records().binding_of_action(action))),
                                                 state));
@@ -279,6 +300,7 @@ template<typename T>
 void StateRepository<T>::get_or_create_transitions(std::uint32_t state, std::vector<Transition>& transitions)
 {
     auto& storage = *m_storage;
+    const std::lock_guard lock(storage.mutex);
     require_registered(state, storage.keys.size());
     transitions.clear();
     auto& layer = *m_task->get_layer();
@@ -327,6 +349,8 @@ void StateRepository<T>::get_or_create_transitions(std::uint32_t state, std::vec
         return storage.source;
     };
     const core::FlatActions* actions = nullptr;
+    // The matcher whose compiled actions `actions` points to, for this expansion alone.
+    core::MatcherLease matcher;
     if constexpr (std::is_same_v<T, GroundTag>)
     {
         const auto& grounding = core::grounding_of(layer);
@@ -337,12 +361,14 @@ void StateRepository<T>::get_or_create_transitions(std::uint32_t state, std::vec
     }
     else
     {
-        auto& matcher = layer.lifted_matcher();
-        const auto applicable = core::applicable_actions<T>(layer, source());
-        actions = &matcher.flat_actions();
+        // Unpacking evaluates the axioms with a matcher of its own.
+        const auto& contents = source();
+        matcher = layer.lease_lifted_matcher();
+        const auto applicable = matcher->applicable_actions(layer, contents);
+        actions = &matcher->flat_actions();
         scratch.positions.clear();
         for (const auto action : applicable)
-            scratch.positions.push_back(matcher.flat_position(layer, action));
+            scratch.positions.push_back(matcher->flat_position(layer, action));
         keys.widen(actions->num_fluent_words(), actions->num_values());
         core::padded_words(source().fluent_atoms, std::max(keys.num_words(), actions->num_fluent_words()), scratch.fluent);
         core::padded_words(source().derived_atoms, actions->num_derived_words(), scratch.derived);
@@ -387,26 +413,34 @@ void StateRepository<T>::get_or_create_transitions(std::uint32_t state, std::vec
 template<typename T>
 StateView<T> StateRepository<T>::get_registered_state(std::uint32_t index)
 {
-    require_registered(index, m_storage->keys.size());
+    require_registered(index, get_state_count());
     return StateView<T>(zub::Index<State<T>>(index), this->shared_from_this());
 }
 
 template<typename T>
 std::uint32_t StateRepository<T>::get_state_count() const
 {
-    return m_storage->keys.size();
+    return m_storage->num_states.load(std::memory_order_acquire);
 }
 
 template<typename T>
 const UnpackedState<T>& StateRepository<T>::get_state_data(std::uint32_t index) const
 {
     auto& storage = *m_storage;
-    require_registered(index, storage.keys.size());
-    auto& chunk = storage.slot_chunks[index / Storage::slots_per_chunk];
-    if (const auto* slots = chunk.load(std::memory_order_acquire))
+    require_registered(index, get_state_count());
+    if (const auto* slots = storage.slot_chunks[index / Storage::slots_per_chunk].slots.load(std::memory_order_acquire))
         if (const auto* contents = slots[index % Storage::slots_per_chunk].load(std::memory_order_acquire))
             return *contents;
-    const std::lock_guard lock(storage.contents_mutex);
+    const std::lock_guard lock(storage.mutex);
+    return contents(index);
+}
+
+template<typename T>
+const UnpackedState<T>& StateRepository<T>::contents(std::uint32_t index) const
+{
+    auto& storage = *m_storage;
+    require_registered(index, storage.keys.size());
+    auto& chunk = storage.slot_chunks[index / Storage::slots_per_chunk].slots;
     auto* slots = chunk.load(std::memory_order_relaxed);
     if (!slots)
     {
@@ -430,9 +464,16 @@ typename FluentFactsOf<T>::type StateRepository<T>::get_fluent_facts(std::uint32
     const auto& data = get_state_data(index);
     if constexpr (std::is_same_v<T, GroundTag>)
     {
-        const auto& num_variables = m_storage->num_variables;
-        const auto changed = std::ranges::upper_bound(num_variables, index, {}, [](const auto& entry) { return entry.first; });
-        return GroundFluentFacts(data.fluent_atoms, std::prev(changed)->second);
+        // The last change at or before the state, which the state's registration published.
+        const auto& changes = m_storage->num_variables;
+        std::uint32_t first = 0;
+        std::uint32_t last = changes.size();
+        while (last - first > 1)
+        {
+            const auto middle = first + (last - first) / 2;
+            (changes[middle].first <= index ? first : last) = middle;
+        }
+        return GroundFluentFacts(data.fluent_atoms, changes[first].second);
     }
     else
     {
@@ -444,8 +485,8 @@ template<typename T>
 StateStorageUsage StateRepository<T>::get_storage_usage() const
 {
     auto& storage = *m_storage;
-    const std::lock_guard lock(storage.contents_mutex);
-    std::size_t bytes = storage.keys.num_bytes() + storage.num_variables.capacity() * sizeof(storage.num_variables[0]);
+    const std::lock_guard lock(storage.mutex);
+    std::size_t bytes = storage.keys.num_bytes() + storage.num_variables.size() * sizeof(storage.num_variables[0]);
     bytes += storage.slot_chunks.size() * sizeof(storage.slot_chunks[0]) + storage.owned_slot_chunks.capacity() * sizeof(storage.owned_slot_chunks[0]);
     bytes += storage.owned_slot_chunks.size() * Storage::slots_per_chunk * sizeof(typename Storage::Slot);
     for (const auto& contents : storage.contents)

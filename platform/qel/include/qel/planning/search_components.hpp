@@ -16,14 +16,11 @@ namespace qel::planning
 // Concurrency. The ground and the lifted task of one problem share the
 // problem's tables of ground atoms, function terms, actions and axioms. The
 // lifted components match schemas against each state and instantiate what
-// matches into those tables on first sight, so their `const` methods
-// (`AxiomEvaluator<LiftedTag>::evaluate`, `SuccessorGenerator<LiftedTag>::
-// get_applicable_actions` and `get_labeled_successor_nodes`, and the first
-// read of a lifted state in its repository) grow the problem's tables: such a
-// call must not overlap with any other call on the same problem, ground or
-// lifted. Once a problem is grounded, calls of its ground components only
-// read those tables and may overlap with each other (each thread keeps its
-// own buffers); registering states in one repository may not.
+// matches into those tables on first sight; each match has buffers of its
+// own, and the tables grow one thread at a time while every thread reads
+// them. So calls of the components of one problem, ground or lifted, in any
+// number of task objects, may overlap with each other, and give what they
+// give alone; a state repository takes its own lock (see `StateRepository`).
 //
 // Construction. `index` and `counter` are the component's number and the
 // counter that its caller's component set made for it. The planning library
@@ -63,6 +60,9 @@ public:
     const std::shared_ptr<Task<T>>& get_task() const { return m_task; }
 
 private:
+    /// The ground action numbers of `get_applicable_actions`.
+    std::vector<std::uint32_t> applicable_action_numbers(const StateView<T>& state) const;
+
     std::shared_ptr<Task<T>> m_task;
     std::shared_ptr<zub::ExecutionContext> m_execution_context;
 };

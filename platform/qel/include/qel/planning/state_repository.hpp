@@ -38,7 +38,10 @@ struct StateStorageUsage
 
 /// Interns the states of one task and numbers them densely from 0. A state is
 /// kept as its identity (fluent words and values); its contents, derived
-/// atoms included, are made on first read.
+/// atoms included, are made on first read. Every method may be called from
+/// any thread: registrations, expansions and first reads of contents take
+/// the repository's lock one at a time, and reads of contents made before
+/// take none.
 template<typename T>
 class QEL_API StateRepository : public std::enable_shared_from_this<StateRepository<T>>
 {
@@ -68,14 +71,14 @@ public:
     /// The process-wide number of this repository.
     std::uint32_t get_uid() const { return m_uid; }
     const std::shared_ptr<Task<T>>& get_task() const { return m_task; }
-    /// The contents of a registered state; they never move. Safe to call
-    /// from several threads while no state is registered.
+    /// The contents of a registered state; they never move.
     const UnpackedState<T>& get_state_data(std::uint32_t index) const;
     typename FluentFactsOf<T>::type get_fluent_facts(std::uint32_t index) const;
-    /// Safe to call from several threads while no state is registered.
     StateStorageUsage get_storage_usage() const;
 
 private:
+    // What follows runs with the repository's lock held.
+
     /// The number of the state with these fluent atoms and values, registered
     /// on first sight.
     std::uint32_t register_state(const StateData& data);
@@ -83,6 +86,8 @@ private:
     std::uint32_t register_key(std::span<const std::uint64_t> key, std::uint64_t key_hash);
     /// Sets `contents` to the contents of state number `index`, derived atoms included.
     void unpack(std::uint32_t index, UnpackedState<T>& contents) const;
+    /// `get_state_data` with the repository's lock held.
+    const UnpackedState<T>& contents(std::uint32_t index) const;
 
     struct Storage;
     std::shared_ptr<Task<T>> m_task;
