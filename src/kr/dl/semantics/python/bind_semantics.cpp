@@ -61,10 +61,9 @@ void bind_base_denotations(nb::module_& m)
     bind_denotation_iteration(roles, m, "RoleDenotationIterator");
 }
 
-// Builder, DenotationCaches, DenotationRepository, DenotationRepositoryFactory,
-// the evaluation contexts and the constructor repository with its factory, in
-// this order.
-void bind_base_repositories(nb::module_& m)
+// Builder, DenotationCaches, DenotationRepository and
+// DenotationRepositoryFactory, in this order.
+void bind_base_denotation_repositories(nb::module_& m)
 {
     using kr::BaseFamilyTag;
 
@@ -76,13 +75,6 @@ void bind_base_repositories(nb::module_& m)
     nb::class_<DenotationRepositoryFactory>(m, "DenotationRepositoryFactory")
         .def(nb::init<>())
         .def("create", &DenotationRepositoryFactory::create, nb::arg("planning_domain"));
-    bind_evaluation_context<BaseFamilyTag, qel::GroundTag>(m, "GroundEvaluationContext");
-    bind_evaluation_context<BaseFamilyTag, qel::LiftedTag>(m, "LiftedEvaluationContext");
-
-    nb::class_<kr::dl::BasicConstructorRepository<BaseFamilyTag>> repository(m, "ConstructorRepository");
-    kr::dl::python::bind_constructor_repository_methods(repository);
-    kr::dl::python::bind_constructor_repository_factory<BaseFamilyTag>(m).def("create", &kr::dl::python::create_for_domain<BaseFamilyTag>,
-                                                                              nb::arg("planning_domain"));
 }
 
 // `clear` and `get_index` of the Ext `ConstructorRepository`, then
