@@ -1,7 +1,6 @@
 #include "foundation/python/submodule.hpp"
 #include "kr/dl/constructor_repository.hpp"
 #include "kr/dl/ext/python/bindings.hpp"
-#include "kr/dl/semantics/python/bindings.hpp"
 
 namespace talvo::python
 {
