@@ -7,8 +7,7 @@ namespace talvo::python
 // GroundEvaluationContext, then LiftedEvaluationContext.
 void bind_base_evaluation_contexts(nb::module_& m)
 {
-    bind_evaluation_context<kr::BaseFamilyTag, qel::GroundTag>(m, "GroundEvaluationContext");
-    bind_evaluation_context<kr::BaseFamilyTag, qel::LiftedTag>(m, "LiftedEvaluationContext");
+    bind_evaluation_contexts<kr::BaseFamilyTag>(m);
 }
 
 }

@@ -9,12 +9,7 @@ namespace talvo::python
 // domain: the last names of `kr.dl.base.semantics`.
 void bind_base_constructor_repository(nb::module_& m)
 {
-    using kr::BaseFamilyTag;
-
-    nb::class_<kr::dl::BasicConstructorRepository<BaseFamilyTag>> repository(m, "ConstructorRepository");
-    kr::dl::python::bind_constructor_repository_methods(repository);
-    kr::dl::python::bind_constructor_repository_factory<BaseFamilyTag>(m).def("create", &kr::dl::python::create_for_domain<BaseFamilyTag>,
-                                                                              nb::arg("planning_domain"));
+    kr::dl::python::bind_planning_domain_repository_classes<kr::BaseFamilyTag>(m);
 }
 
 }

@@ -8,8 +8,7 @@ namespace talvo::python
 // The Ext contexts made in Python: every register slot and argument span empty.
 void bind_ext_evaluation_contexts(nb::module_& m)
 {
-    bind_evaluation_context<kr::ExtFamilyTag, qel::GroundTag>(m, "GroundEvaluationContext");
-    bind_evaluation_context<kr::ExtFamilyTag, qel::LiftedTag>(m, "LiftedEvaluationContext");
+    bind_evaluation_contexts<kr::ExtFamilyTag>(m);
 }
 
 }

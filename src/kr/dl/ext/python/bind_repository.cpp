@@ -7,15 +7,12 @@ namespace talvo::python
 // `clear` and `get_index` of the Ext `ConstructorRepository`, then
 // `ConstructorRepositoryFactory` with `create` from a planning domain, a ground
 // task or a lifted task, tried in that order.
-void bind_ext_repository(nb::module_& m, nb::handle repository_class)
+void bind_ext_constructor_repository(nb::module_& m, nb::handle repository_class)
 {
     using kr::ExtFamilyTag;
     auto repository = nb::borrow<nb::class_<kr::dl::BasicConstructorRepository<ExtFamilyTag>>>(repository_class);
     kr::dl::python::bind_constructor_repository_methods(repository);
-    kr::dl::python::bind_constructor_repository_factory<ExtFamilyTag>(m)
-        .def("create", &kr::dl::python::create_for_domain<ExtFamilyTag>, nb::arg("planning_domain"))
-        .def("create", &kr::dl::python::create_for_task<ExtFamilyTag, qel::GroundTag>, nb::arg("ground_task"))
-        .def("create", &kr::dl::python::create_for_task<ExtFamilyTag, qel::LiftedTag>, nb::arg("lifted_task"));
+    kr::dl::python::bind_domain_and_task_repository_factory<ExtFamilyTag>(m);
 }
 
 }
