@@ -4,6 +4,7 @@
 #include "kr/dl/semantics/builder.hpp"
 #include "kr/dl/semantics/denotation_repository.hpp"
 #include "kr/ps/transitions.hpp"
+#include "ps/base/first_rule.hpp"
 #include "ps/base/task_checks.hpp"
 #include "ps/proof_search.hpp"
 #include "qel/planning/search_components.hpp"
@@ -373,18 +374,9 @@ private:
     /// lists it made, for the tests of the later targets.
     std::optional<RuleIndex> first_compatible_rule(Frontier& frontier, std::uint32_t target)
     {
-        const auto& repository = m_sketch.get_repository();
         const auto context = frontier.root_context ? TransitionContext<T>(*frontier.root_context, view(target))
                                                    : TransitionContext<T>(view(frontier.root), view(target), m_builder, *m_denotations);
-        std::optional<RuleIndex> found;
-        for (const auto rule : m_sketch.get_data().rules)
-        {
-            if (rule_holds(repository, rule, context))
-            {
-                found = rule;
-                break;
-            }
-        }
+        const auto found = first_rule_that_holds(m_sketch, context);
         if (!frontier.root_context)
         {
             frontier.root_context.emplace(context.get_source_context());
