@@ -13,13 +13,22 @@
 # folder), each with its reason beside it:
 #
 #   vurevoz_unity_alone(<file>...)          compiled alone;
-#   vurevoz_unity_group(<group> <file>...)  compiled in <group> instead: the
-#                                           group of another folder, or a part
-#                                           of this folder's own (<folder>_<part>);
+#   vurevoz_unity_group(<group> <file>...)  compiled in <group> instead: a
+#                                           group that another folder's rule
+#                                           makes (its own group or one of its
+#                                           parts, holding files of that
+#                                           folder), or a part of this
+#                                           folder's own (<folder>_<part>, the
+#                                           part one word: 2, search);
 #   vurevoz_unity_parts(<n>)                the folder's group split into n
 #                                           groups <folder>_1 ... <folder>_n of
 #                                           consecutive files in source order,
 #                                           which keeps each under the budget.
+#
+# A group that no folder's rule makes would compile the files sent to it in
+# a unit of their own, which is never what a fragment means: the configure
+# fails naming the fragment, the file and the group (tested on a toy project
+# by tests/cmake/unity_groups_test.cmake, the ctest unity_groups).
 #
 # The files of a group share one translation unit: a name at namespace scope
 # that two of them define differently (helpers in anonymous namespaces,
@@ -76,6 +85,15 @@ function(vurevoz_unity_by_folder target source_root)
   endforeach()
   list(REMOVE_DUPLICATES folders)
 
+  # The groups that the folders' rules make, and every file that a fragment
+  # sends into a group (fragment, file, group, the folder's own group),
+  # checked once all are known.
+  set(made_groups "")
+  set(sent_fragments "")
+  set(sent_files "")
+  set(sent_groups "")
+  set(sent_owners "")
+
   foreach(folder ${folders})
     if(folder STREQUAL ".")
       set(group ${target})
@@ -95,6 +113,23 @@ function(vurevoz_unity_by_folder target source_root)
     foreach(name ${unity_alone} ${unity_moved})
       if(NOT name IN_LIST files)
         message(FATAL_ERROR "${folder_dir}/unity.cmake lists ${name}, which is no source of ${target} in its group.")
+      endif()
+    endforeach()
+    cmake_path(RELATIVE_PATH folder_dir BASE_DIRECTORY ${CMAKE_SOURCE_DIR} OUTPUT_VARIABLE fragment)
+    foreach(name ${unity_moved})
+      set(sent_group ${unity_group_of_${name}})
+      list(APPEND sent_fragments ${fragment}/unity.cmake)
+      list(APPEND sent_files ${name})
+      list(APPEND sent_groups ${sent_group})
+      list(APPEND sent_owners ${group})
+      # A part of this folder's own: the folder's group, '_' and one word.
+      string(FIND "${sent_group}" "${group}_" at)
+      if(at EQUAL 0)
+        string(LENGTH "${group}_" prefix_length)
+        string(SUBSTRING "${sent_group}" ${prefix_length} -1 part)
+        if(part MATCHES "^[A-Za-z0-9]+$")
+          list(APPEND made_groups ${sent_group})
+        endif()
       endif()
     endforeach()
     set(grouped "")
@@ -120,7 +155,16 @@ function(vurevoz_unity_by_folder target source_root)
         set(name ${group})
       endif()
       set_source_files_properties(${file} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${name})
+      list(APPEND made_groups ${name})
       math(EXPR position "${position} + 1")
     endforeach()
+  endforeach()
+
+  foreach(fragment name sent_group owner IN ZIP_LISTS sent_fragments sent_files sent_groups sent_owners)
+    if(NOT sent_group IN_LIST made_groups)
+      message(FATAL_ERROR "${fragment} sends ${name} into the unity group ${sent_group}, which no folder of ${target} makes: "
+                          "name a group that another folder's rule makes (its own group or one of its parts, holding files "
+                          "of that folder) or a part of this folder's own (${owner}_<part>).")
+    endif()
   endforeach()
 endfunction()

@@ -50,10 +50,23 @@ nb::class_<Factory> bind_constructor_repository_factory(nb::module_& m)
     return cls;
 }
 
-/// The two classes of a grammar family F, whose repositories are made for a
-/// planning domain: `ConstructorRepository`, then `ConstructorRepositoryFactory`
-/// with `create(planning_domain)` over the domain's formalism repository.
-template<typename F, typename Factory>
+/// `ConstructorRepositoryFactory` of family F with `__init__` and the
+/// `create` overloads for a planning domain, a ground task and a lifted task,
+/// tried in that order.
+template<typename F>
+void bind_domain_and_task_repository_factory(nb::module_& m)
+{
+    bind_constructor_repository_factory<F>(m)
+        .def("create", &create_for_domain<F>, nb::arg("planning_domain"))
+        .def("create", &create_for_task<F, qel::GroundTag>, nb::arg("ground_task"))
+        .def("create", &create_for_task<F, qel::LiftedTag>, nb::arg("lifted_task"));
+}
+
+/// The two classes of a family F whose repositories are made for a planning
+/// domain only (Base and the grammars): `ConstructorRepository`, then
+/// `ConstructorRepositoryFactory` with `create(planning_domain)` over the
+/// domain's formalism repository.
+template<typename F, typename Factory = BasicConstructorRepositoryFactory<F>>
 void bind_planning_domain_repository_classes(nb::module_& m)
 {
     nb::class_<BasicConstructorRepository<F>> repository(m, "ConstructorRepository");

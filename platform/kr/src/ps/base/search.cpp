@@ -1,9 +1,11 @@
 #include "kr/ps/base/search.hpp"
 
+#include "graphs/edge_cycle.hpp"
 #include "identities.hpp"
 #include "kr/dl/semantics/builder.hpp"
 #include "kr/dl/semantics/denotation_repository.hpp"
 #include "kr/ps/transitions.hpp"
+#include "ps/base/first_rule.hpp"
 #include "ps/base/task_checks.hpp"
 #include "ps/proof_search.hpp"
 #include "qel/planning/search_components.hpp"
@@ -373,18 +375,9 @@ private:
     /// lists it made, for the tests of the later targets.
     std::optional<RuleIndex> first_compatible_rule(Frontier& frontier, std::uint32_t target)
     {
-        const auto& repository = m_sketch.get_repository();
         const auto context = frontier.root_context ? TransitionContext<T>(*frontier.root_context, view(target))
                                                    : TransitionContext<T>(view(frontier.root), view(target), m_builder, *m_denotations);
-        std::optional<RuleIndex> found;
-        for (const auto rule : m_sketch.get_data().rules)
-        {
-            if (rule_holds(repository, rule, context))
-            {
-                found = rule;
-                break;
-            }
-        }
+        const auto found = first_rule_that_holds(m_sketch, context);
         if (!frontier.root_context)
         {
             frontier.root_context.emplace(context.get_source_context());
@@ -398,52 +391,37 @@ private:
         return m_goals.get(state, [&] { return m_task->is_goal(view(state)) && proof_search::classifier_holds(m_options, view(state), m_builder, *m_denotations); });
     }
 
-    /// The first cycle of the graph of roots (root -> its subgoals), by a
-    /// depth-first search from vertex 0 in subgoal order: the closed list of
+    /// The first cycle of the graph of roots (an edge from each root to each
+    /// of its subgoals, in subgoal order) that the graphs' cycle finder
+    /// meets, searching depth first from vertex 0: the closed list of
     /// vertices from the back edge's target round to it again; empty when
-    /// there is none.
+    /// there is none. Every root is reached from vertex 0, so the searches
+    /// from later vertices find no back edge.
     std::vector<std::uint32_t> find_root_cycle() const
     {
-        enum class Colour : std::uint8_t
-        {
-            white,
-            grey,
-            black,
-        };
-        std::unordered_map<std::uint32_t, Colour> colours;
-        // (vertex, position of its next subgoal)
-        std::vector<std::pair<std::uint32_t, std::size_t>> path { { 0, 0 } };
-        colours[0] = Colour::grey;
-        while (!path.empty())
-        {
-            auto& [vertex, position] = path.back();
-            const auto found = m_root_subgoals.find(vertex);
-            if (found == m_root_subgoals.end() || position == found->second.size())
-            {
-                colours[vertex] = Colour::black;
-                path.pop_back();
-                continue;
-            }
-            const auto target = found->second[position++];
-            const auto colour = colours.contains(target) ? colours[target] : Colour::white;
-            if (colour == Colour::grey)
-            {
-                std::vector<std::uint32_t> cycle;
-                auto entry = std::find_if(path.begin(), path.end(), [target](const auto& item) { return item.first == target; });
-                for (; entry != path.end(); ++entry)
-                {
-                    cycle.push_back(entry->first);
-                }
-                cycle.push_back(target);
-                return cycle;
-            }
-            if (colour == Colour::white)
-            {
-                colours[target] = Colour::grey;
-                path.emplace_back(target, 0);
-            }
-        }
-        return {};
+        using RootGraph = graphs::StaticGraph<std::uint8_t, std::uint8_t>;
+        const auto num_vertices = static_cast<std::uint32_t>(m_vertices.size());
+        const RootGraph roots(graphs::source_major_fill,
+                              [&](RootGraph::SourceMajorAppender& appender)
+                              {
+                                  for (std::uint32_t vertex = 0; vertex < num_vertices; ++vertex)
+                                  {
+                                      appender.add_vertex(0);
+                                  }
+                                  const auto label = appender.intern_edge_property(0);
+                                  std::vector<std::uint32_t> labels;
+                                  for (std::uint32_t vertex = 0; vertex < num_vertices; ++vertex)
+                                  {
+                                      const auto found = m_root_subgoals.find(vertex);
+                                      if (found == m_root_subgoals.end())
+                                      {
+                                          continue;
+                                      }
+                                      labels.assign(found->second.size(), label);
+                                      appender.add_directed_edges_at(vertex, found->second, labels);
+                                  }
+                              });
+        return graphs::find_vertex_cycle(roots);
     }
 
     /// The proof graph with its flags: a goal vertex is reachable from a

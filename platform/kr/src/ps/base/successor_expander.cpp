@@ -1,5 +1,6 @@
 #include "kr/ps/base/successor_expander.hpp"
 #include "kr/ps/transitions.hpp"
+#include "ps/base/first_rule.hpp"
 #include "ps/base/task_checks.hpp"
 
 namespace talvo::kr::ps::base
@@ -32,14 +33,10 @@ std::optional<RuleView> SuccessorExpander<qel::GroundTag>::matching_rule(Context
     require_state_of_task(context.state(), search_context);
     require_state_of_task(target, search_context);
     require_sketch_of_task(m_sketch, search_context);
-    const auto& repository = m_sketch.get_repository();
     const TransitionContext<qel::GroundTag> transition(context.get_state(), target, m_task_context.dl_builder, *m_task_context.dl_denotation_repository);
-    for (const auto rule : m_sketch.get_data().rules)
+    if (const auto rule = first_rule_that_holds(m_sketch, transition))
     {
-        if (rule_holds(repository, rule, transition))
-        {
-            return RuleView(repository, rule);
-        }
+        return RuleView(m_sketch.get_repository(), *rule);
     }
     return std::nullopt;
 }

@@ -2,8 +2,8 @@
 
 #include <nanobind/nanobind.h>
 
-// The composer of `kr.dl.base` and its constructor and category steps, which fill
-// `kr.dl.base.semantics`.
+// The composer of `kr.dl.base` and its constructor, category, evaluation
+// context and repository steps, which fill `kr.dl.base.semantics`.
 namespace talvo::python
 {
 namespace nb = nanobind;
@@ -15,5 +15,7 @@ void bind_base_roles(nb::module_& m);
 void bind_base_booleans(nb::module_& m);
 void bind_base_numericals(nb::module_& m);
 void bind_base_categories(nb::module_& m);
+void bind_base_evaluation_contexts(nb::module_& m);
+void bind_base_constructor_repository(nb::module_& m);
 
 }

@@ -17,7 +17,9 @@ void define_kr_dl_base_semantics_module(nb::module_& m)
     bind_base_booleans(m);
     bind_base_numericals(m);
     bind_base_categories(m);
-    bind_base_repositories(m);
+    bind_base_denotation_repositories(m);
+    bind_base_evaluation_contexts(m);
+    bind_base_constructor_repository(m);
 }
 }
 

@@ -14,6 +14,7 @@ void define_kr_dl_ext_module(nb::module_& m);
 void bind_ext_arguments(nb::module_& m, nb::handle repository_class);
 void bind_ext_registers(nb::module_& m, nb::handle repository_class);
 void bind_ext_constructor_indices(nb::module_& m);
+void bind_ext_constructor_repository(nb::module_& m, nb::handle repository_class);
 
 // kr.dl.ext.semantics
 void bind_ext_concepts(nb::module_& m);
@@ -21,5 +22,6 @@ void bind_ext_roles(nb::module_& m);
 void bind_ext_booleans(nb::module_& m);
 void bind_ext_numericals(nb::module_& m);
 void bind_ext_categories(nb::module_& m);
+void bind_ext_evaluation_contexts(nb::module_& m);
 
 }

@@ -1,7 +1,6 @@
 #include "foundation/python/submodule.hpp"
 #include "kr/dl/constructor_repository.hpp"
 #include "kr/dl/ext/python/bindings.hpp"
-#include "kr/dl/semantics/python/bindings.hpp"
 
 namespace talvo::python
 {
@@ -32,7 +31,7 @@ void define_kr_dl_ext_module(nb::module_& m)
     bind_ext_arguments(m, repository_class);
     bind_ext_registers(m, repository_class);
     bind_ext_constructor_indices(m);
-    bind_ext_repository(m, repository_class);
+    bind_ext_constructor_repository(m, repository_class);
     define_submodule(m, "semantics", define_kr_dl_ext_semantics_module);
 }
 

@@ -1,12 +1,9 @@
 #include "foundation/python/class_triple.hpp"
-#include "kr/dl/ext/evaluation/context.hpp"
-#include "kr/dl/python/constructor_repository_binder.hpp"
 #include "kr/dl/semantics/builder.hpp"
 #include "kr/dl/semantics/caches.hpp"
 #include "kr/dl/semantics/denotation_repository.hpp"
 #include "kr/dl/semantics/denotation_views.hpp"
 #include "kr/dl/semantics/python/bindings.hpp"
-#include "kr/dl/semantics/python/evaluation_binder.hpp"
 
 #include <nanobind/make_iterator.h>
 #include <nanobind/stl/shared_ptr.h>
@@ -61,10 +58,9 @@ void bind_base_denotations(nb::module_& m)
     bind_denotation_iteration(roles, m, "RoleDenotationIterator");
 }
 
-// Builder, DenotationCaches, DenotationRepository, DenotationRepositoryFactory,
-// the evaluation contexts and the constructor repository with its factory, in
-// this order.
-void bind_base_repositories(nb::module_& m)
+// Builder, DenotationCaches, DenotationRepository and
+// DenotationRepositoryFactory, in this order.
+void bind_base_denotation_repositories(nb::module_& m)
 {
     using kr::BaseFamilyTag;
 
@@ -76,34 +72,6 @@ void bind_base_repositories(nb::module_& m)
     nb::class_<DenotationRepositoryFactory>(m, "DenotationRepositoryFactory")
         .def(nb::init<>())
         .def("create", &DenotationRepositoryFactory::create, nb::arg("planning_domain"));
-    bind_evaluation_context<BaseFamilyTag, qel::GroundTag>(m, "GroundEvaluationContext");
-    bind_evaluation_context<BaseFamilyTag, qel::LiftedTag>(m, "LiftedEvaluationContext");
-
-    nb::class_<kr::dl::BasicConstructorRepository<BaseFamilyTag>> repository(m, "ConstructorRepository");
-    kr::dl::python::bind_constructor_repository_methods(repository);
-    kr::dl::python::bind_constructor_repository_factory<BaseFamilyTag>(m).def("create", &kr::dl::python::create_for_domain<BaseFamilyTag>,
-                                                                              nb::arg("planning_domain"));
-}
-
-// `clear` and `get_index` of the Ext `ConstructorRepository`, then
-// `ConstructorRepositoryFactory` with `create` from a planning domain, a ground
-// task or a lifted task, tried in that order.
-void bind_ext_repository(nb::module_& m, nb::handle repository_class)
-{
-    using kr::ExtFamilyTag;
-    auto repository = nb::borrow<nb::class_<kr::dl::BasicConstructorRepository<ExtFamilyTag>>>(repository_class);
-    kr::dl::python::bind_constructor_repository_methods(repository);
-    kr::dl::python::bind_constructor_repository_factory<ExtFamilyTag>(m)
-        .def("create", &kr::dl::python::create_for_domain<ExtFamilyTag>, nb::arg("planning_domain"))
-        .def("create", &kr::dl::python::create_for_task<ExtFamilyTag, qel::GroundTag>, nb::arg("ground_task"))
-        .def("create", &kr::dl::python::create_for_task<ExtFamilyTag, qel::LiftedTag>, nb::arg("lifted_task"));
-}
-
-// The Ext contexts made in Python: every register slot and argument span empty.
-void bind_ext_evaluation_contexts(nb::module_& m)
-{
-    bind_evaluation_context<kr::ExtFamilyTag, qel::GroundTag>(m, "GroundEvaluationContext");
-    bind_evaluation_context<kr::ExtFamilyTag, qel::LiftedTag>(m, "LiftedEvaluationContext");
 }
 
 }

@@ -69,4 +69,14 @@ void bind_evaluation_context(nb::module_& m, const char* name)
         .def("get_state", [](const Context& context) { return context.get_state(); }, nb::keep_alive<0, 1>());
 }
 
+/// GroundEvaluationContext, then LiftedEvaluationContext: family F's
+/// evaluation context classes, as every family's `semantics` module lists
+/// them.
+template<typename F>
+void bind_evaluation_contexts(nb::module_& m)
+{
+    bind_evaluation_context<F, qel::GroundTag>(m, "GroundEvaluationContext");
+    bind_evaluation_context<F, qel::LiftedTag>(m, "LiftedEvaluationContext");
+}
+
 }

@@ -8,8 +8,7 @@ namespace talvo::python
 // `kr.dl.uns.semantics`.
 void bind_uns_evaluation_contexts(nb::module_& m)
 {
-    bind_evaluation_context<kr::UnsFamilyTag, qel::GroundTag>(m, "GroundEvaluationContext");
-    bind_evaluation_context<kr::UnsFamilyTag, qel::LiftedTag>(m, "LiftedEvaluationContext");
+    bind_evaluation_contexts<kr::UnsFamilyTag>(m);
 }
 
 }

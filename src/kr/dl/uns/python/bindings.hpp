@@ -14,7 +14,7 @@ void define_kr_dl_uns_module(nb::module_& m);
 // kr.dl.uns
 void bind_uns_constructor_indices(nb::module_& m);
 void bind_uns_syntax_checks(nb::module_& m);
-void bind_uns_repository(nb::module_& m);
+void bind_uns_constructor_repository(nb::module_& m);
 
 // kr.dl.uns.semantics
 void bind_uns_concepts(nb::module_& m);

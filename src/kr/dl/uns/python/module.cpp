@@ -24,7 +24,7 @@ void define_kr_dl_uns_module(nb::module_& m)
 {
     bind_uns_constructor_indices(m);
     bind_uns_syntax_checks(m);
-    bind_uns_repository(m);
+    bind_uns_constructor_repository(m);
     define_submodule(m, "semantics", define_kr_dl_uns_semantics_module);
 }
 

@@ -278,6 +278,39 @@ def test_statuses_and_limits(sketch_name, values, status, deadends, open_states,
     assert not any(graph.get_vertex_property(v).is_alive for v in graph.get_vertex_indices())
 
 
+FREE = '(:numerical (:symbol free) (:expression (n_count (c_atomic_state "free"))))'
+PLACED = '(:numerical (:symbol placed) (:expression (n_count (r_atomic_state "at"))))'
+# Universal searches over gripper p2 whose roots lead back to a root: (rules, cycle).
+ROOT_CYCLES = [
+    # Pick a ball; carrying it, any step that keeps the grippers: the robot walks between the rooms.
+    (["(:conditions) (:effects (decreases free) (positive holding))", "(:conditions (positive holding)) (:effects (unchanged free))"], [1, 5, 1]),
+    # Pick a ball, then the other; with both carried, put both down: back to the initial state.
+    (["(:conditions) (:effects (decreases placed))", "(:conditions (equal_zero placed)) (:effects (negative holding))"], [0, 1, 5, 0]),
+]
+
+
+@pytest.mark.parametrize("kind", ["ground", "lifted"])
+@pytest.mark.parametrize(("rules", "cycle"), ROOT_CYCLES)
+def test_a_universal_cycle_closes_at_the_root_its_first_back_edge_leads_to(kind, rules, cycle):
+    """The cycle starts at the root that the first back edge of the search over the roots (from the
+    initial state, subgoals in the order met) leads to, which need not be the initial state; each
+    root in it leads to the next through the proof graph."""
+    lifted_task = planning_task("gripper", "p2.pddl")
+    context = task_context(kind, lifted_task)
+    forms = " ".join(f"(:rule (:symbol r{position}) (:expression {rule}))" for position, rule in enumerate(rules))
+    text = f"(:sketch (:features (:boolean (:symbol holding) (:expression {HOLDING})) {FREE} {PLACED}) (:rules {forms}))"
+    sketch = D.parse_sketch(text, lifted_task.domain, context.domain_context.base_repository)
+    results = FIND[kind](context, sketch, options(kind, universal=True))
+    assert (results.status, results.deadend_states, results.open_states, results.cycle) == (STATUS.FAILURE, [], [], cycle)
+    graph = results.graph
+    for root, subgoal in zip(cycle, cycle[1:]):
+        reached, frontier = {root}, [root]
+        while frontier and subgoal not in reached:
+            frontier = [graph.get_target(e) for v in frontier for e in graph.get_out_edge_indices(v) if graph.get_target(e) not in reached]
+            reached.update(frontier)
+        assert subgoal in reached
+
+
 @pytest.mark.parametrize(
     ("values", "status"), [({"max_time": timedelta(milliseconds=200)}, STATUS.OUT_OF_TIME), ({"max_num_states": 1000}, STATUS.OUT_OF_STATES)]
 )
