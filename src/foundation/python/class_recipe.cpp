@@ -71,6 +71,8 @@ PyObject* call_unary(const void* data, PyObject** args, std::uint32_t call_flags
     const void* self = erased_instance(*unary.method.self, args[0], self_flags(call_flags), cleanup);
     if (!self)
         return next_overload;
+    if (unary.method.check)
+        unary.method.check(self);
     PyObject* result = unary.method.get(unary.method.context, self, cleanup);
     if (result && unary.keeps_self_alive)
         NB_CALL(keep_alive_py)(NB_CTX, result, args[0]);
@@ -224,6 +226,11 @@ PyObject* compare_views(const void* data, PyObject** args, std::uint32_t call_fl
     const void* rhs_object = erased_instance(*view.type, args[1], argument_flags(call_flags), cleanup);
     if (!rhs_object)
         return next_overload;
+    if (view.check)
+    {
+        view.check(lhs_object);
+        view.check(rhs_object);
+    }
     const ViewIdentity lhs = identity_of(view, lhs_object);
     const ViewIdentity rhs = identity_of(view, rhs_object);
     bool result = false;
@@ -244,6 +251,8 @@ PyObject* hash_view(const void* data, PyObject** args, std::uint32_t call_flags,
     const void* self = erased_instance(*view.type, args[0], self_flags(call_flags), cleanup);
     if (!self)
         return next_overload;
+    if (view.check)
+        view.check(self);
     const ViewIdentity identity = identity_of(view, self);
     // The hash of the view's identifying members, which no record type enters.
     return PyLong_FromUnsignedLongLong(hash_members(std::make_tuple(Index<void>(identity.index), identity.repository)));
@@ -384,10 +393,10 @@ void bind_unary_property(nb::handle cls, const char* name, UnaryMethod method, c
     install_property(cls, name, make_erased_accessor(cls, getter), nb::handle());
 }
 
-void bind_text_methods(nb::handle cls, const std::type_info& type, std::string (*text)(const void* value))
+void bind_text_methods(nb::handle cls, const std::type_info& type, std::string (*text)(const void* value), ObjectCheck check)
 {
     for (const char* name : { "__str__", "__repr__" })
-        bind_unary_method(cls, name, UnaryMethod { &type, &text_of, context_of(text) }, str_type());
+        bind_unary_method(cls, name, UnaryMethod { &type, &text_of, context_of(text), check }, str_type());
 }
 
 void bind_hash_method(nb::handle cls, const std::type_info& type, std::uint64_t (*hash)(const void* value))

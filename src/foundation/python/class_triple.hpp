@@ -12,6 +12,7 @@
 #include "foundation/python/comparisons.hpp"
 #include "foundation/python/index_class.hpp"
 #include "foundation/python/text.hpp"
+#include "foundation/python/view_check.hpp"
 #include "foundation/view.hpp"
 
 #include <nanobind/nanobind.h>
@@ -139,14 +140,18 @@ struct FieldGetter
 };
 
 /// What the function object `Get` (kept in the context) gives for the object
-/// of type `Self` at `self`, converted as a typed method's result is.
+/// of type `Self` at `self`, converted as a typed method's result is; a view
+/// whose index a record made after its repository's clear holds is refused
+/// first (`refuse_reassigned_views`).
 template<typename Get, typename Self>
 PyObject* read_through(const MethodContext& context, const void* self, nb::detail::cleanup_list* cleanup)
 {
     using Result = std::invoke_result_t<Get, const Self&>;
+    const auto& object = *static_cast<const Self*>(self);
+    refuse_reassigned_views(object);
     Get get;
     std::memcpy(static_cast<void*>(&get), context.bytes, sizeof(Get));
-    return nb::detail::make_caster<Result>::from_cpp(get(*static_cast<const Self*>(self)), nb::rv_policy::automatic, cleanup).ptr();
+    return nb::detail::make_caster<Result>::from_cpp(get(object), nb::rv_policy::automatic, cleanup).ptr();
 }
 }
 
@@ -308,7 +313,7 @@ void bind_view_field(nb::class_<View<Index<T>, R>>& cls, const Field<Member>& fi
                                          static_cast<std::uint32_t>(detail::member_offset<std::remove_cvref_t<Record>>(field.member)),
                                          static_cast<std::uint16_t>(offsetof(V, repository)),
                                          static_cast<std::uint16_t>(offsetof(V, index)) };
-        UnaryMethod method { &typeid(V), &read_view_field };
+        UnaryMethod method { &typeid(V), &read_view_field, {}, object_check_of<V>() };
         std::memcpy(method.context.bytes, &context, sizeof context);
         bind_unary_method(cls, field.getter.c_str(), method, erased_type_of<Result>(), detail::is_view_v<Result>);
     }
@@ -319,19 +324,29 @@ void bind_view_field(nb::class_<View<Index<T>, R>>& cls, const Field<Member>& fi
     }
 }
 
+/// The descriptor of the View class of `View<Index<T>, R>`.
+template<typename T, typename R>
+ViewClass view_class_of() noexcept
+{
+    using V = View<Index<T>, R>;
+    static_assert(std::is_standard_layout_v<V>);
+    return { &typeid(V), &typeid(Index<T>), offsetof(V, repository), offsetof(V, index), &detail::identity_of_repository<R>, object_check_of<V>() };
+}
+
 /// Binds `View<Index<T>, R>` as the class `name`: no constructor, the index,
 /// what `steps(cls)` adds, `__str__` and `__repr__` as `text` of the view,
-/// the comparisons and the hash.
+/// the comparisons and the hash. Every member but `get_index` refuses a view
+/// whose index a record made after its repository's clear holds
+/// (`zub::View::refuse_reassigned_index`).
 template<typename T, typename R, typename Steps>
 nb::class_<View<Index<T>, R>> bind_view_with_text(nb::handle scope, const std::string& name, std::string (*text)(const void* view), Steps&& steps)
 {
     using V = View<Index<T>, R>;
-    static_assert(std::is_standard_layout_v<V>);
-    const ViewClass view { &typeid(V), &typeid(Index<T>), offsetof(V, repository), offsetof(V, index), &detail::identity_of_repository<R> };
+    const ViewClass view = view_class_of<T, R>();
     nb::class_<V> cls(scope, name.c_str());
     bind_view_index(cls, view);
     steps(cls);
-    bind_text_methods(cls, typeid(V), text);
+    bind_text_methods(cls, typeid(V), text, view.check);
     bind_view_identity(cls, view);
     return cls;
 }

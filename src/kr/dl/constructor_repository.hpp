@@ -141,7 +141,7 @@ public:
     }
 
     /// How many times `clear` ran: what was derived from the records before
-    /// (denotation caches) is stale once it changes.
+    /// (denotation caches, views) is stale once it changes.
     std::uint64_t get_clear_count() const noexcept { return m_clear_count; }
 
     /// The running readers: searches and termination tests mark the
@@ -150,10 +150,11 @@ public:
 
     /// Empties every table in table order, keeping its storage; indices are
     /// handed out from each table's base again, and the clear count goes up.
-    /// The identity and the formalism repository stay. A view made before
-    /// names whatever record later takes its index, or none. While a reader
-    /// runs, throws `RepositoryReaders::require_none`'s error and clears
-    /// nothing.
+    /// The identity and the formalism repository stay. A view made before is
+    /// stale: it refuses to read the record that later takes its index
+    /// (`zub::View::require_current`). Throws, clearing nothing, while a
+    /// reader runs (`RepositoryReaders::require_none`'s error) and once the
+    /// clear count is exhausted (`zub::require_clear_count_left`).
     void clear();
 
 private:
@@ -294,6 +295,7 @@ template<typename F>
 void BasicConstructorRepository<F>::clear()
 {
     m_readers.require_none();
+    zub::require_clear_count_left(m_clear_count);
     std::apply([](auto&... tables) { (tables.clear(), ...); }, m_tables);
     std::apply([](auto&... heights) { (heights.clear(), ...); }, m_heights);
     ++m_clear_count;

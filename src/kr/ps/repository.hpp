@@ -181,12 +181,15 @@ public:
     /// Empties every table in table order, keeping its storage, and recomputes
     /// its base from the parent's table; indices are handed out from there
     /// again, and the clear count goes up. The identity and the constructor
-    /// repository stay. A view made before names whatever record later takes
-    /// its index, or none. While a reader runs, throws
-    /// `RepositoryReaders::require_none`'s error and clears nothing.
+    /// repository stay. A view
+    /// made before is stale: it refuses to read the record that later takes
+    /// its index (`zub::View::require_current`). Throws, clearing nothing,
+    /// while a reader runs (`RepositoryReaders::require_none`'s error) and
+    /// once the clear count is exhausted (`zub::require_clear_count_left`).
     void clear()
     {
         m_readers.require_none();
+        zub::require_clear_count_left(m_clear_count);
         m_tables.clear();
         ++m_clear_count;
     }

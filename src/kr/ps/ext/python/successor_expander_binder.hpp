@@ -38,12 +38,15 @@ using Expander = kr::ps::ext::SuccessorExpander<T>;
 template<typename T>
 using ExecutionState = kr::ps::ext::ExecutionStateView<T>;
 
-/// The expander, once no search runs on its task context: every method
-/// registers planning states or interns execution records into it.
+/// The expander, once no search runs on its task context (every method
+/// registers planning states or interns execution records into it) and its
+/// program is still in its repository (`std::out_of_range` "The successor
+/// expander's program was made before its repository was last cleared.").
 template<typename T>
 Expander<T>& idle(Expander<T>& self)
 {
     kr::require_search_context_free(kr::search_context_key(*self.get_task_context()->execution_repository));
+    self.get_program().require_current_held("The successor expander's program");
     return self;
 }
 
@@ -64,6 +67,7 @@ void bind(nb::module_& m)
         [](E* self, std::shared_ptr<kr::TaskContext<T>> task_context, kr::ps::ext::ExtPolicyView<kr::ps::ext::ModuleProgram> program)
         {
             kr::require_search_context_free(kr::search_context_key(*task_context->execution_repository));
+            program.require_current();
             new (self) E(std::move(task_context), program);
         },
         nb::arg("task_context"),
