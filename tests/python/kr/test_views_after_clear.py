@@ -1,7 +1,8 @@
 """Views, and the objects that keep them, used after their repository's clear(): once a record made
 after the clear holds a view's index, every use of the view but `get_index` raises IndexError naming
 the clear, in every family, instead of reading that record. A view of a repository that was not
-cleared, and a view made after the clear, read their own records."""
+cleared, and a view made after the clear, read their own records. A constructor repository refuses
+clear() while a policy repository over it holds records."""
 
 import dl_probes as probe
 import duvur
@@ -301,3 +302,32 @@ def test_searches_tests_expanders_and_options_refuse_what_was_made_before_the_cl
     REFILLS[cleared](gripper, True)
     with pytest.raises(IndexError, match=message):
         use(gripper, made)
+
+
+# Per policy family: the record a Gripper makes in its policy repository, and the first feature of it.
+POLICY_RECORDS = {
+    "base": (Gripper.sketch, lambda sketch: sketch.get_boolean_features()[0]),
+    "ext": (Gripper.program, lambda program: program.get_entry_module().get_boolean_features()[0]),
+    "uns": (Gripper.classifier, lambda classifier: classifier.get_features()[0]),
+}
+
+
+@pytest.mark.parametrize("family", POLICY_RECORDS)
+def test_a_constructor_repository_refuses_clear_while_a_policy_repository_over_it_holds_records(family):
+    make, feature_of = POLICY_RECORDS[family]
+    gripper = Gripper()
+    policies = getattr(gripper, family)
+    constructors = policies.get_dl_repository()
+    constructors.clear()  # the policy repository holds nothing yet
+    record = make(gripper)
+    text = str(record)
+    with pytest.raises(
+        RuntimeError,
+        match="^The constructor repository cannot be cleared while a policy repository over it holds records: clear the policy repository first.$",
+    ):
+        constructors.clear()
+    # Nothing changed: the records still read their constructors.
+    assert str(record) == text and str(feature_of(record).get_expression()) == HOLDING
+    policies.clear()
+    constructors.clear()
+    assert str(feature_of(make(gripper, True)).get_expression()) == FREE
