@@ -191,12 +191,9 @@ struct ViewIdentity
 
 ViewIdentity identity_of(const ViewClass& view, const void* object)
 {
-    const auto* bytes = static_cast<const unsigned char*>(object);
-    const void* repository = nullptr;
-    std::memcpy(&repository, bytes + view.repository_offset, sizeof repository);
     std::uint32_t index = 0;
-    std::memcpy(&index, bytes + view.index_offset, sizeof index);
-    return ViewIdentity { index, view.identity(repository) };
+    std::memcpy(&index, static_cast<const unsigned char*>(object) + view.index_offset, sizeof index);
+    return ViewIdentity { index, view.identity(object) };
 }
 
 PyObject* view_index(const void* data, PyObject** args, std::uint32_t call_flags, cleanup_list* cleanup)
@@ -226,11 +223,6 @@ PyObject* compare_views(const void* data, PyObject** args, std::uint32_t call_fl
     const void* rhs_object = erased_instance(*view.type, args[1], argument_flags(call_flags), cleanup);
     if (!rhs_object)
         return next_overload;
-    if (view.check)
-    {
-        view.check(lhs_object);
-        view.check(rhs_object);
-    }
     const ViewIdentity lhs = identity_of(view, lhs_object);
     const ViewIdentity rhs = identity_of(view, rhs_object);
     bool result = false;
@@ -251,8 +243,6 @@ PyObject* hash_view(const void* data, PyObject** args, std::uint32_t call_flags,
     const void* self = erased_instance(*view.type, args[0], self_flags(call_flags), cleanup);
     if (!self)
         return next_overload;
-    if (view.check)
-        view.check(self);
     const ViewIdentity identity = identity_of(view, self);
     // The hash of the view's identifying members, which no record type enters.
     return PyLong_FromUnsignedLongLong(hash_members(std::make_tuple(Index<void>(identity.index), identity.repository)));
@@ -353,12 +343,9 @@ constexpr std::pair<const char*, Operator> operators[] = {
 PyObject* read_view_field(const MethodContext& context, const void* self, cleanup_list* cleanup)
 {
     const auto field = value_in<ViewFieldContext>(context);
-    const auto* view = static_cast<const unsigned char*>(self);
     const void* repository = nullptr;
-    std::memcpy(&repository, view + field.repository_offset, sizeof repository);
-    std::uint32_t index = 0;
-    std::memcpy(&index, view + field.index_offset, sizeof index);
-    const auto* record = static_cast<const unsigned char*>(field.record(repository, index));
+    std::memcpy(&repository, static_cast<const unsigned char*>(self) + field.repository_offset, sizeof repository);
+    const auto* record = static_cast<const unsigned char*>(field.record(self));
     return field.read(repository, record + field.offset, cleanup);
 }
 

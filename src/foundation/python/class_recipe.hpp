@@ -157,39 +157,39 @@ void bind_read_only_field_property(
     nb::handle cls, const char* name, const std::type_info& owner, std::size_t offset, const FieldCrossing& crossing, const char* doc = nullptr);
 
 /// A field of the record that a view names, read through the view: `record`
-/// gives the record of an index in the view's repository, the field sits at
+/// gives the record that the view at `view` names in its repository (or
+/// throws, for a view whose repository was cleared), the field sits at
 /// `offset` of it, and `read` converts it (with the repository, for fields
 /// that read as views into it). The view's C++ object holds the repository's
-/// address at `repository_offset` and the 32-bit index at `index_offset`.
+/// address at `repository_offset`.
 struct ViewFieldContext
 {
-    const void* (*record)(const void* repository, std::uint32_t index);
+    const void* (*record)(const void* view);
     PyObject* (*read)(const void* repository, const void* value, nb::detail::cleanup_list* cleanup);
     std::uint32_t offset;
     std::uint16_t repository_offset;
-    std::uint16_t index_offset;
 };
 
 /// The entry of a `UnaryMethod` whose context holds a `ViewFieldContext`.
 PyObject* read_view_field(const MethodContext& context, const void* self, nb::detail::cleanup_list* cleanup);
 
 /// A View class of records of one type in repositories of one type: its C++
-/// objects hold the repository's address at `repository_offset` and the
-/// record's 32-bit index at `index_offset`. Views are equal, ordered and
-/// hashed by their index, then their repository's identity, once `check`
-/// (where given) has let each operand pass.
+/// objects hold the record's 32-bit index at `index_offset`, and `identity`
+/// gives the identity of the repository of the view at `view`, once the view
+/// passed its check (it throws to refuse it, as the views of repositories
+/// that can be cleared do once a record made after the clear holds their
+/// index). Views are equal, ordered and hashed by their index, then their
+/// repository's identity.
 struct ViewClass
 {
     const std::type_info* type;
     const std::type_info* index_type;
-    std::size_t repository_offset;
     std::size_t index_offset;
-    std::uint64_t (*identity)(const void* repository);
-    ObjectCheck check;
+    std::uint64_t (*identity)(const void* view);
 };
 
 /// `get_index` (a new object of the index class), which reads the index as
-/// it is, without `check`.
+/// it is, with no check.
 void bind_view_index(nb::handle cls, const ViewClass& view);
 
 /// The comparisons, then `__hash__`.

@@ -118,11 +118,15 @@ bool write_value(void* value, PyObject* source, std::uint32_t flags, nb::detail:
     return true;
 }
 
-/// The identity number of the repository at `repository`.
-template<typename R>
-std::uint64_t identity_of_repository(const void* repository)
+/// The identity number of the repository of the view at `view`, once the
+/// view holds no index that a record made after its repository's clear
+/// holds (`zub::View::refuse_reassigned_index`).
+template<typename V>
+std::uint64_t identity_of_viewed_repository(const void* view)
 {
-    return repository_identity(*static_cast<const R*>(repository));
+    const auto& object = *static_cast<const V*>(view);
+    refuse_reassigned_views(object);
+    return repository_identity(*object.repository);
 }
 
 /// The getter of a field on a view: the field read through the stored
@@ -278,11 +282,12 @@ nb::class_<Data<T>> bind_data(nb::handle scope, const std::string& name, const F
 
 namespace detail
 {
-/// The record of `index` in the repository at `repository`.
-template<typename T, typename R>
-const void* record_at(const void* repository, std::uint32_t index)
+/// The record that the view at `view` names: `zub::View::get_data`, which
+/// refuses a view whose repository was cleared after it was made.
+template<typename V>
+const void* record_of(const void* view)
 {
-    return &(*static_cast<const R*>(repository))[Index<T>(index)];
+    return &static_cast<const V*>(view)->get_data();
 }
 
 /// A field value of a record of repository R, as its view getter gives it.
@@ -308,12 +313,11 @@ void bind_view_field(nb::class_<View<Index<T>, R>>& cls, const Field<Member>& fi
     {
         using Value = std::remove_cvref_t<decltype(std::declval<Record>().*field.member)>;
         using Result = std::remove_cvref_t<decltype(FieldView<R, Value>::make(std::declval<const R&>(), std::declval<const Value&>()))>;
-        const ViewFieldContext context { &detail::record_at<T, R>,
+        const ViewFieldContext context { &detail::record_of<V>,
                                          &detail::read_field_view<R, Value>,
                                          static_cast<std::uint32_t>(detail::member_offset<std::remove_cvref_t<Record>>(field.member)),
-                                         static_cast<std::uint16_t>(offsetof(V, repository)),
-                                         static_cast<std::uint16_t>(offsetof(V, index)) };
-        UnaryMethod method { &typeid(V), &read_view_field, {}, object_check_of<V>() };
+                                         static_cast<std::uint16_t>(offsetof(V, repository)) };
+        UnaryMethod method { &typeid(V), &read_view_field };
         std::memcpy(method.context.bytes, &context, sizeof context);
         bind_unary_method(cls, field.getter.c_str(), method, erased_type_of<Result>(), detail::is_view_v<Result>);
     }
@@ -330,7 +334,7 @@ ViewClass view_class_of() noexcept
 {
     using V = View<Index<T>, R>;
     static_assert(std::is_standard_layout_v<V>);
-    return { &typeid(V), &typeid(Index<T>), offsetof(V, repository), offsetof(V, index), &detail::identity_of_repository<R>, object_check_of<V>() };
+    return { &typeid(V), &typeid(Index<T>), offsetof(V, index), &detail::identity_of_viewed_repository<V> };
 }
 
 /// Binds `View<Index<T>, R>` as the class `name`: no constructor, the index,
@@ -346,7 +350,7 @@ nb::class_<View<Index<T>, R>> bind_view_with_text(nb::handle scope, const std::s
     nb::class_<V> cls(scope, name.c_str());
     bind_view_index(cls, view);
     steps(cls);
-    bind_text_methods(cls, typeid(V), text, view.check);
+    bind_text_methods(cls, typeid(V), text, object_check_of<V>());
     bind_view_identity(cls, view);
     return cls;
 }
