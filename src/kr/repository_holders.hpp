@@ -8,6 +8,7 @@
 
 #include "kr/errors.hpp"
 
+#include <atomic>
 #include <cstdint>
 
 namespace talvo::kr
@@ -17,7 +18,8 @@ class RepositoryHold;
 
 /// The number of repositories over one repository that hold records naming
 /// its records. Holds are taken and dropped with the interpreter lock held,
-/// as every write from Python runs with it.
+/// as every write from Python runs with it; the count is atomic all the same,
+/// since the last owner of a repository may let go of it on another thread.
 class RepositoryHolders
 {
 public:
@@ -31,7 +33,7 @@ public:
     /// before it changes anything.
     void require_none() const
     {
-        if (m_count != 0)
+        if (m_count.load(std::memory_order_acquire) != 0)
         {
             throw_constructor_repository_held();
         }
@@ -40,7 +42,7 @@ public:
 private:
     friend class RepositoryHold;
 
-    mutable std::uint32_t m_count = 0;
+    mutable std::atomic<std::uint32_t> m_count { 0 };
 };
 
 /// Counts one holder for the hold's lifetime; the counted repository must
@@ -48,8 +50,8 @@ private:
 class RepositoryHold
 {
 public:
-    explicit RepositoryHold(const RepositoryHolders& holders) noexcept : m_holders(&holders) { ++m_holders->m_count; }
-    ~RepositoryHold() { --m_holders->m_count; }
+    explicit RepositoryHold(const RepositoryHolders& holders) noexcept : m_holders(&holders) { m_holders->m_count.fetch_add(1, std::memory_order_acq_rel); }
+    ~RepositoryHold() { m_holders->m_count.fetch_sub(1, std::memory_order_acq_rel); }
     RepositoryHold(const RepositoryHold&) = delete;
     RepositoryHold& operator=(const RepositoryHold&) = delete;
 
