@@ -104,7 +104,10 @@ PyObject* read_value(const void* value, nb::rv_policy policy, nb::detail::cleanu
 
 /// A stored value assigned from Python, converted as a typed setter's
 /// argument is, except that an enumeration takes its members only (no
-/// integers); false, changing nothing, when the source does not convert.
+/// integers); false, changing nothing, when the source does not convert. A
+/// value holding a view whose index a record made after its repository's
+/// clear holds is refused with that view's error (`refuse_reassigned_views`),
+/// changing nothing.
 template<typename V>
 bool write_value(void* value, PyObject* source, std::uint32_t flags, nb::detail::cleanup_list* cleanup)
 {
@@ -114,7 +117,9 @@ bool write_value(void* value, PyObject* source, std::uint32_t flags, nb::detail:
     nb::detail::make_caster<V> caster;
     if (!caster.from_python(source, flags | nb::detail::none_disallowed_flag<Source>, cleanup))
         return false;
-    *static_cast<V*>(value) = caster.operator nb::detail::cast_t<Source>();
+    Source incoming = caster.operator nb::detail::cast_t<Source>();
+    refuse_reassigned_views(incoming);
+    *static_cast<V*>(value) = std::forward<Source>(incoming);
     return true;
 }
 

@@ -272,6 +272,12 @@ HOLDERS = {
         lambda g, options: sketch_search(g, g.sketch(), options),
         held_cleared("The search options' classifier"),
     ),
+    "assigning a classifier to search options": (
+        Gripper.classifier,
+        "uns",
+        lambda g, classifier: with_classifier(P.GroundSketchSearchOptions(), classifier),
+        CLEARED,
+    ),
     "the classifier of program search options": (
         lambda g: with_classifier(X.GroundModuleProgramSearchOptions(), g.classifier()),
         "uns",
