@@ -14,7 +14,6 @@ void talvo::kr::ps::ext::ExecutionRepository<T>::throw_stale_view()
     throw_execution_record_of_cleared_policies();
 }
 
-
 template class zub::IndexedHashSet<talvo::kr::ps::ext::RegisterValues>;
 template class zub::IndexedHashSet<talvo::kr::ps::ext::CallArguments>;
 template class zub::IndexedHashSet<talvo::kr::ps::ext::CallStack>;
