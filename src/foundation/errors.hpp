@@ -1,6 +1,8 @@
 #pragma once
 
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 // The failures of the foundation, one thrower per message. Each throws before
 // anything is changed, unless its caller says otherwise.
@@ -25,6 +27,22 @@ namespace zub
 
 /// The message of every checked look-up of the flat hash maps.
 [[noreturn]] inline void throw_missing_key() { throw std::out_of_range("phmap at(): lookup non-existent key"); }
+
+/// A view kept across its repository's clear whose index a record made after
+/// the clear holds.
+[[noreturn]] inline void throw_view_of_cleared_repository()
+{
+    throw std::out_of_range("The view's repository was cleared after the view was made: its index names another record now.");
+}
+
+/// A view that an object keeps (`holder` names it: "The search options'
+/// classifier") made before its repository's last clear.
+[[noreturn]] inline void throw_held_view_of_cleared_repository(std::string_view holder)
+{
+    throw std::out_of_range(std::string(holder) + " was made before its repository was last cleared.");
+}
+
+[[noreturn]] inline void throw_clear_count_exhausted() { throw std::length_error("The repository cannot be cleared more than 4294967295 times."); }
 
 // Repository layers and relation bindings
 

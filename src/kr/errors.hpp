@@ -18,6 +18,11 @@ namespace talvo::kr
 
 [[noreturn]] inline void throw_repository_in_use() { throw std::runtime_error("The repository is in use by a running search or termination test."); }
 
+[[noreturn]] inline void throw_constructor_repository_held()
+{
+    throw std::logic_error("The constructor repository cannot be cleared while a policy repository over it holds records: clear the policy repository first.");
+}
+
 [[noreturn]] inline void throw_state_of_another_task() { throw std::invalid_argument("The state belongs to another task."); }
 
 /// `std::invalid_argument` "The <subject> was made for another PlanningDomain

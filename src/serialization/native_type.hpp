@@ -65,13 +65,13 @@ std::uint64_t repository_clear_count(const R& repository) noexcept
 }
 
 /// The intern key of a view into a repository: the repository's address,
-/// identity number and clear count by value, and the viewed value as at most
-/// two words (an index; or an inline value's alternative and payload,
-/// normalised so that equal values have equal words). Equal keys name the
-/// same value of the same repository object between the same two clears; a
-/// key never reads through the address, and the registry keeps the
-/// repository alive while it holds the key, so the address is never reused
-/// meanwhile.
+/// identity number and clear count by value (the view's: the count when the
+/// view was made, modulo 2^32), and the viewed value as at most two words (an
+/// index; or an inline value's alternative and payload, normalised so that
+/// equal values have equal words). Equal keys name the same value of the
+/// same repository object between the same two clears; a key never reads
+/// through the address, and the registry keeps the repository alive while it
+/// holds the key, so the address is never reused meanwhile.
 struct ViewKey
 {
     void const* repository = nullptr;
@@ -88,8 +88,8 @@ struct ViewKey
 std::uint64_t hash_view_key(const ViewKey& key) noexcept;
 
 /// A repository that a value refers into without owning it, with its clear
-/// count when the reference is taken (0 for an address of no known type);
-/// null for an unused place.
+/// count when the reference is taken (0 for an address of no known type), or
+/// for a view the count it was made with; null for an unused place.
 struct RepositoryReference
 {
     void const* address = nullptr;
@@ -105,6 +105,10 @@ struct RepositoryReference
             if (repository != nullptr)
                 clear_count = repository_clear_count(*repository);
         }
+    }
+    template<typename X, typename R>
+    RepositoryReference(const View<Index<X>, R>& view) noexcept : address(view.repository), clear_count(view.clear_count)
+    {
     }
 };
 
@@ -194,16 +198,31 @@ struct IsView<View<Index<X>, R>> : std::true_type
 };
 
 /// The key of a view over an interned index of a repository of type R: every
-/// `View<Index<X>, R>` holds the repository's address first and the 32-bit
-/// index right after it (`view_key` checks this), so one reader serves all X.
+/// `View<Index<X>, R>` holds the repository's address first, the 32-bit
+/// index right after it and then its 32-bit clear count (`view_key` checks
+/// this), so one reader serves all X.
 template<typename R>
 ViewKey view_key_over(void const* value)
 {
     const R* repository = nullptr;
     std::uint32_t index = 0;
+    std::uint32_t clear_count = 0;
     std::memcpy(&repository, value, sizeof repository);
     std::memcpy(&index, static_cast<std::byte const*>(value) + sizeof repository, sizeof index);
-    return { repository, repository_identity(*repository), index, 0, repository_clear_count(*repository) };
+    std::memcpy(&clear_count, static_cast<std::byte const*>(value) + sizeof repository + sizeof index, sizeof clear_count);
+    return { repository, repository_identity(*repository), index, 0, clear_count };
+}
+
+/// The key of a view of a repository that can be cleared: refused, with the
+/// view's stale-view error, when a record made after the clear holds its
+/// index (`zub::View::refuse_reassigned_index`); a stale view whose index
+/// no record holds keeps its own key, and its row fails where a column
+/// reads the record.
+template<typename V>
+ViewKey checked_view_key(void const* value)
+{
+    static_cast<V const*>(value)->refuse_reassigned_index();
+    return view_key_over<std::remove_cvref_t<decltype(*std::declval<V const&>().repository)>>(value);
 }
 
 template<typename V>
@@ -213,8 +232,8 @@ struct ViewLayout<View<Index<X>, R>>
 {
     using V = View<Index<X>, R>;
     static_assert(std::is_standard_layout_v<V> && offsetof(V, repository) == 0 && offsetof(V, index) == sizeof(const R*)
-                  && sizeof(Index<X>) == sizeof(std::uint32_t));
-    static constexpr auto key_of = &view_key_over<R>;
+                  && offsetof(V, clear_count) == sizeof(const R*) + sizeof(std::uint32_t) && sizeof(Index<X>) == sizeof(std::uint32_t));
+    static constexpr ViewKey (*key_of)(void const*) = V::tracks_clears ? &checked_view_key<V> : &view_key_over<R>;
 };
 
 template<typename T>

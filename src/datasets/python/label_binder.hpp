@@ -19,10 +19,14 @@ namespace nb = nanobind;
 
 namespace detail
 {
+/// The label's hash, once it holds no view whose index a record made after
+/// its repository's clear holds (`zub::refuse_reassigned_views`).
 template<typename L>
 std::uint64_t label_hash(const void* label)
 {
-    return zub::Hash<L> {}(*static_cast<const L*>(label));
+    const auto& value = *static_cast<const L*>(label);
+    zub::refuse_reassigned_views(value);
+    return zub::Hash<L> {}(value);
 }
 
 /// Where `member` sits in a label, found without making one: the labels of

@@ -7,6 +7,7 @@
 
 #include "foundation/python/class_recipe.hpp"
 #include "foundation/python/erased_function.hpp"
+#include "foundation/view.hpp"
 
 #include <nanobind/nanobind.h>
 
@@ -41,10 +42,13 @@ template<typename Call, typename Self, typename Argument>
 PyObject* call_with_argument(const MethodContext& context, void* self, void* argument, nb::detail::cleanup_list* cleanup)
 {
     using Result = std::invoke_result_t<Call, Self&, Argument&>;
+    auto& self_object = *static_cast<Self*>(self);
+    auto& argument_object = *static_cast<Argument*>(argument);
+    refuse_reassigned_views(self_object);
+    refuse_reassigned_views(argument_object);
     Call call;
     std::memcpy(static_cast<void*>(&call), context.bytes, sizeof(Call));
-    return nb::detail::make_caster<Result>::from_cpp(call(*static_cast<Self*>(self), *static_cast<Argument*>(argument)), nb::rv_policy::move, cleanup)
-        .ptr();
+    return nb::detail::make_caster<Result>::from_cpp(call(self_object, argument_object), nb::rv_policy::move, cleanup).ptr();
 }
 }
 

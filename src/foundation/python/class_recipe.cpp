@@ -71,6 +71,8 @@ PyObject* call_unary(const void* data, PyObject** args, std::uint32_t call_flags
     const void* self = erased_instance(*unary.method.self, args[0], self_flags(call_flags), cleanup);
     if (!self)
         return next_overload;
+    if (unary.method.check)
+        unary.method.check(self);
     PyObject* result = unary.method.get(unary.method.context, self, cleanup);
     if (result && unary.keeps_self_alive)
         NB_CALL(keep_alive_py)(NB_CTX, result, args[0]);
@@ -189,12 +191,9 @@ struct ViewIdentity
 
 ViewIdentity identity_of(const ViewClass& view, const void* object)
 {
-    const auto* bytes = static_cast<const unsigned char*>(object);
-    const void* repository = nullptr;
-    std::memcpy(&repository, bytes + view.repository_offset, sizeof repository);
     std::uint32_t index = 0;
-    std::memcpy(&index, bytes + view.index_offset, sizeof index);
-    return ViewIdentity { index, view.identity(repository) };
+    std::memcpy(&index, static_cast<const unsigned char*>(object) + view.index_offset, sizeof index);
+    return ViewIdentity { index, view.identity(object) };
 }
 
 PyObject* view_index(const void* data, PyObject** args, std::uint32_t call_flags, cleanup_list* cleanup)
@@ -348,12 +347,9 @@ constexpr std::pair<const char*, Operator> operators[] = {
 PyObject* read_view_field(const MethodContext& context, const void* self, cleanup_list* cleanup)
 {
     const auto field = value_in<ViewFieldContext>(context);
-    const auto* view = static_cast<const unsigned char*>(self);
     const void* repository = nullptr;
-    std::memcpy(&repository, view + field.repository_offset, sizeof repository);
-    std::uint32_t index = 0;
-    std::memcpy(&index, view + field.index_offset, sizeof index);
-    const auto* record = static_cast<const unsigned char*>(field.record(repository, index));
+    std::memcpy(&repository, static_cast<const unsigned char*>(self) + field.repository_offset, sizeof repository);
+    const auto* record = static_cast<const unsigned char*>(field.record(self));
     return field.read(repository, record + field.offset, cleanup);
 }
 
@@ -388,10 +384,10 @@ void bind_unary_property(nb::handle cls, const char* name, UnaryMethod method, c
     install_property(cls, name, make_erased_accessor(cls, getter), nb::handle());
 }
 
-void bind_text_methods(nb::handle cls, const std::type_info& type, std::string (*text)(const void* value))
+void bind_text_methods(nb::handle cls, const std::type_info& type, std::string (*text)(const void* value), ObjectCheck check)
 {
     for (const char* name : { "__str__", "__repr__" })
-        bind_unary_method(cls, name, UnaryMethod { &type, &text_of, context_of(text) }, str_type());
+        bind_unary_method(cls, name, UnaryMethod { &type, &text_of, context_of(text), check }, str_type());
 }
 
 void bind_hash_method(nb::handle cls, const std::type_info& type, std::uint64_t (*hash)(const void* value))

@@ -35,6 +35,12 @@ struct Ordering
 /// `__hash__` again afterwards.
 void bind_ordering(nb::handle cls, const Ordering& ordering);
 
+/// What a method asks of self (or an operand) before it reads it; it throws
+/// to refuse. The views of repositories that can be cleared refuse once a
+/// record made after the clear holds their index
+/// (`zub::View::refuse_reassigned_index`).
+using ObjectCheck = void (*)(const void* object);
+
 /// Up to 32 bytes of a trivially copyable value (a member pointer, a function
 /// object without state) that a method needs beyond self.
 struct MethodContext
@@ -44,20 +50,23 @@ struct MethodContext
 
 /// A method `name(self) -> result` of the class bound to `self`: the Python
 /// object of what `get` makes of the C++ object of self and of `context` (a
-/// text, a hash, a field read through a view, ...).
+/// text, a hash, a field read through a view, ...), once `check` (where
+/// given) has let self pass.
 struct UnaryMethod
 {
     const std::type_info* self;
     PyObject* (*get)(const MethodContext& context, const void* self, nb::detail::cleanup_list* cleanup);
     MethodContext context = {};
+    ObjectCheck check = nullptr;
 };
 
 /// Adds the method; its result keeps self alive where `keeps_self_alive`
 /// says so.
 void bind_unary_method(nb::handle cls, const char* name, UnaryMethod method, const ErasedType& result, bool keeps_self_alive = false, const char* doc = nullptr);
 
-/// `__str__` and `__repr__` from the text of the C++ object of self.
-void bind_text_methods(nb::handle cls, const std::type_info& type, std::string (*text)(const void* value));
+/// `__str__` and `__repr__` from the text of the C++ object of self, once
+/// `check` (where given) has let self pass.
+void bind_text_methods(nb::handle cls, const std::type_info& type, std::string (*text)(const void* value), ObjectCheck check = nullptr);
 
 /// `__hash__` from the hash of the C++ object of self.
 void bind_hash_method(nb::handle cls, const std::type_info& type, std::uint64_t (*hash)(const void* value));
@@ -163,36 +172,39 @@ void bind_read_only_field_property(
     nb::handle cls, const char* name, const std::type_info& owner, std::size_t offset, const FieldCrossing& crossing, const char* doc = nullptr);
 
 /// A field of the record that a view names, read through the view: `record`
-/// gives the record of an index in the view's repository, the field sits at
+/// gives the record that the view at `view` names in its repository (or
+/// throws, for a view whose repository was cleared), the field sits at
 /// `offset` of it, and `read` converts it (with the repository, for fields
 /// that read as views into it). The view's C++ object holds the repository's
-/// address at `repository_offset` and the 32-bit index at `index_offset`.
+/// address at `repository_offset`.
 struct ViewFieldContext
 {
-    const void* (*record)(const void* repository, std::uint32_t index);
+    const void* (*record)(const void* view);
     PyObject* (*read)(const void* repository, const void* value, nb::detail::cleanup_list* cleanup);
     std::uint32_t offset;
     std::uint16_t repository_offset;
-    std::uint16_t index_offset;
 };
 
 /// The entry of a `UnaryMethod` whose context holds a `ViewFieldContext`.
 PyObject* read_view_field(const MethodContext& context, const void* self, nb::detail::cleanup_list* cleanup);
 
 /// A View class of records of one type in repositories of one type: its C++
-/// objects hold the repository's address at `repository_offset` and the
-/// record's 32-bit index at `index_offset`. Views are equal, ordered and
-/// hashed by their index, then their repository's identity.
+/// objects hold the record's 32-bit index at `index_offset`, and `identity`
+/// gives the identity of the repository of the view at `view`, once the view
+/// passed its check (it throws to refuse it, as the views of repositories
+/// that can be cleared do once a record made after the clear holds their
+/// index). Views are equal, ordered and hashed by their index, then their
+/// repository's identity.
 struct ViewClass
 {
     const std::type_info* type;
     const std::type_info* index_type;
-    std::size_t repository_offset;
     std::size_t index_offset;
-    std::uint64_t (*identity)(const void* repository);
+    std::uint64_t (*identity)(const void* view);
 };
 
-/// `get_index` (a new object of the index class).
+/// `get_index` (a new object of the index class), which reads the index as
+/// it is, with no check.
 void bind_view_index(nb::handle cls, const ViewClass& view);
 
 /// The comparisons, then `__hash__`.

@@ -12,6 +12,7 @@
 #include "foundation/python/comparisons.hpp"
 #include "foundation/python/index_class.hpp"
 #include "foundation/python/text.hpp"
+#include "foundation/python/view_check.hpp"
 #include "foundation/view.hpp"
 
 #include <nanobind/nanobind.h>
@@ -103,7 +104,10 @@ PyObject* read_value(const void* value, nb::rv_policy policy, nb::detail::cleanu
 
 /// A stored value assigned from Python, converted as a typed setter's
 /// argument is, except that an enumeration takes its members only (no
-/// integers); refused, changing nothing, when the source does not convert.
+/// integers); refused, changing nothing, when the source does not convert. A
+/// value holding a view whose index a record made after its repository's
+/// clear holds is refused with that view's error (`refuse_reassigned_views`),
+/// changing nothing.
 template<typename V>
 WriteOutcome write_value(void* value, PyObject* source, std::uint32_t flags, nb::detail::cleanup_list* cleanup)
 {
@@ -113,15 +117,21 @@ WriteOutcome write_value(void* value, PyObject* source, std::uint32_t flags, nb:
     nb::detail::make_caster<V> caster;
     if (!caster.from_python(source, flags | nb::detail::none_disallowed_flag<Source>, cleanup))
         return WriteOutcome::refused;
-    *static_cast<V*>(value) = caster.operator nb::detail::cast_t<Source>();
+    Source incoming = caster.operator nb::detail::cast_t<Source>();
+    refuse_reassigned_views(incoming);
+    *static_cast<V*>(value) = std::forward<Source>(incoming);
     return WriteOutcome::written;
 }
 
-/// The identity number of the repository at `repository`.
-template<typename R>
-std::uint64_t identity_of_repository(const void* repository)
+/// The identity number of the repository of the view at `view`, once the
+/// view holds no index that a record made after its repository's clear
+/// holds (`zub::View::refuse_reassigned_index`).
+template<typename V>
+std::uint64_t identity_of_viewed_repository(const void* view)
 {
-    return repository_identity(*static_cast<const R*>(repository));
+    const auto& object = *static_cast<const V*>(view);
+    refuse_reassigned_views(object);
+    return repository_identity(*object.repository);
 }
 
 /// The getter of a field on a view: the field read through the stored
@@ -139,14 +149,18 @@ struct FieldGetter
 };
 
 /// What the function object `Get` (kept in the context) gives for the object
-/// of type `Self` at `self`, converted as a typed method's result is.
+/// of type `Self` at `self`, converted as a typed method's result is; a view
+/// whose index a record made after its repository's clear holds is refused
+/// first (`refuse_reassigned_views`).
 template<typename Get, typename Self>
 PyObject* read_through(const MethodContext& context, const void* self, nb::detail::cleanup_list* cleanup)
 {
     using Result = std::invoke_result_t<Get, const Self&>;
+    const auto& object = *static_cast<const Self*>(self);
+    refuse_reassigned_views(object);
     Get get;
     std::memcpy(static_cast<void*>(&get), context.bytes, sizeof(Get));
-    return nb::detail::make_caster<Result>::from_cpp(get(*static_cast<const Self*>(self)), nb::rv_policy::automatic, cleanup).ptr();
+    return nb::detail::make_caster<Result>::from_cpp(get(object), nb::rv_policy::automatic, cleanup).ptr();
 }
 }
 
@@ -273,11 +287,12 @@ nb::class_<Data<T>> bind_data(nb::handle scope, const std::string& name, const F
 
 namespace detail
 {
-/// The record of `index` in the repository at `repository`.
-template<typename T, typename R>
-const void* record_at(const void* repository, std::uint32_t index)
+/// The record that the view at `view` names: `zub::View::get_data`, which
+/// refuses a view whose repository was cleared after it was made.
+template<typename V>
+const void* record_of(const void* view)
 {
-    return &(*static_cast<const R*>(repository))[Index<T>(index)];
+    return &static_cast<const V*>(view)->get_data();
 }
 
 /// A field value of a record of repository R, as its view getter gives it.
@@ -303,11 +318,10 @@ void bind_view_field(nb::class_<View<Index<T>, R>>& cls, const Field<Member>& fi
     {
         using Value = std::remove_cvref_t<decltype(std::declval<Record>().*field.member)>;
         using Result = std::remove_cvref_t<decltype(FieldView<R, Value>::make(std::declval<const R&>(), std::declval<const Value&>()))>;
-        const ViewFieldContext context { &detail::record_at<T, R>,
+        const ViewFieldContext context { &detail::record_of<V>,
                                          &detail::read_field_view<R, Value>,
                                          static_cast<std::uint32_t>(detail::member_offset<std::remove_cvref_t<Record>>(field.member)),
-                                         static_cast<std::uint16_t>(offsetof(V, repository)),
-                                         static_cast<std::uint16_t>(offsetof(V, index)) };
+                                         static_cast<std::uint16_t>(offsetof(V, repository)) };
         UnaryMethod method { &typeid(V), &read_view_field };
         std::memcpy(method.context.bytes, &context, sizeof context);
         bind_unary_method(cls, field.getter.c_str(), method, erased_type_of<Result>(), detail::is_view_v<Result>);
@@ -319,19 +333,29 @@ void bind_view_field(nb::class_<View<Index<T>, R>>& cls, const Field<Member>& fi
     }
 }
 
+/// The descriptor of the View class of `View<Index<T>, R>`.
+template<typename T, typename R>
+ViewClass view_class_of() noexcept
+{
+    using V = View<Index<T>, R>;
+    static_assert(std::is_standard_layout_v<V>);
+    return { &typeid(V), &typeid(Index<T>), offsetof(V, index), &detail::identity_of_viewed_repository<V> };
+}
+
 /// Binds `View<Index<T>, R>` as the class `name`: no constructor, the index,
 /// what `steps(cls)` adds, `__str__` and `__repr__` as `text` of the view,
-/// the comparisons and the hash.
+/// the comparisons and the hash. Every member but `get_index` refuses a view
+/// whose index a record made after its repository's clear holds
+/// (`zub::View::refuse_reassigned_index`).
 template<typename T, typename R, typename Steps>
 nb::class_<View<Index<T>, R>> bind_view_with_text(nb::handle scope, const std::string& name, std::string (*text)(const void* view), Steps&& steps)
 {
     using V = View<Index<T>, R>;
-    static_assert(std::is_standard_layout_v<V>);
-    const ViewClass view { &typeid(V), &typeid(Index<T>), offsetof(V, repository), offsetof(V, index), &detail::identity_of_repository<R> };
+    const ViewClass view = view_class_of<T, R>();
     nb::class_<V> cls(scope, name.c_str());
     bind_view_index(cls, view);
     steps(cls);
-    bind_text_methods(cls, typeid(V), text);
+    bind_text_methods(cls, typeid(V), text, object_check_of<V>());
     bind_view_identity(cls, view);
     return cls;
 }

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "foundation/python/class_recipe.hpp"
+#include "foundation/view.hpp"
 
 #include <nanobind/nanobind.h>
+
+#include <utility>
 
 namespace zub::python
 {
@@ -10,16 +13,30 @@ namespace nb = nanobind;
 
 namespace detail
 {
+/// Both operands, once neither holds a view whose index a record made after
+/// its repository's clear holds (`refuse_reassigned_views`).
+template<typename T>
+std::pair<const T&, const T&> checked_operands(const void* lhs, const void* rhs)
+{
+    const auto& left = *static_cast<const T*>(lhs);
+    const auto& right = *static_cast<const T*>(rhs);
+    refuse_reassigned_views(left);
+    refuse_reassigned_views(right);
+    return { left, right };
+}
+
 template<typename T>
 bool equal_objects(const void* lhs, const void* rhs)
 {
-    return *static_cast<const T*>(lhs) == *static_cast<const T*>(rhs);
+    const auto [left, right] = checked_operands<T>(lhs, rhs);
+    return left == right;
 }
 
 template<typename T>
 bool less_objects(const void* lhs, const void* rhs)
 {
-    return *static_cast<const T*>(lhs) < *static_cast<const T*>(rhs);
+    const auto [left, right] = checked_operands<T>(lhs, rhs);
+    return left < right;
 }
 }
 

@@ -22,6 +22,8 @@ PyObject* call_keeping_repository(const void* data, PyObject** args, std::uint32
     const void* self = erased_instance(*keeping.method.self, args[0], self_flags(call_flags), cleanup);
     if (!self)
         return NB_NEXT_OVERLOAD;
+    if (keeping.method.check)
+        keeping.method.check(self);
     PyObject* result = keeping.method.get(keeping.method.context, self, cleanup);
     if (!result)
         return nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/python/class_recipe.hpp"
+#include "foundation/python/view_check.hpp"
 
 #include <fmt/format.h>
 #include <nanobind/nanobind.h>
@@ -31,7 +32,7 @@ template<typename Class>
 void bind_text(Class& cls)
 {
     using T = typename Class::Type;
-    bind_text_methods(cls, typeid(T), &detail::text_of_object<T>);
+    bind_text_methods(cls, typeid(T), &detail::text_of_object<T>, object_check_of<T>());
 }
 
 }

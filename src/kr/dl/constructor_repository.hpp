@@ -15,6 +15,7 @@
 #include "kr/dl/family_kinds.hpp"
 #include "kr/dl/uns/kinds.hpp"
 #include "kr/families.hpp"
+#include "kr/repository_holders.hpp"
 #include "kr/repository_readers.hpp"
 #include "qel/formalism/repository.hpp"
 
@@ -68,7 +69,8 @@ struct IsVariant<zub::Variant<Ts...>> : std::true_type
 /// termination test that reads it without the interpreter lock (its readers
 /// count them) keeps it from being cleared; interning stays open meanwhile,
 /// as stored records never move and a look-up reads only what was stored
-/// before it.
+/// before it. So does a policy repository over it that holds records (its
+/// holders count them).
 ///
 /// The height of a record is the number of kind records on the longest path
 /// from it down its children (a kind counts one, the records that name kinds,
@@ -141,19 +143,26 @@ public:
     }
 
     /// How many times `clear` ran: what was derived from the records before
-    /// (denotation caches) is stale once it changes.
+    /// (denotation caches, views) is stale once it changes.
     std::uint64_t get_clear_count() const noexcept { return m_clear_count; }
 
     /// The running readers: searches and termination tests mark the
     /// repository through them, `clear` asks them first.
     const RepositoryReaders& get_readers() const noexcept { return m_readers; }
 
+    /// The policy repositories over this one that hold records: each takes a
+    /// hold through them while it does, `clear` asks them first.
+    const RepositoryHolders& get_holders() const noexcept { return m_holders; }
+
     /// Empties every table in table order, keeping its storage; indices are
     /// handed out from each table's base again, and the clear count goes up.
-    /// The identity and the formalism repository stay. A view made before
-    /// names whatever record later takes its index, or none. While a reader
-    /// runs, throws `RepositoryReaders::require_none`'s error and clears
-    /// nothing.
+    /// The identity and the formalism repository stay. A view made before is
+    /// stale: it refuses to read the record that later takes its index
+    /// (`zub::View::require_current`). Throws, clearing nothing, while a
+    /// reader runs (`RepositoryReaders::require_none`'s error), while a
+    /// policy repository over it holds records
+    /// (`RepositoryHolders::require_none`'s error) and once the clear count
+    /// is exhausted (`zub::require_clear_count_left`).
     void clear();
 
 private:
@@ -274,6 +283,7 @@ private:
     std::uint64_t m_clear_count = 0;
     std::shared_ptr<const qel::formalism::Repository> m_formalism_repository;
     RepositoryReaders m_readers;
+    RepositoryHolders m_holders;
 };
 
 // Defined apart from the class so that they are not inline: every family's
@@ -294,6 +304,8 @@ template<typename F>
 void BasicConstructorRepository<F>::clear()
 {
     m_readers.require_none();
+    m_holders.require_none();
+    zub::require_clear_count_left(m_clear_count);
     std::apply([](auto&... tables) { (tables.clear(), ...); }, m_tables);
     std::apply([](auto&... heights) { (heights.clear(), ...); }, m_heights);
     ++m_clear_count;

@@ -19,6 +19,7 @@
 #include "kr/ps/policy_types.hpp"
 #include "kr/ps/repository_fwd.hpp"
 #include "kr/ps/rule.hpp"
+#include "kr/repository_holders.hpp"
 #include "kr/repository_readers.hpp"
 #include "kr/uns/classifier.hpp"
 
@@ -28,6 +29,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -105,7 +107,9 @@ bool holds_empty_variant(const D& data) noexcept
 /// Destruction releases the constructor repository first, then the tables
 /// from the last to the first. While a search or termination test reads it
 /// without the interpreter lock (its readers count them), `get_or_create`
-/// and `clear` refuse to run.
+/// and `clear` refuse to run. While it holds records it holds its
+/// constructor repository (`RepositoryHolders`), which then refuses to be
+/// cleared.
 template<typename F, typename L, typename C>
 class BasicRepository : public zub::RepositoryIdentity<std::uint64_t>, public zub::LayerLinks<BasicRepository<F, L, C>>
 {
@@ -170,7 +174,15 @@ public:
             data.index = zub::Index<T>(static_cast<std::uint32_t>(table.base() + table.size()));
             zub::throw_variant_empty();
         }
-        return table.insert(data);
+        const auto result = table.insert(data);
+        if constexpr (requires { m_dl_repository->get_holders(); })
+        {
+            if (result.second && !m_constructor_hold && m_dl_repository)
+            {
+                m_constructor_hold.emplace(m_dl_repository->get_holders());
+            }
+        }
+        return result;
     }
 
     /// How many times `clear` ran (factories clear each repository they make
@@ -181,19 +193,26 @@ public:
     /// Empties every table in table order, keeping its storage, and recomputes
     /// its base from the parent's table; indices are handed out from there
     /// again, and the clear count goes up. The identity and the constructor
-    /// repository stay. A view made before names whatever record later takes
-    /// its index, or none. While a reader runs, throws
-    /// `RepositoryReaders::require_none`'s error and clears nothing.
+    /// repository stay; the hold on the constructor repository goes. A view
+    /// made before is stale: it refuses to read the record that later takes
+    /// its index (`zub::View::require_current`). Throws, clearing nothing,
+    /// while a reader runs (`RepositoryReaders::require_none`'s error) and
+    /// once the clear count is exhausted (`zub::require_clear_count_left`).
     void clear()
     {
         m_readers.require_none();
+        zub::require_clear_count_left(m_clear_count);
         m_tables.clear();
+        m_constructor_hold.reset();
         ++m_clear_count;
     }
 
 private:
     detail::Tables<TableTypes> m_tables;
     C m_dl_repository;
+    /// Taken by the first record stored after construction or `clear`, and
+    /// released before the constructor repository.
+    std::optional<RepositoryHold> m_constructor_hold;
     std::uint64_t m_clear_count = 0;
     RepositoryReaders m_readers;
 };

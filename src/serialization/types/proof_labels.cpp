@@ -42,7 +42,7 @@ struct SketchVertexDeclaration
 Repositories sketch_edge_repositories(void const* value)
 {
     const auto& label = *static_cast<SketchProofEdgeLabel const*>(value);
-    return { label.transition.action.repository, label.rule ? label.rule->repository : nullptr };
+    return { label.transition.action.repository, label.rule ? RepositoryReference(*label.rule) : nullptr };
 }
 
 using KE = SketchProofEdgeLabel;
@@ -58,7 +58,7 @@ constexpr Column sketch_edge_columns[] = { member_column<KE, &KE::transition>("t
 template<typename T>
 Repositories execution_repository_of(void const* value)
 {
-    return { static_cast<ModuleProgramProofVertexLabel<T> const*>(value)->execution_state.repository };
+    return { RepositoryReference(static_cast<ModuleProgramProofVertexLabel<T> const*>(value)->execution_state) };
 }
 
 template<typename T>
@@ -74,7 +74,7 @@ Repositories transition_repositories(void const* value) { return { static_cast<M
 Repositories module_program_edge_repositories(void const* value)
 {
     const auto& label = *static_cast<ModuleProgramProofEdgeLabel const*>(value);
-    return { label.state_transition ? label.state_transition->action.repository : nullptr, label.rule ? label.rule->repository : nullptr };
+    return { label.state_transition ? label.state_transition->action.repository : nullptr, label.rule ? RepositoryReference(*label.rule) : nullptr };
 }
 
 using MT = ModuleProgramProofStateTransition;

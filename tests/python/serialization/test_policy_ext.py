@@ -252,10 +252,9 @@ def test_views_after_clear_raise_in_the_first_selected_column():
     dictionaries = registry({"ConcreteConceptFeature": []})
     assert serialization.serialize(dictionaries, handle) == "ConcreteConceptFeature:0"
     assert table(dictionaries, "ConcreteConceptFeature") == [{}]
-    # Serialized after the clear, the view made before it stands for whatever record has its index
-    # since: the record made there after the clear shares its row.
-    assert serialization.serialize(dictionaries, policies.features.concrete("Concept", "d", EXPRESSIONS["Concept"][0])) == "ConcreteConceptFeature:0"
-    assert table(dictionaries, "ConcreteConceptFeature") == [{}]
+    # The record made at that index after the clear gets a row of its own.
+    assert serialization.serialize(dictionaries, policies.features.concrete("Concept", "d", EXPRESSIONS["Concept"][0])) == "ConcreteConceptFeature:1"
+    assert table(dictionaries, "ConcreteConceptFeature") == [{}, {}]
     with pytest.raises(IndexError, match=NOT_FOUND):
         serialization.serialize(dictionaries, feature)
     assert dictionaries.failed

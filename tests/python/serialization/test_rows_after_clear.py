@@ -10,6 +10,7 @@ from classifier_helpers import UD, UnsPolicyTask
 from ext_policy_helpers import XD, Features, Records, X
 from policy_helpers import D, PolicyTask
 from redozurarov.serialization import Dictionaries
+from stale_views import CLEARED
 from vurevoz._vurevoz import kr, serialization
 
 DOMAIN = "(define (domain d) (:predicates (p ?x) (q ?x)) (:action a :parameters (?x) :precondition (p ?x) :effect (and (not (p ?x)) (q ?x))))"
@@ -106,3 +107,18 @@ def test_a_label_of_a_rule_made_after_a_clear_gets_a_row_of_its_own():
         {"state_transition": None, "rule": "v1"},
     ]
     assert serialization.table(dictionaries, X.RuleVariant) == [{"symbol": "first"}, {"symbol": "second"}]
+
+
+def test_a_label_kept_across_a_clear_shares_no_row_with_the_label_of_the_rule_that_took_its_index():
+    records = Records()
+    dictionaries = Dictionaries()
+    serialization.register_table(dictionaries, X.ModuleProgramProofEdgeLabel, "edges", "e")
+    serialization.register_table(dictionaries, X.RuleVariant, "variants", "v", fields=["symbol"])
+    before = exec_probe.edge_label(rule=records.variant("first", records.rule("ConceptLoad")))
+    records.repository.clear()
+    after = exec_probe.edge_label(rule=records.variant("second", records.rule("ConceptLoad")))
+    assert serialization.serialize(dictionaries, after) == "e0"
+    # The label made before the clear names the rule variant that had the index then: it refuses.
+    with pytest.raises(IndexError, match=CLEARED):
+        serialization.serialize(dictionaries, before)
+    assert dictionaries.failed

@@ -61,6 +61,8 @@ public:
     /// Made by the kr library.
     std::optional<RuleView> matching_rule(Context& context, const StateView<qel::GroundTag>& target);
 
+    const SketchView& get_sketch() const noexcept { return m_sketch; }
+
 private:
     TaskContext<qel::GroundTag>& m_task_context;
     SketchView m_sketch;

@@ -60,8 +60,12 @@ private:
 template<auto Search>
 struct SearchEntry;
 
-/// `call` runs `Search` on a copy of the options (a setter running on
-/// another thread cannot tear them), with the task's search context marked
+/// `call` refuses a subject made before its repository's last clear
+/// (`zub::View::require_current`) and options whose classifier was
+/// (`std::out_of_range` "The search options' classifier was made before its
+/// repository was last cleared."), then runs `Search` on a copy of the
+/// options (a setter running on another thread cannot tear them), with the
+/// task's search context marked
 /// for the length of the search (a second search over it, or an entry that
 /// would register states or intern records into it, is refused with
 /// `RuntimeError`), and with the policy repositories of the subject (the
@@ -79,6 +83,11 @@ struct SearchEntry<Search>
     static Results call(std::shared_ptr<kr::TaskContext<T>> task_context, Subject subject, const Options& options)
     {
         const auto copy = options;
+        subject.require_current();
+        if (copy.classifier)
+        {
+            copy.classifier->require_current_held("The search options' classifier");
+        }
         const CollectorVisiblePins<T> pins(*task_context);
         const kr::SearchContextMark mark(kr::search_context_key(*task_context->execution_repository));
         const kr::ps::PolicyReadMark subject_read(subject.get_repository());

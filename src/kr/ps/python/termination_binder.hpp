@@ -29,7 +29,9 @@ template<auto Test>
 struct TerminationEntry;
 
 /// The structural termination test `Test` of a sketch, module or program
-/// (`tested`) called from Python: the tested policy's repository and its
+/// (`tested`) called from Python: a tested policy made before its
+/// repository's last clear is refused (`zub::View::require_current`), the
+/// tested policy's repository and its
 /// constructor repository are marked read (writes into them are refused with
 /// `RuntimeError`) and the test runs without the interpreter lock, so other
 /// threads run meanwhile and Ctrl-C stops it with `KeyboardInterrupt`.
@@ -38,6 +40,7 @@ struct TerminationEntry<Test>
 {
     static Result call(View tested, Parameters... parameters)
     {
+        tested.require_current();
         const PolicyReadMark mark(tested.get_repository());
         return talvo::python::call_without_lock([&] { return Test(tested, parameters...); });
     }

@@ -9,6 +9,7 @@ import duvur
 import pytest
 from dl_helpers import BASE_TEXTS, declare, view_hash
 from dl_kinds import FAMILIES, PREDICATE, getter, kind_rows, kinds
+from stale_views import CLEARED, NOT_FOUND
 
 LOOK_UP = "Symbol index not found in local repository."
 
@@ -363,6 +364,10 @@ def test_record_probes_refuse_a_kind_view_without_record(family):
     atom = probe.intern(repository, family.semantics.BooleanAtomicGoalFluentData())
     assert type(probe.wrap(atom)) is family.semantics.Boolean and probe.held(probe.wrap(atom)) == atom
     repository.clear()
-    with pytest.raises(ValueError):
+    with pytest.raises(IndexError, match=NOT_FOUND):
         probe.wrap(atom)
     assert probe.held(probe.empty_category(repository, "role")) is None
+    # Nor does a probe take the kind view for the record made at its index after the clear.
+    probe.intern(repository, family.semantics.BooleanAtomicGoalFluentData())
+    with pytest.raises(IndexError, match=CLEARED):
+        probe.wrap(atom)

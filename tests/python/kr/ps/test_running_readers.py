@@ -175,6 +175,7 @@ def test_a_running_sketch_search_refuses_writes_into_what_it_reads(python_handle
     D.parse_sketch(NEW_SKETCH, control_task.domain, P.RepositoryFactory().create(control.get_dl_repository()))
     assert parsed == sketch_indices(D.parse_sketch(NEW_SKETCH, control_task.domain, control))
     policies.clear()
+    classifiers.clear()
     classifiers.get_dl_repository().clear()
 
 
@@ -228,8 +229,11 @@ def test_writes_are_open_again_after_a_search_ends_by_a_limit_or_an_error():
     program_options = X.GroundModuleProgramSearchOptions()
     program_options.max_num_states = 10
     assert X.find_ground_solution(context, looping, program_options).status == X.ModuleProgramProofStatus.OUT_OF_STATES
-    for repository in (domain_context.base_repository, domain_context.uns_repository, domain_context.ext_repository, beside):
+    # The policy repositories first: a constructor repository under one that holds records refuses.
+    policy_repositories = (domain_context.base_repository, domain_context.uns_repository, domain_context.ext_repository, beside)
+    for repository in policy_repositories:
         repository.clear()
+    for repository in policy_repositories:
         repository.get_dl_repository().clear()
 
 

@@ -5,6 +5,7 @@ import gc
 import _classifier_probe as classifier_probe
 import pytest
 from classifier_helpers import CARRY, EXAMPLE_CLASSIFIER, UD, S, U, UnsPolicyTask
+from stale_views import CLEARED
 
 EXAMPLE = EXAMPLE_CLASSIFIER
 
@@ -158,13 +159,14 @@ def test_results_outlive_the_classifier_and_the_repository(gripper):
     assert str(feature).startswith("(:boolean\n    (:symbol q)") and features[0].get_symbol() == "p"
 
 
-def test_clear_makes_a_kept_classifier_fail_until_its_index_is_taken_again(gripper):
+def test_clear_makes_a_kept_classifier_fail_and_refuse_the_classifier_that_takes_its_index(gripper):
     classifier = UD.parse_classifier(EXAMPLE, gripper.domain, gripper.repository)
     gripper.repository.clear()
     with pytest.raises(IndexError, match=NOT_FOUND):
         str(classifier)
-    UD.ClassifierFactory.create_empty(gripper.repository)
-    assert str(classifier) == EMPTY
+    assert str(UD.ClassifierFactory.create_empty(gripper.repository)) == EMPTY
+    with pytest.raises(IndexError, match=CLEARED):
+        str(classifier)
 
 
 def test_the_members_of_kr_uns_in_order():

@@ -19,6 +19,15 @@ using Context = kr::ps::base::EvaluationContext<qel::GroundTag>;
 using Expander = kr::ps::base::SuccessorExpander<qel::GroundTag>;
 
 std::uint64_t context_hash(const void* context) { return zub::Hash<Context> {}(*static_cast<const Context*>(context)); }
+
+/// The expander, once its sketch is still in its repository
+/// (`std::out_of_range` "The successor expander's sketch was made before its
+/// repository was last cleared.").
+Expander& current(Expander& self)
+{
+    self.get_sketch().require_current_held("The successor expander's sketch");
+    return self;
+}
 }
 
 void bind_successor_expander(nb::module_& m)
@@ -33,16 +42,29 @@ void bind_successor_expander(nb::module_& m)
     zub::python::bind_hash_method(context, typeid(Context), &context_hash);
 
     // The expander refers to the task context's native object and views the
-    // sketch's repository: it keeps both Python arguments alive.
+    // sketch's repository: it keeps both Python arguments alive. A sketch made
+    // before its repository's last clear is refused, by the constructor and
+    // by every method.
     nb::class_<Expander>(m, "SuccessorExpander")
-        .def(nb::init<kr::TaskContext<qel::GroundTag>&, kr::ps::base::SketchView>(),
-             nb::arg("task_context"),
-             nb::arg("sketch"),
-             nb::keep_alive<1, 2>(),
-             nb::keep_alive<1, 3>())
-        .def("context_at", &Expander::context_at, nb::arg("state"), nb::keep_alive<0, 1>())
-        .def("labeled_successors", &Expander::labeled_successors, nb::arg("context"))
-        .def("matching_rule", &Expander::matching_rule, nb::arg("context"), nb::arg("target_state"), nb::keep_alive<0, 1>());
+        .def(
+            "__init__",
+            [](Expander* self, kr::TaskContext<qel::GroundTag>& task_context, kr::ps::base::SketchView sketch)
+            {
+                sketch.require_current();
+                new (self) Expander(task_context, sketch);
+            },
+            nb::arg("task_context"),
+            nb::arg("sketch"),
+            nb::keep_alive<1, 2>(),
+            nb::keep_alive<1, 3>())
+        .def("context_at", [](Expander& self, kr::ps::base::StateView<qel::GroundTag> state) { return current(self).context_at(std::move(state)); }, nb::arg("state"), nb::keep_alive<0, 1>())
+        .def("labeled_successors", [](Expander& self, const Context& context) { return current(self).labeled_successors(context); }, nb::arg("context"))
+        .def(
+            "matching_rule",
+            [](Expander& self, Context& context, const kr::ps::base::StateView<qel::GroundTag>& target_state) { return current(self).matching_rule(context, target_state); },
+            nb::arg("context"),
+            nb::arg("target_state"),
+            nb::keep_alive<0, 1>());
 }
 
 }

@@ -34,4 +34,11 @@ namespace talvo::kr::ps::ext
     throw std::invalid_argument("EvaluationContext requires a planning state of its execution repository's state repository.");
 }
 
+/// A view of a call stack or an execution state kept across a clear of the
+/// policy repository whose records it names.
+[[noreturn]] inline void throw_execution_record_of_cleared_policies()
+{
+    throw std::out_of_range("The policy repository was cleared after this execution record was made: the program, modules and memory states it named are gone.");
+}
+
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/indexed_hash_set.hpp"
 #include "foundation/repository_identity.hpp"
+#include "foundation/view.hpp"
 #include "kr/dl/semantics/denotation_repository.hpp"
 #include "kr/ps/ext/execution/records.hpp"
 #include "kr/ps/repository_fwd.hpp"
@@ -24,6 +25,11 @@ namespace talvo::kr::ps::ext
 /// (modules, memory states, programs). Destruction releases those first, then
 /// the tables from the last to the first. Never copied or moved; one thread
 /// at a time, nothing locks.
+///
+/// Its records are never removed, but a clear of the policy repository gives
+/// the program, module and memory-state indices of its call stacks and
+/// execution states other meanings: views of those made before such a clear
+/// are stale (`zub::View::is_stale`) and refuse to be read.
 template<typename T>
 class ExecutionRepository : public zub::RepositoryIdentity<std::uint32_t>
 {
@@ -42,6 +48,14 @@ public:
     const std::shared_ptr<qel::planning::StateRepository<T>>& get_state_repository() const noexcept { return m_state_repository; }
     const std::shared_ptr<kr::dl::semantics::DenotationRepository>& get_denotation_repository() const noexcept { return m_denotation_repository; }
     const std::shared_ptr<ps::Repository<ExtFamilyTag>>& get_policy_repository() const noexcept { return m_policy_repository; }
+
+    /// The clear count of the policy repository: what the views of call
+    /// stacks and execution states keep.
+    std::uint64_t get_clear_count() const noexcept;
+
+    /// The error of a stale view of a call stack or an execution state:
+    /// `throw_execution_record_of_cleared_policies`.
+    [[noreturn]] static void throw_stale_view();
 
     /// The index of the stored record equal to `record` (false; `record` is
     /// left as it was), or of a new copy of it (true; its index is written
@@ -74,6 +88,13 @@ private:
 };
 
 }
+
+/// Register values and call arguments name no policy records: their views
+/// stay current across a clear of the policy repository.
+template<typename T>
+inline constexpr bool zub::tracks_clears_v<talvo::kr::ps::ext::RegisterValues, talvo::kr::ps::ext::ExecutionRepository<T>> = false;
+template<typename T>
+inline constexpr bool zub::tracks_clears_v<talvo::kr::ps::ext::CallArguments, talvo::kr::ps::ext::ExecutionRepository<T>> = false;
 
 // Compiled once, in the core library.
 extern template class zub::IndexedHashSet<talvo::kr::ps::ext::RegisterValues>;

@@ -32,6 +32,18 @@ void require_idle(const ExecutionRepository<T>& repository)
     kr::require_search_context_free(kr::search_context_key(repository));
 }
 
+/// The context, once no search runs on its task context (`require_idle`) and
+/// its program is still in its repository (`std::out_of_range` "The
+/// evaluation context's program was made before its repository was last
+/// cleared.": its frame names that program's modules and memory states).
+template<typename T>
+const EvaluationContext<T>& usable(const EvaluationContext<T>& context)
+{
+    require_idle(context.get_repository());
+    context.get_program().require_current_held("The evaluation context's program");
+    return context;
+}
+
 /// `evaluate_feature_denotation` for features of kind X, then `evaluate`
 /// where the kind has a value: the result of the former keeps `environment`
 /// (and through it the task context) alive.
@@ -42,11 +54,7 @@ void bind_feature_functions(nb::module_& m)
     using Environment = EvaluationEnvironment<T>;
     m.def(
         "evaluate_feature_denotation",
-        [](const FeatureView<X>& feature, const Context& context, Environment& environment)
-        {
-            require_idle(context.get_repository());
-            return evaluate_feature_denotation(feature, context, environment);
-        },
+        [](const FeatureView<X>& feature, const Context& context, Environment& environment) { return evaluate_feature_denotation(feature, usable(context), environment); },
         nb::arg("feature").noconvert(),
         nb::arg("context").noconvert(),
         nb::arg("environment").noconvert(),
@@ -55,11 +63,7 @@ void bind_feature_functions(nb::module_& m)
     {
         m.def(
             "evaluate",
-            [](const FeatureView<X>& feature, const Context& context, Environment& environment)
-            {
-                require_idle(context.get_repository());
-                return evaluate(feature, context, environment);
-            },
+            [](const FeatureView<X>& feature, const Context& context, Environment& environment) { return evaluate(feature, usable(context), environment); },
             nb::arg("feature").noconvert(),
             nb::arg("context").noconvert(),
             nb::arg("environment").noconvert());
@@ -102,11 +106,7 @@ void bind_evaluation_context_and_environment(nb::module_& m)
     zub::python::bind_property_of<Context>(context, "program", [](const Context& self) { return self.get_program(); }, true);
     context.def(
         "intern",
-        [](const Context& self, ExecutionPhase phase)
-        {
-            execution_evaluation::require_idle(self.get_repository());
-            return self.intern(phase);
-        },
+        [](const Context& self, ExecutionPhase phase) { return execution_evaluation::usable(self).intern(phase); },
         nb::arg("phase").noconvert(),
         nb::keep_alive<0, 1>());
 

@@ -42,11 +42,7 @@ using ViewClass = nb::class_<ExecutionView<X, T>>;
 template<typename X, typename T, typename Properties>
 void bind_record_view(nb::module_& m, const std::string& name, Properties properties)
 {
-    using V = ExecutionView<X, T>;
-    static_assert(std::is_standard_layout_v<V>);
-    const zub::python::ViewClass view {
-        &typeid(V), &typeid(zub::Index<X>), offsetof(V, repository), offsetof(V, index), &zub::python::detail::identity_of_repository<ExecutionRepository<T>>
-    };
+    const zub::python::ViewClass view = zub::python::view_class_of<X, ExecutionRepository<T>>();
     ViewClass<X, T> cls(m, name.c_str());
     properties(cls);
     zub::python::bind_text(cls);

@@ -38,12 +38,15 @@ using Expander = kr::ps::ext::SuccessorExpander<T>;
 template<typename T>
 using ExecutionState = kr::ps::ext::ExecutionStateView<T>;
 
-/// The expander, once no search runs on its task context: every method
-/// registers planning states or interns execution records into it.
+/// The expander, once no search runs on its task context (every method
+/// registers planning states or interns execution records into it) and its
+/// program is still in its repository (`std::out_of_range` "The successor
+/// expander's program was made before its repository was last cleared.").
 template<typename T>
-Expander<T>& idle(Expander<T>& self)
+Expander<T>& usable(Expander<T>& self)
 {
     kr::require_search_context_free(kr::search_context_key(*self.get_task_context()->execution_repository));
+    self.get_program().require_current_held("The successor expander's program");
     return self;
 }
 
@@ -51,7 +54,7 @@ Expander<T>& idle(Expander<T>& self)
 template<typename T, auto Method>
 auto moved_list(Expander<T>& self, const ExecutionState<T>& state)
 {
-    return MovedList<typename decltype((self.*Method)(state))::value_type> { (idle(self).*Method)(state) };
+    return MovedList<typename decltype((self.*Method)(state))::value_type> { (usable(self).*Method)(state) };
 }
 
 template<typename T>
@@ -64,12 +67,13 @@ void bind(nb::module_& m)
         [](E* self, std::shared_ptr<kr::TaskContext<T>> task_context, kr::ps::ext::ExtPolicyView<kr::ps::ext::ModuleProgram> program)
         {
             kr::require_search_context_free(kr::search_context_key(*task_context->execution_repository));
+            program.require_current();
             new (self) E(std::move(task_context), program);
         },
         nb::arg("task_context"),
         nb::arg("program"),
         nb::keep_alive<1, 3>());
-    cls.def("initial_state", [](E& self) { return idle(self).initial_state(); }, nb::keep_alive<0, 1>());
+    cls.def("initial_state", [](E& self) { return usable(self).initial_state(); }, nb::keep_alive<0, 1>());
     cls.def("labeled_successors", &moved_list<T, &E::labeled_successors>, nb::arg("state"));
     cls.def("load_steps", &moved_list<T, &E::load_steps>, nb::arg("state"));
     cls.def("choose_steps", &moved_list<T, &E::choose_steps>, nb::arg("state"));
@@ -77,7 +81,7 @@ void bind(nb::module_& m)
     cls.def(
         "matching_rule",
         [](E& self, const ExecutionState<T>& state, const kr::ps::ext::ActionView& action, kr::ps::ext::StateView<T> target_state)
-        { return idle(self).matching_rule(state, action, std::move(target_state)); },
+        { return usable(self).matching_rule(state, action, std::move(target_state)); },
         nb::arg("state"),
         nb::arg("action"),
         nb::arg("target_state"),
@@ -88,7 +92,7 @@ void bind(nb::module_& m)
            const ExecutionState<T>& state,
            const kr::ps::ext::RuleVariantView& rule,
            std::optional<kr::ps::ext::ActionView> action,
-           std::optional<kr::ps::ext::StateView<T>> target_state) { return idle(self).apply(state, rule, std::move(action), std::move(target_state)); },
+           std::optional<kr::ps::ext::StateView<T>> target_state) { return usable(self).apply(state, rule, std::move(action), std::move(target_state)); },
         nb::arg("state"),
         nb::arg("rule"),
         nb::arg("action").none() = nb::none(),

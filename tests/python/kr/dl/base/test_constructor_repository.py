@@ -6,6 +6,7 @@ import dl_probes as probe
 import duvur
 import pytest
 from dl_helpers import base_repository, kinds_task
+from stale_views import CLEARED
 from vurevoz._vurevoz import kr
 
 S = kr.dl.base.semantics
@@ -62,7 +63,9 @@ def test_clear_keeps_the_identity_and_hands_out_indices_again():
     # Each table starts again at index 0.
     for text in ["(r_universal)", '(b_atomic_state "sunny" true)', "(n_count (c_top))"]:
         assert probe.parse_base(text, repository).get_index().value() == 0
-    assert str(old[0]) == "(c_top)"  # index 0 of the concepts names a record again
+    # Index 0 of the concepts names a record again, which the old view refuses to read.
+    with pytest.raises(IndexError, match=CLEARED):
+        str(old[0])
 
 
 def test_a_failed_parse_interns_nothing():

@@ -4,6 +4,7 @@ import gc
 
 import pytest
 from dl_helpers import grammar_repository, kinds_domain, kinds_task
+from stale_views import CLEARED
 from vurevoz._vurevoz import kr
 
 N = kr.dl.base.cnf_grammar
@@ -54,6 +55,9 @@ def test_clear_empties_every_table_and_keeps_the_identity():
     assert repository.get_index() == identity and grammar.get_index() == index
     with pytest.raises(IndexError, match="^Symbol index not found in local repository.$"):
         str(grammar)
-    # Records interned afterwards take the indices from the start again.
+    # Records interned afterwards take the indices from the start again; the old view refuses to
+    # read the record that took its index.
     again = N.translate(kr.dl.base.parse_grammar("((c (c_bot)))", domain, grammars), repository)
-    assert again.get_index() == index and str(grammar) == "(\n    (c (c_bot))\n)\n"
+    assert again.get_index() == index and str(again) == "(\n    (c (c_bot))\n)\n"
+    with pytest.raises(IndexError, match=CLEARED):
+        str(grammar)

@@ -6,6 +6,7 @@ import dl_probes as probe
 import duvur
 import pytest
 from dl_helpers import declare, ext_repository, kinds_task
+from stale_views import CLEARED
 from vurevoz._vurevoz import kr
 
 E = kr.dl.ext
@@ -110,4 +111,6 @@ def test_clear_keeps_the_identity_and_hands_out_indices_again():
         probe.parse_ext("(c_register x)", repository)
     declare(repository, "ConceptRegister", "y")
     assert [probe.parse_ext(text.replace(" x", " y"), repository).get_index().value() for text in texts] == [0, 0, 0, 0]
-    assert str(old[0]) == "(c_register y)"
+    for view in old:
+        with pytest.raises(IndexError, match=CLEARED):
+            str(view)

@@ -4,6 +4,7 @@ import gc
 
 import pytest
 from dl_helpers import declare, ext_repository, view_hash
+from stale_views import CLEARED
 from vurevoz._vurevoz import kr
 
 E = kr.dl.ext
@@ -149,5 +150,9 @@ def test_clear_empties_the_declaration_tables_and_keeps_the_identity():
         for read in (view.get_name, view.get_identifier, view.__str__):
             with pytest.raises(IndexError, match="^Symbol index not found in local repository.$"):
                 read()
-    assert declare(repository, "RoleRegister", "y", 1).get_index().value() == 0
-    assert old[-1].get_name() == "y"
+    again = declare(repository, "RoleRegister", "y", 1)
+    assert again.get_index().value() == 0 and again.get_name() == "y"
+    # The old view of that table refuses to read the declaration that took its index.
+    for read in (old[-1].get_name, old[-1].get_identifier, old[-1].__str__, old[-1].__hash__, lambda: old[-1] == again):
+        with pytest.raises(IndexError, match=CLEARED):
+            read()

@@ -5,6 +5,7 @@ import gc
 import duvur
 import pytest
 from dl_helpers import grammar_repository, kinds_domain, kinds_task, view_hash
+from stale_views import CLEARED
 from vurevoz._vurevoz import kr
 
 G = kr.dl.base.grammar
@@ -149,6 +150,9 @@ def test_clear_empties_every_table_and_keeps_the_identity(setting):
     assert repository.get_index() == identity and grammar.get_index() == index
     with pytest.raises(IndexError, match="^Symbol index not found in local repository.$"):
         str(grammar)
-    # Records interned afterwards take the indices from the start again.
-    assert parse("((C (c_bot)))", setting).get_index() == index
-    assert str(grammar) == "(\n    (C (c_bot))\n)\n"
+    # Records interned afterwards take the indices from the start again; the old view refuses to
+    # read the record that took its index.
+    again = parse("((C (c_bot)))", setting)
+    assert again.get_index() == index and str(again) == "(\n    (C (c_bot))\n)\n"
+    with pytest.raises(IndexError, match=CLEARED):
+        str(grammar)

@@ -7,6 +7,7 @@ import duvur
 import pytest
 from dl_helpers import blocks_task, uns_repository
 from planning_helpers import PDDL
+from stale_views import CLEARED
 from vurevoz._vurevoz import kr
 
 U = kr.dl.uns
@@ -82,8 +83,10 @@ def test_clear_keeps_the_identity_and_hands_out_indices_again():
             view.syntactic_complexity()
     for text in ["(c_bot)", "(r_universal)", "(b_const false)", "(n_const 7)"]:
         assert probe.parse_uns(text, repository).get_index().value() == 0
-    # An old view names whatever record took its index since, or none.
-    assert [str(view) for view in old[:2]] == ["(c_bot)", "(r_universal)"]
+    # An old view refuses the record that took its index since, and names none where none did.
+    for view in old[:2]:
+        with pytest.raises(IndexError, match=CLEARED):
+            str(view)
     assert old[2].get_index().value() == 1
     with pytest.raises(IndexError, match="^Symbol index not found in local repository.$"):
         str(old[2])

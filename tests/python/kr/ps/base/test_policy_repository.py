@@ -6,6 +6,7 @@ import sys
 import dl_probes as probe
 import pytest
 from policy_helpers import FREE, HOLDING, D, P, PolicyTask, S
+from stale_views import CLEARED
 from vurevoz._vurevoz import kr
 
 
@@ -69,7 +70,9 @@ def test_clear_restarts_every_table_and_old_views_fail_their_look_up(gripper):
     again = gripper.concrete("Numerical", "free", FREE)
     assert again.get_index().value() == 0
     assert gripper.feature("Boolean", "holding", HOLDING).get_index().value() == 0
-    assert str(holding) == str(gripper.feature("Boolean", "holding", HOLDING))
+    # The old view of index 0 refuses the record made there after the clear, equal as it is.
+    with pytest.raises(IndexError, match=CLEARED):
+        str(holding)
     with pytest.raises(IndexError, match="^Symbol index not found in local repository.$"):
         str(old)
     assert free.get_index().value() == 0

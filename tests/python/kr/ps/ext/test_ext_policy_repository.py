@@ -4,6 +4,7 @@ import gc
 
 import pytest
 from dl_helpers import base_repository, ext_repository, kinds_domain, view_hash
+from stale_views import CLEARED
 from vurevoz._vurevoz import kr
 
 X = kr.ps.ext
@@ -94,7 +95,10 @@ def test_a_fresh_repository_numbers_each_table_from_zero_and_clear_restarts_them
         with pytest.raises(IndexError, match="^Symbol index not found in local repository.$"):
             failing(old)
     assert old.get_index().value() == 1 and old == old and hash(old) == view_hash(1, 0)
-    assert state(repository, "again").get_index().value() == 1 and str(old) == "again"
+    assert state(repository, "again").get_index().value() == 1
+    for failing in (str, X.MemoryState.get_name, hash, lambda view: view == view):
+        with pytest.raises(IndexError, match=CLEARED):
+            failing(old)
 
 
 def test_view_identity_is_the_pair_of_index_and_repository_index():
