@@ -46,7 +46,6 @@ TaskLayer::TaskLayer(std::shared_ptr<const Problem> problem) :
         for (const auto a : m_axiom_strata[s])
             m_stratum_of_axiom[a] = s;
 
-
     for (const auto& atom : m_problem->initial_atoms)
     {
         const auto index = atoms(atom.predicate.kind).intern(atom.predicate.index, atom.objects).first;
