@@ -16,11 +16,10 @@ faster). Run from the project's root after `bash scripts/test.sh`:
 
 import argparse
 import json
-import os
 import pathlib
-import subprocess
-import sys
 import time
+
+from alternate_builds import best_of_alternations
 
 PDDL = pathlib.Path(__file__).resolve().parents[1] / "tests" / "python" / "pddl"
 
@@ -134,19 +133,9 @@ def main():
         for label, (texts, parse, printed) in measure(arguments.rounds, arguments.count).items():
             print(f"{label:24} {texts:6d} texts  parse {parse:8.4f} s  print {printed:8.4f} s")
         return
-    other = arguments.against
-    runs = {"this": (sys.executable, os.environ.get("PYTHONPATH", "")), "other": (other[0], other[1] if len(other) > 1 else "")}
-    best = {}
-    for _ in range(arguments.repeat):
-        for key, (python, path) in runs.items():
-            command = [python, __file__, "--json", "--rounds", str(arguments.rounds), "--count", str(arguments.count)]
-            output = subprocess.run(command, env={**os.environ, "PYTHONPATH": path}, check=True, capture_output=True, text=True).stdout
-            for label, (texts, parse, printed) in json.loads(output).items():
-                previous = best.get((key, label), (texts, float("inf"), float("inf")))
-                best[(key, label)] = (texts, min(previous[1], parse), min(previous[2], printed))
-    for label in dict.fromkeys(label for _, label in best):
-        texts, parse, printed = best[("this", label)]
-        _, other_parse, other_printed = best[("other", label)]
+    options = ["--rounds", str(arguments.rounds), "--count", str(arguments.count)]
+    rows = best_of_alternations(__file__, options, arguments.against, arguments.repeat)
+    for label, ((texts, parse, printed), (_, other_parse, other_printed)) in rows.items():
         print(
             f"{label:24} {texts:6d} texts  parse {parse:8.4f} s / {other_parse:8.4f} s = {parse / other_parse:5.3f}"
             f"  print {printed:8.4f} s / {other_printed:8.4f} s = {printed / other_printed:5.3f}"

@@ -15,11 +15,10 @@ other's (below 1: this tree is faster). Run from the project's root after `bash 
 
 import argparse
 import json
-import os
 import pathlib
-import subprocess
-import sys
 import time
+
+from alternate_builds import best_of_alternations
 
 PDDL = pathlib.Path(__file__).resolve().parents[1] / "tests" / "python" / "pddl"
 
@@ -112,18 +111,8 @@ def main():
         for label, (calls, nanoseconds) in measure(arguments.rounds, arguments.calls).items():
             print(f"{label:34} {calls:7d} calls  {nanoseconds:9.1f} ns")
         return
-    other = arguments.against
-    runs = {"this": (sys.executable, os.environ.get("PYTHONPATH", "")), "other": (other[0], other[1] if len(other) > 1 else "")}
-    best = {}
-    for _ in range(arguments.repeat):
-        for key, (python, path) in runs.items():
-            command = [python, __file__, "--json", "--rounds", str(arguments.rounds), "--calls", str(arguments.calls)]
-            output = subprocess.run(command, env={**os.environ, "PYTHONPATH": path}, check=True, capture_output=True, text=True).stdout
-            for label, (calls, nanoseconds) in json.loads(output).items():
-                best[(key, label)] = (calls, min(best.get((key, label), (calls, float("inf")))[1], nanoseconds))
-    for label in dict.fromkeys(label for _, label in best):
-        calls, mine = best[("this", label)]
-        theirs = best[("other", label)][1]
+    options = ["--rounds", str(arguments.rounds), "--calls", str(arguments.calls)]
+    for label, ((calls, mine), (_, theirs)) in best_of_alternations(__file__, options, arguments.against, arguments.repeat).items():
         print(f"{label:34} {calls:7d} calls  {mine:9.1f} ns / {theirs:9.1f} ns = {mine / theirs:5.3f}")
 
 
