@@ -44,13 +44,13 @@ void bind_grammar_factory(nb::module_& m)
                     nb::arg("domain"),
                     nb::arg("repository"),
                     nb::keep_alive<0, 3>(),
-                    "The reference grammar that `specification` names, over the predicates of `domain` (a duvur.formalism.Domain, as "
-                    "PlanningDomain.get_domain() gives it), made in `repository`.")
+                    "The reference grammar that the given GrammarSpecification member names, over the predicates of `domain` (a "
+                    "duvur.formalism.Domain, as PlanningDomain.get_domain() gives it), made in `repository`.")
         .def_static("create_description",
                     &GrammarFactory::create_description,
                     nb::arg("specification").noconvert(),
                     nb::arg("domain"),
-                    "The description text of the reference grammar that `specification` names, over the predicates of `domain`.")
+                    "The description text of the reference grammar that the given GrammarSpecification member names, over the predicates of `domain`.")
         .def_static("create_ferolt_et_al_aaai2021",
                     &GrammarFactory::create_ferolt_et_al_aaai2021,
                     nb::arg("domain"),

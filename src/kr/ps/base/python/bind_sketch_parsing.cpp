@@ -34,11 +34,11 @@ void bind_base_sketch_parsing(nb::module_& m)
                     domain,
                     repository,
                     nb::keep_alive<0, 3>(),
-                    "The reference sketch that `specification` names, made over `domain` (a duvur.PlanningDomain) in `repository`.")
+                    "The reference sketch that the given SketchSpecification member names, made over `domain` (a duvur.PlanningDomain) in `repository`.")
         .def_static("create_description",
                     &SketchFactory::create_description,
                     nb::arg("specification").noconvert(),
-                    "The description text of the reference sketch that `specification` names.")
+                    "The description text of the reference sketch that the given SketchSpecification member names.")
         .def_static("create_gripper_ferolt_et_al_aaai2021",
                     &FromPython<&SketchFactory::create_gripper_ferolt_et_al_aaai2021>::call,
                     domain,

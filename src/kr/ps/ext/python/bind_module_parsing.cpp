@@ -39,12 +39,12 @@ void bind_ext_module_parsing(nb::module_& m)
                     domain,
                     repository,
                     nb::keep_alive<0, 3>(),
-                    "The reference module that `specification` names, made over `domain` (a duvur.PlanningDomain) in `repository`.")
+                    "The reference module that the given ModuleSpecification member names, made over `domain` (a duvur.PlanningDomain) in `repository`.")
         .def_static("create_empty_description", &Factory::create_empty_description, "The description text of the empty module.")
         .def_static("create_description",
                     &Factory::create_description,
                     nb::arg("specification").noconvert(),
-                    "The description text of the reference module that `specification` names.")
+                    "The description text of the reference module that the given ModuleSpecification member names.")
         .def_static("create_vashe_et_al_icaps2024_modules",
                     &FromPython<&Factory::create_vashe_et_al_icaps2024_modules>::call,
                     domain,
