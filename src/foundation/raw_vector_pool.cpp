@@ -8,7 +8,10 @@
 namespace zub
 {
 
-RawVectorPool::RawVectorPool(std::uint64_t unit) : m_bytes(unit), m_table(0, PositionHash { this }, PositionEqual { this }) {}
+RawVectorPool::RawVectorPool(std::uint64_t unit) : m_bytes(unit), m_table(0, PositionHash { this }, PositionEqual { this })
+{
+    m_store.reserve_segment_list();
+}
 
 RawVectorPool::~RawVectorPool() = default;
 

@@ -17,6 +17,9 @@ namespace zub
 
 /// Keeps every distinct vector of 32-bit words once. A stored vector is its
 /// length word followed by its words; its index is its dense position.
+/// Stored vectors never move: one thread may insert while others read
+/// vectors stored before (`operator[]`, `words`); `size` and `insert` are
+/// the inserting thread's.
 class RawVectorPool
 {
 public:

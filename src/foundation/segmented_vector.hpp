@@ -123,6 +123,13 @@ public:
     bool empty() const noexcept { return m_size == 0; }
     const std::vector<Segment>& segments() const noexcept { return m_segments; }
 
+    /// Allocates the list of segment descriptors for every segment the
+    /// vector can have, so that growth never moves it: from then on one
+    /// thread may append while others read elements stored before (each is
+    /// read through its segment's descriptor, which later appends leave as
+    /// it was). Throws `std::bad_alloc` and leaves the vector as it was.
+    void reserve_segment_list() { m_segments.reserve(max_segment_count); }
+
     /// Destroys the elements but keeps every segment for reuse.
     void clear() noexcept
     {

@@ -14,7 +14,11 @@ namespace talvo::kr
 
 /// A domain context together with the search context of one task and the
 /// working objects that evaluation and module-program execution use on it.
-/// Members are destroyed in reverse order; never copied or moved.
+/// Its module-program search writes `dl_builder`, `dl_denotation_repository`
+/// and `execution_builder` without the interpreter lock; each counts such
+/// searches (`search_writers`), and the entries from Python that would write
+/// one refuse while any runs. Members are destroyed in reverse order; never
+/// copied or moved.
 template<typename T>
 class TaskContext
 {
@@ -33,6 +37,7 @@ public:
         domain_context(std::move(domain_context)),
         search_context(std::move(search_context)),
         dl_denotation_repository(std::move(dl_denotation_repository)),
+        execution_builder(execution_repository.get()),
         execution_repository(std::move(execution_repository))
     {
     }

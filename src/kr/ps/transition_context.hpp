@@ -25,6 +25,10 @@ public:
     const StateContext& get_source_context() const noexcept { return self().source; }
     const StateContext& get_target_context() const noexcept { return self().target; }
 
+    /// `require_unused_by_search` of the builder and the denotation
+    /// repository that both sides share.
+    void require_unused_by_search() const { self().source.require_unused_by_search(); }
+
 private:
     const D& self() const noexcept { return static_cast<const D&>(*this); }
 };

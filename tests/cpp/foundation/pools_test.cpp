@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace pools_test
@@ -106,6 +109,36 @@ TEST(RawVectorPool, EqualWordVectorsAreStoredOnce)
     EXPECT_EQ(pool.words(0)[1], 8u);
     EXPECT_EQ(message_of<std::invalid_argument>([&] { pool.insert(nullptr, 2); }), "RawVectorPool: non-empty vector insert requires non-null data.");
     EXPECT_EQ(message_of<std::out_of_range>([&] { pool.insert(three.data(), 0x100000000ULL); }), "RawVectorPool: vector length exceeds size type.");
+}
+
+TEST(RawVectorPool, VectorsStoredBeforeAreReadWhileAnotherThreadInserts)
+{
+    // Vector i is the one word i; the reader reads vectors below the published count.
+    zub::RawVectorPool pool;
+    constexpr std::uint32_t count = 100000;
+    std::atomic<std::uint32_t> published { 0 };
+    std::thread writer(
+        [&]
+        {
+            for (std::uint32_t i = 0; i < count; ++i)
+            {
+                pool.insert(&i, 1);
+                published.store(i + 1, std::memory_order_release);
+            }
+        });
+    std::uint64_t mismatches = 0;
+    for (std::uint32_t seen = 0; seen < count;)
+    {
+        seen = published.load(std::memory_order_acquire);
+        for (std::uint32_t i = seen - std::min<std::uint32_t>(seen, 64); i < seen; ++i)
+        {
+            const auto words = pool.words(i);
+            mismatches += words.size() != 1 || words[0] != i;
+        }
+    }
+    writer.join();
+    EXPECT_EQ(mismatches, 0u);
+    EXPECT_EQ(pool.size(), count);
 }
 
 TEST(GeometricByteStorage, SegmentsGrowGeometricallyAndSkippedOnesStayBehind)

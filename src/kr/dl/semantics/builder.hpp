@@ -5,6 +5,7 @@
 #include "kr/dl/semantics/denotations.hpp"
 #include "kr/dl/semantics/planning_state.hpp"
 #include "kr/dl/semantics/resolved_kinds.hpp"
+#include "kr/search_writers.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -98,8 +99,9 @@ inline ConstRoleRows role_rows(const PooledDenotation<RoleTag>& denotation) noex
 /// serve last in, first out and only grow; everything goes with the builder.
 /// It also remembers the kinds of the constructors evaluated through it
 /// (`ResolvedKinds`) and the atoms of the goal of the task it served last
-/// (`GoalAtomLists`). One evaluation at a time may use a builder; nothing locks. Neither copied
-/// nor moved.
+/// (`GoalAtomLists`). One evaluation at a time may use a builder, and nothing
+/// locks; a running search that evaluates with it counts itself in
+/// `search_writers`. Neither copied nor moved.
 class Builder
 {
 public:
@@ -188,6 +190,10 @@ public:
         return key;
     }
 
+    /// The running searches that evaluate with this builder (a task
+    /// context's, during its module-program search).
+    const SearchWriters& search_writers() const noexcept { return m_search_writers; }
+
 private:
     /// The working concepts and roles, then the keys of the four categories.
     std::tuple<zub::RecordPool<WorkingDenotation<ConceptTag>>,
@@ -199,6 +205,7 @@ private:
         m_pools;
     ResolvedKinds m_resolved_kinds;
     GoalAtomLists m_goal_atoms;
+    SearchWriters m_search_writers;
 };
 
 }

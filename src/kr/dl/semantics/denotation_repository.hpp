@@ -5,6 +5,7 @@
 #include "foundation/raw_vector_pool.hpp"
 #include "foundation/repository_identity.hpp"
 #include "kr/dl/semantics/denotations.hpp"
+#include "kr/search_writers.hpp"
 #include "qel/formalism/planning/planning_domain.hpp"
 #include "qel/formalism/repository.hpp"
 
@@ -24,8 +25,9 @@ namespace talvo::kr::dl::semantics
 /// denotations compare and hash by; the planning repository resolves the
 /// objects of concept and role denotations. Over a parent, each record set
 /// continues the parent's numbering. Lives on the heap behind shared
-/// pointers; never copied or moved. One evaluation at a time may write to it;
-/// nothing locks.
+/// pointers; never copied or moved. One evaluation at a time may write to it,
+/// and nothing locks; the records stored before may be read meanwhile. A
+/// running search that interns into it counts itself in `search_writers`.
 class DenotationRepository : public zub::RepositoryIdentity<std::uint64_t>, public zub::LayerLinks<DenotationRepository>
 {
 public:
@@ -71,6 +73,10 @@ public:
         return mutable_set<C>().insert(key);
     }
 
+    /// The running searches that intern into this repository (a task
+    /// context's, during its module-program search).
+    const SearchWriters& search_writers() const noexcept { return m_search_writers; }
+
 private:
     template<typename C>
     zub::IndexedHashSet<Denotation<C>>& mutable_set() noexcept
@@ -84,6 +90,7 @@ private:
     zub::IndexedHashSet<Denotation<RoleTag>> m_roles;
     zub::RawVectorPool m_word_pool;
     std::shared_ptr<const qel::formalism::Repository> m_planning_repository;
+    SearchWriters m_search_writers;
 };
 
 /// Makes denotation repositories numbered 0, 1, 2, ... per factory, so the

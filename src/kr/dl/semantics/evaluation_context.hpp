@@ -13,6 +13,16 @@
 namespace talvo::kr::dl::semantics
 {
 
+/// Throws `std::runtime_error` "The task context is in use by a running
+/// search." while a running search evaluates with `builder` or interns into
+/// `denotation_repository` (a task context's, during its module-program
+/// search). The entries from Python that evaluate call it first.
+inline void require_unused_by_search(const Builder& builder, const DenotationRepository& denotation_repository)
+{
+    builder.search_writers().require_none();
+    denotation_repository.search_writers().require_none();
+}
+
 /// What every family's evaluation runs on: the state (held by value; its
 /// copy keeps the state repository alive), the builder that lends working
 /// values and the repository that interns results, and the lists of the
@@ -40,6 +50,10 @@ public:
     }
 
     const StateView<T>& get_state() const noexcept { return state; }
+
+    /// `require_unused_by_search` of the context's builder and denotation
+    /// repository.
+    void require_unused_by_search() const { semantics::require_unused_by_search(builder, denotation_repository); }
 
     /// The atoms of kind S and predicate `predicate` that hold in the state,
     /// from lists made once per predicate kind and state (see

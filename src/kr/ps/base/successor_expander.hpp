@@ -62,6 +62,7 @@ public:
     std::optional<RuleView> matching_rule(Context& context, const StateView<qel::GroundTag>& target);
 
     const SketchView& get_sketch() const noexcept { return m_sketch; }
+    TaskContext<qel::GroundTag>& get_task_context() const noexcept { return m_task_context; }
 
 private:
     TaskContext<qel::GroundTag>& m_task_context;

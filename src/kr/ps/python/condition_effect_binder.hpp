@@ -52,7 +52,11 @@ void bind_compatibility(nb::class_<PolicyView<T, R>>& cls)
                                cls,
                                "is_compatible_with",
                                "context",
-                               [](const V& view, const Context& context) { return is_compatible_with(view.get_repository(), view.get_index(), context); });
+                               [](const V& view, const Context& context)
+                               {
+                                   context.require_unused_by_search();
+                                   return is_compatible_with(view.get_repository(), view.get_index(), context);
+                               });
                        });
 }
 

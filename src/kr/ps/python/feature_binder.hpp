@@ -81,7 +81,11 @@ void bind_feature_view_members(nb::class_<V>& cls)
                                    cls,
                                    "evaluate",
                                    "context",
-                                   [](const V& view, const Context& context) { return feature_value(view.get_repository(), detail::concrete_of(view), context); });
+                                   [](const V& view, const Context& context)
+                                   {
+                                       context.require_unused_by_search();
+                                       return feature_value(view.get_repository(), detail::concrete_of(view), context);
+                                   });
                            });
     }
     zub::python::bind_method_of<V>(cls,

@@ -12,6 +12,7 @@
 #include "kr/ps/repository.hpp"
 #include "kr/python/call_without_lock.hpp"
 #include "kr/search_guard.hpp"
+#include "kr/search_writers.hpp"
 #include "kr/task_context.hpp"
 
 #include <nanobind/nanobind.h>
@@ -57,7 +58,40 @@ private:
         m_search_members;
 };
 
-template<auto Search>
+/// Where a search evaluates and interns: into storage of its own (the sketch
+/// search), or with its task context's `dl_builder`, `dl_denotation_repository`
+/// and `execution_builder` (the module-program search), which Python reaches
+/// as well.
+enum class SearchStorage
+{
+    own,
+    task_context,
+};
+
+/// For its lifetime, marks the working objects of a task context that a
+/// search of `SearchStorage::task_context` writes (`kr::SearchWriters`):
+/// every entry from Python that would write one refuses meanwhile. It keeps
+/// the task context alive, so the marks are dropped where they were taken.
+template<typename T>
+class TaskContextWriteMarks
+{
+public:
+    explicit TaskContextWriteMarks(std::shared_ptr<kr::TaskContext<T>> context) :
+        m_context(std::move(context)),
+        m_dl_builder(m_context->dl_builder.search_writers()),
+        m_dl_denotation_repository(m_context->dl_denotation_repository->search_writers()),
+        m_execution_builder(m_context->execution_builder.search_writers())
+    {
+    }
+
+private:
+    std::shared_ptr<kr::TaskContext<T>> m_context;
+    kr::SearchWriteMark m_dl_builder;
+    kr::SearchWriteMark m_dl_denotation_repository;
+    kr::SearchWriteMark m_execution_builder;
+};
+
+template<auto Search, SearchStorage Storage>
 struct SearchEntry;
 
 /// `call` refuses a subject made before its repository's last clear
@@ -71,14 +105,16 @@ struct SearchEntry;
 /// `RuntimeError`), and with the policy repositories of the subject (the
 /// sketch, the program) and of the options' classifier marked read, with
 /// their constructor repositories (writes into them are refused with
-/// `RuntimeError`). The task context's handle is moved into the search and
+/// `RuntimeError`); a search that writes its task context's working objects
+/// (`SearchStorage::task_context`) marks them too (`TaskContextWriteMarks`).
+/// The task context's handle is moved into the search and
 /// dropped there without the lock; its deleter takes the lock itself to
 /// release the Python object. Every exception of the search passes once the
 /// lock is held again; a search stopped by the interrupt hook raises the
 /// exception that the hook left pending (KeyboardInterrupt for Ctrl-C). The
 /// members that the cycle collector may visit stay pinned for the whole call.
-template<typename Results, typename T, typename Subject, typename Options, Results (*Search)(std::shared_ptr<kr::TaskContext<T>>, Subject, const Options&)>
-struct SearchEntry<Search>
+template<typename Results, typename T, typename Subject, typename Options, Results (*Search)(std::shared_ptr<kr::TaskContext<T>>, Subject, const Options&), SearchStorage Storage>
+struct SearchEntry<Search, Storage>
 {
     static Results call(std::shared_ptr<kr::TaskContext<T>> task_context, Subject subject, const Options& options)
     {
@@ -90,6 +126,11 @@ struct SearchEntry<Search>
         }
         const CollectorVisiblePins<T> pins(*task_context);
         const kr::SearchContextMark mark(kr::search_context_key(*task_context->execution_repository));
+        std::optional<TaskContextWriteMarks<T>> writes;
+        if constexpr (Storage == SearchStorage::task_context)
+        {
+            writes.emplace(task_context);
+        }
         const kr::ps::PolicyReadMark subject_read(subject.get_repository());
         std::optional<kr::ps::PolicyReadMark> classifier_read;
         if (copy.classifier)

@@ -29,6 +29,7 @@ std::uint64_t complexity_of(const ClassifierView& classifier) { return classifie
 template<typename T>
 bool classify_state(const ClassifierView& classifier, const EvaluationContext<T>& context)
 {
+    context.require_unused_by_search();
     return classify(classifier.get_repository(), classifier.get_index(), context);
 }
 }

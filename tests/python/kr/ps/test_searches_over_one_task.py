@@ -1,6 +1,7 @@
 """Sketch and module-program searches from several threads over one planning task, and duvur's
 successor generators walking a task, or the running search's own state repository, while a search
-runs over it on another thread. Each thread has its own domain context, task context, search context
+runs over it on another thread; Python evaluating and reading beside a module-program search on its
+own task context. Each thread has its own domain context, task context, search context
 and sketch or program; the planning task is one, and so, in some rows, is the search task. Every
 search and every walk gives what it gives alone."""
 
@@ -9,6 +10,7 @@ from types import SimpleNamespace
 
 import duvur
 import pytest
+from dl_probes import parse_base
 from expander_helpers import random_blocks_problem
 from planning_helpers import Search
 from search_helpers import REFERENCE, F, P, gripper_problem, planning_task, task_context
@@ -183,3 +185,87 @@ def test_the_main_thread_walks_the_repository_that_a_running_search_registers_in
         worker.join()
     assert walks == [alone[0]] * ROUNDS
     assert searched and searched == [alone[1]] * len(searched)
+
+
+BUSY = "The task context is in use by a running search."
+
+
+def beside_program_search(kind):
+    """A task context over a blocks4ops task with its reference program's search, and {use: call}
+    of the main thread's uses of that task context: evaluation with its dl builder and denotation
+    repository, an execution context of its execution builder over another task context's
+    repository, and reads of denotations and execution states made before the search."""
+    task = planning_task("blocks4ops", problem_text=random_blocks_problem(10, 4))
+    context = task_context(kind, task)
+    S = kr.dl.base.semantics
+    sketch = P.dl.parse_sketch(
+        '(:sketch (:features (:numerical (:symbol n) (:expression (n_count (c_some (r_atomic_state "on") (c_atomic_state "clear")))))'
+        ' (:boolean (:symbol h) (:expression (b_nonempty (c_atomic_state "holding"))))) (:rules))',
+        task.domain,
+        kr.DomainContext(task.domain).base_repository,
+    )
+    expressions = [f.get_expression() for f in sketch.get_numerical_features() + sketch.get_boolean_features()]
+    state = context.search_context.state_repository.get_initial_state()
+    make_context = getattr(S, f"{kind.capitalize()}EvaluationContext")
+    made_before = make_context(state, context.dl_builder, context.dl_denotation_repository)
+    constructors = S.ConstructorRepositoryFactory().create(task.domain)
+    concept = parse_base('(c_atomic_state "ontable")', constructors).evaluate(made_before)
+    role = parse_base('(r_atomic_state "on")', constructors).evaluate(made_before)
+    other = task_context(kind, task)
+    program = X.dl.ModuleFactory.create_vashe_et_al_icaps2024_program(task.domain, other.domain_context.ext_repository)
+    expander = getattr(X, f"{kind.capitalize()}SuccessorExpander")
+    other_state = expander(other, program).initial_state()
+    own_program = X.dl.ModuleFactory.create_vashe_et_al_icaps2024_program(task.domain, context.domain_context.ext_repository)
+    execution_state = expander(context, own_program).initial_state()
+    execution_context = getattr(X, f"{kind.capitalize()}EvaluationContext")
+    uses = {
+        "evaluate with its builders": lambda: [
+            e.evaluate(make_context(state, context.dl_builder, context.dl_denotation_repository)).get() for e in expressions
+        ],
+        "evaluate on a context made before": lambda: [e.evaluate(made_before).get() for e in expressions],
+        "execution context of its builder": lambda: execution_context(other.execution_repository, context.execution_builder, program, other_state),
+        "read denotations made before": lambda: ([o.get_name() for o in concept], str(role), [(a.get_name(), b.get_name()) for a, b in role]),
+        "read an execution state made before": lambda: (str(execution_state), str(execution_state.call_stack), execution_state.phase),
+    }
+    return program_search(kind, context, task), uses
+
+
+def outcome_of(use):
+    try:
+        return use()
+    except (RuntimeError, ValueError) as error:
+        return type(error), str(error)
+
+
+@pytest.mark.parametrize("kind", ["ground", "lifted"])
+def test_python_uses_a_task_context_beside_its_running_program_search(kind):
+    alone = outcome(beside_program_search(kind)[0]())
+    # A new task context, so that the searches beside the reads intern into its repositories.
+    run, uses = beside_program_search(kind)
+    # Alone, every use gives its value, but for the builder of another task context.
+    values = {name: outcome_of(use) for name, use in uses.items()}
+    assert values["execution context of its builder"][0] is ValueError
+    stop = threading.Event()
+    searched = []
+
+    def search():
+        while not stop.is_set():
+            searched.append(outcome(run()))
+
+    worker = threading.Thread(target=search)
+    worker.start()
+    seen = {name: [] for name in uses}
+    try:
+        for _ in range(20 * ROUNDS):
+            for name, use in uses.items():
+                seen[name].append(outcome_of(use))
+    finally:
+        stop.set()
+        worker.join()
+    assert searched and searched == [alone] * len(searched)
+    # Each use gives what it gives alone, or the search's refusal for the writes.
+    busy = (RuntimeError, BUSY)
+    refusals = {name: sum(result == busy for result in results) for name, results in seen.items()}
+    assert all(result in (values[name], busy) for name, results in seen.items() for result in results)
+    assert refusals["evaluate with its builders"] and refusals["evaluate on a context made before"]
+    assert not refusals["read denotations made before"] and not refusals["read an execution state made before"]

@@ -15,7 +15,8 @@ constexpr const char* cached_evaluation_doc =
     "child, at any depth, taken from the caches the same way), interned in the context's denotation repository and "
     "remembered. A hit returns the denotation stored when the entry was made, whatever the state of the context: clear "
     "the caches when the state changes. Caches used on a state of another object count raise ValueError. The result "
-    "keeps the context and the caches alive; the caches keep this constructor and the context alive.";
+    "keeps the context and the caches alive; the caches keep this constructor and the context alive. RuntimeError "
+    "while a task context's module-program search evaluates with the context's builder or denotation repository.";
 
 /// `evaluate(context, denotation_caches)` of a Base category view on a
 /// context of state tag T. The result keeps the context and the caches alive
@@ -29,7 +30,11 @@ void bind_cached_evaluation(Class& cls)
         "evaluate",
         [](const typename Class::Type& constructor,
            const kr::dl::semantics::EvaluationContext<BaseFamilyTag, T>& context,
-           kr::dl::semantics::DenotationCaches<BaseFamilyTag>& denotation_caches) { return kr::dl::semantics::evaluate(constructor, context, denotation_caches); },
+           kr::dl::semantics::DenotationCaches<BaseFamilyTag>& denotation_caches)
+        {
+            context.require_unused_by_search();
+            return kr::dl::semantics::evaluate(constructor, context, denotation_caches);
+        },
         nb::arg("context"),
         nb::arg("denotation_caches"),
         nb::keep_alive<0, 2>(),

@@ -28,6 +28,7 @@ Results generate_features(GrammarView<BaseFamilyTag> grammar,
                           kr::dl::semantics::DenotationRepository& denotation_repository,
                           const GenerateOptions& options)
 {
+    denotation_repository.search_writers().require_none();
     return generate<BaseFamilyTag, T>(grammar, states, output_repository, denotation_repository, options);
 }
 

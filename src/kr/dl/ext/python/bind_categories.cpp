@@ -17,7 +17,8 @@ constexpr const char* evaluation_doc =
     "so a register kind gives the empty denotation and an argument kind raises IndexError. Objects are the domain's "
     "constants and the task's objects; an object that a constructor, an atom or a register names beyond them is no "
     "object of the state's task: it is in no denotation, so a role-fillers concept that lists it is empty. One "
-    "evaluation at a time per builder and per denotation repository.";
+    "evaluation at a time per builder and per denotation repository; RuntimeError while a task context's "
+    "module-program search evaluates with them.";
 }
 
 // ConceptData to NumericalData (their index classes are the constructor index

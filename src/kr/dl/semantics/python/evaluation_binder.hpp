@@ -8,6 +8,8 @@
 
 #include <nanobind/nanobind.h>
 
+#include <new>
+
 namespace talvo::python
 {
 namespace nb = nanobind;
@@ -20,18 +22,22 @@ inline constexpr const char* plain_evaluation_doc =
     "task's objects; an object that a constructor or an atom names beyond them is no object of the state's task: it "
     "is in no denotation, so a role-fillers concept that lists it is empty. An object that no layer of the planning "
     "repository holds raises IndexError. One evaluation at a time per builder and per denotation repository; "
-    "nothing locks.";
+    "RuntimeError while a task context's module-program search evaluates with them.";
 
 /// `evaluate(context)` of a category view of family F on a context of state
 /// tag T: the interned denotation, which keeps the context (and through it
-/// the builder and the denotation repository) alive.
+/// the builder and the denotation repository) alive; refused while a running
+/// search writes either (`require_unused_by_search`).
 template<typename F, typename T, typename Class>
 void bind_plain_evaluation(Class& cls, const char* doc)
 {
     cls.def(
         "evaluate",
         [](const typename Class::Type& constructor, const kr::dl::semantics::EvaluationContext<F, T>& context)
-        { return kr::dl::semantics::evaluate(constructor, context); },
+        {
+            context.require_unused_by_search();
+            return kr::dl::semantics::evaluate(constructor, context);
+        },
         nb::arg("context"),
         nb::keep_alive<0, 2>(),
         doc);
@@ -54,14 +60,22 @@ struct EvaluationSteps
 
 /// The class of family F's evaluation context on states of tag T: made from a
 /// state (copied), a builder and a denotation repository, which it keeps
-/// alive; `get_state` returns a copy of the state that keeps the context alive.
+/// alive, unless a running search writes the builder or the repository
+/// (`require_unused_by_search`); `get_state` returns a copy of the state that keeps
+/// the context alive.
 template<typename F, typename T>
 void bind_evaluation_context(nb::module_& m, const char* name)
 {
     using Context = kr::dl::semantics::EvaluationContext<F, T>;
     nb::class_<Context>(m, name)
-        .def(nb::init<const kr::dl::semantics::StateView<T>&, kr::dl::semantics::Builder&, kr::dl::semantics::DenotationRepository&>(),
-             nb::arg("state"),
+        .def(
+            "__init__",
+            [](Context* self, const kr::dl::semantics::StateView<T>& state, kr::dl::semantics::Builder& builder, kr::dl::semantics::DenotationRepository& denotation_repository)
+            {
+                kr::dl::semantics::require_unused_by_search(builder, denotation_repository);
+                new (self) Context(state, builder, denotation_repository);
+            },
+            nb::arg("state"),
              nb::arg("builder"),
              nb::arg("denotation_repository"),
              nb::keep_alive<1, 3>(),

@@ -2,6 +2,7 @@
 #include "foundation/python/class_recipe.hpp"
 #include "foundation/python/comparisons.hpp"
 #include "kr/ps/base/python/bindings.hpp"
+#include "kr/dl/semantics/evaluation_context.hpp"
 #include "kr/ps/base/successor_expander.hpp"
 
 #include <nanobind/stl/optional.h>
@@ -26,6 +27,17 @@ std::uint64_t context_hash(const void* context) { return zub::Hash<Context> {}(*
 Expander& current(Expander& self)
 {
     self.get_sketch().require_current_held("The successor expander's sketch");
+    return self;
+}
+
+/// The expander, once it is `current` and no running search evaluates with
+/// its task context's builder or denotation repository, which its rule
+/// tests evaluate with (`std::runtime_error` "The task context is in use by
+/// a running search.").
+Expander& evaluating(Expander& self)
+{
+    const auto& task_context = current(self).get_task_context();
+    kr::dl::semantics::require_unused_by_search(task_context.dl_builder, *task_context.dl_denotation_repository);
     return self;
 }
 }
@@ -61,7 +73,7 @@ void bind_successor_expander(nb::module_& m)
         .def("labeled_successors", [](Expander& self, const Context& context) { return current(self).labeled_successors(context); }, nb::arg("context"))
         .def(
             "matching_rule",
-            [](Expander& self, Context& context, const kr::ps::base::StateView<qel::GroundTag>& target_state) { return current(self).matching_rule(context, target_state); },
+            [](Expander& self, Context& context, const kr::ps::base::StateView<qel::GroundTag>& target_state) { return evaluating(self).matching_rule(context, target_state); },
             nb::arg("context"),
             nb::arg("target_state"),
             nb::keep_alive<0, 1>());

@@ -100,7 +100,7 @@ void bind_find_solution(nb::module_& m)
         "(the sketch's and that of the options' classifier: parsing or a factory into them, get_or_create, and clear of them "
         "or of their constructor repositories); reading them stays allowed.");
     m.def(tagged_function_name<T>("find_", "_solution").c_str(),
-          &SearchEntry<&kr::ps::base::find_solution<T>>::call,
+          &SearchEntry<&kr::ps::base::find_solution<T>, SearchStorage::own>::call,
           nb::arg("task_context"),
           nb::arg("sketch"),
           nb::arg("options"),

@@ -26,7 +26,9 @@ static_assert(sizeof(ExtraScratchEntry) == 16 && std::is_trivially_copyable_v<Ex
 /// evaluations). The builder and the denotation repository are the task
 /// context's and are not owned: the task context must outlive the
 /// environment. A copy shares them and copies the lists; a move takes the
-/// lists over. One evaluation at a time; nothing locks.
+/// lists over. One evaluation at a time, and nothing locks: the entries
+/// from Python refuse while a search writes the builder or the repository
+/// (`kr::SearchWriters`).
 template<typename T>
 class EvaluationEnvironment
 {

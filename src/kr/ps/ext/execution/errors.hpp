@@ -29,6 +29,11 @@ namespace talvo::kr::ps::ext
     throw std::invalid_argument("EvaluationContext requires an execution repository over the state's planning, denotation and policy repositories.");
 }
 
+[[noreturn]] inline void throw_builder_of_another_task_context()
+{
+    throw std::invalid_argument("EvaluationContext requires the execution builder of its execution repository's task context.");
+}
+
 [[noreturn]] inline void throw_planning_state_of_another_repository()
 {
     throw std::invalid_argument("EvaluationContext requires a planning state of its execution repository's state repository.");

@@ -2,9 +2,13 @@
 
 #include "foundation/record_pool.hpp"
 #include "kr/ps/ext/execution/records.hpp"
+#include "kr/search_writers.hpp"
 
 namespace talvo::kr::ps::ext
 {
+
+template<typename T>
+class ExecutionRepository;
 
 /// Lends the working records in which execution records are assembled before
 /// they are interned: one pool per record kind. A new working record has
@@ -17,7 +21,9 @@ template<typename T>
 class ExecutionBuilder
 {
 public:
-    ExecutionBuilder() = default;
+    /// A builder of the task context whose execution repository is
+    /// `repository` (none: a builder of no task context).
+    explicit ExecutionBuilder(const ExecutionRepository<T>* repository = nullptr) noexcept : m_repository(repository) {}
     ExecutionBuilder(const ExecutionBuilder&) = delete;
     ExecutionBuilder& operator=(const ExecutionBuilder&) = delete;
 
@@ -26,11 +32,21 @@ public:
     zub::RecordPool<zub::Data<CallStack>>& get_call_stack_pool() noexcept { return m_call_stacks; }
     zub::RecordPool<zub::Data<ExecutionState<T>>>& get_execution_state_pool() noexcept { return m_execution_states; }
 
+    /// Whether this is the builder of the task context whose execution
+    /// repository is `repository`.
+    bool is_builder_of(const ExecutionRepository<T>& repository) const noexcept { return m_repository == &repository; }
+
+    /// The running searches that intern with this builder (a task context's,
+    /// during its module-program search).
+    const SearchWriters& search_writers() const noexcept { return m_search_writers; }
+
 private:
     zub::RecordPool<zub::Data<RegisterValues>> m_register_values;
     zub::RecordPool<zub::Data<CallArguments>> m_call_arguments;
     zub::RecordPool<zub::Data<CallStack>> m_call_stacks;
     zub::RecordPool<zub::Data<ExecutionState<T>>> m_execution_states;
+    const ExecutionRepository<T>* m_repository;
+    SearchWriters m_search_writers;
 };
 
 }

@@ -24,7 +24,7 @@ template<typename T>
 void bind_search_function(nb::module_& m)
 {
     m.def(tagged_function_name<T>("find_", "_solution").c_str(),
-          &SearchEntry<&kr::ps::ext::find_solution<T>>::call,
+          &SearchEntry<&kr::ps::ext::find_solution<T>, SearchStorage::task_context>::call,
           nb::arg("task_context"),
           nb::arg("program"),
           nb::arg("options"),

@@ -24,12 +24,14 @@ namespace execution_evaluation
 {
 using namespace kr::ps::ext;
 
-/// Refuses to go on while a search runs on the task context of `repository`:
-/// evaluation interns denotations and records into it.
+/// Refuses to go on while a search runs on the task context of `repository`
+/// or interns with `builder`: evaluation interns denotations and records
+/// into the one with the other.
 template<typename T>
-void require_idle(const ExecutionRepository<T>& repository)
+void require_idle(const ExecutionRepository<T>& repository, const ExecutionBuilder<T>& builder)
 {
     kr::require_search_context_free(kr::search_context_key(repository));
+    builder.search_writers().require_none();
 }
 
 /// The context, once no search runs on its task context (`require_idle`) and
@@ -39,9 +41,18 @@ void require_idle(const ExecutionRepository<T>& repository)
 template<typename T>
 const EvaluationContext<T>& usable(const EvaluationContext<T>& context)
 {
-    require_idle(context.get_repository());
+    require_idle(context.get_repository(), context.get_builder());
     context.get_program().require_current_held("The evaluation context's program");
     return context;
+}
+
+/// The environment, once no running search evaluates with its task
+/// context's builder or denotation repository.
+template<typename T>
+EvaluationEnvironment<T>& usable(EvaluationEnvironment<T>& environment)
+{
+    kr::dl::semantics::require_unused_by_search(environment.builder, environment.denotation_repository);
+    return environment;
 }
 
 /// `evaluate_feature_denotation` for features of kind X, then `evaluate`
@@ -54,7 +65,8 @@ void bind_feature_functions(nb::module_& m)
     using Environment = EvaluationEnvironment<T>;
     m.def(
         "evaluate_feature_denotation",
-        [](const FeatureView<X>& feature, const Context& context, Environment& environment) { return evaluate_feature_denotation(feature, usable(context), environment); },
+        [](const FeatureView<X>& feature, const Context& context, Environment& environment)
+        { return evaluate_feature_denotation(feature, usable(context), usable(environment)); },
         nb::arg("feature").noconvert(),
         nb::arg("context").noconvert(),
         nb::arg("environment").noconvert(),
@@ -63,7 +75,7 @@ void bind_feature_functions(nb::module_& m)
     {
         m.def(
             "evaluate",
-            [](const FeatureView<X>& feature, const Context& context, Environment& environment) { return evaluate(feature, usable(context), environment); },
+            [](const FeatureView<X>& feature, const Context& context, Environment& environment) { return evaluate(feature, usable(context), usable(environment)); },
             nb::arg("feature").noconvert(),
             nb::arg("context").noconvert(),
             nb::arg("environment").noconvert());
@@ -71,12 +83,16 @@ void bind_feature_functions(nb::module_& m)
 }
 }
 
-/// "<Tag>EvaluationContext": made from an execution repository and builder
-/// (by reference), a program and an execution state (copied), keeping all
+/// "<Tag>EvaluationContext": made from an execution repository and the
+/// builder of its task context (by reference; `std::invalid_argument` "EvaluationContext
+/// requires the execution builder of its execution repository's task
+/// context." for another), a program and an execution state (copied), keeping all
 /// four alive; `state` reads a copy of the planning state (not tied to the
 /// context) and replaces it; `program` and `intern(phase)` keep the context
 /// alive. "<Tag>EvaluationEnvironment": made from a task context (by
-/// reference) and a program, keeping both alive; nothing else.
+/// reference) and a program, keeping both alive; nothing else. Every entry
+/// is refused while a search runs on the task context or writes what the
+/// entry would write (`require_idle`, `usable`).
 template<typename T>
 void bind_evaluation_context_and_environment(nb::module_& m)
 {
@@ -87,7 +103,11 @@ void bind_evaluation_context_and_environment(nb::module_& m)
         "__init__",
         [](Context* self, ExecutionRepository<T>& repository, ExecutionBuilder<T>& builder, const ExtPolicyView<ModuleProgram>& program, const ExecutionStateView<T>& state)
         {
-            execution_evaluation::require_idle(repository);
+            if (!builder.is_builder_of(repository))
+            {
+                throw_builder_of_another_task_context();
+            }
+            execution_evaluation::require_idle(repository, builder);
             new (self) Context(repository, builder, program, state);
         },
         nb::arg("repository").noconvert(),
@@ -111,11 +131,17 @@ void bind_evaluation_context_and_environment(nb::module_& m)
         nb::keep_alive<0, 1>());
 
     nb::class_<EvaluationEnvironment<T>>(m, tagged_name<T>("EvaluationEnvironment").c_str())
-        .def(nb::init<kr::TaskContext<T>&, const ExtPolicyView<ModuleProgram>&>(),
-             nb::arg("task_context").noconvert(),
-             nb::arg("program").noconvert(),
-             nb::keep_alive<1, 2>(),
-             nb::keep_alive<1, 3>());
+        .def(
+            "__init__",
+            [](EvaluationEnvironment<T>* self, kr::TaskContext<T>& task_context, const ExtPolicyView<ModuleProgram>& program)
+            {
+                kr::dl::semantics::require_unused_by_search(task_context.dl_builder, *task_context.dl_denotation_repository);
+                new (self) EvaluationEnvironment<T>(task_context, program);
+            },
+            nb::arg("task_context").noconvert(),
+            nb::arg("program").noconvert(),
+            nb::keep_alive<1, 2>(),
+            nb::keep_alive<1, 3>());
 }
 
 /// The overloads of tag T: `evaluate_feature_denotation` of concept, role,

@@ -34,6 +34,7 @@ def program_text(symbol="m"):
 
 PROGRAM_MESSAGE = "EvaluationContext requires an execution state from the selected program."
 REPOSITORY_MESSAGE = "EvaluationContext requires an execution repository over the state's planning, denotation and policy repositories."
+BUILDER_MESSAGE = "EvaluationContext requires the execution builder of its execution repository's task context."
 STATE_MESSAGE = "EvaluationContext requires a planning state of its execution repository's state repository."
 DOMAIN_MESSAGE = "The state's task was made for another PlanningDomain object than the feature's: make both from one PlanningDomain."
 DENOTATIONS_MESSAGE = "The state's task was made for another PlanningDomain object than the denotation repository's: make both from one PlanningDomain."
@@ -54,10 +55,10 @@ class Setting:
     def state(self, **arguments):
         return exec_probe.execution_state(self.context, self.program, **arguments)
 
-    def evaluation(self, state, program=None, repository=None):
-        repository = repository or self.context.execution_repository
+    def evaluation(self, state, program=None, repository=None, builder=None):
+        """An evaluation context over this setting's execution repository and builder unless others are given."""
         make = getattr(X, f"{self.tag}EvaluationContext")
-        return make(repository, self.context.execution_builder, program or self.program, state)
+        return make(repository or self.context.execution_repository, builder or self.context.execution_builder, program or self.program, state)
 
     def denotation(self, symbol, context):
         return X.evaluate_feature_denotation(self.features[symbol], context, self.environment)
@@ -184,9 +185,10 @@ def refusals(setting):
         "another program": (lambda state: setting.evaluation(state, program=other_program), PROGRAM_MESSAGE),
         "same index, other repository": (lambda state: setting.evaluation(state, program=twin), PROGRAM_MESSAGE),
         "foreign execution repository": (
-            lambda state: setting.evaluation(state, repository=foreign.context.execution_repository),
+            lambda state: setting.evaluation(state, repository=foreign.context.execution_repository, builder=foreign.context.execution_builder),
             REPOSITORY_MESSAGE,
         ),
+        "builder of another task context": (lambda state: setting.evaluation(state, builder=foreign.context.execution_builder), BUILDER_MESSAGE),
     }, foreign
 
 

@@ -403,6 +403,93 @@ def test_a_running_sketch_search_refuses_a_module_program_search():
     assert find("ground", context, looping, max_num_states=1).status == STATUS.OUT_OF_STATES
 
 
+def builder_uses(context, lifted_task):
+    """{use: call} of every entry from Python that evaluates with the task context's dl builder and
+    denotation repository, or interns with its execution builder, each of whose objects is made
+    while no search runs: evaluation, transition and execution contexts, cached, feature and
+    classifier evaluation, the sketch expander's rule test, feature generation."""
+    S, E, U = kr.dl.base.semantics, kr.dl.ext.semantics, kr.dl.uns.semantics
+    P, N, G = kr.ps.base, kr.dl.base.cnf_grammar, kr.dl.base.grammar
+    domain, builder, denotations = lifted_task.domain, context.dl_builder, context.dl_denotation_repository
+    state = context.search_context.state_repository.get_initial_state()
+    sketch = P.dl.SketchFactory.create_gripper_ferolt_et_al_aaai2021(domain, context.domain_context.base_repository)
+    (holding,) = sketch.get_boolean_features()
+    condition = sketch.get_rules()[0].get_conditions()[0]
+    expander = P.SuccessorExpander(context, sketch)
+    classifier = kr.uns.dl.parse_classifier(
+        '(:classifier (:symbol c) (:features (:boolean (:symbol p) (:expression (b_nonempty (r_atomic_state "carry"))))) (:expression (or (and p))))',
+        domain,
+        context.domain_context.uns_repository,
+    )
+    counting = (
+        "(:program (:entry c) (:module (:symbol c) (:arguments) (:registers) (:entry c0) (:memory c0) (:features "
+        + feature("numerical", "objects", "(n_count (c_top))")
+        + ") (:rules)))"
+    )
+    counter = X.dl.parse_module_program(counting, domain, context.domain_context.ext_repository)
+    [counted] = counter.get_entry_module().get_numerical_features()
+    other = task_context("ground", lifted_task)
+    other_counter = X.dl.parse_module_program(counting, domain, other.domain_context.ext_repository)
+    [other_counted] = other_counter.get_entry_module().get_numerical_features()
+    other_state = X.GroundSuccessorExpander(other, other_counter).initial_state()
+    idle_evaluation = X.GroundEvaluationContext(other.execution_repository, other.execution_builder, other_counter, other_state)
+    base_context = S.GroundEvaluationContext(state, builder, denotations)
+    transition = P.dl.GroundEvaluationContext(state, state, builder, denotations)
+    uns_context = U.GroundEvaluationContext(state, builder, denotations)
+    environment = X.GroundEvaluationEnvironment(context, counter)
+    grammar = G.GrammarFactory.create(G.GrammarSpecification.FEROLT_ET_AL_AAAI2021, domain.get_domain(), G.ConstructorRepositoryFactory().create(domain))
+    generation = N.GenerateOptions()
+    generation.max_syntactic_complexity = 2
+    normal_form = N.translate(grammar, N.ConstructorRepositoryFactory().create(domain))
+    return {
+        "Base evaluation context": lambda: S.GroundEvaluationContext(state, builder, denotations),
+        "Ext evaluation context": lambda: E.GroundEvaluationContext(state, builder, denotations),
+        "Uns evaluation context": lambda: U.GroundEvaluationContext(state, builder, denotations),
+        "evaluate on a context made before": lambda: holding.get_expression().evaluate(base_context),
+        "evaluate through caches": lambda: holding.get_expression().evaluate(base_context, S.DenotationCaches()),
+        "Ext evaluate": lambda: counted.get_expression().evaluate(E.GroundEvaluationContext(state, S.Builder(), denotations)),
+        "feature evaluate": lambda: holding.evaluate(base_context),
+        "classify": lambda: kr.uns.classify(classifier, uns_context),
+        "transition context": lambda: P.dl.GroundEvaluationContext(state, state, builder, denotations),
+        "condition on a transition made before": lambda: condition.is_compatible_with(transition),
+        "sketch expander's rule test": lambda: expander.matching_rule(expander.context_at(state), state),
+        "evaluation environment": lambda: X.GroundEvaluationEnvironment(context, counter),
+        "evaluate in its environment": lambda: X.evaluate(other_counted, idle_evaluation, environment),
+        "generate into its denotation repository": lambda: N.generate_ground(
+            normal_form, [state], S.ConstructorRepositoryFactory().create(domain), denotations, generation
+        ),
+    }
+
+
+def test_a_running_program_search_refuses_python_writes_to_its_task_contexts_working_objects():
+    context, looping, lifted_task = loop_setting()
+    uses = builder_uses(context, lifted_task)
+    alone = {name: use() for name, use in uses.items()}
+    first = uses["Base evaluation context"]
+    worker = threading.Thread(target=lambda: find("ground", context, looping, max_time=timedelta(seconds=2)))
+    worker.start()
+    deadline = time.monotonic() + 1.5
+    started = False
+    while not started and time.monotonic() < deadline:
+        try:
+            first()
+        except RuntimeError:
+            started = True
+    refused = {}
+    for name, use in uses.items():
+        try:
+            use()
+        except RuntimeError as error:
+            refused[name] = str(error)
+    still_running = worker.is_alive()
+    worker.join()
+    assert started and still_running
+    assert refused == dict.fromkeys(uses, "The task context is in use by a running search.")
+    # Once the search returned, every use works again.
+    again = {name: use() for name, use in uses.items()}
+    assert [type(value) for value in again.values()] == [type(value) for value in alone.values()]
+
+
 def test_ctrl_c_interrupts_a_search(python_handles_ctrl_c):
     context, looping, _ = loop_setting()
     timer = threading.Timer(0.2, _thread.interrupt_main)
