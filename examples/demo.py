@@ -1,12 +1,17 @@
 """A short walk through vurevoz on the gripper domain: load PDDL, explore the
 state space, annotate it with goal distances, compute graph certificates,
 group symmetric states, build a feature grammar, read a policy sketch, test
-whether sketches terminate and solve the task under one."""
+whether sketches terminate and solve the task under one. It takes no
+arguments: any prints the usage line and exits with status 2; --help prints
+the usage and this text."""
 
 from pathlib import Path
 
 import duvur
+from command_line import given_files
 from vurevoz import datasets, graphs, kr
+
+given_files(__doc__, "", (0,))
 
 PDDL = Path(__file__).resolve().parent.parent / "tests" / "python" / "pddl" / "gripper"
 
@@ -58,9 +63,10 @@ except kr.SemanticError as error:
     print(f"{type(error).__name__}: {error.diagnostic!r}")
 
 # 6. Features: the reference grammar in normal form, features generated over
-#    every state of the state space (each kept feature tells some states apart
-#    that the earlier ones do not), and the values of one numerical feature
-#    along a shortest path to a goal.
+#    every state of the state space (a candidate is kept unless a feature kept
+#    before it in its category has the same denotation on every state; constant
+#    features such as (n_count (c_top)) are kept too, once per value), and the
+#    values of one numerical feature along a shortest path to a goal.
 cnf_grammar, semantics = kr.dl.base.cnf_grammar, kr.dl.base.semantics
 normal_form = cnf_grammar.translate(reference, cnf_grammar.ConstructorRepositoryFactory().create(domain))
 labels = [forward.get_vertex_property(v) for v in range(forward.get_num_vertices())]

@@ -8,13 +8,16 @@ that domain, searches for a plan under it and prints the plan, one PDDL
 action a line. Without arguments it solves the blocks4ops fixture task p4.
 Exits with status 1 when the search finds no plan, and with status 2, saying
 what the program expects, when the domain does not declare the predicates
-and actions that the program reads."""
+and actions that the program reads. A wrong number of files, or a file that
+does not exist, prints the usage line and exits with status 2; --help prints
+the usage and this text."""
 
 import sys
 from datetime import timedelta
 from pathlib import Path
 
 import duvur
+from command_line import given_files
 from declarations import Expectation, declarations
 from vurevoz import datasets, kr
 
@@ -54,5 +57,5 @@ def main(domain_file, problem_file):
 
 
 if __name__ == "__main__":
-    given = sys.argv[1:] or [FIXTURES / "blocks4ops" / "domain.pddl", FIXTURES / "blocks4ops" / "p4.pddl"]
-    sys.exit(main(*given))
+    given = given_files(__doc__, "[DOMAIN.pddl PROBLEM.pddl]", (0, 2))
+    sys.exit(main(*(given or [FIXTURES / "blocks4ops" / "domain.pddl", FIXTURES / "blocks4ops" / "p4.pddl"])))

@@ -9,13 +9,16 @@ SKETCH_FILE, searches for a plan under the sketch and prints it, one PDDL
 action a line. Without arguments it solves the gripper fixture task p2.
 Exits with status 1 when the search finds no plan, and with status 2,
 listing the reference sketches and the domains they expect, when no
-reference fits the domain and no sketch file is given."""
+reference fits the domain and no sketch file is given. A wrong number of
+files, or a file that does not exist, prints the usage line and exits with
+status 2; --help prints the usage and this text."""
 
 import sys
 from datetime import timedelta
 from pathlib import Path
 
 import duvur
+from command_line import given_files
 from declarations import Expectation, declarations
 from vurevoz import datasets, kr
 
@@ -112,5 +115,5 @@ def main(domain_file, problem_file, sketch_file=None):
 
 
 if __name__ == "__main__":
-    given = sys.argv[1:] or [FIXTURES / "gripper" / "domain.pddl", FIXTURES / "gripper" / "p2.pddl"]
-    sys.exit(main(*given))
+    given = given_files(__doc__, "[DOMAIN.pddl PROBLEM.pddl [SKETCH_FILE]]", (0, 2, 3))
+    sys.exit(main(*(given or [FIXTURES / "gripper" / "domain.pddl", FIXTURES / "gripper" / "p2.pddl"])))

@@ -1,6 +1,7 @@
 """The Python blocks of README.md run as written, from the repository's root: each section's
 blocks in order in one namespace, after the blocks of the section that its text says they run
-after ("... run after the block of [Section](#anchor)")."""
+after ("... run after the block of [Section](#anchor)"); and all of them in order in one
+session, as a reader who pastes the whole README into one interpreter runs them."""
 
 import re
 from pathlib import Path
@@ -46,6 +47,15 @@ def test_the_readme_has_python_blocks_in_several_sections():
 def test_the_blocks_of_a_section_run(title, monkeypatch, capsys):
     monkeypatch.chdir(ROOT)
     run_section(title, {"__name__": "readme"})
+    assert capsys.readouterr().out
+
+
+def test_every_block_runs_in_one_session_in_order(monkeypatch, capsys):
+    monkeypatch.chdir(ROOT)
+    namespace = {"__name__": "readme"}
+    for title in WITH_BLOCKS:
+        for number, block in enumerate(BLOCK.findall(SECTIONS[title]), 1):
+            exec(compile(block, f"README.md, {title}, block {number}", "exec"), namespace)
     assert capsys.readouterr().out
 
 

@@ -19,10 +19,19 @@ using Options = datasets::StateGraphGenerationOptions;
 
 void bind_state_graph_generation_options(nb::module_& m)
 {
-    nb::class_<Options> cls(m, "StateGraphGenerationOptions");
+    nb::class_<Options> cls(m,
+                            "StateGraphGenerationOptions",
+                            "The bounds of state-space generation (generate_ground_state_graph, generate_lifted_state_graph and their "
+                            "_result twins; equivalence graphs take them as EquivalenceGraphGenerationOptions.state_graph_options). "
+                            "Each option, with the default of a new object:\n\n"
+                            "- max_num_states (4294967295): the most states the graph may hold.\n"
+                            "- max_time (None): the wall time the generation may take (a datetime.timedelta, a float of seconds, or "
+                            "None for no limit), read before each state's expansion.\n\n"
+                            "A bound that stops the expansion leaves the graph of what was reached, with the status OUT_OF_STATES or "
+                            "OUT_OF_TIME of the _result functions.");
     cls.def(nb::init<>());
-    zub::python::bind_member_property(cls, "max_num_states", &Options::max_num_states);
-    bind_max_time_property(cls);
+    zub::python::bind_member_property(cls, "max_num_states", &Options::max_num_states, { .doc = "The most states the graph may hold." });
+    bind_max_time_property(cls, "The wall time the generation may take: a datetime.timedelta, a float of seconds, or None for no limit.");
 }
 
 namespace

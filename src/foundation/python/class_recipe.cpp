@@ -444,8 +444,9 @@ void bind_field_property(
     nb::handle cls, const char* name, const std::type_info& owner, std::size_t offset, const FieldCrossing& crossing, const FieldPropertyOptions& options)
 {
     const auto field = std::make_shared<const FieldProperty>(FieldProperty { &owner, offset, crossing, name, options.keeps_value_alive });
-    const nb::object getter =
-        options.getter.is_valid() ? nb::borrow(options.getter) : make_erased_accessor(cls, erased_method(owner, &read_field, field, read_type_of(crossing)));
+    auto read = erased_method(owner, &read_field, field, read_type_of(crossing));
+    read.doc = options.doc;
+    const nb::object getter = options.getter.is_valid() ? nb::borrow(options.getter) : make_erased_accessor(cls, read);
     auto write = erased_method(owner, &write_field, field, none_type());
     write.parameters = { write_type_of(crossing) };
     // None reaches the setter where it takes it, and else where the setter

@@ -154,6 +154,9 @@ struct FieldPropertyOptions
     bool keeps_value_alive = false;
     /// The setter's parameter name; unnamed (positional only) when null.
     const char* value_name = nullptr;
+    /// The property's docstring, given to the getter made here; a getter
+    /// given in `getter` carries its own. None when null.
+    const char* doc = nullptr;
 };
 
 /// The read-write property `name` of the class bound to `owner` over the

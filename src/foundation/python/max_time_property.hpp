@@ -66,15 +66,16 @@ inline const zub::python::FieldCrossing max_time_crossing {
 /// of seconds; read back as a `timedelta` of whole microseconds, or None. A
 /// value of another type raises `TypeError`, one that 64-bit nanoseconds
 /// cannot hold `ValueError` naming the range; either keeps the old value.
+/// `doc` is the property's docstring (none when null).
 template<bool WholeSeconds = false, typename Options>
-void bind_max_time_property(nb::class_<Options>& cls)
+void bind_max_time_property(nb::class_<Options>& cls, const char* doc = nullptr)
 {
     zub::python::bind_field_property(cls,
                                      "max_time",
                                      typeid(Options),
                                      zub::python::detail::member_offset<Options>(&Options::max_time),
                                      detail::max_time_crossing<WholeSeconds>,
-                                     { .value_name = "value" });
+                                     { .value_name = "value", .doc = doc });
 }
 
 }

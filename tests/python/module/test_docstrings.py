@@ -48,7 +48,25 @@ ENTRIES = [
     "serialization.register_table",
     "serialization.serialize",
     "serialization.table",
+    "kr.ps.base.dl.parse_sketch",
+    "kr.ps.ext.dl.parse_module_program",
+    "kr.ps.ext.dl.parse_module",
+    "kr.ps.ext.dl.parse_modules",
+    "kr.uns.dl.parse_classifier",
+    "kr.dl.base.parse_grammar",
+    "kr.dl.base.cnf_grammar.translate",
+    "kr.dl.base.cnf_grammar.generate_ground",
+    "kr.dl.base.cnf_grammar.generate_lifted",
 ]
+OPTIONS = [
+    "kr.ps.base.GroundSketchSearchOptions",
+    "kr.ps.base.LiftedSketchSearchOptions",
+    "kr.ps.ext.GroundModuleProgramSearchOptions",
+    "kr.ps.ext.LiftedModuleProgramSearchOptions",
+    "datasets.StateGraphGenerationOptions",
+    "kr.dl.base.cnf_grammar.GenerateOptions",
+]
+ENTRIES += OPTIONS
 FACTORIES = ["kr.ps.base.dl.SketchFactory", "kr.ps.ext.dl.ModuleFactory", "kr.dl.base.grammar.GrammarFactory", "kr.uns.dl.ClassifierFactory"]
 ENTRIES += FACTORIES + [f"{factory}.{name}" for factory in FACTORIES for name in vars(attrgetter(factory)(_vurevoz)) if name.startswith("create")]
 
@@ -66,3 +84,12 @@ def test_help_says_in_words_what_an_entry_takes_and_returns(path):
     assert own_text(entry).strip()
     shown = RUNTIME_CLASS.sub("", pydoc.render_doc(entry, renderer=pydoc.plaintext))
     assert [line for line in shown.splitlines() if CPP_NAME.search(line)] == []
+
+
+@pytest.mark.parametrize("path", OPTIONS)
+def test_an_options_class_says_what_each_option_does_and_its_default(path):
+    cls = attrgetter(path)(_vurevoz)
+    options = {name: member for name, member in vars(cls).items() if isinstance(member, property)}
+    assert options and [name for name in options if f"\n- {name} (" not in cls.__doc__] == []
+    # A property without a docstring of its own shows its getter's signature, "(self) -> ...".
+    assert [name for name, member in options.items() if not member.__doc__ or member.__doc__.startswith("(self)")] == []

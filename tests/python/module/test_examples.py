@@ -1,7 +1,7 @@
 """The examples of the README run as scripts: each prints a plan, one PDDL action a line, that
 replays from the initial state to a goal, under the reference that fits the domain by what it
 declares, whatever the domain's name; a domain that no reference fits is refused with what each
-reference expects."""
+reference expects; a wrong call is answered with the usage line, not a traceback."""
 
 import subprocess
 import sys
@@ -118,3 +118,37 @@ def test_an_example_refuses_a_domain_that_no_reference_fits(example, task, refus
     result = run(example, PDDL / folder / "domain.pddl", PDDL / folder / problem)
     assert (result.returncode, result.stdout) == (2, "")
     assert result.stderr.splitlines() == [refusal[0].format(folder), *refusal[1:]]
+
+
+USAGES = {
+    "sketch_plan.py": "usage: sketch_plan.py [DOMAIN.pddl PROBLEM.pddl [SKETCH_FILE]]",
+    "program_plan.py": "usage: program_plan.py [DOMAIN.pddl PROBLEM.pddl]",
+    "demo.py": "usage: demo.py",
+}
+GRIPPER = [PDDL / "gripper" / "domain.pddl", PDDL / "gripper" / "p2.pddl"]
+BLOCKS = [PDDL / "blocks4ops" / "domain.pddl", PDDL / "blocks4ops" / "p4.pddl"]
+
+
+@pytest.mark.parametrize("example", USAGES)
+def test_help_prints_the_usage_and_the_description(example):
+    result = run(example, "--help")
+    assert (result.returncode, result.stderr) == (0, "")
+    assert result.stdout.splitlines()[0] == USAGES[example] and "exits with status 2" in " ".join(result.stdout.split())
+
+
+@pytest.mark.parametrize(
+    ("example", "arguments", "reason"),
+    [
+        ("sketch_plan.py", GRIPPER[:1], "expected 0, 2 or 3 files, got 1"),
+        ("sketch_plan.py", [*GRIPPER, GRIPPER[0], GRIPPER[1]], "expected 0, 2 or 3 files, got 4"),
+        ("sketch_plan.py", [*GRIPPER, "missing.sketch"], "no such file: missing.sketch"),
+        ("program_plan.py", [*BLOCKS, BLOCKS[0]], "expected 0 or 2 files, got 3"),
+        ("program_plan.py", ["missing.pddl", BLOCKS[1]], "no such file: missing.pddl"),
+        ("program_plan.py", [BLOCKS[0], PDDL], f"no such file: {PDDL}"),
+        ("demo.py", ["extra"], "expected 0 files, got 1"),
+    ],
+)
+def test_a_wrong_call_prints_the_usage_line_and_exits_with_status_2(example, arguments, reason):
+    result = run(example, *arguments)
+    assert (result.returncode, result.stdout) == (2, "")
+    assert result.stderr.splitlines() == [USAGES[example], f"{example}: error: {reason}"]

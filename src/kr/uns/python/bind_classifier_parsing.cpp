@@ -26,7 +26,15 @@ ClassifierView parse(const std::string& description, const qel::formalism::plann
 /// the classifiers they make keep their repository alive.
 void bind_classifier_parsing(nb::module_& m)
 {
-    m.def("parse_classifier", &parse, nb::arg("description"), nb::arg("domain"), nb::arg("repository"), nb::keep_alive<0, 3>());
+    m.def("parse_classifier",
+          &parse,
+          nb::arg("description"),
+          nb::arg("domain"),
+          nb::arg("repository"),
+          nb::keep_alive<0, 3>(),
+          "Reads the classifier text `description` over `domain` (a duvur.PlanningDomain) into `repository` (a kr.uns Repository) "
+          "and returns the Classifier, which keeps the repository alive. A text that does not read raises a kr.SemanticError "
+          "subclass and interns nothing.");
     nb::class_<ClassifierFactory>(m, "ClassifierFactory", "Makes the empty classifier in a kr.uns Repository, which it keeps alive, or gives its description text.")
         .def_static("create_empty",
                     &ClassifierFactory::create_empty,

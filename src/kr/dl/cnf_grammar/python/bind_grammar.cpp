@@ -23,7 +23,14 @@ void bind_cnf_grammar_view(nb::module_& m)
 // feature grammar.
 void bind_translate(nb::module_& m)
 {
-    m.def("translate", &translate, nb::arg("grammar"), nb::arg("repository"), nb::keep_alive<0, 2>());
+    m.def("translate",
+          &translate,
+          nb::arg("grammar"),
+          nb::arg("repository"),
+          nb::keep_alive<0, 2>(),
+          "Translates the feature `grammar` (a kr.dl.base.grammar Grammar) into normal form in `repository` (a kr.dl.base.cnf_grammar "
+          "ConstructorRepository) and returns the normal-form Grammar that generate_ground and generate_lifted take; it keeps "
+          "`repository` alive, not the feature grammar.");
 }
 
 }

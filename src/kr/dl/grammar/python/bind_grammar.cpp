@@ -19,7 +19,15 @@ using Repository = BasicConstructorRepository<BaseFamilyTag>;
 // The result keeps the repository (argument 3) alive.
 void bind_parse_grammar(nb::module_& m)
 {
-    m.def("parse_grammar", &parse_grammar, nb::arg("description"), nb::arg("domain"), nb::arg("repository"), nb::keep_alive<0, 3>());
+    m.def("parse_grammar",
+          &parse_grammar,
+          nb::arg("description"),
+          nb::arg("domain"),
+          nb::arg("repository"),
+          nb::keep_alive<0, 3>(),
+          "Reads the feature grammar text `description` over `domain` (a duvur.formalism.Domain, as PlanningDomain.get_domain() gives "
+          "it) into `repository` (a kr.dl.base.grammar ConstructorRepository) and returns the Grammar, which keeps the repository "
+          "alive. A text that does not read raises a kr.SemanticError subclass and interns nothing.");
 }
 
 // `GrammarIndex`, then the view `Grammar`, whose text is the grammar's.

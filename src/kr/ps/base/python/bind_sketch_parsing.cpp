@@ -13,7 +13,15 @@ void bind_base_sketch_parsing(nb::module_& m)
 {
     using namespace kr::ps::base::dl;
 
-    m.def("parse_sketch", &FromPython<&parse_sketch>::call, nb::arg("description"), nb::arg("domain"), nb::arg("repository"), nb::keep_alive<0, 3>());
+    m.def("parse_sketch",
+          &FromPython<&parse_sketch>::call,
+          nb::arg("description"),
+          nb::arg("domain"),
+          nb::arg("repository"),
+          nb::keep_alive<0, 3>(),
+          "Reads the sketch text `description` over `domain` (a duvur.PlanningDomain) into `repository` (a kr.ps.base Repository) "
+          "and returns the Sketch, which keeps the repository alive. A text that does not read raises a kr.SemanticError subclass "
+          "and interns nothing.");
     nb::enum_<SketchSpecification>(m, "SketchSpecification")
         .value("GRIPPER_FEROLT_ET_AL_AAAI2021", SketchSpecification::GRIPPER_FEROLT_ET_AL_AAAI2021)
         .value("BLOCKS3OPS_FEROLT_ET_AL_AAAI2021", SketchSpecification::BLOCKS3OPS_FEROLT_ET_AL_AAAI2021)

@@ -83,7 +83,18 @@ void bind_sketch_proof_classes(nb::module_& m)
 template<typename T>
 void bind_sketch_search_options(nb::module_& m, const char* name)
 {
-    bind_search_options<kr::ps::base::SketchSearchOptions<T>, ClassifierArgument::value>(m, name);
+    const SearchOptionTexts texts {
+        .summary = tagged_text<T>("The options of find_{1}_solution; the search runs on a copy made when it starts."),
+        .universal = "False searches depth first over the roots (the initial state, then the subgoals that the sketch's rules lead to) and "
+                     "succeeds at the first goal root; True expands every root it reaches with all its subgoals and succeeds when no root "
+                     "is a dead end and no root leads back to itself.",
+        .classifier = "A kr.uns.Classifier or None; with one, a goal state counts only where the classifier holds as well.",
+        .max_num_states = "The most distinct states the search may meet, the initial one included; one more stops it with OUT_OF_STATES "
+                          "and keeps what it found.",
+        .shuffle_choice_points = "Visits each breadth-first layer and generates each state's successors in an order drawn from a generator "
+                                 "seeded with random_seed, so that each root hands out its subgoals in a shuffled order.",
+    };
+    bind_search_options<kr::ps::base::SketchSearchOptions<T>, ClassifierArgument::value>(m, name, texts);
 }
 
 /// `find_ground_solution` or `find_lifted_solution`: the search runs without

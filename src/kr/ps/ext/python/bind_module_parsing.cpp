@@ -104,9 +104,31 @@ void bind_ext_module_parsing(nb::module_& m)
                     &Factory::create_blocks_vashe_et_al_icaps2024_description,
                     "The description text of the reference module blocks.");
     const auto description = nb::arg("description");
-    m.def("parse_module", &FromPython<&parse_module>::call, description, domain, repository, nb::keep_alive<0, 3>());
-    m.def("parse_module_program", &FromPython<&parse_module_program>::call, description, domain, repository, nb::keep_alive<0, 3>());
-    m.def("parse_modules", &FromPython<&parse_modules>::call, nb::arg("descriptions"), domain, repository);
+    m.def("parse_module",
+          &FromPython<&parse_module>::call,
+          description,
+          domain,
+          repository,
+          nb::keep_alive<0, 3>(),
+          "Reads the text `description` of one module over `domain` (a duvur.PlanningDomain) into `repository` (a kr.ps.ext "
+          "Repository) and returns the Module, which keeps the repository alive. A text that does not read raises a "
+          "kr.SemanticError subclass and interns nothing.");
+    m.def("parse_module_program",
+          &FromPython<&parse_module_program>::call,
+          description,
+          domain,
+          repository,
+          nb::keep_alive<0, 3>(),
+          "Reads the text `description` of a module program (its entry module's name, then its modules) over `domain` (a "
+          "duvur.PlanningDomain) into `repository` (a kr.ps.ext Repository) and returns the ModuleProgram, which keeps the "
+          "repository alive. A text that does not read raises a kr.SemanticError subclass and interns nothing.");
+    m.def("parse_modules",
+          &FromPython<&parse_modules>::call,
+          nb::arg("descriptions"),
+          domain,
+          repository,
+          "Reads the texts of several modules as parse_module does and returns the list of their Modules, in order; every text "
+          "is read before any is interned, so a text that does not read interns nothing of any.");
 }
 
 }

@@ -85,7 +85,20 @@ void bind_module_program_search_classes(nb::module_& m)
     bind_read_only_label_field(results, "num_backtracks", &Results::num_backtracks);
     zub::python::bind_method_of<Results>(results, "is_successful", [](const Results& self) { return self.is_successful(); });
 
-    bind_search_options<kr::ps::ext::ModuleProgramSearchOptions<T>, ClassifierArgument::unnamed>(m, tagged_name<T>("ModuleProgramSearchOptions").c_str());
+    const SearchOptionTexts texts {
+        .summary = tagged_text<T>("The options of find_{1}_solution; the search runs on a copy made when it starts."),
+        .universal = "False follows the ways on from each execution state depth first and succeeds at the first run that ends in a "
+                     "solution (the entry module at a memory state without rules, on a goal state); True needs a solution along every "
+                     "transition that the rules allow from a state that takes transitions, and along one of the ways on from a state "
+                     "that loads, chooses, calls or returns.",
+        .classifier = "A kr.uns.Classifier or None; with one, a run's end on a goal state is a solution only where the classifier holds "
+                      "as well.",
+        .max_num_states = "The most distinct execution states the search may meet, the initial one included; one more stops it with "
+                          "OUT_OF_STATES and keeps what it found.",
+        .shuffle_choice_points = "Shuffles the ways on from every choice point (an execution state with more than one) with a generator "
+                                 "seeded with random_seed.",
+    };
+    bind_search_options<kr::ps::ext::ModuleProgramSearchOptions<T>, ClassifierArgument::unnamed>(m, tagged_name<T>("ModuleProgramSearchOptions").c_str(), texts);
 
     // Steps come from the successor expander only: no constructor, no text,
     // no comparison.

@@ -81,7 +81,7 @@ def test_options_defaults_and_ranges(options_class):
 @pytest.mark.parametrize("options_class", OPTIONS)
 def test_options_max_time(options_class):
     options = options_class()
-    assert options_class.max_time.fget.__doc__ == "(self) -> datetime.timedelta | None"
+    assert options_class.max_time.fget.__doc__.splitlines()[0] == "(self) -> datetime.timedelta | None"
     assert options_class.max_time.fset.__doc__ == "(self, value: datetime.timedelta | None) -> None"
     long = timedelta(days=1, seconds=1, microseconds=5)
     options.max_time = long

@@ -219,7 +219,7 @@ def test_options(ground, tag):
             assert getattr(options, name) == accepted[-1]
         assert getattr(cls, name).fset.__nb_signature__[0][0].startswith("def (self, arg: ")
 
-    assert cls.max_time.fget.__doc__ == "(self) -> datetime.timedelta | None"
+    assert cls.max_time.fget.__doc__.splitlines()[0] == "(self) -> datetime.timedelta | None"
     assert cls.max_time.fset.__doc__ == "(self, value: datetime.timedelta | None) -> None"
     options.max_time = timedelta(seconds=1.5)
     assert options.max_time == timedelta(seconds=1.5)

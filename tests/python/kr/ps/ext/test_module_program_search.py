@@ -135,6 +135,8 @@ CASES = [
     ("a self-calling module ends at the call-depth limit", SELF_CALL, None, {}, STATUS.FAILURE, [255], [], False, (0, 0, 255)),
     ("a loop of loads", LOAD_LOOP, None, {}, STATUS.FAILURE, [], [], True, (0, 0, 2)),
     ("no goal at the entry module's end", NO_GOAL, None, {}, STATUS.FAILURE, [1], [], False, (0, 0, 1)),
+    # The loop passes the goal state, but its one memory state has a rule: no run ends.
+    ("a goal passed while a rule applies", LOOP, None, {}, STATUS.FAILURE, [], [], True, (16, 0, 21)),
     ("the state limit", None, None, {"max_num_states": 1}, STATUS.OUT_OF_STATES, [], [0], False, (0, 0, 0)),
     ("no state at all", None, None, {"max_num_states": 0}, STATUS.OUT_OF_STATES, [], [0], False, (0, 0, 0)),
     ("the time limit", None, None, {"max_time": timedelta(0)}, STATUS.OUT_OF_TIME, [], [0], False, (0, 0, 0)),
@@ -165,6 +167,8 @@ def test_search_outcomes(kind, case, text, problem_text, values, status, deadend
         assert graph.get_num_vertices() == 1 and graph.get_num_edges() == 0
     if case.startswith("a self-calling"):
         assert str(graph.get_vertex_property(255).execution_state).count("CallStack(") == 256
+    if case.startswith("a goal passed"):
+        assert any(graph.get_vertex_property(vertex).is_goal for vertex in graph.get_vertex_indices())
 
 
 def test_choice_points_shuffled_by_seed():
