@@ -1,6 +1,7 @@
 #include "serialization/types/denotations.hpp"
 
-#include "serialization/types/formalism.hpp"
+#include "kr/dl/semantics/denotation_views.hpp"
+#include "serialization/types/dl_fields.hpp"
 #include "serialization/types/groups.hpp"
 
 #include <boost/json/array.hpp>
@@ -36,21 +37,8 @@ void append_members(std::span<const std::uint32_t> words, std::uint64_t bits, st
     }
 }
 
-/// The object `index` viewed at the first layer from `planning` outwards that
-/// holds it; `std::out_of_range` when none does.
-ObjectView object_at(const qel::formalism::Repository* planning, std::uint32_t index)
-{
-    using Object = qel::formalism::ObjectSymbol;
-    return { qel::formalism::Repository::find_layer<Object>(planning, index), Index<Object>(index) };
-}
-
-boost::json::value reference_of(Dictionaries::Archive& archive, const ObjectView& object)
-{
-    return archive.dictionaries->to_value(native_type_of<ObjectView>(), &object, archive.owner);
-}
-
 /// The member objects of a concept denotation in ascending index, every one
-/// resolved before the first is written.
+/// resolved (`resolve_member`) before the first is written.
 void write_concept_values(Dictionaries::Archive& archive, std::string_view name, void const* value)
 {
     const auto& view = *static_cast<DenotationView<dl::ConceptTag> const*>(value);
@@ -61,24 +49,23 @@ void write_concept_values(Dictionaries::Archive& archive, std::string_view name,
     std::vector<ObjectView> objects;
     objects.reserve(indices.size());
     for (const auto index : indices)
-        objects.push_back(object_at(view.repository->get_planning_repository().get(), index));
+        objects.push_back(dl::semantics::resolve_member(*view.repository, index));
 
     boost::json::array values;
     values.reserve(objects.size());
     for (const auto& object : objects)
-        values.push_back(reference_of(archive, object));
+        values.push_back(object_reference(archive, object));
     archive.row[name] = std::move(values);
 }
 
 /// The object pairs of a role denotation, by first then second object, every
-/// one resolved before the first is written.
+/// one resolved (`resolve_member`) before the first is written.
 void write_role_values(Dictionaries::Archive& archive, std::string_view name, void const* value)
 {
     const auto& view = *static_cast<DenotationView<dl::RoleTag> const*>(value);
     const auto& record = view.get_data();
     const auto words = view.repository->get_words(record.words);
     const std::uint64_t row_words = words_per_row(record.size);
-    const auto* planning = view.repository->get_planning_repository().get();
     std::vector<std::pair<ObjectView, ObjectView>> pairs;
     std::vector<std::uint32_t> columns;
     for (std::uint64_t row = 0; row < record.size && (row + 1) * row_words <= words.size(); ++row)
@@ -86,7 +73,7 @@ void write_role_values(Dictionaries::Archive& archive, std::string_view name, vo
         columns.clear();
         append_members(words.subspan(row * row_words, row_words), record.size, columns);
         for (const auto column : columns)
-            pairs.emplace_back(object_at(planning, static_cast<std::uint32_t>(row)), object_at(planning, column));
+            pairs.emplace_back(dl::semantics::resolve_member(*view.repository, row), dl::semantics::resolve_member(*view.repository, column));
     }
 
     boost::json::array values;
@@ -95,8 +82,8 @@ void write_role_values(Dictionaries::Archive& archive, std::string_view name, vo
     {
         boost::json::array pair;
         pair.reserve(2);
-        pair.push_back(reference_of(archive, first));
-        pair.push_back(reference_of(archive, second));
+        pair.push_back(object_reference(archive, first));
+        pair.push_back(object_reference(archive, second));
         values.push_back(std::move(pair));
     }
     archive.row[name] = std::move(values);

@@ -71,8 +71,12 @@ void write_field(Dictionaries::Archive& archive, std::string_view name, FieldVal
 boost::json::value object_reference(Dictionaries::Archive const& archive, void const* formalism, std::uint32_t index)
 {
     const auto* start = static_cast<qel::formalism::Repository const*>(formalism);
-    const ObjectView view(qel::formalism::Repository::find_layer<qel::formalism::ObjectSymbol>(start, index), Index<qel::formalism::ObjectSymbol>(index));
-    return archive.dictionaries->to_value(native_type_of<ObjectView>(), &view, archive.owner);
+    return object_reference(archive, ObjectView(qel::formalism::Repository::find_layer<qel::formalism::ObjectSymbol>(start, index), Index<qel::formalism::ObjectSymbol>(index)));
+}
+
+boost::json::value object_reference(Dictionaries::Archive const& archive, const ObjectView& object)
+{
+    return archive.dictionaries->to_value(native_type_of<ObjectView>(), &object, archive.owner);
 }
 
 }

@@ -8,6 +8,7 @@
 
 #include "foundation/view.hpp"
 #include "serialization/native_type.hpp"
+#include "serialization/types/formalism.hpp"
 
 #include <boost/json/value.hpp>
 
@@ -102,5 +103,9 @@ void write_field(Dictionaries::Archive& archive, std::string_view name, FieldVal
 /// layer from `formalism` outwards that holds it; `std::out_of_range` "Symbol
 /// index not found in any repository layer." when none does.
 boost::json::value object_reference(Dictionaries::Archive const& archive, void const* formalism, std::uint32_t index);
+
+/// The reference text of a resolved planning object: its row written if it
+/// is new.
+boost::json::value object_reference(Dictionaries::Archive const& archive, const ObjectView& object);
 
 }

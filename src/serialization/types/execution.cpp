@@ -56,36 +56,39 @@ namespace
 {
 using policy_declarations::field;
 
-boost::json::value slot_value(Dictionaries::Archive const& archive, void const* formalism, ext::ObjectIndex object)
+using talvo::kr::dl::semantics::DenotationRepository;
+using talvo::kr::dl::semantics::resolve_member;
+
+boost::json::value slot_value(Dictionaries::Archive const& archive, const DenotationRepository& denotations, ext::ObjectIndex object)
 {
-    return object_reference(archive, formalism, object.value);
+    return object_reference(archive, resolve_member(denotations, object.value));
 }
 
-boost::json::value slot_value(Dictionaries::Archive const& archive, void const* formalism, const ext::ObjectPair& pair)
+boost::json::value slot_value(Dictionaries::Archive const& archive, const DenotationRepository& denotations, const ext::ObjectPair& pair)
 {
     boost::json::array objects;
     objects.reserve(2);
-    objects.push_back(object_reference(archive, formalism, pair.first.value));
-    objects.push_back(object_reference(archive, formalism, pair.second.value));
+    objects.push_back(object_reference(archive, resolve_member(denotations, pair.first.value)));
+    objects.push_back(object_reference(archive, resolve_member(denotations, pair.second.value)));
     return objects;
 }
 
 /// One register kind: exactly one entry per register in identifier order,
 /// the object (a concept register) or the pair of objects (a role register)
-/// it holds, each found in the layer of the denotation repository's planning
-/// repository that holds it, or null for an empty register.
+/// it holds, each resolved as the denotation repository resolves the members
+/// of its denotations (`resolve_member`), or null for an empty register.
 template<typename T, auto Member>
 void write_registers(Dictionaries::Archive& archive, std::string_view name, void const* value)
 {
     const auto& view = *static_cast<ExecutionView<ext::RegisterValues, T> const*>(value);
     const auto& slots = view.get_data().*Member;
-    void const* formalism = ext::register_object_layer(view.get_repository());
+    const auto& denotations = *view.get_repository().get_denotation_repository();
     boost::json::array entries;
     entries.reserve(ext::register_count);
     for (const auto& slot : slots.slots)
     {
         if (slot.has_value())
-            entries.push_back(slot_value(archive, formalism, *slot));
+            entries.push_back(slot_value(archive, denotations, *slot));
         else
             entries.emplace_back(nullptr);
     }

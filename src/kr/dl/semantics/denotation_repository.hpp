@@ -9,6 +9,7 @@
 #include "qel/formalism/planning/planning_domain.hpp"
 #include "qel/formalism/repository.hpp"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -22,12 +23,18 @@ namespace talvo::kr::dl::semantics
 /// category and one pool of word vectors shared by concepts and roles, so
 /// that equal denotations share one record and compare by index. Records are
 /// only ever added and never move. Its identity index is what views of its
-/// denotations compare and hash by; the planning repository resolves the
-/// objects of concept and role denotations. Over a parent, each record set
-/// continues the parent's numbering. Lives on the heap behind shared
-/// pointers; never copied or moved. One evaluation at a time may write to it,
-/// and nothing locks; the records stored before may be read meanwhile. A
-/// running search that interns into it counts itself in `search_writers`.
+/// denotations compare and hash by. Over a parent, each record set continues
+/// the parent's numbering. Lives on the heap behind shared pointers; never
+/// copied or moved. One evaluation at a time may write to it, and nothing
+/// locks; the records stored before may be read meanwhile. A running search
+/// that interns into it counts itself in `search_writers`.
+///
+/// Its planning repository is the formalism layer of the planning domain it
+/// was made for: a domain read alone holds its constants only, a domain taken
+/// from a task holds that task's objects too. The members of concept and role
+/// denotations are objects of the states' tasks, so they resolve through the
+/// object layer: the layer of the first task below the planning repository
+/// whose states it served (`serve_task_layer`), else the planning repository.
 class DenotationRepository : public zub::RepositoryIdentity<std::uint64_t>, public zub::LayerLinks<DenotationRepository>
 {
 public:
@@ -43,6 +50,45 @@ public:
     }
 
     const std::shared_ptr<const qel::formalism::Repository>& get_planning_repository() const noexcept { return m_planning_repository; }
+
+    /// Tells the repository that it serves a state of the task whose
+    /// formalism layer is `task_layer`, the planning repository or a layer
+    /// below it. The first layer below it becomes the object layer and is
+    /// kept alive; a later, different one marks the repository as serving
+    /// several tasks, and the object layer stays. Cheap when nothing changes
+    /// (a few loads); safe while other threads read the repository.
+    void serve_task_layer(const std::shared_ptr<qel::formalism::Repository>& task_layer) noexcept
+    {
+        const qel::formalism::Repository* layer = task_layer.get();
+        if (layer == m_planning_repository.get() || layer == m_object_layer.load(std::memory_order_acquire)
+            || m_serves_several_tasks.load(std::memory_order_acquire))
+        {
+            return;
+        }
+        const qel::formalism::Repository* unset = nullptr;
+        if (m_object_layer.compare_exchange_strong(unset, layer, std::memory_order_acq_rel))
+        {
+            // Until this store the caller's state keeps the layer alive; only this call writes the owner.
+            m_object_layer_owner = task_layer;
+        }
+        else if (unset != layer)
+        {
+            m_serves_several_tasks.store(true, std::memory_order_release);
+        }
+    }
+
+    /// The layer that the members of concept and role denotations resolve
+    /// from (see the class).
+    const qel::formalism::Repository* get_object_layer() const noexcept
+    {
+        const auto* layer = m_object_layer.load(std::memory_order_acquire);
+        return layer == nullptr ? m_planning_repository.get() : layer;
+    }
+
+    /// Whether states of two tasks below the planning repository were served:
+    /// equal denotations of both are one record, so a member beyond the
+    /// planning repository's objects names no one task's object.
+    bool serves_several_tasks() const noexcept { return m_serves_several_tasks.load(std::memory_order_acquire); }
 
     template<typename C>
     const zub::IndexedHashSet<Denotation<C>>& get_set() const noexcept
@@ -91,6 +137,9 @@ private:
     zub::RawVectorPool m_word_pool;
     std::shared_ptr<const qel::formalism::Repository> m_planning_repository;
     SearchWriters m_search_writers;
+    std::atomic<const qel::formalism::Repository*> m_object_layer = nullptr;
+    std::shared_ptr<const qel::formalism::Repository> m_object_layer_owner;
+    std::atomic<bool> m_serves_several_tasks = false;
 };
 
 /// Makes denotation repositories numbered 0, 1, 2, ... per factory, so the
@@ -100,8 +149,8 @@ struct DenotationRepositoryFactory
     std::uint64_t next_index = 0;
 
     /// A new, empty repository over the planning domain's formalism layer
-    /// (a domain taken from a task resolves the task's objects as well).
-    /// `next_index` advances also when making the repository throws.
+    /// (a domain taken from a task: that task's layer). `next_index` advances
+    /// also when making the repository throws.
     std::shared_ptr<DenotationRepository> create(qel::formalism::planning::PlanningDomain planning_domain)
     {
         std::shared_ptr<const qel::formalism::Repository> planning_repository = planning_domain.get_repository();

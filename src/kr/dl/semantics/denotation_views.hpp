@@ -6,6 +6,7 @@
 
 #include "kr/dl/semantics/denotation_repository.hpp"
 #include "kr/dl/semantics/denotation_words.hpp"
+#include "kr/dl/semantics/errors.hpp"
 #include "qel/formalism/repository.hpp"
 
 #include <fmt/format.h>
@@ -31,6 +32,30 @@ inline ObjectView resolve_object(const qel::formalism::Repository* planning, std
     return ObjectView(qel::formalism::Repository::find_layer<Object>(planning, index.value), index);
 }
 
+/// The object that member `object` of a concept or role denotation of
+/// `repository` names, found from the repository's object layer outwards.
+/// Of a repository that served several tasks only the planning repository's
+/// own objects (the domain's constants) resolve; any other member raises
+/// `throw_members_of_several_tasks`. std::out_of_range "Symbol index not
+/// found in any repository layer." when no layer holds it.
+inline ObjectView resolve_member(const DenotationRepository& repository, std::uint64_t object)
+{
+    using Object = zub::formalism::Object<qel::formalism::ObjectTag>;
+    if (repository.serves_several_tasks())
+    {
+        bool planning_holds = false;
+        for (const auto* layer = repository.get_planning_repository().get(); layer != nullptr && !planning_holds; layer = layer->get_parent())
+        {
+            planning_holds = layer->get_store<Object>().holds(static_cast<std::uint32_t>(object));
+        }
+        if (!planning_holds)
+        {
+            throw_members_of_several_tasks();
+        }
+    }
+    return resolve_object(repository.get_object_layer(), object);
+}
+
 /// The n bits of an interned concept (no words for n = 0).
 inline zub::ConstBitsetSpan concept_bits(const DenotationView<ConceptTag>& view)
 {
@@ -45,8 +70,8 @@ inline ConstRoleRows role_rows(const DenotationView<RoleTag>& view)
     return { view.get_repository().get_words(record.words).data(), record.size };
 }
 
-/// The members of a concept in ascending order, as objects of the planning
-/// repository. The end has the position `npos`.
+/// The members of a concept in ascending order, as objects resolved by
+/// `resolve_member`. The end has the position `npos`.
 class ConceptIterator
 {
 public:
@@ -54,14 +79,14 @@ public:
     using value_type = ObjectView;
     using difference_type = std::ptrdiff_t;
 
-    ConceptIterator(zub::ConstBitsetSpan bits, const qel::formalism::Repository* planning, std::uint64_t position) noexcept :
+    ConceptIterator(zub::ConstBitsetSpan bits, const DenotationRepository& repository, std::uint64_t position) noexcept :
         m_bits(bits),
-        m_planning(planning),
+        m_repository(&repository),
         m_position(position)
     {
     }
 
-    ObjectView operator*() const { return resolve_object(m_planning, m_position); }
+    ObjectView operator*() const { return resolve_member(*m_repository, m_position); }
     ConceptIterator& operator++() noexcept
     {
         m_position = m_bits.find_next(m_position);
@@ -75,12 +100,12 @@ public:
 
 private:
     zub::ConstBitsetSpan m_bits;
-    const qel::formalism::Repository* m_planning;
+    const DenotationRepository* m_repository;
     std::uint64_t m_position;
 };
 
-/// The pairs of a role in row-major order, as pairs of objects of the
-/// planning repository. The end has row and column `npos`.
+/// The pairs of a role in row-major order, as pairs of objects resolved by
+/// `resolve_member`. The end has row and column `npos`.
 class RoleIterator
 {
 public:
@@ -90,12 +115,12 @@ public:
     static constexpr std::uint64_t npos = zub::ConstBitsetSpan::npos;
 
     /// At the first pair from row `row` on (`npos` rows give the end).
-    RoleIterator(ConstRoleRows rows, const qel::formalism::Repository* planning, std::uint64_t row) noexcept : m_rows(rows), m_planning(planning), m_row(row)
+    RoleIterator(ConstRoleRows rows, const DenotationRepository& repository, std::uint64_t row) noexcept : m_rows(rows), m_repository(&repository), m_row(row)
     {
         settle(m_row == npos ? npos : m_rows.row(m_row).find_first());
     }
 
-    value_type operator*() const { return { resolve_object(m_planning, m_row), resolve_object(m_planning, m_column) }; }
+    value_type operator*() const { return { resolve_member(*m_repository, m_row), resolve_member(*m_repository, m_column) }; }
 
     RoleIterator& operator++() noexcept
     {
@@ -126,7 +151,7 @@ private:
     }
 
     ConstRoleRows m_rows;
-    const qel::formalism::Repository* m_planning;
+    const DenotationRepository* m_repository;
     std::uint64_t m_row;
     std::uint64_t m_column = npos;
 };
@@ -134,27 +159,27 @@ private:
 inline ConceptIterator begin(const DenotationView<ConceptTag>& view)
 {
     const auto bits = concept_bits(view);
-    return { bits, view.get_repository().get_planning_repository().get(), bits.find_first() };
+    return { bits, view.get_repository(), bits.find_first() };
 }
 inline ConceptIterator end(const DenotationView<ConceptTag>& view)
 {
-    return { concept_bits(view), view.get_repository().get_planning_repository().get(), zub::ConstBitsetSpan::npos };
+    return { concept_bits(view), view.get_repository(), zub::ConstBitsetSpan::npos };
 }
 
 inline RoleIterator begin(const DenotationView<RoleTag>& view)
 {
     const auto rows = role_rows(view);
-    return { rows, view.get_repository().get_planning_repository().get(), rows.size() == 0 ? RoleIterator::npos : 0 };
+    return { rows, view.get_repository(), rows.size() == 0 ? RoleIterator::npos : 0 };
 }
 inline RoleIterator end(const DenotationView<RoleTag>& view)
 {
-    return { role_rows(view), view.get_repository().get_planning_repository().get(), RoleIterator::npos };
+    return { role_rows(view), view.get_repository(), RoleIterator::npos };
 }
 
 /// The text of a denotation: "true"/"false", the number in decimal,
-/// "concept{...}" with the member positions (no object is resolved),
-/// "role{(a, b), ...}" with the pairs of the role iteration (each object
-/// resolved, so an object no layer holds raises std::out_of_range).
+/// "concept{...}" with the member positions, "role{(a, b), ...}" with the
+/// pairs of positions in the order of the role iteration. No object is
+/// resolved, so printing cannot fail on the objects.
 template<typename C>
 std::string to_string(const DenotationView<C>& view)
 {
@@ -182,11 +207,15 @@ std::string to_string(const DenotationView<C>& view)
     {
         std::string text = "role{";
         const char* separator = "";
-        for (auto it = begin(view), last = end(view); it != last; ++it)
+        const auto rows = role_rows(view);
+        for (std::uint64_t row = 0; row < rows.size(); ++row)
         {
-            const auto [first, second] = *it;
-            fmt::format_to(std::back_inserter(text), "{}({}, {})", separator, first.get_index().value, second.get_index().value);
-            separator = ", ";
+            for_each_member(rows.row(row),
+                            [&](std::uint64_t column)
+                            {
+                                fmt::format_to(std::back_inserter(text), "{}({}, {})", separator, row, column);
+                                separator = ", ";
+                            });
         }
         return text + "}";
     }

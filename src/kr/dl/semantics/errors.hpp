@@ -18,4 +18,16 @@ namespace talvo::kr::dl::semantics
                                 + ": call clear() on them before evaluating on a state of another object count.");
 }
 
+/// `std::invalid_argument` "The denotation repository has served the states
+/// of several tasks, so the objects of its members belong to no one task:
+/// evaluate each task's states with a denotation repository of its own (the
+/// task context's dl_denotation_repository, or
+/// DenotationRepositoryFactory().create(task.domain))."
+[[noreturn]] inline void throw_members_of_several_tasks()
+{
+    throw std::invalid_argument("The denotation repository has served the states of several tasks, so the objects of its members belong to no one task: "
+                                "evaluate each task's states with a denotation repository of its own (the task context's dl_denotation_repository, "
+                                "or DenotationRepositoryFactory().create(task.domain)).");
+}
+
 }

@@ -35,9 +35,11 @@ class BaseEvaluationContext
 public:
     /// Throws `std::invalid_argument` "The state's task was made for another
     /// PlanningDomain object than the denotation repository's: make both from
-    /// one PlanningDomain." unless the state's task is over the layer that the
-    /// denotation repository resolves objects through (`is_over_layer`): the
-    /// denotations' objects are numbered as the state's task numbers them.
+    /// one PlanningDomain." unless the state's task is over the denotation
+    /// repository's planning repository (`is_over_layer`): the denotations'
+    /// objects are numbered as the state's task numbers them. Then tells the
+    /// repository the task's layer (`serve_task_layer`), so that the members
+    /// of its denotations resolve to the task's objects.
     BaseEvaluationContext(StateView<T> state, Builder& builder, DenotationRepository& denotation_repository) :
         state(std::move(state)),
         builder(builder),
@@ -47,6 +49,7 @@ public:
         {
             throw_made_for_another_domain("state's task", "the denotation repository's");
         }
+        denotation_repository.serve_task_layer(this->state.get_state_repository()->get_task()->get_repository());
     }
 
     const StateView<T>& get_state() const noexcept { return state; }

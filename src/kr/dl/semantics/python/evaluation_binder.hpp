@@ -20,9 +20,12 @@ inline constexpr const char* plain_evaluation_doc =
     "The denotation of this constructor on the context's state, interned in the context's denotation repository "
     "(equal denotations share one record); it keeps the context alive. Objects are the domain's constants and the "
     "task's objects; an object that a constructor or an atom names beyond them is no object of the state's task: it "
-    "is in no denotation, so a role-fillers concept that lists it is empty. An object that no layer of the planning "
-    "repository holds raises IndexError. One evaluation at a time per builder and per denotation repository; "
-    "RuntimeError while a task context's module-program search evaluates with them.";
+    "is in no denotation, so a role-fillers concept that lists it is empty. A constructor that names an object that "
+    "no layer of its constructor repository's planning domain holds raises IndexError. A concept denotation iterates "
+    "over objects of the state's task and a role denotation over pairs of them; once the denotation repository has "
+    "served the states of several tasks, iterating raises ValueError at a member that is no constant of the domain. "
+    "One evaluation at a time per builder and per denotation repository; RuntimeError while a task context's "
+    "module-program search evaluates with them.";
 
 /// `evaluate(context)` of a category view of family F on a context of state
 /// tag T: the interned denotation, which keeps the context (and through it

@@ -7,9 +7,8 @@
 // back bound to the repository that holds them: execution records to the same
 // execution repository, modules, memory states and programs to its Ext policy
 // repository, denotations to its denotation repository, register objects to
-// the layer of the denotation repository's planning repository that holds
-// them (`std::out_of_range` "Symbol index not found in any repository layer."
-// when none does).
+// the layer that holds them, found as the denotation repository resolves the
+// members of its denotations (`kr::dl::semantics::resolve_member`).
 
 #include "kr/dl/semantics/denotation_views.hpp"
 #include "kr/ps/ext/execution/execution_repository.hpp"
@@ -41,25 +40,18 @@ using ExtPolicyView = zub::View<zub::Index<X>, ps::Repository<ExtFamilyTag>>;
 using ObjectView = kr::dl::semantics::ObjectView;
 using ObjectPairView = std::pair<ObjectView, ObjectView>;
 
-/// The planning repository from which register objects are looked up.
-template<typename T>
-const qel::formalism::Repository* register_object_layer(const ExecutionRepository<T>& repository)
-{
-    return repository.get_denotation_repository()->get_planning_repository().get();
-}
-
 /// The objects of the concept registers, slot by slot.
 template<typename T>
 std::array<std::optional<ObjectView>, register_count> get_concept_values(const RegisterValuesView<T>& view)
 {
     const auto& record = view.get_data();
-    const auto* planning = register_object_layer(view.get_repository());
+    const auto& denotations = *view.get_repository().get_denotation_repository();
     std::array<std::optional<ObjectView>, register_count> values;
     for (std::size_t i = 0; i < register_count; ++i)
     {
         if (record.concept_values[i].has_value())
         {
-            values[i] = kr::dl::semantics::resolve_object(planning, record.concept_values[i]->value);
+            values[i] = kr::dl::semantics::resolve_member(denotations, record.concept_values[i]->value);
         }
     }
     return values;
@@ -70,13 +62,13 @@ template<typename T>
 std::array<std::optional<ObjectPairView>, register_count> get_role_values(const RegisterValuesView<T>& view)
 {
     const auto& record = view.get_data();
-    const auto* planning = register_object_layer(view.get_repository());
+    const auto& denotations = *view.get_repository().get_denotation_repository();
     std::array<std::optional<ObjectPairView>, register_count> values;
     for (std::size_t i = 0; i < register_count; ++i)
     {
         if (const auto& slot = record.role_values[i]; slot.has_value())
         {
-            values[i].emplace(kr::dl::semantics::resolve_object(planning, slot->first.value), kr::dl::semantics::resolve_object(planning, slot->second.value));
+            values[i].emplace(kr::dl::semantics::resolve_member(denotations, slot->first.value), kr::dl::semantics::resolve_member(denotations, slot->second.value));
         }
     }
     return values;
