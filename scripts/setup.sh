@@ -20,6 +20,9 @@ if ((${#missing[@]})); then
 fi
 
 [ -x .venv/bin/python ] || python3 -m venv .venv
+# Debian 12's venv brings pip 23.0, which lacks -C, the short form of
+# --config-settings that the package builds below take.
+.venv/bin/python -m pip install -q --disable-pip-version-check "pip>=23.1"
 mapfile -t requirements < <(python3 scripts/build_requirements.py)
 .venv/bin/python -m pip install -q --disable-pip-version-check "${requirements[@]}" cmake ninja pytest
 
