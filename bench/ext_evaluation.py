@@ -6,15 +6,15 @@ through `_ext_probe.ext_evaluate`. The native benchmark beside it compares the e
 hand-written loop over the same words.
 
 States: every state of blocks (arm, 6 blocks), a few hundred states of a generated gripper task
-with several hundred objects, and a few hundred states of real competition tasks from
-../shared/pddl-samples (breadth-first generation with `max_num_states`). The features name only
-kinds both families share: atomic state and goal, intersection, negation, existential and value
-restriction, at-least, inverse, composition, transitive closure, `n_count`, `n_distance`,
-`b_nonempty`.
+with several hundred objects, and a few hundred states of real competition tasks from the
+folder that --samples names (competition_samples.py says what it holds; breadth-first generation
+with `max_num_states`). The features name only kinds both families share: atomic state and
+goal, intersection, negation, existential and value restriction, at-least, inverse, composition,
+transitive closure, `n_count`, `n_distance`, `b_nonempty`.
 
 Needs the test extensions `_base_probe` and `_ext_probe` (built by `bash scripts/test.sh`, on
 PYTHONPATH as in the tests); it is not a test. Run:
-    PYTHONPATH=build/package/tests python bench/ext_evaluation.py [../shared/pddl-samples] [--repeat R]
+    PYTHONPATH=build/package/tests python bench/ext_evaluation.py [--samples FOLDER] [--repeat R]
 The native benchmark beside it (engine against a plain word loop):
     build/package/bench/ext_evaluation_bench
 """
@@ -24,6 +24,7 @@ import pathlib
 import tempfile
 import time
 
+import competition_samples
 import duvur
 from _base_probe import parse_base
 from _ext_probe import ext_evaluate, parse_ext
@@ -31,7 +32,6 @@ from generated_tasks import blocks_problem, gripper_problem
 from vurevoz._vurevoz import datasets, kr
 
 FIXTURES = pathlib.Path(__file__).resolve().parent.parent / "tests" / "python" / "pddl"
-SAMPLES = pathlib.Path(__file__).resolve().parent.parent.parent / "shared" / "pddl-samples"
 S, E = kr.dl.base.semantics, kr.dl.ext.semantics
 
 # {C}: a unary predicate, {C2}: another one, {R}: a binary predicate the states hold,
@@ -57,19 +57,18 @@ REFERENCES = [
 ]
 
 
-def tasks(samples):
-    """(name, domain file, problem text or file, predicate names, state limit or None)."""
+# (name, domain file, problem file, predicate names, state limit): files inside the samples folder.
+COMPETITION_TASKS = [
+    ("zenotravel", "zenotravel/domain.pddl", "zenotravel/p01.pddl", dict(C="person", C2="aircraft", R="at", G="at"), 300),
+    ("storage", "storage/domain.pddl", "storage/p01.pddl", dict(C="clear", C2="available", R="on", G="in"), 300),
+    ("miconic", "miconic-simpleadl/domain.pddl", "miconic-simpleadl/s1-0.pddl", dict(C="boarded", C2="served", R="above", G="destin"), 300),
+]
+
+
+def generated_tasks():
+    """(name, domain file, problem text, predicate names, state limit or None)."""
     yield "blocks-6", FIXTURES / "blocks4ops" / "domain.pddl", blocks_problem(6), dict(C="clear", C2="ontable", R="on", G="on"), None
     yield "gripper-400", FIXTURES / "gripper" / "domain.pddl", gripper_problem(400), dict(C="at-robby", C2="free", R="at", G="at"), 300
-    yield "zenotravel", samples / "zenotravel" / "domain.pddl", samples / "zenotravel" / "p01.pddl", dict(C="person", C2="aircraft", R="at", G="at"), 300
-    yield "storage", samples / "storage" / "domain.pddl", samples / "storage" / "p01.pddl", dict(C="clear", C2="available", R="on", G="in"), 300
-    yield (
-        "miconic",
-        samples / "miconic-simpleadl" / "domain.pddl",
-        samples / "miconic-simpleadl" / "s1-0.pddl",
-        dict(C="boarded", C2="served", R="above", G="destin"),
-        300,
-    )
 
 
 def ground_states(domain_file, problem, limit):
@@ -111,14 +110,15 @@ def best_seconds(runs, repeat, minimum=0.05):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("samples", type=pathlib.Path, nargs="?", default=SAMPLES, help="the pddl-samples folder")
+    competition_samples.add_option(parser)
     parser.add_argument("--repeat", type=int, default=7)
     arguments = parser.parse_args()
+    competition = competition_samples.resolved(parser, arguments.samples, COMPETITION_TASKS)
 
     header = f"{'task':<12} {'feature':<17} {'states':>6} {'base/s':>10} {'ext/s':>10} {'base ns':>9} {'ext ns':>9} {'ext/base':>8}"
     print(header)
     print("-" * len(header))
-    for name, domain_file, problem, names, limit in tasks(arguments.samples):
+    for name, domain_file, problem, names, limit in [*generated_tasks(), *competition]:
         task, states = ground_states(domain_file, problem, limit)
         domain = task.get_planning_domain()
         base_repository = S.ConstructorRepositoryFactory().create(domain)

@@ -1,5 +1,6 @@
 """Generates description-logic features from the reference grammar of a gripper
-task (and of real competition tasks) over every state of its state space with
+task (and of real competition tasks, from the folder that --samples names: see
+competition_samples.py) over every state of its state space with
 `kr.dl.base.cnf_grammar.generate_ground`, and prints candidates per second.
 Then it evaluates the kept features on every state, plain (`evaluate(context)`)
 and cached (`evaluate(context, denotation_caches)`, one caches object per
@@ -9,32 +10,30 @@ whose kinds it knows, and prints evaluations per second and the ratios, in the
 same run. The hand-written results are checked against vurevoz's.
 
 No extra dependency. Run:
-    python bench/features.py [--complexity K] [--repeat R]
+    python bench/features.py [--samples FOLDER] [--complexity K] [--repeat R]
 """
 
 import argparse
 import pathlib
 import re
-import sys
 import time
 
+import competition_samples
 import duvur
 from vurevoz._vurevoz import datasets, kr
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 FIXTURES = ROOT / "tests" / "python" / "pddl"
-SAMPLES = ROOT.parent.parent / "shared" / "pddl-samples"
-if not SAMPLES.is_dir():
-    SAMPLES = pathlib.Path("/work/shared/pddl-samples")
 
 G, N, S = kr.dl.base.grammar, kr.dl.base.cnf_grammar, kr.dl.base.semantics
 FEROLT = G.GrammarSpecification.FEROLT_ET_AL_AAAI2021
 
-# (label, domain file, problem file, complexity bound, most states)
-TASKS = [
-    ("gripper p3", FIXTURES / "gripper" / "domain.pddl", FIXTURES / "gripper" / "p3.pddl", 6, 10_000),
-    ("zenotravel p01", SAMPLES / "zenotravel" / "domain.pddl", SAMPLES / "zenotravel" / "p01.pddl", 5, 2_000),
-    ("miconic s1-0", SAMPLES / "miconic-simpleadl" / "domain.pddl", SAMPLES / "miconic-simpleadl" / "s1-0.pddl", 6, 2_000),
+# (label, domain file, problem file, complexity bound, most states); the competition
+# tasks' files are inside the samples folder.
+FIXTURE_TASKS = [("gripper p3", FIXTURES / "gripper" / "domain.pddl", FIXTURES / "gripper" / "p3.pddl", 6, 10_000)]
+COMPETITION_TASKS = [
+    ("zenotravel p01", "zenotravel/domain.pddl", "zenotravel/p01.pddl", 5, 2_000),
+    ("miconic s1-0", "miconic-simpleadl/domain.pddl", "miconic-simpleadl/s1-0.pddl", 6, 2_000),
 ]
 
 
@@ -175,15 +174,14 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--complexity", type=int, help="override every task's complexity bound")
     parser.add_argument("--repeat", type=int, default=3)
+    competition_samples.add_option(parser)
     arguments = parser.parse_args()
+    tasks = FIXTURE_TASKS + competition_samples.resolved(parser, arguments.samples, COMPETITION_TASKS)
     print(
         f"{'task':<16} {'states':>6} {'K':>2} {'cands':>7} {'kept':>6} {'cand/s':>9} "
         f"{'plain ev/s':>11} {'cached ev/s':>11} {'cached/plain':>12} {'hand feats':>10} {'hand ev/s':>10} {'hand/plain':>10}"
     )
-    for label, domain_file, problem_file, complexity, max_states in TASKS:
-        if not problem_file.is_file():
-            print(f"{label:<16} missing {problem_file}", file=sys.stderr)
-            continue
+    for label, domain_file, problem_file, complexity, max_states in tasks:
         complexity = arguments.complexity or complexity
         lifted, states = load_states(domain_file, problem_file, max_states)
         results, seconds = generate(lifted, states, complexity)

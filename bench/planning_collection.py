@@ -3,8 +3,9 @@ task, the times of reading, grounding and ground and lifted state-space
 generation with states per second, beside Fast Downward's translator and its
 blind search on the same files.
 
-The folder holds one folder per domain (as ../shared/pddl-samples or a full
-benchmark collection does); a domain folder holds problem files and either
+The folder holds one folder per competition domain, as the Fast Downward
+benchmark collection (https://github.com/aibasel/downward-benchmarks) or a
+folder of samples from it does; a domain folder holds problem files and either
 one "domain.pddl" or a domain file per problem ("domain-p01.pddl",
 "p01-domain.pddl" or "domain_p01.pddl"). The smallest problems of each
 folder are taken (--problems).
@@ -146,6 +147,8 @@ def main():
         return
     if args.collection is None:
         parser.error("the collection folder is missing")
+    if not args.collection.is_dir():
+        parser.error(f"{args.collection}: no such folder")
     script = fast_downward_script(args.fast_downward)
     if script is None:
         print("Fast Downward not found: install up-fast-downward or pass --fast-downward", file=sys.stderr)

@@ -6,8 +6,8 @@ PDDL files, in the same run, with the memory per state of the ground graph.
 
 The tasks are generated: gripper, blocks world with a goal that no state
 reaches (as in the issue's figures: every tool explores every state) and
-peg solitaire on the competition domain (from ../shared/pddl-samples, or the
-folder that VUREVOZ_PDDL_SAMPLES names), also with an unreachable goal.
+peg solitaire on the competition domain (from the folder that --samples names,
+see competition_samples.py; left out without it), also with an unreachable goal.
 
 Other builds of the package are measured in the same run with --build
 NAME=PYTHON (the interpreter of that build's environment): every round runs
@@ -21,13 +21,12 @@ Fast Downward (`pip install up-fast-downward`) and pyperplan (`pip install
 pyperplan`) are peers of the benchmark only; without them their columns stay
 empty. pyperplan expands under a time budget per task (its rate is taken
 over the states it reached). Run:
-    python bench/state_spaces.py [--rounds R] [--build NAME=PYTHON ...] [--tasks NAME ...] [--budget SECONDS]
+    python bench/state_spaces.py [--samples FOLDER] [--rounds R] [--build NAME=PYTHON ...] [--tasks NAME ...] [--budget SECONDS]
 """
 
 import argparse
 import collections
 import json
-import os
 import pathlib
 import resource
 import subprocess
@@ -35,20 +34,21 @@ import sys
 import tempfile
 import time
 
+import competition_samples
 from fast_downward import fast_downward_script, run_fast_downward
 from generated_tasks import gripper_problem, pegsol_problem, unreachable_blocks_problem
 
 FIXTURES = pathlib.Path(__file__).resolve().parent.parent / "tests" / "python" / "pddl"
-SAMPLES = pathlib.Path(os.environ.get("VUREVOZ_PDDL_SAMPLES", pathlib.Path(__file__).resolve().parents[2] / "shared" / "pddl-samples"))
 # Fifteen pegs around the centre hole: 417,525 reachable states.
 PEGS = [(1, 2), (1, 3), (1, 4), (2, 2), (2, 3), (2, 4), (3, 1), (3, 2), (3, 4), (3, 5), (4, 2), (4, 3), (4, 4), (5, 2), (5, 3)]
 
-# name: (domain file, problem text, whether pyperplan reads the domain)
+# name: (domain file, problem text, whether pyperplan reads the domain); a relative domain
+# file is inside the samples folder.
 TASKS = {
     "gripper-10": (FIXTURES / "gripper" / "domain.pddl", lambda: gripper_problem(10), True),
     "blocks-8": (FIXTURES / "blocks4ops" / "domain.pddl", lambda: unreachable_blocks_problem(8), True),
     "blocks-9": (FIXTURES / "blocks4ops" / "domain.pddl", lambda: unreachable_blocks_problem(9), True),
-    "pegsol-15": (SAMPLES / "pegsol-08-strips" / "domain.pddl", lambda: pegsol_problem(PEGS), False),
+    "pegsol-15": (pathlib.Path("pegsol-08-strips/domain.pddl"), lambda: pegsol_problem(PEGS), False),
 }
 DEFAULT_TASKS = ["gripper-10", "blocks-8", "blocks-9", "pegsol-15"]
 
@@ -138,12 +138,16 @@ def main():
     parser.add_argument("--budget", type=float, default=20.0, help="seconds of pyperplan expansion per task")
     parser.add_argument("--time-limit", type=float, default=600.0, help="seconds of Fast Downward per task and step")
     parser.add_argument("--fast-downward", help="path of fast-downward.py")
+    competition_samples.add_option(parser)
     parser.add_argument("--one", nargs=4, help=argparse.SUPPRESS)
     args = parser.parse_args()
     if args.one:
         measure(pathlib.Path(args.one[0]), pathlib.Path(args.one[1]), args.one[2], int(args.one[3]))
         return 0
 
+    inside_samples = [str(TASKS[name][0]) for name in args.tasks if not TASKS[name][0].is_absolute()]
+    if inside_samples and not competition_samples.check(parser, args.samples, inside_samples):
+        args.tasks = [name for name in args.tasks if TASKS[name][0].is_absolute()]
     builds = [("this", sys.executable)] + [tuple(entry.split("=", 1)) for entry in args.build]
     script = fast_downward_script(args.fast_downward)
     if script is None:
@@ -151,9 +155,8 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         for name in args.tasks:
             domain_file, make_problem, pyperplan_reads = TASKS[name]
-            if not domain_file.is_file():
-                print(f"{name}: {domain_file} is missing", file=sys.stderr)
-                continue
+            if not domain_file.is_absolute():
+                domain_file = args.samples / domain_file
             problem_file = pathlib.Path(folder) / f"{name}.pddl"
             problem_file.write_text(make_problem())
             kinds = ["ground"] if name in args.no_lifted else ["ground", "lifted"]

@@ -1,8 +1,9 @@
 """Evaluations per second of description-logic constructors over whole state spaces.
 
-Generates the full ground state space of a blocks-world task (and, with --samples, of
-competition tasks from ../shared/pddl-samples, cut at --max-states states) with the datasets
-library, then makes one evaluation context per state and evaluates on every state
+Generates the full ground state space of a blocks-world task (and, with --samples FOLDER, of
+the first task of every competition domain folder in FOLDER, cut at --max-states states; see
+competition_samples.py) with the datasets library, then makes one evaluation context per
+state and evaluates on every state
 
   (a) about twenty constructors that the Base and Uns families share (atomic concepts and
       roles, value and number restrictions, closures, counts, distances, non-emptiness),
@@ -17,7 +18,7 @@ declares), so that any task serves. Texts are read into constructors by the test
 `_base_probe` and `_uns_probe`, which `scripts/test.sh` builds beside the tests. Run from the
 repository root after it:
 
-    PYTHONPATH=build/package/tests .venv/bin/python bench/uns_evaluation.py [--blocks 7] [--repeat 3] [--samples]
+    PYTHONPATH=build/package/tests .venv/bin/python bench/uns_evaluation.py [--blocks 7] [--repeat 3] [--samples FOLDER]
 """
 
 import argparse
@@ -27,6 +28,7 @@ import re
 import tempfile
 import time
 
+import competition_samples
 import duvur
 from _base_probe import parse_base
 from _uns_probe import parse_uns
@@ -35,8 +37,6 @@ from vurevoz._vurevoz import datasets, kr
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 BLOCKS_DOMAIN = ROOT / "tests" / "python" / "pddl" / "blocks4ops" / "domain.pddl"
-# ../shared/pddl-samples beside the repository, or beside the folder of work trees.
-SAMPLES = next((p / "shared" / "pddl-samples" for p in ROOT.parents if (p / "shared" / "pddl-samples").is_dir()), None)
 S, US = kr.dl.base.semantics, kr.dl.uns.semantics
 
 
@@ -163,17 +163,18 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--blocks", type=int, default=7, help="blocks of the generated task (7: 65,990 states)")
     parser.add_argument("--repeat", type=int, default=3)
-    parser.add_argument("--samples", action="store_true", help="also the competition tasks of ../shared/pddl-samples")
+    competition_samples.add_option(parser)
     parser.add_argument("--max-states", type=int, default=20000)
     arguments = parser.parse_args()
+    with_samples = competition_samples.check(parser, arguments.samples)
     print(f"{'task':<34}{'states':>8}{'(a)':>6}{'Base eval/s':>14}{'Uns eval/s':>14}{'Uns/Base':>10}{'(b)':>6}{'(b) eval/s':>14}")
     with tempfile.TemporaryDirectory() as folder:
         problem = pathlib.Path(folder) / "blocks.pddl"
         problem.write_text(blocks_problem(arguments.blocks))
         task, states = state_space(BLOCKS_DOMAIN, problem, 10**7)
         measure(f"blocks4ops-{arguments.blocks}", BLOCKS_DOMAIN, task, states, arguments.repeat)
-    if arguments.samples:
-        for folder in sorted(p for p in SAMPLES.iterdir() if p.is_dir()):
+    if with_samples:
+        for folder in sorted(p for p in arguments.samples.iterdir() if p.is_dir()):
             problems = sorted(p for p in folder.glob("*.pddl") if not p.name.startswith("domain"))
             domains = sorted(folder.glob("domain*.pddl"))
             try:

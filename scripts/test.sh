@@ -5,5 +5,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh -C cmake.define.VUREVOZ_BUILD_TESTS=ON
-ctest --test-dir build/package --output-on-failure --no-tests=error -j "$(nproc)"
+.venv/bin/ctest --test-dir build/package --output-on-failure --no-tests=error -j "$(nproc)"
 PYTHONPATH="$PWD/build/package/tests" .venv/bin/python -m pytest -q tests/python "$@"
