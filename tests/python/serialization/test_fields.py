@@ -119,16 +119,17 @@ def test_fields_already_in_a_class_namespace_are_kept(run_python):
 
 
 def test_a_failing_attachment_ends_the_import(run_python):
-    # `enum.Enum` is read when each `Fields` is made.
+    # Each `Fields` is made by enum's functional API, `enum.Enum("Fields", members, ...)`, which
+    # its metaclass's `__call__` serves; `enum.Enum` itself stays, as the enum module reads it too.
     result = run_python(
         """
         import enum
-        real = enum.Enum
-        def Enum(name, *args, **kwargs):
-            if name == "Fields":
+        functional = type(enum.Enum).__call__
+        def call(cls, value, *args, **kwargs):
+            if value == "Fields":
                 raise LookupError("no Fields")
-            return real(name, *args, **kwargs)
-        enum.Enum = Enum
+            return functional(cls, value, *args, **kwargs)
+        type(enum.Enum).__call__ = call
         try:
             import vurevoz
         except ImportError as error:
