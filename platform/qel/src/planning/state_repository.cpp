@@ -132,6 +132,26 @@ void write_key(const StateKeys& keys, const StateData& data, std::uint64_t* key)
     for (std::size_t i = 0; i < keys.num_values(); ++i)
         key[keys.num_words() + i] = i < values.size() ? value_bits(values[i]) : StateKeys::undefined_value;
 }
+
+/// Sets the fluent atoms and values of `contents` to those of state number
+/// `index`, leaving the derived atoms as they are.
+void unpack_fluents(const StateKeys& keys, std::uint32_t index, StateData& contents)
+{
+    const auto key = keys.key(index);
+    // The words up to the last true atom, allocated once: contents are kept.
+    auto num_words = keys.num_words();
+    while (num_words > 0 && key[num_words - 1] == 0)
+        --num_words;
+    contents.fluent_atoms.assign(key.first(num_words));
+    if (num_words > 0)
+        contents.fluent_atoms.resize(64 * std::uint64_t { num_words } - static_cast<std::uint64_t>(std::countl_zero(key[num_words - 1])));
+    auto num_values = keys.num_values();
+    while (num_values > 0 && key[keys.num_words() + num_values - 1] == StateKeys::undefined_value)
+        --num_values;
+    contents.fluent_values.clear();
+    for (std::size_t value = 0; value < num_values; ++value)
+        contents.fluent_values.push_back(std::bit_cast<double>(key[keys.num_words() + value]));
+}
 }
 
 template<typename T>
@@ -234,21 +254,7 @@ std::uint32_t StateRepository<T>::register_key(std::span<const std::uint64_t> ke
 template<typename T>
 void StateRepository<T>::unpack(std::uint32_t index, UnpackedState<T>& contents) const
 {
-    const auto& keys = m_storage->keys;
-    const auto key = keys.key(index);
-    // The words up to the last true atom, allocated once: contents are kept.
-    auto num_words = keys.num_words();
-    while (num_words > 0 && key[num_words - 1] == 0)
-        --num_words;
-    contents.fluent_atoms.assign(key.first(num_words));
-    if (num_words > 0)
-        contents.fluent_atoms.resize(64 * std::uint64_t { num_words } - static_cast<std::uint64_t>(std::countl_zero(key[num_words - 1])));
-    auto num_values = keys.num_values();
-    while (num_values > 0 && key[keys.num_words() + num_values - 1] == StateKeys::undefined_value)
-        --num_values;
-    contents.fluent_values.clear();
-    for (std::size_t value = 0; value < num_values; ++value)
-        contents.fluent_values.push_back(std::bit_cast<double>(key[keys.num_words() + value]));
+    unpack_fluents(m_storage->keys, index, contents);
     core::evaluate_axioms<T>(*m_task->get_layer(), contents);
 }
 
@@ -361,10 +367,12 @@ void StateRepository<T>::get_or_create_transitions(std::uint32_t state, std::vec
     }
     else
     {
-        // Unpacking evaluates the axioms with a matcher of its own.
-        const auto& contents = source();
+        // One matcher evaluates the source's axioms and matches its actions.
         matcher = layer.lease_lifted_matcher();
-        const auto applicable = matcher->applicable_actions(layer, contents);
+        unpack_fluents(keys, state, storage.source);
+        matcher->evaluate_axioms(layer, storage.source);
+        has_source = true;
+        const auto applicable = matcher->applicable_actions(layer, storage.source);
         actions = &matcher->flat_actions();
         scratch.positions.clear();
         for (const auto action : applicable)

@@ -38,10 +38,15 @@ struct StateStorageUsage
 
 /// Interns the states of one task and numbers them densely from 0. A state is
 /// kept as its identity (fluent words and values); its contents, derived
-/// atoms included, are made on first read. Every method may be called from
-/// any thread: registrations, expansions and first reads of contents take
-/// the repository's lock one at a time, and reads of contents made before
-/// take none.
+/// atoms included, are made on first read.
+///
+/// Threads. Every method may be called from any thread. A call that writes
+/// (a registration, an expansion with every successor it registers, the first
+/// read of a state's contents) holds the repository's lock once, for the
+/// whole call; the number of states and the contents of states read before
+/// are read without it. Lifted tasks' expansions and first reads take the
+/// task's lock besides only where their matcher meets an action or derived
+/// atom that it has not met before (see `TaskLayer`).
 template<typename T>
 class QEL_API StateRepository : public std::enable_shared_from_this<StateRepository<T>>
 {
