@@ -276,11 +276,8 @@ std::pair<StateView<T>, double> StateRepository<T>::get_or_create_successor_stat
     if (&action.get_repository() != records.repository().get() || !index)
         throw_action_of_another_task();
     std::unique_lock lock(m_storage->mutex);
-    auto& successor = m_storage->successor;
-    if (!core::apply_into(layer, layer.action(*index), contents(state.get_index()), successor))
-        throw std::invalid_argument(fmt::format("action {} is not applicable in state {}", formalism::planning::to_string(action), state.get_index()));
-    const zub::Index<State<T>> successor_index(register_state(successor.state));
-    const auto cost = successor.cost;
+    const auto [successor_number, cost] = register_successor(state.get_index(), *index);
+    const zub::Index<State<T>> successor_index(successor_number);
     lock.unlock();
     // Copying the source state's share of this repository is cheaper than
     // locking the weak reference behind shared_from_this.
@@ -292,8 +289,26 @@ std::pair<StateView<T>, double> StateRepository<T>::get_or_create_successor_stat
 template<typename T>
 std::pair<std::uint32_t, double> StateRepository<T>::get_or_create_successor_index(std::uint32_t state, std::uint32_t action)
 {
-    const auto& layer = *m_task->get_layer();
     const std::lock_guard lock(m_storage->mutex);
+    return register_successor(state, action);
+}
+
+template<typename T>
+void StateRepository<T>::get_or_create_successors(std::uint32_t state, std::span<const std::uint32_t> actions, std::vector<Transition>& transitions)
+{
+    const std::lock_guard lock(m_storage->mutex);
+    transitions.clear();
+    for (const auto action : actions)
+    {
+        const auto [successor_number, cost] = register_successor(state, action);
+        transitions.push_back(Transition { action, successor_number, cost });
+    }
+}
+
+template<typename T>
+std::pair<std::uint32_t, double> StateRepository<T>::register_successor(std::uint32_t state, std::uint32_t action)
+{
+    const auto& layer = *m_task->get_layer();
     auto& successor = m_storage->successor;
     if (!core::apply_into(layer, layer.action(action), contents(state), successor))
         throw std::invalid_argument(fmt::format("action {} is not applicable in state {}",
