@@ -84,7 +84,7 @@ def test_ground_and_lifted_classes_do_not_mix():
         ground.generator.get_applicable_actions(lifted_search.initial())
 
 
-@pytest.mark.parametrize("ask", [lambda one, state: one.generator.get_applicable_actions(state), lambda one, state: one.successors(state)], ids=["actions", "successors"])
+@pytest.mark.parametrize("ask", [lambda search, state: search.generator.get_applicable_actions(state), Search.successors], ids=["actions", "successors"])
 def test_states_of_another_task_are_refused(ask):
     one, other = Search(load("gripper", "p1.pddl"), "lifted"), Search(load("gripper", "p1.pddl"), "lifted")
     with pytest.raises(ValueError, match="the state belongs to another task"):
