@@ -78,6 +78,13 @@ private:
         std::uint32_t first;
     };
 
+    /// A tuple of `m_derived`: its predicate and its id there.
+    struct DerivedTuple
+    {
+        std::uint32_t predicate;
+        std::uint32_t id;
+    };
+
     std::vector<Relation> m_static;  ///< copies of the task's static relations
     std::vector<Relation> m_fluent;
     std::vector<Relation> m_derived;
@@ -93,14 +100,6 @@ private:
     std::vector<std::uint32_t> m_matched_actions;
     KnownRows m_known_actions;  ///< by their bindings: an action's binding has its number
     KnownRows m_known_derived;
-
-    /// A tuple of `m_derived`: its predicate and its id there.
-    struct DerivedTuple
-    {
-        std::uint32_t predicate;
-        std::uint32_t id;
-    };
-
     std::vector<DerivedTuple> m_unknown_derived;  ///< the derived tuples of a state that `m_known_derived` lacks
     FlatActions m_flat_actions;
     static constexpr std::uint32_t not_compiled = std::numeric_limits<std::uint32_t>::max();
