@@ -4,6 +4,7 @@
 
 #include <boost/container_hash/hash.hpp>
 #include <boost/unordered/unordered_flat_map.hpp>
+#include <boost/unordered/unordered_flat_set.hpp>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -59,7 +60,6 @@ public:
     std::uint32_t size() const { return m_rows.size(); }
     const Row& row(std::uint32_t index) const { return m_rows[index]; }
 
-private:
     /// A row to look up without copying its objects.
     struct RowRef
     {
@@ -99,7 +99,62 @@ private:
         bool operator()(const Row& lhs, const RowRef& rhs) const { return equal(RowRef { lhs.symbol, lhs.objects }, rhs); }
     };
 
+private:
     PublishedVector<Row> m_rows;  // rows never move: readers keep references across appends
     boost::unordered_flat_map<Row, std::uint32_t, RowHash, RowEqual> m_index;  ///< interner side only
+};
+
+/// The rows of one table that their holder learned from the table's interner
+/// (inside `TaskLayer::grow`), found again without the interner and so
+/// without the task's lock: an index of row numbers of the holder's own that
+/// reads the published rows. Like its holder, used by one thread at a time.
+class KnownRows
+{
+public:
+    explicit KnownRows(const GroundTable& table) : m_rows(0, Hash { &table }, Equal { &table }) {}
+
+    std::optional<std::uint32_t> find(std::uint32_t symbol, std::span<const std::uint32_t> objects) const
+    {
+        const auto it = m_rows.find(GroundTable::RowRef { symbol, objects });
+        if (it == m_rows.end())
+            return std::nullopt;
+        return *it;
+    }
+
+    /// `row` is a number that the table's interner gave the holder: the row
+    /// is published to every thread the holder goes to next, as holders
+    /// change threads through a lock or an atomic hand-over.
+    void add(std::uint32_t row) { m_rows.insert(row); }
+
+private:
+    struct Hash
+    {
+        using is_transparent = void;
+
+        const GroundTable* table;
+
+        std::size_t operator()(const GroundTable::RowRef& row) const { return GroundTable::RowHash {}(row); }
+        std::size_t operator()(std::uint32_t row) const { return GroundTable::RowHash {}(table->row(row)); }
+    };
+
+    struct Equal
+    {
+        using is_transparent = void;
+
+        const GroundTable* table;
+
+        // Rows are interned: two numbers name the same row only where they are equal.
+        bool operator()(std::uint32_t lhs, std::uint32_t rhs) const { return lhs == rhs; }
+        bool operator()(const GroundTable::RowRef& lhs, std::uint32_t rhs) const { return GroundTable::RowEqual::equal(lhs, as_ref(rhs)); }
+        bool operator()(std::uint32_t lhs, const GroundTable::RowRef& rhs) const { return GroundTable::RowEqual::equal(as_ref(lhs), rhs); }
+
+        GroundTable::RowRef as_ref(std::uint32_t row) const
+        {
+            const auto& entry = table->row(row);
+            return { entry.symbol, entry.objects };
+        }
+    };
+
+    boost::unordered_flat_set<std::uint32_t, Hash, Equal> m_rows;
 };
 }

@@ -21,7 +21,7 @@ Relation copy_of(const Relation& relation)
 }
 }
 
-LiftedMatcher::LiftedMatcher(const TaskLayer& layer)
+LiftedMatcher::LiftedMatcher(const TaskLayer& layer) : m_known_actions(layer.action_bindings()), m_known_derived(layer.atoms(PredicateKind::DERIVED))
 {
     // Joins update the indexes of the relations they read: this matcher's joins read its own.
     for (std::uint32_t p = 0; p < layer.num_predicates(PredicateKind::STATIC); ++p)
@@ -132,13 +132,29 @@ void LiftedMatcher::evaluate_axioms(TaskLayer& layer, planning::StateData& state
                              new_tuples.add(axiom.head, axiom.head_terms, binding);
                          });
     }
+    // The derived atoms that this matcher met before by its own index, the
+    // others interned with the task's tables to this thread.
+    m_unknown_derived.clear();
+    for (std::uint32_t p = 0; p < m_derived.size(); ++p)
+        for (std::uint32_t id = 0; id < m_derived[p].size(); ++id)
+        {
+            if (const auto atom = m_known_derived.find(p, m_derived[p].tuple(id)))
+                state.derived_atoms.set(*atom);
+            else
+                m_unknown_derived.push_back(DerivedTuple { p, id });
+        }
+    if (m_unknown_derived.empty())
+        return;
     layer.grow(
         [&]
         {
             auto& table = layer.atoms(PredicateKind::DERIVED);
-            for (std::uint32_t p = 0; p < m_derived.size(); ++p)
-                for (std::uint32_t id = 0; id < m_derived[p].size(); ++id)
-                    state.derived_atoms.set(table.intern(p, m_derived[p].tuple(id)).first);
+            for (const auto [p, id] : m_unknown_derived)
+            {
+                const auto atom = table.intern(p, m_derived[p].tuple(id)).first;
+                m_known_derived.add(atom);
+                state.derived_atoms.set(atom);
+            }
         });
 }
 
@@ -173,14 +189,29 @@ std::vector<std::uint32_t> LiftedMatcher::applicable_actions(TaskLayer& layer, c
         for (const auto b : m_order)
             m_matches.push_back(Match { s, first + b * arity });
     }
-    // Then their actions, made on first sight, with the task's tables to this thread.
+    // Then their actions: up to the first that this matcher has not met, by
+    // its own index; from there on made on first sight, with the task's
+    // tables to this thread.
+    const auto parameters = [&](const Match& match) { return std::span<const std::uint32_t>(m_bindings).subspan(match.first, m_actions[match.schema].num_variables); };
     m_matched_actions.clear();
-    layer.grow(
-        [&]
-        {
-            for (const auto& match : m_matches)
-                m_matched_actions.push_back(instantiate_action(layer, match.schema, std::span<const std::uint32_t>(m_bindings).subspan(match.first, m_actions[match.schema].num_variables)));
-        });
+    for (const auto& match : m_matches)
+    {
+        const auto known = m_known_actions.find(match.schema, parameters(match));
+        if (!known)
+            break;
+        m_matched_actions.push_back(*known);
+    }
+    if (m_matched_actions.size() < m_matches.size())
+        layer.grow(
+            [&]
+            {
+                for (auto i = m_matched_actions.size(); i < m_matches.size(); ++i)
+                {
+                    const auto index = instantiate_action(layer, m_matches[i].schema, parameters(m_matches[i]));
+                    m_known_actions.add(index);
+                    m_matched_actions.push_back(index);
+                }
+            });
     std::vector<std::uint32_t> result;
     for (const auto index : m_matched_actions)
     {

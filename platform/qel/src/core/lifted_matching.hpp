@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/flat_actions.hpp"
+#include "core/ground_table.hpp"
 #include "core/join.hpp"
 #include "core/model.hpp"
 #include "core/relation.hpp"
@@ -22,6 +23,8 @@ class TaskLayer;
 /// serves one thread at a time (see `TaskLayer::lease_lifted_matcher`);
 /// instantiating what matched grows the task's tables inside
 /// `TaskLayer::grow`, so matchers of one task run on several threads at once.
+/// The actions and derived atoms a matcher has made or found there it finds
+/// again by its own indexes: a match that meets nothing new takes no lock.
 class LiftedMatcher
 {
 public:
@@ -75,6 +78,13 @@ private:
         std::uint32_t first;
     };
 
+    /// A tuple of `m_derived`: its predicate and its id there.
+    struct DerivedTuple
+    {
+        std::uint32_t predicate;
+        std::uint32_t id;
+    };
+
     std::vector<Relation> m_static;  ///< copies of the task's static relations
     std::vector<Relation> m_fluent;
     std::vector<Relation> m_derived;
@@ -88,6 +98,9 @@ private:
     std::vector<std::uint32_t> m_order;
     std::vector<Match> m_matches;
     std::vector<std::uint32_t> m_matched_actions;
+    KnownRows m_known_actions;  ///< by their bindings: an action's binding has its number
+    KnownRows m_known_derived;
+    std::vector<DerivedTuple> m_unknown_derived;  ///< the derived tuples of a state that `m_known_derived` lacks
     FlatActions m_flat_actions;
     static constexpr std::uint32_t not_compiled = std::numeric_limits<std::uint32_t>::max();
     std::vector<std::uint32_t> m_flat_position_of_action;  ///< by ground action number

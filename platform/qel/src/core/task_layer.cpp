@@ -87,7 +87,7 @@ TaskLayer::TaskLayer(std::shared_ptr<const Problem> problem) :
     m_records = std::make_unique<TaskRecords>(*this);
 }
 
-TaskLayer::~TaskLayer() = default;
+TaskLayer::~TaskLayer() { delete m_last_idle_matcher.load(std::memory_order_relaxed); }
 
 void TaskLayer::evaluate_static_axioms()
 {
@@ -128,6 +128,8 @@ void TaskLayer::publish() { m_records->publish(*this); }
 
 MatcherLease TaskLayer::lease_lifted_matcher()
 {
+    if (auto* matcher = m_last_idle_matcher.exchange(nullptr, std::memory_order_acquire))
+        return MatcherLease(matcher, MatcherReturn { this });
     {
         const std::lock_guard lock(m_matchers_mutex);
         if (!m_idle_matchers.empty())
@@ -143,6 +145,9 @@ MatcherLease TaskLayer::lease_lifted_matcher()
 
 void MatcherReturn::operator()(LiftedMatcher* matcher) const noexcept
 {
+    LiftedMatcher* none = nullptr;
+    if (layer->m_last_idle_matcher.compare_exchange_strong(none, matcher, std::memory_order_release, std::memory_order_relaxed))
+        return;
     std::unique_ptr<LiftedMatcher> owned(matcher);
     try
     {

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -44,9 +45,11 @@ struct Grounding
 /// shares the layer. What it adds to the tables and to the formalism layer it
 /// adds inside `grow`, one thread at a time; the rows, actions and axioms are
 /// read from any thread meanwhile, and never move. What a lifted search
-/// writes besides (relations of the state, join buffers, compiled actions)
-/// is its matcher's, leased for its own use alone. The static relations are
-/// read by joins that update their indexes: only inside `grow`.
+/// writes besides (relations of the state, join buffers, compiled actions,
+/// the indexes of what it met) is its matcher's, leased for its own use
+/// alone; a search that meets nothing new takes no lock of the layer. The
+/// static relations are read by joins that update their indexes: only inside
+/// `grow`.
 class TaskRecords;
 
 class LiftedMatcher;
@@ -117,6 +120,7 @@ public:
 
     // Writers of the tables run inside `grow`.
     GroundTable& action_bindings() { return m_action_bindings; }
+    const GroundTable& action_bindings() const { return m_action_bindings; }
     PublishedVector<GroundAction>& actions() { return m_actions; }
     const GroundAction& action(std::uint32_t index) const { return m_actions[index]; }
     /// "(name object ...)" of a ground action.
@@ -133,6 +137,8 @@ public:
     std::uint32_t num_ground_axioms() const { return m_ground_axioms.size(); }
 
     /// A matcher of lifted searches: an idle one of this layer, or a new one.
+    /// The matcher handed back last is taken without a lock, so that a
+    /// single search leasing one matcher per step takes none.
     MatcherLease lease_lifted_matcher();
 
     /// Set once, inside `grow`, before any ground task of the problem exists;
@@ -170,8 +176,12 @@ private:
     std::optional<Grounding> m_grounding;
     std::unique_ptr<TaskRecords> m_records;
     std::mutex m_growth;  ///< held by `grow`
+    /// The idle matcher handed back last, if no lease has taken it since:
+    /// exchanged with release order on the way in and acquire order on the
+    /// way out, so that its holders' writes reach its next holder.
+    std::atomic<LiftedMatcher*> m_last_idle_matcher { nullptr };
     std::mutex m_matchers_mutex;
-    std::vector<std::unique_ptr<LiftedMatcher>> m_idle_matchers;  ///< by `m_matchers_mutex`
+    std::vector<std::unique_ptr<LiftedMatcher>> m_idle_matchers;  ///< the others, by `m_matchers_mutex`
 };
 
 /// A fresh process-wide number for each formalism layer (domain and task layers alike).

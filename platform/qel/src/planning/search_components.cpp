@@ -69,13 +69,14 @@ ActionView SuccessorGenerator<T>::get_action(std::uint32_t action) const
 template<typename T>
 std::vector<LabeledNode<T>> SuccessorGenerator<T>::get_labeled_successor_nodes(const Node<T>& node) const
 {
-    std::vector<LabeledNode<T>> result;
     const auto& repository = node.state.get_state_repository();
-    for (const auto action : applicable_action_numbers(node.state))
-    {
-        const auto [successor, cost] = repository->get_or_create_successor_index(node.state.get_index(), action);
-        result.push_back(LabeledNode<T> { get_action(action), Node<T>(StateView<T>(zub::Index<State<T>>(successor), repository), node.metric + cost) });
-    }
+    std::vector<Transition> transitions;
+    repository->get_or_create_successors(node.state.get_index(), applicable_action_numbers(node.state), transitions);
+    std::vector<LabeledNode<T>> result;
+    result.reserve(transitions.size());
+    for (const auto& transition : transitions)
+        result.push_back(LabeledNode<T> { get_action(transition.action),
+                                          Node<T>(StateView<T>(zub::Index<State<T>>(transition.successor), repository), node.metric + transition.cost) });
     return result;
 }
 

@@ -132,6 +132,26 @@ void write_key(const StateKeys& keys, const StateData& data, std::uint64_t* key)
     for (std::size_t i = 0; i < keys.num_values(); ++i)
         key[keys.num_words() + i] = i < values.size() ? value_bits(values[i]) : StateKeys::undefined_value;
 }
+
+/// Sets the fluent atoms and values of `contents` to those of state number
+/// `index`, leaving the derived atoms as they are.
+void unpack_fluents(const StateKeys& keys, std::uint32_t index, StateData& contents)
+{
+    const auto key = keys.key(index);
+    // The words up to the last true atom, allocated once: contents are kept.
+    auto num_words = keys.num_words();
+    while (num_words > 0 && key[num_words - 1] == 0)
+        --num_words;
+    contents.fluent_atoms.assign(key.first(num_words));
+    if (num_words > 0)
+        contents.fluent_atoms.resize(64 * std::uint64_t { num_words } - static_cast<std::uint64_t>(std::countl_zero(key[num_words - 1])));
+    auto num_values = keys.num_values();
+    while (num_values > 0 && key[keys.num_words() + num_values - 1] == StateKeys::undefined_value)
+        --num_values;
+    contents.fluent_values.clear();
+    for (std::size_t value = 0; value < num_values; ++value)
+        contents.fluent_values.push_back(std::bit_cast<double>(key[keys.num_words() + value]));
+}
 }
 
 template<typename T>
@@ -234,21 +254,7 @@ std::uint32_t StateRepository<T>::register_key(std::span<const std::uint64_t> ke
 template<typename T>
 void StateRepository<T>::unpack(std::uint32_t index, UnpackedState<T>& contents) const
 {
-    const auto& keys = m_storage->keys;
-    const auto key = keys.key(index);
-    // The words up to the last true atom, allocated once: contents are kept.
-    auto num_words = keys.num_words();
-    while (num_words > 0 && key[num_words - 1] == 0)
-        --num_words;
-    contents.fluent_atoms.assign(key.first(num_words));
-    if (num_words > 0)
-        contents.fluent_atoms.resize(64 * std::uint64_t { num_words } - static_cast<std::uint64_t>(std::countl_zero(key[num_words - 1])));
-    auto num_values = keys.num_values();
-    while (num_values > 0 && key[keys.num_words() + num_values - 1] == StateKeys::undefined_value)
-        --num_values;
-    contents.fluent_values.clear();
-    for (std::size_t value = 0; value < num_values; ++value)
-        contents.fluent_values.push_back(std::bit_cast<double>(key[keys.num_words() + value]));
+    unpack_fluents(m_storage->keys, index, contents);
     core::evaluate_axioms<T>(*m_task->get_layer(), contents);
 }
 
@@ -270,11 +276,8 @@ std::pair<StateView<T>, double> StateRepository<T>::get_or_create_successor_stat
     if (&action.get_repository() != records.repository().get() || !index)
         throw_action_of_another_task();
     std::unique_lock lock(m_storage->mutex);
-    auto& successor = m_storage->successor;
-    if (!core::apply_into(layer, layer.action(*index), contents(state.get_index()), successor))
-        throw std::invalid_argument(fmt::format("action {} is not applicable in state {}", formalism::planning::to_string(action), state.get_index()));
-    const zub::Index<State<T>> successor_index(register_state(successor.state));
-    const auto cost = successor.cost;
+    const auto [successor_number, cost] = register_successor(state.get_index(), *index);
+    const zub::Index<State<T>> successor_index(successor_number);
     lock.unlock();
     // Copying the source state's share of this repository is cheaper than
     // locking the weak reference behind shared_from_this.
@@ -286,8 +289,26 @@ std::pair<StateView<T>, double> StateRepository<T>::get_or_create_successor_stat
 template<typename T>
 std::pair<std::uint32_t, double> StateRepository<T>::get_or_create_successor_index(std::uint32_t state, std::uint32_t action)
 {
-    const auto& layer = *m_task->get_layer();
     const std::lock_guard lock(m_storage->mutex);
+    return register_successor(state, action);
+}
+
+template<typename T>
+void StateRepository<T>::get_or_create_successors(std::uint32_t state, std::span<const std::uint32_t> actions, std::vector<Transition>& transitions)
+{
+    const std::lock_guard lock(m_storage->mutex);
+    transitions.clear();
+    for (const auto action : actions)
+    {
+        const auto [successor_number, cost] = register_successor(state, action);
+        transitions.push_back(Transition { action, successor_number, cost });
+    }
+}
+
+template<typename T>
+std::pair<std::uint32_t, double> StateRepository<T>::register_successor(std::uint32_t state, std::uint32_t action)
+{
+    const auto& layer = *m_task->get_layer();
     auto& successor = m_storage->successor;
     if (!core::apply_into(layer, layer.action(action), contents(state), successor))
         throw std::invalid_argument(fmt::format("action {} is not applicable in state {}",
@@ -361,10 +382,12 @@ void StateRepository<T>::get_or_create_transitions(std::uint32_t state, std::vec
     }
     else
     {
-        // Unpacking evaluates the axioms with a matcher of its own.
-        const auto& contents = source();
+        // One matcher evaluates the source's axioms and matches its actions.
         matcher = layer.lease_lifted_matcher();
-        const auto applicable = matcher->applicable_actions(layer, contents);
+        unpack_fluents(keys, state, storage.source);
+        matcher->evaluate_axioms(layer, storage.source);
+        has_source = true;
+        const auto applicable = matcher->applicable_actions(layer, storage.source);
         actions = &matcher->flat_actions();
         scratch.positions.clear();
         for (const auto action : applicable)

@@ -1,5 +1,6 @@
 // A state's transitions by number do not depend on the order in which states
-// are expanded, nor on whether the task is ground or lifted.
+// are expanded, nor on whether the task is ground or lifted, nor on whether
+// the expansion finds the actions or is given them.
 
 #include "qel/formalism/planning/planning_task.hpp"
 #include "qel/planning/state_repository.hpp"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <stdexcept>
 #include <tuple>
 #include <vector>
 
@@ -55,6 +57,39 @@ std::vector<Row> expand_all(qel::planning::StateRepository<T>& repository)
     }
     return rows;
 }
+
+/// The actions of an expansion's transitions.
+std::vector<std::uint32_t> actions_of(const std::vector<Transition>& transitions)
+{
+    std::vector<std::uint32_t> actions;
+    for (const auto& transition : transitions)
+        actions.push_back(transition.action);
+    return actions;
+}
+
+/// Applying the actions of a state's expansion one by one gives the
+/// expansion's transitions; an action that does not apply is refused after
+/// the successors of the actions before it are registered.
+template<typename T>
+void expect_successors_of_given_actions(const std::shared_ptr<qel::planning::Task<T>>& task)
+{
+    const auto repository = repository_of(task);
+    repository->get_or_create_initial_state();
+    std::vector<Transition> initial;
+    std::vector<Transition> held;
+    repository->get_or_create_transitions(0, initial);
+    repository->get_or_create_transitions(initial[0].successor, held);
+    std::vector<Transition> given;
+    repository->get_or_create_successors(0, actions_of(initial), given);
+    EXPECT_EQ(row_of(given), row_of(initial));
+
+    // A block held: its actions do not apply to the initial state.
+    const auto fresh = repository_of(task);
+    fresh->get_or_create_initial_state();
+    const std::vector<std::uint32_t> actions { initial[0].action, held[0].action };
+    EXPECT_THROW(fresh->get_or_create_successors(0, actions, given), std::invalid_argument);
+    EXPECT_EQ(fresh->get_state_count(), 2U);
+}
 }
 
 TEST(PlanningTransitions, EveryOrderOfExpansionAndBothKindsGiveTheSameTransitions)
@@ -91,5 +126,13 @@ TEST(PlanningTransitions, EveryOrderOfExpansionAndBothKindsGiveTheSameTransition
         ASSERT_EQ(row_of(transitions), rows[state]) << "state " << state;
     }
     EXPECT_EQ(ground->get_state_count(), rows.size());
+}
+
+TEST(PlanningTransitions, SuccessorsOfGivenActionsAreThoseOfTheExpansionUpToAnActionThatDoesNotApply)
+{
+    const auto domain = fp::PlanningDomain::from_file(PLANNING_FIXTURES "/blocks4ops/domain.pddl");
+    const auto lifted = fp::parse_task_text(domain, problem_text);
+    expect_successors_of_given_actions(std::make_shared<qel::planning::Task<GroundTag>>(fp::ground(lifted)));
+    expect_successors_of_given_actions(std::make_shared<qel::planning::Task<LiftedTag>>(lifted));
 }
 }

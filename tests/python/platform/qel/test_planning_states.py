@@ -84,10 +84,11 @@ def test_ground_and_lifted_classes_do_not_mix():
         ground.generator.get_applicable_actions(lifted_search.initial())
 
 
-def test_states_of_another_task_are_refused():
+@pytest.mark.parametrize("ask", [lambda search, state: search.generator.get_applicable_actions(state), Search.successors], ids=["actions", "successors"])
+def test_states_of_another_task_are_refused(ask):
     one, other = Search(load("gripper", "p1.pddl"), "lifted"), Search(load("gripper", "p1.pddl"), "lifted")
     with pytest.raises(ValueError, match="the state belongs to another task"):
-        one.generator.get_applicable_actions(other.initial())
+        ask(one, other.initial())
 
 
 def test_enumerations_are_plain_and_print_their_keyword():

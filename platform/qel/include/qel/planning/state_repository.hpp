@@ -38,10 +38,15 @@ struct StateStorageUsage
 
 /// Interns the states of one task and numbers them densely from 0. A state is
 /// kept as its identity (fluent words and values); its contents, derived
-/// atoms included, are made on first read. Every method may be called from
-/// any thread: registrations, expansions and first reads of contents take
-/// the repository's lock one at a time, and reads of contents made before
-/// take none.
+/// atoms included, are made on first read.
+///
+/// Threads. Every method may be called from any thread. A call that writes
+/// (a registration, an expansion with every successor it registers, the first
+/// read of a state's contents) holds the repository's lock once, for the
+/// whole call; the number of states and the contents of states read before
+/// are read without it. Lifted tasks' expansions and first reads take the
+/// task's lock besides only where their matcher meets an action or derived
+/// atom that it has not met before (see `TaskLayer`).
 template<typename T>
 class QEL_API StateRepository : public std::enable_shared_from_this<StateRepository<T>>
 {
@@ -60,6 +65,11 @@ public:
     /// `action` of the task to state number `state`; returns the successor's
     /// number and the action's cost.
     std::pair<std::uint32_t, double> get_or_create_successor_index(std::uint32_t state, std::uint32_t action);
+    /// The same for each of `actions` in turn, under one hold of the lock;
+    /// replaces the contents of `transitions` with one transition per action.
+    /// Where an action is not applicable, throws std::invalid_argument; the
+    /// successors of the actions before it stay registered.
+    void get_or_create_successors(std::uint32_t state, std::span<const std::uint32_t> actions, std::vector<Transition>& transitions);
     /// Every action applicable in state number `state`, in the order of the
     /// task's successor generator, with its successor (registered on first
     /// sight) and cost; replaces the contents of `transitions`.
@@ -84,6 +94,8 @@ private:
     std::uint32_t register_state(const StateData& data);
     /// The same for a state given by its identity and the identity's hash.
     std::uint32_t register_key(std::span<const std::uint64_t> key, std::uint64_t key_hash);
+    /// `get_or_create_successor_index` with the lock held.
+    std::pair<std::uint32_t, double> register_successor(std::uint32_t state, std::uint32_t action);
     /// Sets `contents` to the contents of state number `index`, derived atoms included.
     void unpack(std::uint32_t index, UnpackedState<T>& contents) const;
     /// `get_state_data` with the repository's lock held.
