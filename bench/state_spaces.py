@@ -5,7 +5,7 @@ breadth-first expansion by the pure-Python planner pyperplan over the same
 PDDL files, in the same run, with the memory per state of the ground graph.
 
 The tasks are generated: gripper, blocks world with a goal that no state
-reaches (as in the issue's figures: every tool explores every state) and
+reaches (so that every tool explores every state) and
 peg solitaire on the competition domain (from the folder that --samples names,
 see competition_samples.py; left out without it), also with an unreachable goal.
 

@@ -108,6 +108,26 @@ def test_searches_in_threads_over_one_task_give_their_results_alone(name, search
     assert in_threads(works) == [alone[kind] for kind in kinds]
 
 
+def beside_searches(search, work):
+    """`work()` on this thread while another runs `search()` over and over: the result of `work`
+    and the results of the searches, in order."""
+    stop = threading.Event()
+    searched = []
+
+    def searches():
+        while not stop.is_set():
+            searched.append(search())
+
+    worker = threading.Thread(target=searches)
+    worker.start()
+    try:
+        result = work()
+    finally:
+        stop.set()
+        worker.join()
+    return result, searched
+
+
 def walk(search, num_states=60):
     """Breadth-first from the initial state: each state's atoms and its successors (action, cost, atoms)."""
     start = search.initial()
@@ -136,20 +156,7 @@ def test_a_generator_walks_a_task_while_a_lifted_search_runs_over_it(domain, pro
     alone = walk(Search(task, walker)), outcome(sketch_search("lifted", task_context("lifted", task), task)())
     shared = planning_task(domain, problem_text=problem_text)
     run = sketch_search("lifted", task_context("lifted", shared), shared)
-    stop = threading.Event()
-    searched = []
-
-    def search():
-        while not stop.is_set():
-            searched.append(outcome(run()))
-
-    worker = threading.Thread(target=search)
-    worker.start()
-    try:
-        walks = [walk(Search(shared, walker)) for _ in range(ROUNDS)]
-    finally:
-        stop.set()
-        worker.join()
+    walks, searched = beside_searches(lambda: outcome(run()), lambda: [walk(Search(shared, walker)) for _ in range(ROUNDS)])
     assert walks == [alone[0]] * ROUNDS
     assert searched and searched == [alone[1]] * len(searched)
 
@@ -169,20 +176,7 @@ def test_the_main_thread_walks_the_repository_that_a_running_search_registers_in
     node = duvur.GroundNode if kind == "ground" else duvur.LiftedNode
     walker = SimpleNamespace(initial=search_context.state_repository.get_initial_state, generator=search_context.successor_generator, make_node=node)
     run = sketch_search(kind, context, task)
-    stop = threading.Event()
-    searched = []
-
-    def search():
-        while not stop.is_set():
-            searched.append(shape(outcome(run())))
-
-    worker = threading.Thread(target=search)
-    worker.start()
-    try:
-        walks = [walk(walker) for _ in range(ROUNDS)]
-    finally:
-        stop.set()
-        worker.join()
+    walks, searched = beside_searches(lambda: shape(outcome(run())), lambda: [walk(walker) for _ in range(ROUNDS)])
     assert walks == [alone[0]] * ROUNDS
     assert searched and searched == [alone[1]] * len(searched)
 
@@ -245,23 +239,15 @@ def test_python_uses_a_task_context_beside_its_running_program_search(kind):
     # Alone, every use gives its value, but for the builder of another task context.
     values = {name: outcome_of(use) for name, use in uses.items()}
     assert values["execution context of its builder"][0] is ValueError
-    stop = threading.Event()
-    searched = []
 
-    def search():
-        while not stop.is_set():
-            searched.append(outcome(run()))
-
-    worker = threading.Thread(target=search)
-    worker.start()
-    seen = {name: [] for name in uses}
-    try:
+    def uses_in_rounds():
+        seen = {name: [] for name in uses}
         for _ in range(20 * ROUNDS):
             for name, use in uses.items():
                 seen[name].append(outcome_of(use))
-    finally:
-        stop.set()
-        worker.join()
+        return seen
+
+    seen, searched = beside_searches(lambda: outcome(run()), uses_in_rounds)
     assert searched and searched == [alone] * len(searched)
     # Each use gives what it gives alone, or the search's refusal for the writes.
     busy = (RuntimeError, BUSY)

@@ -9,8 +9,8 @@ NOT_FOUND = "^Symbol index not found in local repository.$"
 
 
 class Example:
-    """Features "b" and "n", and condition and effect variants made from them in the order of the
-    Parts' examples: (positive b), (greater_zero n), then the effect (negative b)."""
+    """Features "b" and "n", and condition and effect variants made from them in this order:
+    (positive b), (greater_zero n), then the effect (negative b)."""
 
     def __init__(self, kind="ground"):
         self.task = PolicyTask(kind)
