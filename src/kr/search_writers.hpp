@@ -1,11 +1,11 @@
 #pragma once
 
 // The working objects of a task context that its module-program search
-// writes without the interpreter lock: the description-logic builder and
-// denotation repository it evaluates with, and the execution builder it
-// interns with. Python reaches each of them (the task context's attributes,
-// and every context made of them), so each counts the searches that write
-// it, and every entry from Python that would write one refuses meanwhile.
+// writes without the interpreter lock and that know no task context of
+// theirs: the description-logic builder and denotation repository it
+// evaluates with. Python reaches both (the task context's attributes, and
+// every context made of them), so each counts the searches that write it,
+// and every entry from Python that would write one refuses meanwhile.
 
 #include "kr/errors.hpp"
 #include "kr/repository_count.hpp"

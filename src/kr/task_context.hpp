@@ -15,9 +15,10 @@ namespace talvo::kr
 /// A domain context together with the search context of one task and the
 /// working objects that evaluation and module-program execution use on it.
 /// Its module-program search writes `dl_builder`, `dl_denotation_repository`
-/// and `execution_builder` without the interpreter lock; each counts such
-/// searches (`search_writers`), and the entries from Python that would write
-/// one refuse while any runs. Members are destroyed in reverse order; never
+/// and `execution_builder` without the interpreter lock, and the entries from
+/// Python that would write one refuse while it runs: the first two count such
+/// searches (`search_writers`); the execution builder serves this task
+/// context's execution repository alone, whose search context is marked busy. Members are destroyed in reverse order; never
 /// copied or moved.
 template<typename T>
 class TaskContext

@@ -68,10 +68,13 @@ enum class SearchStorage
     task_context,
 };
 
-/// For its lifetime, marks the working objects of a task context that a
-/// search of `SearchStorage::task_context` writes (`kr::SearchWriters`):
-/// every entry from Python that would write one refuses meanwhile. It keeps
-/// the task context alive, so the marks are dropped where they were taken.
+/// For its lifetime, marks the description-logic builder and denotation
+/// repository of a task context that a search of `SearchStorage::task_context`
+/// writes (`kr::SearchWriters`): every entry from Python that would write one
+/// refuses meanwhile. Its execution builder needs no mark: the entries that
+/// take it refuse by the search context's busy mark, as it serves that task
+/// context's execution repository alone. It keeps the task context alive, so
+/// the marks are dropped where they were taken.
 template<typename T>
 class TaskContextWriteMarks
 {
@@ -79,8 +82,7 @@ public:
     explicit TaskContextWriteMarks(std::shared_ptr<kr::TaskContext<T>> context) :
         m_context(std::move(context)),
         m_dl_builder(m_context->dl_builder.search_writers()),
-        m_dl_denotation_repository(m_context->dl_denotation_repository->search_writers()),
-        m_execution_builder(m_context->execution_builder.search_writers())
+        m_dl_denotation_repository(m_context->dl_denotation_repository->search_writers())
     {
     }
 
@@ -88,7 +90,6 @@ private:
     std::shared_ptr<kr::TaskContext<T>> m_context;
     kr::SearchWriteMark m_dl_builder;
     kr::SearchWriteMark m_dl_denotation_repository;
-    kr::SearchWriteMark m_execution_builder;
 };
 
 template<auto Search, SearchStorage Storage>

@@ -104,7 +104,6 @@ public:
     const StateView<T>& get_state() const noexcept { return m_state; }
     const CallFrame<T>& get_frame() const noexcept { return m_frame; }
     ExecutionRepository<T>& get_repository() const noexcept { return m_repository; }
-    ExecutionBuilder<T>& get_builder() const noexcept { return m_builder; }
 
     /// Replaces the planning state. `std::invalid_argument` "EvaluationContext
     /// requires a planning state of its execution repository's state

@@ -2,7 +2,6 @@
 
 #include "foundation/record_pool.hpp"
 #include "kr/ps/ext/execution/records.hpp"
-#include "kr/search_writers.hpp"
 
 namespace talvo::kr::ps::ext
 {
@@ -36,17 +35,12 @@ public:
     /// repository is `repository`.
     bool is_builder_of(const ExecutionRepository<T>& repository) const noexcept { return m_repository == &repository; }
 
-    /// The running searches that intern with this builder (a task context's,
-    /// during its module-program search).
-    const SearchWriters& search_writers() const noexcept { return m_search_writers; }
-
 private:
     zub::RecordPool<zub::Data<RegisterValues>> m_register_values;
     zub::RecordPool<zub::Data<CallArguments>> m_call_arguments;
     zub::RecordPool<zub::Data<CallStack>> m_call_stacks;
     zub::RecordPool<zub::Data<ExecutionState<T>>> m_execution_states;
     const ExecutionRepository<T>* m_repository;
-    SearchWriters m_search_writers;
 };
 
 }

@@ -24,14 +24,13 @@ namespace execution_evaluation
 {
 using namespace kr::ps::ext;
 
-/// Refuses to go on while a search runs on the task context of `repository`
-/// or interns with `builder`: evaluation interns denotations and records
-/// into the one with the other.
+/// Refuses to go on while a search runs on the task context of `repository`:
+/// evaluation interns denotations and records into it with that task
+/// context's builder (`ExecutionBuilder::is_builder_of`).
 template<typename T>
-void require_idle(const ExecutionRepository<T>& repository, const ExecutionBuilder<T>& builder)
+void require_idle(const ExecutionRepository<T>& repository)
 {
     kr::require_search_context_free(kr::search_context_key(repository));
-    builder.search_writers().require_none();
 }
 
 /// The context, once no search runs on its task context (`require_idle`) and
@@ -41,7 +40,7 @@ void require_idle(const ExecutionRepository<T>& repository, const ExecutionBuild
 template<typename T>
 const EvaluationContext<T>& usable(const EvaluationContext<T>& context)
 {
-    require_idle(context.get_repository(), context.get_builder());
+    require_idle(context.get_repository());
     context.get_program().require_current_held("The evaluation context's program");
     return context;
 }
@@ -107,7 +106,7 @@ void bind_evaluation_context_and_environment(nb::module_& m)
             {
                 throw_builder_of_another_task_context();
             }
-            execution_evaluation::require_idle(repository, builder);
+            execution_evaluation::require_idle(repository);
             new (self) Context(repository, builder, program, state);
         },
         nb::arg("repository").noconvert(),
