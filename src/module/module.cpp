@@ -1,6 +1,7 @@
 #include "datasets/python/bindings.hpp"
 #include "foundation/python/property_docs.hpp"
 #include "foundation/python/submodule.hpp"
+#include "foundation/python/thread_exception_state.hpp"
 #include "graphs/python/bindings.hpp"
 #include "kr/python/bindings.hpp"
 #include "serialization/python/bindings.hpp"
@@ -31,9 +32,11 @@ constexpr Submodule submodules[] = {
 
 /// Fills `_vurevoz`: the four submodules in this order, each complete before
 /// the next exists; then the property docstrings name the classes bound after
-/// their properties.
+/// their properties. The importing thread's exception state is made first,
+/// so that running out of memory on it later raises MemoryError.
 void define_module(nb::module_& m)
 {
+    zub::python::make_thread_exception_state();
     if (first_module_tree.is_valid())
     {
         for (const auto& submodule : submodules)

@@ -1,4 +1,5 @@
 #include "kr/python/bindings.hpp"
+#include "kr/python/interpreter_lock.hpp"
 #include "kr/search_guard.hpp"
 
 namespace talvo::python
@@ -10,10 +11,11 @@ namespace
 /// and runs the signal handlers; true when one raised (Ctrl-C raises
 /// `KeyboardInterrupt`), whose exception then stays pending for the search's
 /// entry to raise. Only the main thread runs signal handlers: elsewhere this
-/// is always false.
+/// is always false. Once the interpreter finalizes it never returns: the
+/// search's thread waits for the process to end (`HeldInterpreterLock`).
 bool python_stop_check() noexcept
 {
-    const nb::gil_scoped_acquire acquire;
+    const HeldInterpreterLock held;
     return PyErr_CheckSignals() != 0;
 }
 }

@@ -5,6 +5,8 @@
 // only, and a stop asked for by the interrupt hook becomes the Python
 // exception that the hook left pending.
 
+#include "foundation/python/thread_exception_state.hpp"
+#include "kr/python/interpreter_lock.hpp"
 #include "kr/search_guard.hpp"
 
 #include <nanobind/nanobind.h>
@@ -18,16 +20,21 @@ namespace nb = nanobind;
 
 /// `work()` with the interpreter lock released; its result is moved out once
 /// the lock is held again. Every exception of `work` passes with the lock
-/// held; a stop by the interrupt hook (`kr::SearchInterrupted`) raises the
-/// exception that the hook left pending (KeyboardInterrupt for Ctrl-C).
-/// Whatever `work` reads must be kept alive and unchanged by the caller.
+/// held (a std::bad_alloc as MemoryError, the thread's exception state made
+/// before the lock is released); a stop by the interrupt hook
+/// (`kr::SearchInterrupted`) raises the exception that the hook left pending
+/// (KeyboardInterrupt for Ctrl-C). When the interpreter finalizes before
+/// `work` returns, the thread waits for the process to end instead
+/// (`ReleasedInterpreterLock`). Whatever `work` reads must be kept alive and
+/// unchanged by the caller, and nothing that `work` drops may take the lock.
 template<typename Work>
 auto call_without_lock(Work&& work)
 {
+    zub::python::make_thread_exception_state();
     std::optional<decltype(work())> result;
     try
     {
-        const nb::gil_scoped_release released;
+        const ReleasedInterpreterLock released;
         result.emplace(std::forward<Work>(work)());
     }
     catch (const kr::SearchInterrupted&)

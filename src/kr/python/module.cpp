@@ -13,6 +13,7 @@ namespace talvo::python
 void define_kr_module(nb::module_& m)
 {
     install_stop_check();
+    install_exit_report_hook();
     register_semantic_errors(m);
     bind_domain_context(m);
     bind_task_contexts(m);

@@ -108,9 +108,9 @@ struct SearchEntry;
 /// their constructor repositories (writes into them are refused with
 /// `RuntimeError`); a search that writes its task context's working objects
 /// (`SearchStorage::task_context`) marks them too (`TaskContextWriteMarks`).
-/// The task context's handle is moved into the search and
-/// dropped there without the lock; its deleter takes the lock itself to
-/// release the Python object. Every exception of the search passes once the
+/// The search gets a copy of the task context's handle: the entry's own
+/// outlives it, so the handle's deleter, which takes the lock to release the
+/// Python object, never runs on the search's side. Every exception of the search passes once the
 /// lock is held again; a search stopped by the interrupt hook raises the
 /// exception that the hook left pending (KeyboardInterrupt for Ctrl-C). The
 /// members that the cycle collector may visit stay pinned for the whole call.
@@ -138,7 +138,7 @@ struct SearchEntry<Search, Storage>
         {
             classifier_read.emplace(copy.classifier->get_repository());
         }
-        return call_without_lock([&] { return Search(std::move(task_context), subject, copy); });
+        return call_without_lock([&] { return Search(task_context, subject, copy); });
     }
 };
 

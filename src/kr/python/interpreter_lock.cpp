@@ -1,0 +1,82 @@
+#include "kr/python/interpreter_lock.hpp"
+#include "kr/python/bindings.hpp"
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <thread>
+#if defined(__GLIBCXX__)
+#include <cxxabi.h>
+#endif
+
+namespace talvo::python
+{
+
+namespace interpreter_lock
+{
+/// The threads between a `ReleasedInterpreterLock`'s construction and the
+/// end of its destructor.
+std::atomic<std::size_t> threads_without_lock { 0 };
+
+/// Never returns: the thread sleeps until the process ends, holding nothing
+/// of the interpreter's.
+[[noreturn]] void wait_for_process_end() noexcept
+{
+    for (;;)
+    {
+        std::this_thread::sleep_for(std::chrono::hours(1));
+    }
+}
+
+/// Runs `take`, a CPython call that takes the interpreter lock. When the
+/// interpreter finalizes, CPython ends the thread in that call by a forced
+/// unwinding (glibc's pthread_exit), which is caught here and never
+/// completed: the thread waits for the process to end. Elsewhere
+/// pthread_exit unwinds nothing, so the call is made as it is.
+template<typename Take>
+auto take_or_wait(Take take)
+{
+#if defined(__GLIBCXX__)
+    try
+    {
+        return take();
+    }
+    catch (abi::__forced_unwind&)
+    {
+        wait_for_process_end();
+    }
+#else
+    return take();
+#endif
+}
+}
+
+ReleasedInterpreterLock::ReleasedInterpreterLock() noexcept
+{
+    ++interpreter_lock::threads_without_lock;
+    m_state = PyEval_SaveThread();
+}
+
+ReleasedInterpreterLock::~ReleasedInterpreterLock()
+{
+    interpreter_lock::take_or_wait([this] { PyEval_RestoreThread(m_state); });
+    --interpreter_lock::threads_without_lock;
+}
+
+HeldInterpreterLock::HeldInterpreterLock() : m_state(interpreter_lock::take_or_wait([] { return PyGILState_Ensure(); })) {}
+
+HeldInterpreterLock::~HeldInterpreterLock() { PyGILState_Release(m_state); }
+
+void install_exit_report_hook()
+{
+    nb::module_::import_("atexit").attr("register")(nb::cpp_function(
+        []
+        {
+            if (interpreter_lock::threads_without_lock.load() != 0)
+            {
+                nb::set_leak_warnings(false);
+            }
+        }));
+}
+
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+// The interpreter lock as a thread that runs kr library calls without it
+// (call_without_lock) releases it and takes it back. Once the interpreter
+// finalizes, CPython ends every thread but its own that asks for the lock,
+// with pthread_exit; the forced unwinding that ends such a thread would stop
+// at the first noexcept frame above it (a search's stop check, a release
+// guard's destructor, the binding runtime's dispatch) with std::terminate.
+// Here the thread catches that unwinding where it asked and waits there for
+// the process to end instead, as a thread that runs Python code would have
+// ended: the process exits with its own status.
+
+#include <Python.h>
+
+namespace talvo::python
+{
+
+/// Releases the interpreter lock, which the calling thread holds, for its
+/// lifetime; takes it back at its end, or waits there for the process to end
+/// when the interpreter finalizes meanwhile.
+class ReleasedInterpreterLock
+{
+public:
+    ReleasedInterpreterLock() noexcept;
+    ~ReleasedInterpreterLock();
+    ReleasedInterpreterLock(const ReleasedInterpreterLock&) = delete;
+    ReleasedInterpreterLock& operator=(const ReleasedInterpreterLock&) = delete;
+
+private:
+    PyThreadState* m_state;
+};
+
+/// Takes the interpreter lock for its lifetime on a Python thread that does
+/// not hold it, or waits for the process to end when the interpreter
+/// finalizes; releases it at its end.
+class HeldInterpreterLock
+{
+public:
+    HeldInterpreterLock();
+    ~HeldInterpreterLock();
+    HeldInterpreterLock(const HeldInterpreterLock&) = delete;
+    HeldInterpreterLock& operator=(const HeldInterpreterLock&) = delete;
+
+private:
+    PyGILState_STATE m_state;
+};
+
+}

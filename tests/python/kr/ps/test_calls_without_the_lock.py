@@ -1,0 +1,47 @@
+"""The calls that run without the interpreter lock (the searches of both families, ground and lifted,
+and the structural termination tests) seen from the process: the interpreter exits with the
+script's own status while such a call still runs in a thread, and a search that exhausts memory on
+a thread that has raised no C++ exception before raises MemoryError and leaves the interpreter
+running. Each case is a fresh interpreter (the scripts in `scripts/`)."""
+
+import os
+import subprocess
+import sys
+from pathlib import Path
+
+import pytest
+
+SCRIPTS = Path(__file__).resolve().parent / "scripts"
+HELPERS = Path(__file__).resolve().parents[2] / "helpers"
+ENTRIES = ["sketch-ground", "sketch-lifted", "program-ground", "program-lifted", "sketch_termination", "module_termination", "program_termination"]
+# The status of each way to exit, as a thread that runs Python code gives it: Python's own.
+WAYS = {"daemon": 0, "daemon-loop": 0, "ctrl-c-at-exit": 0, "ctrl-c-in-join": 3}
+
+
+def run_script(name, *arguments):
+    environment = dict(os.environ, PYTHONPATH=os.pathsep.join(filter(None, [str(HELPERS), os.environ.get("PYTHONPATH")])))
+    return subprocess.run([sys.executable, str(SCRIPTS / name), *arguments], capture_output=True, text=True, timeout=120, env=environment)
+
+
+@pytest.mark.parametrize("way", WAYS)
+@pytest.mark.parametrize("entry", ENTRIES)
+def test_the_interpreter_exits_with_its_own_status_beside_a_running_call(entry, way):
+    """A negative status is a signal: SIGABRT from std::terminate when the interpreter ended the
+    call's thread as it took the lock back. A thread still in a call at exit keeps what it holds
+    until the process ends, which the binding runtime does not report as leaked."""
+    result = run_script("exit_beside_a_call.py", entry, way)
+    assert result.returncode == WAYS[way], result.stderr
+    assert result.stdout.startswith("running at exit: True\n")
+    assert "terminate called" not in result.stderr
+    if way != "daemon-loop":
+        assert "leaked" not in result.stderr
+
+
+@pytest.mark.skipif("san.so" in os.environ.get("LD_PRELOAD", ""), reason="a sanitizer's allocator ends the process itself when memory runs out")
+@pytest.mark.parametrize("kind", ["ground", "lifted"])
+def test_a_search_that_exhausts_memory_on_a_fresh_thread_raises_memory_error(kind):
+    """Status 127 with "cannot allocate memory for thread-local data" was the loader ending the
+    process: the thread's C++ exception state did not exist yet when the std::bad_alloc was thrown."""
+    result = run_script("memory_exhausted_in_a_call.py", kind, "64")
+    assert result.returncode == 0, result.stderr
+    assert result.stdout == "['MemoryError', 'SUCCESS']\n"
