@@ -89,11 +89,25 @@ DRIVER_STATUS = {
 PLANNERS = {"blind": ["--search", "astar(blind())"], "lama-first": ["--alias", "lama-first"]}
 
 
-def run_planner(script, planner, domain_file, problem_file, time_limit, memory_limit="8G"):
+# The driver's memory sizes: a whole number of MiB, or of KiB, MiB or GiB with the
+# suffix K, M or G in either case.
+DRIVER_MEMORY_UNITS = {"": 2**20, "k": 2**10, "m": 2**20, "g": 2**30}
+
+
+def driver_memory(text):
+    """The bytes of a memory size in the driver's syntax; ValueError for another text."""
+    size = re.fullmatch(r"(\d+)([kmg]?)", text, re.IGNORECASE)
+    if size is None:
+        raise ValueError(text)
+    return int(size.group(1)) * DRIVER_MEMORY_UNITS[size.group(2).lower()]
+
+
+def run_planner(script, planner, domain_file, problem_file, time_limit, memory_limit):
     """The driver with `planner` (a key of PLANNERS) on both files, under an
-    overall time and memory limit: {"status", "s" (wall seconds, translation
-    and search), "search s", "expanded", "evaluated", "plan"}, the numbers
-    None where the log lacks them; {} without a driver."""
+    overall time limit and a memory limit (bytes, rounded down to whole KiB):
+    {"status", "s" (wall seconds, translation and search), "search s",
+    "expanded", "evaluated", "plan"}, the numbers None where the log lacks
+    them; {} without a driver."""
     if script is None or not pathlib.Path(script).is_file():
         return {}
     arguments = PLANNERS[planner]
@@ -105,7 +119,7 @@ def run_planner(script, planner, domain_file, problem_file, time_limit, memory_l
         "--overall-time-limit",
         f"{max(1, int(time_limit))}s",
         "--overall-memory-limit",
-        memory_limit,
+        f"{memory_limit // 2**10}K",
         str(pathlib.Path(domain_file).resolve()),
         str(pathlib.Path(problem_file).resolve()),
         *search,

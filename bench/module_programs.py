@@ -29,7 +29,10 @@ Without it its columns stay empty. Its driver runs `astar(blind())` on both
 files under the same time limit and a memory limit (--memory-limit, default
 8G), since it has no state limit; its status comes from the driver's exit
 code and log (solved / unsolvable / out of time / out of memory), its
-seconds are the driver's wall time (translation and search). Run:
+seconds are the driver's wall time (translation and search). The memory
+limit cannot rise above the hard address-space limit of the process (`ulimit
+-v`): the default is lowered to it, and the table's heading says so; a limit
+given above it is refused. Run:
     python bench/module_programs.py [--rounds R] [--time-limit S] [--max-states N] [--blocks N ...]
 """
 
@@ -40,7 +43,8 @@ import time
 from datetime import timedelta
 
 import duvur
-from fast_downward import fast_downward_script, run_planner
+from address_space import within_hard_limit
+from fast_downward import driver_memory, fast_downward_script, run_planner
 from generated_tasks import blocks_random_problem
 from search_rows import cell, replays, task_context
 from vurevoz._vurevoz import kr
@@ -50,6 +54,8 @@ DOMAIN_FILE = ROOT / "tests" / "python" / "pddl" / "blocks4ops" / "domain.pddl"
 X = kr.ps.ext
 BLOCKS = (4, 6, 8, 10, 12, 16, 24, 32, 48, 64)
 SEEDS = (1, 2)
+# Fast Downward's memory limit unless --memory-limit names one, in its driver's syntax.
+FD_MEMORY_LIMIT = "8G"
 
 
 def search_setting(lifted_task, kind):
@@ -90,12 +96,15 @@ def main():
     parser.add_argument("--rounds", type=int, default=1)
     parser.add_argument("--time-limit", type=float, default=60.0)
     parser.add_argument("--max-states", type=int, default=10**7)
-    parser.add_argument("--memory-limit", default="8G", help="Fast Downward's memory limit (its driver's syntax)")
+    parser.add_argument("--memory-limit", type=driver_memory, help=f"Fast Downward's memory limit (its driver's syntax; default {FD_MEMORY_LIMIT})")
     parser.add_argument("--fast-downward", help="path of fast-downward.py (default: this interpreter's up-fast-downward)")
     parser.add_argument("--blocks", type=int, nargs="*", default=list(BLOCKS))
     parser.add_argument("--lifted-up-to", type=int, default=16)
     arguments = parser.parse_args()
+    memory_limit, note = within_hard_limit(parser, "--memory-limit", arguments.memory_limit, driver_memory(FD_MEMORY_LIMIT))
     script = fast_downward_script(arguments.fast_downward)
+    if note is not None:
+        print(note)
     header = ["blocks", "seed", "kind", "status", "s", "exec states", "touched", "plan", "replay", "FD status", "FD s", "FD expanded", "FD plan"]
     widths = [6, 4, 6, 13, 8, 11, 9, 5, 7, 13, 8, 12, 7]
     print(" ".join(h.rjust(w) for h, w in zip(header, widths)))
@@ -105,7 +114,7 @@ def main():
                 problem_file = pathlib.Path(folder) / f"blocks-{blocks}-{seed}.pddl"
                 problem_file.write_text(blocks_random_problem(blocks, seed))
                 lifted_task = duvur.LiftedPlanningTask.from_file(duvur.PlanningDomain.from_file(str(DOMAIN_FILE)), str(problem_file))
-                theirs = run_planner(script, "blind", DOMAIN_FILE, problem_file, arguments.time_limit, arguments.memory_limit)
+                theirs = run_planner(script, "blind", DOMAIN_FILE, problem_file, arguments.time_limit, memory_limit)
                 kinds = ["ground"] + (["lifted"] if blocks <= arguments.lifted_up_to else [])
                 for kind in kinds:
                     row = ours(lifted_task, kind, arguments.rounds, arguments.time_limit, arguments.max_states)

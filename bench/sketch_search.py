@@ -35,7 +35,11 @@ this process; a search beyond it shows as MemoryError).
 Fast Downward (`pip install up-fast-downward`) is a peer of the benchmark
 only; without it its columns stay empty. Its driver runs each planner on both
 files under the same time limit and a memory limit (--memory-limit); its
-seconds are the driver's wall time (translation and search). Run:
+seconds are the driver's wall time (translation and search).
+
+Neither memory limit can rise above the hard address-space limit of the
+process (`ulimit -v`): a default above it is lowered to it, and the table's
+heading says so; a limit given above it is refused. Run:
     python bench/sketch_search.py [--series small|scaling ...] [--tasks NAME ...] [--kinds ground lifted]
 """
 
@@ -48,7 +52,8 @@ import time
 from datetime import timedelta
 
 import duvur
-from fast_downward import fast_downward_script, run_planner
+from address_space import gigabytes, within_hard_limit
+from fast_downward import driver_memory, fast_downward_script, run_planner
 from generated_tasks import blocks3ops_random_problem, blocks3ops_tower_problem, blocks_random_problem, delivery_problem, gripper_problem, spanner_problem
 from search_rows import cell, replays, task_context
 from vurevoz._vurevoz import kr
@@ -71,6 +76,10 @@ SKETCHES = {
     "delivery": P.dl.SketchFactory.create_delivery_ferolt_et_al_aaai2021,
 }
 PROGRAM_DOMAIN = "blocks4ops"
+# The memory limits unless the command line names them: GB of this process's address
+# space, and Fast Downward's in its driver's syntax.
+OUR_MEMORY_LIMIT = "8"
+FD_MEMORY_LIMIT = "4G"
 
 
 def small_tasks():
@@ -171,18 +180,24 @@ def main():
     parser.add_argument("--rounds", type=int, default=1)
     parser.add_argument("--time-limit", type=float, default=120.0, help="seconds, ours and Fast Downward's")
     parser.add_argument("--max-states", type=int, default=5 * 10**6, help="our searches' max_num_states")
-    parser.add_argument("--memory-limit", default="4G", help="Fast Downward's memory limit (its driver's syntax)")
-    parser.add_argument("--our-memory-limit", type=float, default=8.0, help="GB of address space for this process; a search beyond it is a MemoryError row")
+    parser.add_argument("--memory-limit", type=driver_memory, help=f"Fast Downward's memory limit (its driver's syntax; default {FD_MEMORY_LIMIT})")
+    parser.add_argument(
+        "--our-memory-limit", type=gigabytes, help=f"GB of address space for this process (default {OUR_MEMORY_LIMIT}); a search beyond it is a MemoryError row"
+    )
     parser.add_argument("--fast-downward", help="path of fast-downward.py (default: this interpreter's up-fast-downward)")
     parser.add_argument("--no-fast-downward", action="store_true", help="leave Fast Downward's columns empty")
     arguments = parser.parse_args()
-    limit = int(arguments.our_memory_limit * 2**30)
-    resource.setrlimit(resource.RLIMIT_AS, (limit, resource.getrlimit(resource.RLIMIT_AS)[1]))
+    our_limit, our_note = within_hard_limit(parser, "--our-memory-limit", arguments.our_memory_limit, gigabytes(OUR_MEMORY_LIMIT))
+    their_limit, their_note = within_hard_limit(parser, "--memory-limit", arguments.memory_limit, driver_memory(FD_MEMORY_LIMIT))
+    resource.setrlimit(resource.RLIMIT_AS, (our_limit, resource.getrlimit(resource.RLIMIT_AS)[1]))
     script = None if arguments.no_fast_downward else fast_downward_script(arguments.fast_downward)
     made = {}
     for series in arguments.series:
         made.update(SERIES[series]())
     names = arguments.tasks or list(made)
+    for note in (our_note, their_note):
+        if note is not None:
+            print(note)
     print(
         "ours: expanded = breadth-first expansions, registered = distinct states met (the program: states of the state repository); "
         "FD: expanded states, s = the driver's wall time"
@@ -214,8 +229,8 @@ def main():
             problem_file = pathlib.Path(folder) / f"{name}.pddl"
             problem_file.write_text(text)
             lifted_task = duvur.LiftedPlanningTask.from_file(duvur.PlanningDomain.from_file(str(domain_file)), str(problem_file))
-            lama = run_planner(script, "lama-first", domain_file, problem_file, arguments.time_limit, arguments.memory_limit)
-            blind = run_planner(script, "blind", domain_file, problem_file, arguments.time_limit, arguments.memory_limit)
+            lama = run_planner(script, "lama-first", domain_file, problem_file, arguments.time_limit, their_limit)
+            blind = run_planner(script, "blind", domain_file, problem_file, arguments.time_limit, their_limit)
             for kind in arguments.kinds:
                 try:
                     row = ours(domain, lifted_task, kind, arguments)

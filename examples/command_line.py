@@ -1,11 +1,17 @@
-"""The command line of an example: the files it is given, checked before anything is read.
+"""The command line of an example: the files it is given, checked before anything is read,
+and the end of an example whose input does not read.
 
 `--help` prints the usage line and the example's description and exits with status 0; a wrong
 number of files or a file that does not exist prints the usage line and the reason to stderr
-and exits with status 2."""
+and exits with status 2. An input that does not read prints the error's line to stderr and
+exits with status 2 as well."""
 
 import argparse
+import sys
+from contextlib import contextmanager
 from pathlib import Path
+
+from vurevoz import kr
 
 
 def given_files(description, usage, counts):
@@ -23,3 +29,29 @@ def given_files(description, usage, counts):
         if not file.is_file():
             parser.error(f"no such file: {file}")
     return files
+
+
+def error_line(file, error):
+    """The line that says why `file` does not read: "FILE:LINE:COLUMN: message" where the
+    error has the position, "FILE: message" where it has none."""
+    if isinstance(error, kr.SemanticError):
+        location = error.diagnostic.location
+        return f"{file}:{location[0]}:{location[1]}: {error.diagnostic.message}" if location else f"{file}: {error.diagnostic.message}"
+    if isinstance(error, OSError):
+        return f"{file}: {error.strerror or error}"
+    # The planning library's errors name the file, the line and the column first.
+    message = str(error)
+    return message if not isinstance(error, UnicodeDecodeError) and message.startswith(f"{file}:") else f"{file}: {message}"
+
+
+@contextmanager
+def reading(file):
+    """A block that reads `file`. Where it does not read (PDDL of the other kind or of
+    another domain, a text that is no sketch of the domain, bytes that are no UTF-8 where a
+    text is read, a file the system refuses), the example ends with the error's line on
+    stderr and status 2, the status of a wrong call; anything else passes through."""
+    try:
+        yield
+    except (kr.SemanticError, OSError, ValueError) as error:
+        print(error_line(file, error), file=sys.stderr)
+        sys.exit(2)

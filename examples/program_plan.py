@@ -9,15 +9,17 @@ action a line. Without arguments it solves the blocks4ops fixture task p4.
 Exits with status 1 when the search finds no plan, and with status 2, saying
 what the program expects, when the domain does not declare the predicates
 and actions that the program reads. A wrong number of files, or a file that
-does not exist, prints the usage line and exits with status 2; --help prints
-the usage and this text."""
+does not exist, prints the usage line and exits with status 2; so does a file
+that does not read (the domain and the problem swapped, a problem of another
+domain), with the error's line: the file and, where the error has them, the
+line and the column. --help prints the usage and this text."""
 
 import sys
 from datetime import timedelta
 from pathlib import Path
 
 import duvur
-from command_line import given_files
+from command_line import given_files, reading
 from declarations import Expectation, declarations
 from vurevoz import datasets, kr
 
@@ -29,13 +31,15 @@ PROGRAM_EXPECTS = Expectation(
 
 def main(domain_file, problem_file):
     # 1. The domain, if it is one that the reference program serves.
-    domain = duvur.PlanningDomain.from_file(domain_file)
+    with reading(domain_file):
+        domain = duvur.PlanningDomain.from_file(domain_file)
     if not PROGRAM_EXPECTS.is_met_by(declarations(domain)):
         print(f"the reference program does not fit the domain {domain.name!r}; it expects {PROGRAM_EXPECTS}", file=sys.stderr)
         return 2
 
     # 2. The planning task, grounded, and the task context of the search.
-    lifted_task = duvur.LiftedPlanningTask.from_file(domain, problem_file)
+    with reading(problem_file):
+        lifted_task = duvur.LiftedPlanningTask.from_file(domain, problem_file)
     search_task = duvur.GroundSearchTask(duvur.ground(lifted_task))
     task_context = kr.GroundTaskContext(kr.DomainContext(domain), datasets.GroundTaskSearchContext(search_task, duvur.ExecutionContext()))
 

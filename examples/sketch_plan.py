@@ -11,14 +11,17 @@ Exits with status 1 when the search finds no plan, and with status 2,
 listing the reference sketches and the domains they expect, when no
 reference fits the domain and no sketch file is given. A wrong number of
 files, or a file that does not exist, prints the usage line and exits with
-status 2; --help prints the usage and this text."""
+status 2; so does a file that does not read (the domain and the problem
+swapped, a problem of another domain, a sketch file that holds no sketch of
+the domain), with the error's line: the file and, where the error has them,
+the line and the column. --help prints the usage and this text."""
 
 import sys
 from datetime import timedelta
 from pathlib import Path
 
 import duvur
-from command_line import given_files
+from command_line import given_files, reading
 from declarations import Expectation, declarations
 from vurevoz import datasets, kr
 
@@ -82,21 +85,24 @@ def plan_of(graph):
 
 def main(domain_file, problem_file, sketch_file=None):
     # 1. The domain, and the reference sketch that fits it when no sketch file is given.
-    domain = duvur.PlanningDomain.from_file(domain_file)
+    with reading(domain_file):
+        domain = duvur.PlanningDomain.from_file(domain_file)
     create_reference = reference_for(domain) if sketch_file is None else None
     if sketch_file is None and create_reference is None:
         print(refusal(domain), file=sys.stderr)
         return 2
 
     # 2. The planning task, grounded, and the task context of the search.
-    lifted_task = duvur.LiftedPlanningTask.from_file(domain, problem_file)
+    with reading(problem_file):
+        lifted_task = duvur.LiftedPlanningTask.from_file(domain, problem_file)
     search_task = duvur.GroundSearchTask(duvur.ground(lifted_task))
     task_context = kr.GroundTaskContext(kr.DomainContext(domain), datasets.GroundTaskSearchContext(search_task, duvur.ExecutionContext()))
     repository = task_context.domain_context.base_repository
 
     # 3. The sketch: read from its text, or made by the reference.
     if sketch_file is not None:
-        sketch = kr.ps.base.dl.parse_sketch(Path(sketch_file).read_text(), domain, repository)
+        with reading(sketch_file):
+            sketch = kr.ps.base.dl.parse_sketch(Path(sketch_file).read_text(), domain, repository)
     else:
         sketch = create_reference(domain, repository)
 

@@ -1,7 +1,8 @@
 """The examples of the README run as scripts: each prints a plan, one PDDL action a line, that
 replays from the initial state to a goal, under the reference that fits the domain by what it
 declares, whatever the domain's name; a domain that no reference fits is refused with what each
-reference expects; a wrong call is answered with the usage line, not a traceback."""
+reference expects; a wrong call is answered with the usage line, and an input that does not read
+with the error's line, not a traceback."""
 
 import subprocess
 import sys
@@ -152,3 +153,39 @@ def test_a_wrong_call_prints_the_usage_line_and_exits_with_status_2(example, arg
     result = run(example, *arguments)
     assert (result.returncode, result.stdout) == (2, "")
     assert result.stderr.splitlines() == [USAGES[example], f"{example}: error: {reason}"]
+
+
+# Sketch files that do not read, written into the test's folder under these names.
+UNREADABLE_SKETCHES = {
+    "undefined.sketch": b'(:sketch (:features (:boolean (:symbol b) (:expression (b_nonempty (c_atomic_state "nosuch"))))) (:rules))',
+    "latin1.sketch": b"; f\xfcr gripper\n(:sketch (:features) (:rules))",
+}
+
+
+@pytest.mark.parametrize(
+    ("example", "arguments", "unread", "position", "word"),
+    [
+        # The domain and the problem swapped: the domain file is read first.
+        ("sketch_plan.py", [GRIPPER[1], GRIPPER[0]], 0, ":1:1", "domain"),
+        ("program_plan.py", [BLOCKS[1], BLOCKS[0]], 0, ":1:1", "domain"),
+        # The domain's own file given as the problem and as the sketch.
+        ("sketch_plan.py", [GRIPPER[0], GRIPPER[0]], 1, ":2:1", "problem"),
+        ("sketch_plan.py", [*GRIPPER, GRIPPER[0]], 2, ":2:2", "sketch"),
+        # A problem of another domain.
+        ("sketch_plan.py", [GRIPPER[0], PDDL / "spanner" / "p2.pddl"], 1, ":2:3", "'gripper'"),
+        ("program_plan.py", [BLOCKS[0], PDDL / "blocks3ops" / "p4.pddl"], 1, ":2:3", "'blocks4ops'"),
+        # A sketch of another domain's predicates, and one that is no UTF-8 text.
+        ("sketch_plan.py", [*GRIPPER, "undefined.sketch"], 2, ":1:84", "'nosuch'"),
+        ("sketch_plan.py", [*GRIPPER, "latin1.sketch"], 2, "", "utf-8"),
+    ],
+)
+def test_an_input_that_does_not_read_prints_the_errors_line_and_exits_with_status_2(example, arguments, unread, position, word, tmp_path):
+    """The one line names the file that does not read, with the error's line and column where
+    the error has them."""
+    for name, text in UNREADABLE_SKETCHES.items():
+        (tmp_path / name).write_bytes(text)
+    arguments = [tmp_path / argument if argument in UNREADABLE_SKETCHES else argument for argument in arguments]
+    result = run(example, *arguments)
+    assert (result.returncode, result.stdout) == (2, ""), result.stderr
+    [line] = result.stderr.splitlines()
+    assert line.startswith(f"{arguments[unread]}{position}: ") and word in line
