@@ -1,12 +1,14 @@
 """The Python blocks of README.md run as written, from the repository's root: each section's
 blocks in order in one namespace, after the blocks of the section that its text says they run
 after ("... run after the block of [Section](#anchor)"); and all of them in order in one
-session, as a reader who pastes the whole README into one interpreter runs them."""
+session, as a reader who pastes the whole README into one interpreter runs them. The
+serialization section's helper also serves the module lists of every family in one registry."""
 
 import re
 from pathlib import Path
 
 import pytest
+from redozurarov.serialization import Dictionaries
 
 ROOT = Path(__file__).resolve().parents[2]
 README = ROOT / "README.md"
@@ -63,3 +65,19 @@ def test_the_sections_named_as_earlier_ones_exist():
     for title, text in SECTIONS.items():
         for named in AFTER.findall(text):
             assert list(SECTIONS).index(" ".join(named.split())) < list(SECTIONS).index(title)
+
+
+def test_the_serialization_helper_serves_the_lists_of_all_families_in_one_registry(monkeypatch):
+    """The families' modules hold classes of one name (each semantics module its `Concept`, ...):
+    one registry over every list that the README names takes each class once, under a name of
+    its own, and a value of each family serializes into it."""
+    monkeypatch.chdir(ROOT)
+    namespace = {"__name__": "readme"}
+    run_section("Serialization to JSON and back", namespace)
+    modules = dict.fromkeys(module for name in ("SKETCHES", "PROGRAMS", "CLASSIFIERS", "GRAPHS") for module in namespace[name])
+    dictionaries = Dictionaries()
+    registered = namespace["register_tables"](dictionaries, *modules)
+    assert len(set(registered.values())) == len(registered)
+    assert {"kr.dl.base.semantics.Concept", "kr.dl.ext.semantics.Concept", "kr.dl.uns.semantics.Concept"} <= registered.keys()
+    references = [namespace["serialization"].serialize(dictionaries, namespace[value]) for value in ("sketch", "gripper_program", "classifier")]
+    assert references == ["Sketch:0", "ModuleProgram:0", "Classifier:0"]
