@@ -3,7 +3,7 @@
 // The definition of `classify`, for the units that compile it once per
 // state kind.
 
-#include "kr/errors.hpp"
+#include "kr/dl/semantics/planning_state.hpp"
 #include "kr/uns/classify.hpp"
 
 namespace talvo::kr::uns
@@ -12,9 +12,10 @@ namespace talvo::kr::uns
 template<typename T>
 bool classify(const Repository& repository, zub::Index<Classifier> classifier, const EvaluationContext<T>& context)
 {
-    if (!context.is_over(repository.get_dl_repository()->get_formalism_repository().get()))
+    const auto& layer = *repository.get_dl_repository()->get_formalism_repository();
+    if (!context.is_over(&layer))
     {
-        throw_made_for_another_domain("state's task", "the classifier's");
+        dl::semantics::refuse_state_over(context.get_state(), layer, "classifier", "its constructor repository");
     }
     for (const auto clause : repository[classifier].clauses)
     {

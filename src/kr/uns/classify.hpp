@@ -21,11 +21,16 @@ namespace talvo::kr::uns
 /// feature's value on the context equals its polarity. Each literal reached
 /// evaluates its feature again; literals and clauses not reached are not
 /// read. No clause holding (or none at all) gives false. A state of a task
-/// over another domain than the classifier's throws std::invalid_argument
-/// "The state's task was made for another PlanningDomain object than the
-/// classifier's: make both from one PlanningDomain." before anything is
-/// read. An empty literal variant reached throws std::runtime_error
-/// "variant::apply: no value"; failed look-ups throw std::out_of_range;
+/// that is not over the layer of the classifier's constructor repository
+/// throws std::invalid_argument before anything is read: "The classifier
+/// serves the states of another task read from the same PlanningDomain as
+/// the state's task: make its constructor repository from that
+/// PlanningDomain, or from the domain of the state's task." for another task
+/// of the same reading of the domain, "The state's task was made for another
+/// PlanningDomain object than the classifier's: make both from one
+/// PlanningDomain." for another reading. An empty literal variant reached
+/// throws std::runtime_error "variant::apply: no value"; failed look-ups
+/// throw std::out_of_range;
 /// evaluation errors pass unchanged. The repository is only read.
 template<typename T>
 bool classify(const Repository& repository, zub::Index<Classifier> classifier, const EvaluationContext<T>& context);

@@ -1,6 +1,8 @@
 """Values made over two readings of one domain text meet in a call: each refusal says, with a
 ValueError, which value was made for another PlanningDomain object than what it meets, and to make
-both from one PlanningDomain."""
+both from one PlanningDomain. Values made over one task of a reading (from `task.domain`, or a task
+context's) that meet another task of that reading are refused as values of another task, with the
+value that fits."""
 
 import dl_probes as probe
 import duvur
@@ -24,8 +26,8 @@ class Reading:
     """One reading of the domain text: its planning domain, a task of it, the task's ground task
     context and the initial state."""
 
-    def __init__(self):
-        self.domain = duvur.PlanningDomain.from_text(DOMAIN)
+    def __init__(self, domain=None):
+        self.domain = duvur.PlanningDomain.from_text(DOMAIN) if domain is None else domain
         self.task = duvur.LiftedPlanningTask.from_text(self.domain, PROBLEM)
         search = datasets.GroundTaskSearchContext(duvur.GroundSearchTask(duvur.ground(self.task)), duvur.ExecutionContext())
         self.context = kr.GroundTaskContext(kr.DomainContext(self.task.domain), search)
@@ -40,11 +42,14 @@ class Reading:
     def denotations(self):
         return S.DenotationRepositoryFactory().create(self.domain)
 
-    def feature_grammar(self):
-        return kr.dl.base.parse_grammar('((A (c_atomic_state "p")))', self.domain.get_domain(), G.ConstructorRepositoryFactory().create(self.domain))
+    def feature_grammar(self, over=None):
+        """A feature grammar whose constructor repository is made from `over` (the reading's domain unless given)."""
+        repository = G.ConstructorRepositoryFactory().create(self.domain if over is None else over)
+        return kr.dl.base.parse_grammar('((A (c_atomic_state "p")))', self.domain.get_domain(), repository)
 
-    def normal_form(self):
-        return N.translate(self.feature_grammar(), N.ConstructorRepositoryFactory().create(self.domain))
+    def normal_form(self, over=None):
+        normal_forms = N.ConstructorRepositoryFactory().create(self.domain if over is None else over)
+        return N.translate(self.feature_grammar(over), normal_forms)
 
 
 def search_options(classifier=None):
@@ -144,4 +149,100 @@ def test_values_of_two_readings_of_a_domain_are_refused_in_words_of_the_api(call
         call(one, two)
     assert str(refusal.value) == f"The {refused} was made for another PlanningDomain object than {met}: make both from one PlanningDomain."
     # Made from one PlanningDomain, the same call goes through.
+    call(two, two)
+
+
+DENOTATIONS_OF_ANOTHER_TASK = (
+    "The denotation repository serves the states of another task read from the same PlanningDomain as the state's task: "
+    "evaluate with the state's task context's dl_denotation_repository, or with DenotationRepositoryFactory().create(domain) of that PlanningDomain."
+)
+
+
+def serves_another_task(value, task, made):
+    return f"The {value} serves the states of another task read from the same PlanningDomain as {task}: make {made} from that PlanningDomain, or from the domain of {task}."
+
+
+GRAMMAR_OF_ANOTHER_TASK = (
+    "The feature grammar's constructor repository was made for a task's objects that the normal-form constructor repository does not hold "
+    "(both come from one PlanningDomain): make the normal-form constructor repository from the same PlanningDomain as the feature grammar's."
+)
+
+
+STATE = "the state's task"
+TASK = "the task context's task"
+# (what meets what, the call on tasks one and two of one reading, the refusal's text)
+TASK_CASES = [
+    (
+        "a task context's denotation repository",
+        lambda one, two: S.GroundEvaluationContext(two.state, S.Builder(), one.context.dl_denotation_repository),
+        DENOTATIONS_OF_ANOTHER_TASK,
+    ),
+    (
+        "a denotation repository of a task's domain",
+        lambda one, two: S.GroundEvaluationContext(two.state, S.Builder(), S.DenotationRepositoryFactory().create(one.task.domain)),
+        DENOTATIONS_OF_ANOTHER_TASK,
+    ),
+    (
+        "a denotation repository of a transition",
+        lambda one, two: P.dl.GroundEvaluationContext(two.state, two.state, S.Builder(), one.context.dl_denotation_repository),
+        DENOTATIONS_OF_ANOTHER_TASK,
+    ),
+    (
+        "generation with denotations",
+        lambda one, two: generate(two.normal_form(), two.state, two.domain, one.context.dl_denotation_repository),
+        DENOTATIONS_OF_ANOTHER_TASK,
+    ),
+    (
+        "a constructor evaluated on a state",
+        lambda one, two: probe.parse_base(HOLDS, S.ConstructorRepositoryFactory().create(one.task.domain)).evaluate(
+            S.GroundEvaluationContext(two.state, S.Builder(), two.denotations())
+        ),
+        serves_another_task("constructor repository", STATE, "it"),
+    ),
+    (
+        "a classifier on a state",
+        lambda one, two: kr.uns.classify(one.classifier(), US.GroundEvaluationContext(two.state, S.Builder(), two.denotations())),
+        serves_another_task("classifier", STATE, "its constructor repository"),
+    ),
+    (
+        "generation over a grammar",
+        lambda one, two: generate(one.normal_form(one.task.domain), two.state, two.domain, two.denotations()),
+        serves_another_task("grammar", STATE, "its constructor repository"),
+    ),
+    (
+        "generation into a repository",
+        lambda one, two: generate(two.normal_form(), two.state, one.task.domain, two.denotations()),
+        serves_another_task("output repository", STATE, "it"),
+    ),
+    (
+        "a sketch searched on a task",
+        lambda one, two: P.find_ground_solution(two.context, one.sketch(), search_options()),
+        serves_another_task("sketch", TASK, "its constructor repository"),
+    ),
+    (
+        "a sketch expanded on a task",
+        lambda one, two: P.SuccessorExpander(two.context, one.sketch()).context_at(two.state),
+        serves_another_task("sketch", TASK, "its constructor repository"),
+    ),
+    (
+        "a search classifier",
+        lambda one, two: P.find_ground_solution(two.context, two.sketch(), search_options(one.classifier())),
+        serves_another_task("classifier", TASK, "its constructor repository"),
+    ),
+    (
+        "a grammar of a task translated",
+        lambda one, two: N.translate(one.feature_grammar(one.task.domain), N.ConstructorRepositoryFactory().create(two.task.domain)),
+        GRAMMAR_OF_ANOTHER_TASK,
+    ),
+]
+
+
+@pytest.mark.parametrize(("call", "message"), [case[1:] for case in TASK_CASES], ids=[case[0] for case in TASK_CASES])
+def test_values_of_another_task_of_one_reading_are_refused_with_the_value_that_fits(call, message):
+    one = Reading()
+    two = Reading(one.domain)
+    with pytest.raises(ValueError) as refusal:
+        call(one, two)
+    assert str(refusal.value) == message
+    # Made for the task itself, the same call goes through.
     call(two, two)

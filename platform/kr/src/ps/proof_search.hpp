@@ -158,8 +158,9 @@ private:
     std::vector<GoalTest> m_tests;
 };
 
-/// Refuses (`std::invalid_argument`) the options' classifier when it is over
-/// another domain than the task's, whose formalism layer is `task_layer`.
+/// Refuses (`std::invalid_argument`, `require_task_layer`) the options'
+/// classifier when it is over neither the task's formalism layer
+/// `task_layer` nor one of its parents.
 template<typename Options>
 void require_classifier_of_task(const Options& options, const qel::formalism::Repository& task_layer)
 {

@@ -12,6 +12,7 @@
 #include "kr/dl/constructor_repository.hpp"
 #include "kr/dl/constructors.hpp"
 #include "kr/errors.hpp"
+#include "kr/formalism_layers.hpp"
 #include "qel/formalism/repository.hpp"
 #include "reader/ast.hpp"
 #include "reader/declaration_scope.hpp"
@@ -121,14 +122,7 @@ private:
 template<typename F>
 bool reaches_layer(const BasicConstructorRepository<F>& repository, const qel::formalism::Repository& layer)
 {
-    for (const auto* own = repository.get_formalism_repository().get(); own != nullptr; own = own->get_parent())
-    {
-        if (own == &layer)
-        {
-            return true;
-        }
-    }
-    return false;
+    return is_layer_or_parent(&layer, repository.get_formalism_repository().get());
 }
 
 /// Throws `std::invalid_argument` "The constructor repository was made for

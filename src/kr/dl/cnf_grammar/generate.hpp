@@ -70,12 +70,17 @@ struct GenerateResultsFor<BaseFamilyTag>
 /// hits), interning into `denotation_repository`. A candidate whose
 /// denotations on all states equal those of a kept feature of its category
 /// is pruned, any other kept. The clock is checked after every candidate.
-/// Throws `std::invalid_argument` "The state's task was made for another
-/// PlanningDomain object than the grammar's: make both from one
-/// PlanningDomain.", before anything is interned, when the formalism layer of
-/// the grammar is neither a state's task layer nor one of its parents, the
-/// same with "the output repository's" for the output repository, and with
-/// "the denotation repository's" for the denotation repository. Runs on the calling thread.
+/// Throws `std::invalid_argument`, before anything is interned, when the
+/// formalism layer of the grammar is neither a state's task layer nor one of
+/// its parents: "The grammar serves the states of another task read from the
+/// same PlanningDomain as the state's task: make its constructor repository
+/// from that PlanningDomain, or from the domain of the state's task." where
+/// both belong to one reading of the domain, else "The state's task was made
+/// for another PlanningDomain object than the grammar's: make both from one
+/// PlanningDomain."; the same for the output repository ("The output
+/// repository serves ...: make it ...", "... than the output repository's
+/// ..."), and the evaluation context's refusals for the denotation
+/// repository. Runs on the calling thread.
 /// The kr library instances it for the Base family on ground and on lifted
 /// states.
 template<typename F, typename T>

@@ -20,11 +20,16 @@ namespace talvo::kr::dl::cnf_grammar
 /// the new non-terminals in the order they are met; a rule is listed once.
 /// Translating one feature grammar again into the same repository gives the
 /// same grammar.
-/// Throws `std::invalid_argument` "The normal-form constructor repository was
-/// made for another PlanningDomain object than the feature grammar's: make
-/// both from one PlanningDomain." when the feature grammar's formalism layer
-/// is neither the repository's nor one of its parents. A failed call interns
-/// nothing.
+/// Throws `std::invalid_argument` when the feature grammar's formalism layer
+/// is neither the repository's nor one of its parents: for a feature grammar
+/// over a task of the repository's reading of the domain "The feature
+/// grammar's constructor repository was made for a task's objects that the
+/// normal-form constructor repository does not hold (both come from one
+/// PlanningDomain): make the normal-form constructor repository from the
+/// same PlanningDomain as the feature grammar's.", else "The normal-form
+/// constructor repository was made for another PlanningDomain object than
+/// the feature grammar's: make both from one PlanningDomain.". A failed call
+/// interns nothing.
 GrammarView<BaseFamilyTag> translate(const grammar::GrammarView<BaseFamilyTag>& grammar, BasicConstructorRepository<BaseFamilyTag>& repository);
 
 }

@@ -28,13 +28,17 @@ struct DistanceBuffers
 /// state, interned into the context's denotation repository (children are
 /// computed as working values from the context's builder and given back;
 /// only the result is interned). Equal denotations give the same index.
-/// Errors: `std::invalid_argument` "The state's task was made for another
-/// PlanningDomain object than the constructor repository's: make both from
-/// one PlanningDomain." when the formalism layer
-/// of the state's task is neither the repository's nor a child of it (a task
-/// of the domain the repository was made for), thrown before anything is
-/// read; std::runtime_error "variant::apply: no value" for a category
-/// record that holds no kind; std::out_of_range for an index a table does not
+/// Errors: `std::invalid_argument` when the formalism layer of the state's
+/// task is neither the repository's nor a child of it (a task of the domain
+/// the repository was made for), thrown before anything is read: "The
+/// constructor repository serves the states of another task read from the
+/// same PlanningDomain as the state's task: make it from that PlanningDomain,
+/// or from the domain of the state's task." for a repository over another
+/// task of the same reading of the domain, "The state's task was made for
+/// another PlanningDomain object than the constructor repository's: make both
+/// from one PlanningDomain." for one over another reading;
+/// std::runtime_error "variant::apply: no value" for a category record that
+/// holds no kind; std::out_of_range for an index a table does not
 /// hold or a planning symbol no layer holds. On a throw every working value
 /// is back in the builder and nothing is interned. Objects at or above the
 /// state's object count (named by a constructor or an atom) are no objects of

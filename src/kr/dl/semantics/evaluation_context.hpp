@@ -4,6 +4,7 @@
 #include "kr/dl/semantics/denotation_repository.hpp"
 #include "kr/dl/semantics/planning_state.hpp"
 #include "kr/errors.hpp"
+#include "kr/formalism_layers.hpp"
 #include "qel/formalism/repository.hpp"
 
 #include <cstdint>
@@ -33,20 +34,28 @@ template<typename T>
 class BaseEvaluationContext
 {
 public:
-    /// Throws `std::invalid_argument` "The state's task was made for another
-    /// PlanningDomain object than the denotation repository's: make both from
-    /// one PlanningDomain." unless the state's task is over the denotation
-    /// repository's planning repository (`is_over_layer`): the denotations'
-    /// objects are numbered as the state's task numbers them. Then tells the
-    /// repository the task's layer (`serve_task_layer`), so that the members
-    /// of its denotations resolve to the task's objects.
+    /// Throws `std::invalid_argument` unless the state's task is over the
+    /// denotation repository's planning repository (`is_over_layer`): the
+    /// denotations' objects are numbered as the state's task numbers them. A
+    /// repository over another task of the same reading of the domain (a task
+    /// context's, or one made from `task.domain`) gives
+    /// `throw_denotations_of_another_task`, one over another reading "The
+    /// state's task was made for another PlanningDomain object than the
+    /// denotation repository's: make both from one PlanningDomain.". Then
+    /// tells the repository the task's layer (`serve_task_layer`), so that
+    /// the members of its denotations resolve to the task's objects.
     BaseEvaluationContext(StateView<T> state, Builder& builder, DenotationRepository& denotation_repository) :
         state(std::move(state)),
         builder(builder),
         denotation_repository(denotation_repository)
     {
-        if (!is_over_layer(this->state, denotation_repository.get_planning_repository().get()))
+        const auto& planning_repository = *denotation_repository.get_planning_repository();
+        if (!is_over_layer(this->state, &planning_repository))
         {
+            if (of_one_reading(planning_repository, formalism_task(this->state).get_repository()))
+            {
+                throw_denotations_of_another_task();
+            }
             throw_made_for_another_domain("state's task", "the denotation repository's");
         }
         denotation_repository.serve_task_layer(this->state.get_state_repository()->get_task()->get_repository());

@@ -2,10 +2,13 @@
 
 // What evaluation reads of a planning state and its task: the object count,
 // the ground atoms that hold in the state (static, fluent, derived), also as
-// ready lists per predicate, and the atoms of the task's goal. Shared by the
-// engines of every family. Look-ups raise the planning repository's
+// ready lists per predicate, and the atoms of the task's goal; and the
+// refusal of a value over a layer that the state's task is not over. Shared
+// by the engines of every family. Look-ups raise the planning repository's
 // std::out_of_range errors for records that no layer holds.
 
+#include "kr/errors.hpp"
+#include "kr/formalism_layers.hpp"
 #include "qel/formalism/planning/views.hpp"
 #include "qel/formalism/repository.hpp"
 #include "qel/planning/state_repository.hpp"
@@ -19,6 +22,8 @@
 #include <memory>
 #include <numeric>
 #include <span>
+#include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -90,14 +95,25 @@ auto formalism_task(const StateView<T>& state)
 template<typename T>
 bool is_over_layer(const StateView<T>& state, const qel::formalism::Repository* layer) noexcept
 {
-    for (const auto* own = &formalism_task(state).get_repository(); own != nullptr; own = own->get_parent())
+    return is_layer_or_parent(layer, &formalism_task(state).get_repository());
+}
+
+/// Refuses a value over `layer` that the state's task is not over
+/// (`is_over_layer` false) with `std::invalid_argument`; `subject` names the
+/// value ("constructor repository", "feature"). Where both belong to one
+/// reading of a planning domain, the value serves another task
+/// (`throw_made_for_another_task` with "the state's task" and `made`: "it",
+/// "its constructor repository"); else "The state's task was made for another
+/// PlanningDomain object than the <subject>'s: make both from one
+/// PlanningDomain."
+template<typename T>
+[[noreturn]] void refuse_state_over(const StateView<T>& state, const qel::formalism::Repository& layer, std::string_view subject, std::string_view made)
+{
+    if (of_one_reading(layer, formalism_task(state).get_repository()))
     {
-        if (own == layer)
-        {
-            return true;
-        }
+        throw_made_for_another_task(subject, "the state's task", made);
     }
-    return false;
+    throw_made_for_another_domain("state's task", "the " + std::string(subject) + "'s");
 }
 
 /// n: the number of the domain's constants plus the number of the task's

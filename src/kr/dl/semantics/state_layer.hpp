@@ -7,22 +7,25 @@
 
 #include "kr/dl/constructor_repository.hpp"
 #include "kr/dl/semantics/planning_state.hpp"
-#include "kr/errors.hpp"
 #include "qel/formalism/repository.hpp"
 
 namespace talvo::kr::dl::semantics
 {
 
-/// Throws `std::invalid_argument` "The state's task was made for another
-/// PlanningDomain object than the constructor repository's: make both from
-/// one PlanningDomain." unless the state's task is over the formalism layer
-/// of `repository`.
+/// Throws `std::invalid_argument` unless the state's task is over the
+/// formalism layer of `repository` (`refuse_state_over` with "constructor
+/// repository" and "it": "The constructor repository serves the states of
+/// another task read from the same PlanningDomain as the state's task: make
+/// it from that PlanningDomain, or from the domain of the state's task." or
+/// "The state's task was made for another PlanningDomain object than the
+/// constructor repository's: make both from one PlanningDomain.").
 template<typename F, typename T>
 void require_state_over(const BasicConstructorRepository<F>& repository, const StateView<T>& state)
 {
-    if (!is_over_layer(state, repository.get_formalism_repository().get()))
+    const auto& layer = *repository.get_formalism_repository();
+    if (!is_over_layer(state, &layer))
     {
-        throw_made_for_another_domain("state's task", "the constructor repository's");
+        refuse_state_over(state, layer, "constructor repository", "it");
     }
 }
 
@@ -31,9 +34,10 @@ void require_state_over(const BasicConstructorRepository<F>& repository, const S
 template<typename F, typename Context>
 void require_context_over(const BasicConstructorRepository<F>& repository, const Context& context)
 {
-    if (!context.is_over(repository.get_formalism_repository().get()))
+    const auto& layer = *repository.get_formalism_repository();
+    if (!context.is_over(&layer))
     {
-        throw_made_for_another_domain("state's task", "the constructor repository's");
+        refuse_state_over(context.get_state(), layer, "constructor repository", "it");
     }
 }
 

@@ -5,8 +5,6 @@
 #include "kr/dl/semantics/builder.hpp"
 #include "kr/dl/semantics/cached_evaluation.hpp"
 #include "kr/dl/semantics/planning_state.hpp"
-#include "kr/dl/semantics/state_layer.hpp"
-#include "kr/errors.hpp"
 #include "reader/created_records.hpp"
 
 #include <boost/unordered/unordered_flat_map.hpp>
@@ -325,13 +323,15 @@ GenerateResultsFor<F> generate(GrammarView<F> grammar,
     const auto& grammar_repository = grammar.get_repository();
     for (const auto& state : states)
     {
-        if (!semantics::is_over_layer(state, grammar_repository.get_formalism_repository().get()))
+        const auto& grammar_layer = *grammar_repository.get_formalism_repository();
+        if (!semantics::is_over_layer(state, &grammar_layer))
         {
-            throw_made_for_another_domain("state's task", "the grammar's");
+            semantics::refuse_state_over(state, grammar_layer, "grammar", "its constructor repository");
         }
-        if (!semantics::is_over_layer(state, output_repository.get_formalism_repository().get()))
+        const auto& output_layer = *output_repository.get_formalism_repository();
+        if (!semantics::is_over_layer(state, &output_layer))
         {
-            throw_made_for_another_domain("state's task", "the output repository's");
+            semantics::refuse_state_over(state, output_layer, "output repository", "it");
         }
     }
     if (options.max_syntactic_complexity == 0)

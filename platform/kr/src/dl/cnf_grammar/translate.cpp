@@ -3,6 +3,8 @@
 #include "foundation/type_list.hpp"
 #include "kr/dl/cnf_grammar/text_form.hpp"
 #include "kr/dl/grammar/text_form.hpp"
+#include "kr/errors.hpp"
+#include "kr/formalism_layers.hpp"
 #include "reader/interner.hpp"
 
 #include <boost/unordered/unordered_flat_set.hpp>
@@ -269,8 +271,13 @@ private:
 GrammarView<BaseFamilyTag> translate(const grammar::GrammarView<BaseFamilyTag>& grammar, BasicConstructorRepository<BaseFamilyTag>& repository)
 {
     const auto& source = grammar.get_repository();
-    if (!reaches_layer(repository, *source.get_formalism_repository()))
+    const auto& source_layer = *source.get_formalism_repository();
+    if (!reaches_layer(repository, source_layer))
     {
+        if (of_one_reading(source_layer, *repository.get_formalism_repository()))
+        {
+            throw_feature_grammar_of_another_task();
+        }
         throw_made_for_another_domain("normal-form constructor repository", "the feature grammar's");
     }
     const auto& source_grammar = grammar.get_data();

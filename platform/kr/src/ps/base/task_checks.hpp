@@ -5,6 +5,7 @@
 
 #include "datasets/task_search_context.hpp"
 #include "kr/errors.hpp"
+#include "kr/formalism_layers.hpp"
 #include "kr/ps/errors.hpp"
 #include "qel/formalism/repository.hpp"
 #include "qel/planning/state_view.hpp"
@@ -14,20 +15,25 @@
 namespace talvo::kr::ps::base
 {
 
-/// Throws `std::invalid_argument` "The <subject> was made for another
-/// PlanningDomain object than the task's: make both from one PlanningDomain."
-/// unless `layer`, the formalism layer of the constructor repository of a
-/// policy (`subject`: "sketch", "classifier"), is the task's layer or one of
-/// its parents: the names of a policy over another domain would resolve to
-/// meaningless atoms of the task.
+/// Throws `std::invalid_argument` unless `layer`, the formalism layer of the
+/// constructor repository of a policy (`subject`: "sketch", "classifier"), is
+/// the task's layer or one of its parents: the names of a policy over another
+/// layer would resolve to meaningless atoms and objects of the task. Over
+/// another task of the same reading of the domain: "The <subject> serves the
+/// states of another task read from the same PlanningDomain as the task
+/// context's task: make its constructor repository from that PlanningDomain,
+/// or from the domain of the task context's task."; over another reading:
+/// "The <subject> was made for another PlanningDomain object than the task's:
+/// make both from one PlanningDomain."
 inline void require_task_layer(const qel::formalism::Repository& layer, const qel::formalism::Repository& task_layer, std::string_view subject)
 {
-    for (const auto* own = &task_layer; own != nullptr; own = own->get_parent())
+    if (is_layer_or_parent(&layer, &task_layer))
     {
-        if (own == &layer)
-        {
-            return;
-        }
+        return;
+    }
+    if (of_one_reading(layer, task_layer))
+    {
+        throw_made_for_another_task(subject, "the task context's task", "its constructor repository");
     }
     throw_made_for_another_domain(subject, "the task's");
 }

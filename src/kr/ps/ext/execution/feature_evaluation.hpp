@@ -11,20 +11,25 @@
 // Errors: a feature or concrete-feature index outside its table
 // (`std::out_of_range` "Symbol index not found in local repository."); an
 // empty feature variant (`std::runtime_error` "variant::apply: no value");
-// a feature whose constructor repository was made for another planning
-// domain than the state's task (`std::invalid_argument` "The state's task was
-// made for another PlanningDomain object than the feature's: make both from
-// one PlanningDomain.", before anything is evaluated); an environment whose
-// task context's denotation repository is not over the state's task (the
-// same with "the denotation repository's", before anything is evaluated); then the errors of Ext evaluation unchanged (register and
-// argument identifiers out of range, `std::out_of_range`). On a throw the
+// a feature whose constructor repository the state's task is not over
+// (`std::invalid_argument`, before anything is evaluated: over another task
+// of the same reading of the domain "The feature serves the states of
+// another task read from the same PlanningDomain as the state's task: make
+// its constructor repository from that PlanningDomain, or from the domain of
+// the state's task.", over another reading "The state's task was made for
+// another PlanningDomain object than the feature's: make both from one
+// PlanningDomain."); an environment whose task context's denotation
+// repository is not over the state's task (the refusals of the evaluation
+// context, `throw_denotations_of_another_task` for another task context of
+// the same reading, before anything is evaluated); then the errors of Ext
+// evaluation unchanged (register and argument identifiers out of range,
+// `std::out_of_range`). On a throw the
 // working values are back in the builder. The feature's policy repository is
 // not compared with the program's: a feature of another policy repository
 // over the same domain evaluates as its own.
 
 #include "kr/dl/ext/evaluation/evaluate.hpp"
-#include "kr/dl/semantics/state_layer.hpp"
-#include "kr/errors.hpp"
+#include "kr/dl/semantics/planning_state.hpp"
 #include "kr/ps/ext/execution/context.hpp"
 #include "kr/ps/ext/execution/environment.hpp"
 #include "kr/ps/ext/execution/errors.hpp"
@@ -51,9 +56,10 @@ FeatureDenotationView<X> evaluate_feature_denotation(const FeatureView<X>& featu
     const auto concrete = concrete_feature_of(policies, feature.get_index());
     const auto& record = policies[concrete];
     const auto& constructors = *policies.get_dl_repository();
-    if (!kr::dl::semantics::is_over_layer(state, constructors.get_formalism_repository().get()))
+    const auto& layer = *constructors.get_formalism_repository();
+    if (!kr::dl::semantics::is_over_layer(state, &layer))
     {
-        throw_made_for_another_domain("state's task", "the feature's");
+        kr::dl::semantics::refuse_state_over(state, layer, "feature", "its constructor repository");
     }
     const kr::dl::semantics::ContextArguments arguments { frame.arguments.concepts, frame.arguments.roles, frame.arguments.booleans, frame.arguments.numericals };
     const kr::dl::semantics::EvaluationContext<ExtFamilyTag, T> context(state, environment.builder, environment.denotation_repository, arguments, frame.registers);

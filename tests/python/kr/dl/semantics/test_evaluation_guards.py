@@ -1,6 +1,6 @@
-"""What evaluation refuses to read: states of tasks made for another planning domain than the
-constructor or the denotation repository, cache entries made before their repository's `clear`, and constructor
-records nested past the reader's cap."""
+"""What evaluation refuses to read: states of tasks made for another planning domain or another
+task than the constructor or the denotation repository, cache entries made before their repository's
+`clear`, and constructor records nested past the reader's cap."""
 
 import dl_probes as probe
 import duvur
@@ -52,6 +52,15 @@ def evaluate(constructor, family, kind, cached, lifted, caches=None):
     return result, denotations
 
 
+CONSTRUCTORS_OF_ANOTHER_DOMAIN = (
+    "The state's task was made for another PlanningDomain object than the constructor repository's: make both from one PlanningDomain."
+)
+CONSTRUCTORS_OF_ANOTHER_TASK = (
+    "The constructor repository serves the states of another task read from the same PlanningDomain as the state's task: "
+    "make it from that PlanningDomain, or from the domain of the state's task."
+)
+
+
 @pytest.mark.parametrize(("family", "kind", "cached"), ROADS, ids=ROAD_IDS)
 def test_a_state_of_a_task_over_another_layer_is_refused(family, kind, cached):
     make_factory, parse, _ = FAMILIES[family]
@@ -64,12 +73,10 @@ def test_a_state_of_a_task_over_another_layer_is_refused(family, kind, cached):
     caches = S.DenotationCaches()
     # A state of another domain (whose "wet" would be read as "cell"), a state of another task of
     # the repository's task's domain (whose object 2 would be read as "y").
-    for constructor, lifted in [(cell, weather), (y, task_2)]:
-        with pytest.raises(
-            ValueError,
-            match=r"^The state's task was made for another PlanningDomain object than the constructor repository's: make both from one PlanningDomain\.$",
-        ):
+    for constructor, lifted, message in [(cell, weather, CONSTRUCTORS_OF_ANOTHER_DOMAIN), (y, task_2, CONSTRUCTORS_OF_ANOTHER_TASK)]:
+        with pytest.raises(ValueError) as refusal:
             evaluate(constructor, family, kind, cached, lifted, caches)
+        assert str(refusal.value) == message
     # A task of the domain the repository was made for, and the task itself: nothing was read,
     # interned or claimed before (the caches take the four objects of task 2, then are cleared).
     result, _ = evaluate(cell, family, kind, cached, task_2, caches)
@@ -78,8 +85,12 @@ def test_a_state_of_a_task_over_another_layer_is_refused(family, kind, cached):
     assert str(evaluate(y, family, kind, cached, task_1, caches)[0]) == "concept{2}"
 
 
-DENOTATIONS_OF_ANOTHER_LAYER = (
-    r"^The state's task was made for another PlanningDomain object than the denotation repository's: make both from one PlanningDomain\.$"
+DENOTATIONS_OF_ANOTHER_DOMAIN = (
+    "The state's task was made for another PlanningDomain object than the denotation repository's: make both from one PlanningDomain."
+)
+DENOTATIONS_OF_ANOTHER_TASK = (
+    "The denotation repository serves the states of another task read from the same PlanningDomain as the state's task: "
+    "evaluate with the state's task context's dl_denotation_repository, or with DenotationRepositoryFactory().create(domain) of that PlanningDomain."
 )
 
 
@@ -95,14 +106,16 @@ def test_a_denotation_repository_of_another_layer_is_refused_when_the_context_is
     state = STATES[kind](task_1)
     # Another domain, and another task of the state's domain: their objects would be written as
     # the denotations' objects.
-    for planning_domain in (weather.domain, task_2.domain):
+    for planning_domain, message in ((weather.domain, DENOTATIONS_OF_ANOTHER_DOMAIN), (task_2.domain, DENOTATIONS_OF_ANOTHER_TASK)):
         denotations = S.DenotationRepositoryFactory().create(planning_domain)
-        with pytest.raises(ValueError, match=DENOTATIONS_OF_ANOTHER_LAYER):
+        with pytest.raises(ValueError) as refusal:
             make_context(state, S.Builder(), denotations)
+        assert str(refusal.value) == message
         if family == "base":
             for source, target in [(state, STATES[kind](task_1)), (STATES[kind](task_1), state)]:
-                with pytest.raises(ValueError, match=DENOTATIONS_OF_ANOTHER_LAYER):
+                with pytest.raises(ValueError) as refusal:
                     transition_context(source, target, S.Builder(), denotations)
+                assert str(refusal.value) == message
     # The domain the state's task is over, and that task's own layer.
     for planning_domain in (domain, task_1.domain):
         make_context(state, S.Builder(), S.DenotationRepositoryFactory().create(planning_domain))

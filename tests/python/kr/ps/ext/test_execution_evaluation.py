@@ -9,9 +9,10 @@ import gc
 import sys
 
 import _exec_probe as exec_probe
+import duvur
 import pytest
 from module_helpers import XD, X, feature, fresh_repository, module, program
-from planning_helpers import load
+from planning_helpers import PDDL, load
 from search_helpers import planning_task, task_context
 from vurevoz._vurevoz import datasets, kr
 
@@ -37,7 +38,22 @@ REPOSITORY_MESSAGE = "EvaluationContext requires an execution repository over th
 BUILDER_MESSAGE = "EvaluationContext requires the execution builder of its execution repository's task context."
 STATE_MESSAGE = "EvaluationContext requires a planning state of its execution repository's state repository."
 DOMAIN_MESSAGE = "The state's task was made for another PlanningDomain object than the feature's: make both from one PlanningDomain."
+TASK_MESSAGE = (
+    "The feature serves the states of another task read from the same PlanningDomain as the state's task: "
+    "make its constructor repository from that PlanningDomain, or from the domain of the state's task."
+)
 DENOTATIONS_MESSAGE = "The state's task was made for another PlanningDomain object than the denotation repository's: make both from one PlanningDomain."
+DENOTATIONS_OF_TASK_MESSAGE = (
+    "The denotation repository serves the states of another task read from the same PlanningDomain as the state's task: "
+    "evaluate with the state's task context's dl_denotation_repository, or with DenotationRepositoryFactory().create(domain) of that PlanningDomain."
+)
+
+
+def p4(ground, reading):
+    """blocks4ops p4, read from its own reading of the domain or from the reading of `ground`'s task."""
+    if reading == "another reading":
+        return planning_task("blocks4ops", "p4.pddl")
+    return duvur.LiftedPlanningTask.from_file(ground.task.domain, str(PDDL / "blocks4ops" / "p4.pddl"))
 
 
 class Setting:
@@ -268,28 +284,34 @@ def test_lifted_contexts_give_the_texts_of_ground_ones():
     assert texts["ground"][-4:] == [False, True, 4294967295, 1]
 
 
-def test_a_feature_of_another_planning_domain_is_refused(ground):
-    gripper = load("gripper", "p1.pddl").domain
-    repository = fresh_repository(gripper)
-    other = XD.parse_module_program(
-        program("g", module(symbol="g", arguments="", registers="", features=feature("numerical", "objects", "(n_count (c_top))"))), gripper, repository
-    )
-    objects = other.get_entry_module().get_numerical_features()[0]
+@pytest.mark.parametrize(
+    ("other_domain", "message"),
+    [
+        (lambda ground: load("gripper", "p1.pddl").domain, DOMAIN_MESSAGE),
+        (lambda ground: p4(ground, "the task's reading").domain, TASK_MESSAGE),
+    ],
+    ids=["another planning domain", "another task of the domain"],
+)
+def test_a_feature_over_another_layer_is_refused(ground, other_domain, message):
+    planning_domain = other_domain(ground)
+    repository = fresh_repository(planning_domain)
+    text = program("g", module(symbol="g", arguments="", registers="", features=feature("numerical", "objects", "(n_count (c_top))")))
+    objects = XD.parse_module_program(text, planning_domain, repository).get_entry_module().get_numerical_features()[0]
     context = ground.evaluation(ground.state())
     for function in (X.evaluate, X.evaluate_feature_denotation):
         with pytest.raises(ValueError) as error:
             function(objects, context, ground.environment)
-        assert str(error.value) == DOMAIN_MESSAGE
+        assert str(error.value) == message
 
 
-def test_an_environment_of_another_task_context_is_refused(ground):
+@pytest.mark.parametrize(("reading", "message"), [("another reading", DENOTATIONS_MESSAGE), ("the task's reading", DENOTATIONS_OF_TASK_MESSAGE)])
+def test_an_environment_of_another_task_context_is_refused(ground, reading, message):
     # Its denotation repository resolves the objects of p4: the denotations of a state of p3 would
     # name them.
-    other = task_context("ground", planning_task("blocks4ops", "p4.pddl"))
-    environment = X.GroundEvaluationEnvironment(other, ground.program)
+    environment = X.GroundEvaluationEnvironment(task_context("ground", p4(ground, reading)), ground.program)
     context = ground.evaluation(ground.state())
     for function in (X.evaluate, X.evaluate_feature_denotation):
         with pytest.raises(ValueError) as error:
             function(ground.features["holding"], context, environment)
-        assert str(error.value) == DENOTATIONS_MESSAGE
+        assert str(error.value) == message
     assert X.evaluate(ground.features["holding"], context, ground.environment) is False
