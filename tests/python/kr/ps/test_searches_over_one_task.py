@@ -1,9 +1,10 @@
 """Sketch and module-program searches from several threads over one planning task, and duvur's
 successor generators walking a task, or the running search's own state repository, while a search
-runs over it on another thread; Python evaluating and reading beside a module-program search on its
-own task context. Each thread has its own domain context, task context, search context
-and sketch or program; the planning task is one, and so, in some rows, is the search task. Every
-search and every walk gives what it gives alone."""
+runs over it on another thread; the main thread generating the task's state space while searches
+run over it on others; Python evaluating and reading beside a module-program search on its own task
+context. Each thread has its own domain context, task context, search context and sketch or
+program; the planning task is one, and so, in some rows, is the search task. Every search, walk and
+generation gives what it gives alone."""
 
 import threading
 from types import SimpleNamespace
