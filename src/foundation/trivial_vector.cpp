@@ -22,6 +22,16 @@ constexpr std::size_t mapping_from = std::size_t { 1 } << 16;
 /// last huge page past the used bytes, resident all the same, is then at
 /// most half of the block.
 constexpr std::size_t huge_page_advice_from = 2 * huge_page;
+/// ThreadSanitizer does not follow `mremap`: the range that a block leaves
+/// keeps the accesses of the thread that wrote it, and another thread's
+/// block remapped onto that range later would be reported as racing with
+/// them. Under it a mapping grows by a new mapping and a copy, which the
+/// sanitizer follows (`munmap` clears the range's accesses).
+#if defined(__SANITIZE_THREAD__)
+constexpr bool remaps_mappings = false;
+#else
+constexpr bool remaps_mappings = true;
+#endif
 
 #if defined(__linux__)
 /// Advice only: without huge pages the block works the same.
@@ -42,7 +52,7 @@ void* TrivialBlocks::grow(void* block, std::size_t used, std::size_t& block_byte
     {
         const auto page = bytes >= huge_page ? huge_page : small_page;
         const auto rounded = (bytes + page - 1) / page * page;
-        if (block_bytes >= mapping_from)
+        if (remaps_mappings && block_bytes >= mapping_from)
         {
             // A mapping of its own: the kernel moves its pages, the advice
             // goes with them. A trimmed block has two parts of different

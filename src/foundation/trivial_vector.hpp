@@ -12,9 +12,9 @@ namespace zub
 /// The memory blocks of `TrivialVector`. Small blocks come from the C
 /// library; from 64 KiB on a block is a mapping of its own, from 4 MiB on
 /// with the advice to back it with huge pages where the system has them, and
-/// growing it remaps its pages instead of copying them, so the old and the
-/// new block are never resident at once. Every function throws `std::bad_alloc` when the memory
-/// is not there and then leaves the block as it was.
+/// growing it remaps its pages instead of copying them (a ThreadSanitizer
+/// build copies), so the old and the new block are never resident at once.
+/// Every function throws `std::bad_alloc` when the memory is not there and then leaves the block as it was.
 struct TrivialBlocks
 {
     /// A block of at least `bytes` bytes holding the first `used` bytes of

@@ -1,9 +1,10 @@
 """Sketch and module-program searches from several threads over one planning task, and duvur's
 successor generators walking a task, or the running search's own state repository, while a search
-runs over it on another thread; Python evaluating and reading beside a module-program search on its
-own task context. Each thread has its own domain context, task context, search context
-and sketch or program; the planning task is one, and so, in some rows, is the search task. Every
-search and every walk gives what it gives alone."""
+runs over it on another thread; the main thread generating the task's state space while searches
+run over it on others; Python evaluating and reading beside a module-program search on its own task
+context. Each thread has its own domain context, task context, search context and sketch or
+program; the planning task is one, and so, in some rows, is the search task. Every search, walk and
+generation gives what it gives alone."""
 
 import threading
 from types import SimpleNamespace
@@ -108,23 +109,25 @@ def test_searches_in_threads_over_one_task_give_their_results_alone(name, search
     assert in_threads(works) == [alone[kind] for kind in kinds]
 
 
-def beside_searches(search, work):
-    """`work()` on this thread while another runs `search()` over and over: the result of `work`
-    and the results of the searches, in order."""
+def beside_searches(work, *searches):
+    """`work()` on this thread while each of `searches` runs over and over on a thread of its own:
+    the result of `work` and the results of the searches, in the order they ended."""
     stop = threading.Event()
     searched = []
 
-    def searches():
+    def over_and_over(search):
         while not stop.is_set():
             searched.append(search())
 
-    worker = threading.Thread(target=searches)
-    worker.start()
+    workers = [threading.Thread(target=over_and_over, args=(search,)) for search in searches]
+    for worker in workers:
+        worker.start()
     try:
         result = work()
     finally:
         stop.set()
-        worker.join()
+        for worker in workers:
+            worker.join()
     return result, searched
 
 
@@ -156,7 +159,7 @@ def test_a_generator_walks_a_task_while_a_lifted_search_runs_over_it(domain, pro
     alone = walk(Search(task, walker)), outcome(sketch_search("lifted", task_context("lifted", task), task)())
     shared = planning_task(domain, problem_text=problem_text)
     run = sketch_search("lifted", task_context("lifted", shared), shared)
-    walks, searched = beside_searches(lambda: outcome(run()), lambda: [walk(Search(shared, walker)) for _ in range(ROUNDS)])
+    walks, searched = beside_searches(lambda: [walk(Search(shared, walker)) for _ in range(ROUNDS)], lambda: outcome(run()))
     assert walks == [alone[0]] * ROUNDS
     assert searched and searched == [alone[1]] * len(searched)
 
@@ -176,8 +179,38 @@ def test_the_main_thread_walks_the_repository_that_a_running_search_registers_in
     node = duvur.GroundNode if kind == "ground" else duvur.LiftedNode
     walker = SimpleNamespace(initial=search_context.state_repository.get_initial_state, generator=search_context.successor_generator, make_node=node)
     run = sketch_search(kind, context, task)
-    walks, searched = beside_searches(lambda: shape(outcome(run())), lambda: [walk(walker) for _ in range(ROUNDS)])
+    walks, searched = beside_searches(lambda: [walk(walker) for _ in range(ROUNDS)], lambda: shape(outcome(run())))
     assert walks == [alone[0]] * ROUNDS
+    assert searched and searched == [alone[1]] * len(searched)
+
+
+# A sketch whose one rule every transition satisfies: its proof graph holds the whole state
+# space, so that the searches' graphs grow as large as the generated state graph beside them.
+ANY_TRANSITION = (
+    '(:sketch (:features (:boolean (:symbol h) (:expression (b_nonempty (r_atomic_state "carry")))))'
+    " (:rules (:rule (:symbol r) (:expression (:conditions) (:effects)))))"
+)
+
+
+def test_the_main_thread_generates_a_state_space_while_lifted_searches_run_in_other_threads():
+    def generate(task):
+        search_context = datasets.LiftedTaskSearchContext(duvur.LiftedSearchTask(task), duvur.ExecutionContext())
+        graph = datasets.generate_lifted_state_graph(search_context).get_forward_graph()
+        edges = [(graph.get_source(e), graph.get_target(e), str(graph.get_edge_property(e).action)) for e in range(graph.get_num_edges())]
+        return graph.get_num_vertices(), edges
+
+    def search(task):
+        context = task_context("lifted", task)
+        sketch = P.dl.parse_sketch(ANY_TRANSITION, task.domain, context.domain_context.base_repository)
+        return lambda: outcome(P.find_lifted_solution(context, sketch, P.LiftedSketchSearchOptions()))
+
+    # Eight balls: past 30,000 edges, so that both sides grow rows of their own mappings.
+    task = planning_task(problem_text=gripper_problem(8))
+    alone = generate(task), search(task)()
+    assert alone[1][0] == P.SketchProofStatus.SUCCESS and len(alone[1][2]) > 30_000
+    shared = planning_task(problem_text=gripper_problem(8))
+    generated, searched = beside_searches(lambda: [generate(shared) for _ in range(ROUNDS)], search(shared), search(shared))
+    assert generated == [alone[0]] * ROUNDS
     assert searched and searched == [alone[1]] * len(searched)
 
 
@@ -247,7 +280,7 @@ def test_python_uses_a_task_context_beside_its_running_program_search(kind):
                 seen[name].append(outcome_of(use))
         return seen
 
-    seen, searched = beside_searches(lambda: outcome(run()), uses_in_rounds)
+    seen, searched = beside_searches(uses_in_rounds, lambda: outcome(run()))
     assert searched and searched == [alone] * len(searched)
     # Each use gives what it gives alone, or the search's refusal for the writes.
     busy = (RuntimeError, BUSY)
