@@ -18,6 +18,13 @@ namespace interpreter_lock
 /// end of its destructor.
 std::atomic<std::size_t> threads_without_lock { 0 };
 
+/// The state of the calling thread while it is inside a
+/// `ReleasedInterpreterLock`, null elsewhere. PyEval_RestoreThread takes
+/// such a state back at any time: once the interpreter finalizes, CPython
+/// ends the thread before it reads the state, which finalization may have
+/// freed.
+thread_local PyThreadState* released_state = nullptr;
+
 /// Never returns: the thread sleeps until the process ends, holding nothing
 /// of the interpreter's.
 [[noreturn]] void wait_for_process_end() noexcept
@@ -28,7 +35,7 @@ std::atomic<std::size_t> threads_without_lock { 0 };
     }
 }
 
-/// Runs `take`, a CPython call that takes the interpreter lock. When the
+/// Runs `take`, a PyEval_RestoreThread of the thread's state. When the
 /// interpreter finalizes, CPython ends the thread in that call by a forced
 /// unwinding (glibc's pthread_exit), which is caught here and never
 /// completed: the thread waits for the process to end. Elsewhere
@@ -55,17 +62,22 @@ ReleasedInterpreterLock::ReleasedInterpreterLock() noexcept
 {
     ++interpreter_lock::threads_without_lock;
     m_state = PyEval_SaveThread();
+    interpreter_lock::released_state = m_state;
 }
 
 ReleasedInterpreterLock::~ReleasedInterpreterLock()
 {
+    interpreter_lock::released_state = nullptr;
     interpreter_lock::take_or_wait([this] { PyEval_RestoreThread(m_state); });
     --interpreter_lock::threads_without_lock;
 }
 
-HeldInterpreterLock::HeldInterpreterLock() : m_state(interpreter_lock::take_or_wait([] { return PyGILState_Ensure(); })) {}
+HeldInterpreterLock::HeldInterpreterLock()
+{
+    interpreter_lock::take_or_wait([] { PyEval_RestoreThread(interpreter_lock::released_state); });
+}
 
-HeldInterpreterLock::~HeldInterpreterLock() { PyGILState_Release(m_state); }
+HeldInterpreterLock::~HeldInterpreterLock() { static_cast<void>(PyEval_SaveThread()); }
 
 void install_exit_report_hook()
 {

@@ -17,7 +17,8 @@ namespace talvo::python
 
 /// Releases the interpreter lock, which the calling thread holds, for its
 /// lifetime; takes it back at its end, or waits there for the process to end
-/// when the interpreter finalizes meanwhile.
+/// when the interpreter finalizes meanwhile. Meanwhile the thread's state is
+/// at hand for `HeldInterpreterLock`.
 class ReleasedInterpreterLock
 {
 public:
@@ -30,9 +31,12 @@ private:
     PyThreadState* m_state;
 };
 
-/// Takes the interpreter lock for its lifetime on a Python thread that does
-/// not hold it, or waits for the process to end when the interpreter
-/// finalizes; releases it at its end.
+/// Takes the interpreter lock for its lifetime on a thread inside a
+/// `ReleasedInterpreterLock` (a running search's stop check), with the state
+/// that the thread released, or waits for the process to end when the
+/// interpreter finalizes; releases it again at its end. (PyGILState_Ensure
+/// would not serve: once the interpreter is finalized it makes a new state
+/// for an interpreter that no longer exists.)
 class HeldInterpreterLock
 {
 public:
@@ -40,9 +44,6 @@ public:
     ~HeldInterpreterLock();
     HeldInterpreterLock(const HeldInterpreterLock&) = delete;
     HeldInterpreterLock& operator=(const HeldInterpreterLock&) = delete;
-
-private:
-    PyGILState_STATE m_state;
 };
 
 }
