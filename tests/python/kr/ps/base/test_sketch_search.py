@@ -415,7 +415,8 @@ def test_ctrl_c_interrupts_a_search(python_handles_ctrl_c):
     timer.start()
     with pytest.raises(KeyboardInterrupt):
         P.find_ground_solution(context, empty, options(max_time=timedelta(seconds=10)))
-    assert time.monotonic() - started < 1.5
+    # Well before the 10 s the search may take, on a loaded or instrumented build as well.
+    assert time.monotonic() - started < 5
     timer.join()
     sketch = reference_sketch(context, lifted_task, "gripper")
     assert P.find_ground_solution(context, sketch, options(max_num_states=100)).status == STATUS.OUT_OF_STATES

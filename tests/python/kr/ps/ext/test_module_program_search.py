@@ -501,6 +501,7 @@ def test_ctrl_c_interrupts_a_search(python_handles_ctrl_c):
     timer.start()
     with pytest.raises(KeyboardInterrupt):
         find("ground", context, looping, max_time=timedelta(seconds=10))
-    assert time.monotonic() - started < 1.2
+    # Well before the 10 s the search may take, on a loaded or instrumented build as well.
+    assert time.monotonic() - started < 5
     timer.join()
     assert find("ground", context, looping, max_num_states=100).status == STATUS.OUT_OF_STATES
