@@ -73,21 +73,19 @@ enum class SearchStorage
 /// writes (`kr::SearchWriters`): every entry from Python that would write one
 /// refuses meanwhile. Its execution builder needs no mark: the entries that
 /// take it refuse by the search context's busy mark, as it serves that task
-/// context's execution repository alone. It keeps the task context alive, so
-/// the marks are dropped where they were taken.
+/// context's execution repository alone. The task context must outlive it
+/// (the search entry's handle does).
 template<typename T>
 class TaskContextWriteMarks
 {
 public:
-    explicit TaskContextWriteMarks(std::shared_ptr<kr::TaskContext<T>> context) :
-        m_context(std::move(context)),
-        m_dl_builder(m_context->dl_builder.search_writers()),
-        m_dl_denotation_repository(m_context->dl_denotation_repository->search_writers())
+    explicit TaskContextWriteMarks(const kr::TaskContext<T>& context) :
+        m_dl_builder(context.dl_builder.search_writers()),
+        m_dl_denotation_repository(context.dl_denotation_repository->search_writers())
     {
     }
 
 private:
-    std::shared_ptr<kr::TaskContext<T>> m_context;
     kr::SearchWriteMark m_dl_builder;
     kr::SearchWriteMark m_dl_denotation_repository;
 };
@@ -130,7 +128,7 @@ struct SearchEntry<Search, Storage>
         std::optional<TaskContextWriteMarks<T>> writes;
         if constexpr (Storage == SearchStorage::task_context)
         {
-            writes.emplace(task_context);
+            writes.emplace(*task_context);
         }
         const kr::ps::PolicyReadMark subject_read(subject.get_repository());
         std::optional<kr::ps::PolicyReadMark> classifier_read;
