@@ -1,7 +1,7 @@
 #include "datasets/python/bindings.hpp"
 #include "foundation/python/property_docs.hpp"
 #include "foundation/python/submodule.hpp"
-#include "foundation/python/thread_exception_state.hpp"
+#include "foundation/thread_exception_state.hpp"
 #include "graphs/python/bindings.hpp"
 #include "kr/python/bindings.hpp"
 #include "serialization/python/bindings.hpp"
@@ -36,7 +36,7 @@ constexpr Submodule submodules[] = {
 /// so that running out of memory on it later raises MemoryError.
 void define_module(nb::module_& m)
 {
-    zub::python::make_thread_exception_state();
+    zub::make_thread_exception_state();
     if (first_module_tree.is_valid())
     {
         for (const auto& submodule : submodules)

@@ -1,5 +1,6 @@
 #include "bindings.hpp"
 #include "file_path.hpp"
+#include "foundation/thread_exception_state.hpp"
 
 #include "qel/formalism/operator_kinds.hpp"
 #include "qel/formalism/planning/planning_task.hpp"
@@ -109,6 +110,6 @@ void bind_formalism(nb::module_& m, nb::module_& formalism)
         .def_static("from_text", &parse_task_text, nb::arg("domain"), nb::arg("text"), nb::arg("source") = "<problem text>",
                     "Reads a PDDL problem of the domain from text.");
     bind_planning_task<GroundTag>(m, "GroundPlanningTask");
-    m.def("ground", &ground, nb::arg("task"), "Instantiates the reachable actions and axioms of a lifted task.");
+    m.def("ground", &ground, nb::arg("task"), nb::call_guard<zub::ThreadExceptionState>(), "Instantiates the reachable actions and axioms of a lifted task.");
 }
 }

@@ -2,6 +2,7 @@
 #include "datasets/python/bindings.hpp"
 #include "datasets/python/tag_names.hpp"
 #include "foundation/python/class_triple.hpp"
+#include "foundation/thread_exception_state.hpp"
 
 #include <nanobind/stl/shared_ptr.h>
 #include <nanobind/stl/vector.h>
@@ -78,6 +79,7 @@ void bind_equivalence_graph_generation(nb::module_& m)
           nb::arg("contexts"),
           nb::arg("options") = datasets::EquivalenceGraphGenerationOptions(),
           nb::arg("color_repository").none() = nb::none(),
+          nb::call_guard<zub::ThreadExceptionState>(),
           generate_doc.c_str());
 }
 

@@ -3,6 +3,7 @@
 #include "datasets/state_graph_generation.hpp"
 #include "foundation/python/class_triple.hpp"
 #include "foundation/python/max_time_property.hpp"
+#include "foundation/thread_exception_state.hpp"
 
 #include <nanobind/stl/optional.h>
 #include <nanobind/stl/shared_ptr.h>
@@ -92,17 +93,20 @@ void bind_state_graph_generation(nb::module_& m)
     const auto annotate_doc = tagged_text<T>("Takes a {0}TaskSearchContext and a {0}StateGraph of its task and returns a {0}AnnotatedStateGraph "
                                              "with the same vertices and edges, each vertex labelled also with its goal distance under "
                                              "`cost_mode` and whether it is initial, a goal, alive or unsolvable.");
-    m.def(tagged_function_name<T>("generate_", "_state_graph").c_str(), &generate<T>, nb::arg("context"), nb::arg("options") = Options(), generate_doc.c_str());
+    m.def(tagged_function_name<T>("generate_", "_state_graph").c_str(), &generate<T>, nb::arg("context"), nb::arg("options") = Options(), nb::call_guard<zub::ThreadExceptionState>(),
+          generate_doc.c_str());
     m.def(tagged_function_name<T>("generate_", "_state_graph_result").c_str(),
           &generate_result<T>,
           nb::arg("context"),
           nb::arg("options") = Options(),
+          nb::call_guard<zub::ThreadExceptionState>(),
           generate_result_doc.c_str());
     m.def(tagged_function_name<T>("annotate_", "_state_graph").c_str(),
           &annotate<T>,
           nb::arg("context"),
           nb::arg("graph"),
           nb::arg("cost_mode").noconvert(),
+          nb::call_guard<zub::ThreadExceptionState>(),
           annotate_doc.c_str());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/python/flat_map_caster.hpp"
+#include "foundation/thread_exception_state.hpp"
 #include "graphs/python/object_graph_algorithms.hpp"
 
 #include <nanobind/nanobind.h>
@@ -31,7 +32,9 @@ template<typename G>
 void bind_shortest_path_functions(nb::module_& m)
 {
     m.def("dijkstra_shortest_paths", &bgl::dijkstra_shortest_paths<G>, nb::arg("graph"), nb::arg("weights"), nb::arg("sources"));
-    m.def("floyd_warshall_all_pairs_shortest_paths", &bgl::floyd_warshall_all_pairs_shortest_paths<G>, nb::arg("graph"), nb::arg("weights"));
+    // The distance matrix grows with the square of the graph.
+    m.def("floyd_warshall_all_pairs_shortest_paths", &bgl::floyd_warshall_all_pairs_shortest_paths<G>, nb::arg("graph"), nb::arg("weights"),
+          nb::call_guard<zub::ThreadExceptionState>());
 }
 
 }

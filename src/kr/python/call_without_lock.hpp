@@ -5,7 +5,7 @@
 // only, and a stop asked for by the interrupt hook becomes the Python
 // exception that the hook left pending.
 
-#include "foundation/python/thread_exception_state.hpp"
+#include "foundation/thread_exception_state.hpp"
 #include "kr/python/interpreter_lock.hpp"
 #include "kr/search_guard.hpp"
 
@@ -30,7 +30,7 @@ namespace nb = nanobind;
 template<typename Work>
 auto call_without_lock(Work&& work)
 {
-    zub::python::make_thread_exception_state();
+    zub::make_thread_exception_state();
     std::optional<decltype(work())> result;
     try
     {

@@ -5,9 +5,7 @@
 #include <chrono>
 #include <cstddef>
 #include <thread>
-#if defined(__GLIBCXX__)
-#include <cxxabi.h>
-#endif
+#include <utility>
 
 namespace talvo::python
 {
@@ -19,7 +17,10 @@ namespace interpreter_lock
 std::atomic<std::size_t> threads_without_lock { 0 };
 
 /// The state of the calling thread while it is inside a
-/// `ReleasedInterpreterLock`, null elsewhere. PyEval_RestoreThread takes
+/// `ReleasedInterpreterLock`, null elsewhere. Such guards nest (a signal
+/// handler that a running search's stop check runs may make a call of its
+/// own): each one puts back, at its end, the value it found, so that the
+/// outer call's stop check still finds its state. PyEval_RestoreThread takes
 /// such a state back at any time: once the interpreter finalizes, CPython
 /// ends the thread before it reads the state, which finalization may have
 /// freed.
@@ -38,23 +39,21 @@ thread_local PyThreadState* released_state = nullptr;
 /// Runs `take`, a PyEval_RestoreThread of the thread's state. When the
 /// interpreter finalizes, CPython ends the thread in that call by a forced
 /// unwinding (glibc's pthread_exit), which is caught here and never
-/// completed: the thread waits for the process to end. Elsewhere
-/// pthread_exit unwinds nothing, so the call is made as it is.
+/// completed: the thread waits for the process to end. PyEval_RestoreThread
+/// raises nothing else, so the handler catches everything and binds no
+/// reference: the C++ runtime hands a forced unwinding's handler no object.
+/// Where pthread_exit unwinds nothing, nothing arrives there.
 template<typename Take>
 auto take_or_wait(Take take)
 {
-#if defined(__GLIBCXX__)
     try
     {
         return take();
     }
-    catch (abi::__forced_unwind&)
+    catch (...)
     {
         wait_for_process_end();
     }
-#else
-    return take();
-#endif
 }
 }
 
@@ -62,12 +61,12 @@ ReleasedInterpreterLock::ReleasedInterpreterLock() noexcept
 {
     ++interpreter_lock::threads_without_lock;
     m_state = PyEval_SaveThread();
-    interpreter_lock::released_state = m_state;
+    m_enclosing_state = std::exchange(interpreter_lock::released_state, m_state);
 }
 
 ReleasedInterpreterLock::~ReleasedInterpreterLock()
 {
-    interpreter_lock::released_state = nullptr;
+    interpreter_lock::released_state = m_enclosing_state;
     interpreter_lock::take_or_wait([this] { PyEval_RestoreThread(m_state); });
     --interpreter_lock::threads_without_lock;
 }

@@ -29,6 +29,8 @@ public:
 
 private:
     PyThreadState* m_state;
+    /// The state of an enclosing guard of this thread, null without one.
+    PyThreadState* m_enclosing_state;
 };
 
 /// Takes the interpreter lock for its lifetime on a thread inside a

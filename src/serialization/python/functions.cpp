@@ -1,3 +1,4 @@
+#include "foundation/thread_exception_state.hpp"
 #include "serialization/native_types.hpp"
 #include "serialization/python/bindings.hpp"
 #include "serialization/python/errors.hpp"
@@ -153,9 +154,9 @@ void define_functions(nb::module_& m)
     }
     define_register_table(m, generic_register_table_text);
     m.def("serialize", &serialize, nb::sig("def serialize(dictionaries: redozurarov.serialization.Dictionaries, value: object) -> str"),
-          nb::arg("dictionaries"), nb::arg("value").none(), nb::keep_alive<1, 2>(), serialize_doc);
+          nb::arg("dictionaries"), nb::arg("value").none(), nb::keep_alive<1, 2>(), nb::call_guard<zub::ThreadExceptionState>(), serialize_doc);
     m.def("table", &table, nb::sig("def table(dictionaries: redozurarov.serialization.Dictionaries, native_type: type) -> list[redozurarov.serialization.table.Row]"),
-          nb::arg("dictionaries"), nb::arg("native_type"), table_doc);
+          nb::arg("dictionaries"), nb::arg("native_type"), nb::call_guard<zub::ThreadExceptionState>(), table_doc);
 }
 
 }

@@ -1,9 +1,11 @@
 """The calls that run without the interpreter lock (the searches of both families, ground and lifted,
 and the structural termination tests) seen from the process: the interpreter exits with the
-script's own status while such a call still runs in a thread, and a search that exhausts memory on
-a thread that has raised no C++ exception before raises MemoryError and leaves the interpreter
-running. Each case is a fresh interpreter (the scripts in `scripts/`)."""
+script's own status while such a call still runs in a thread, such a call made by a signal handler
+inside another one returns as it does alone, and a search that exhausts memory on a thread that has
+raised no C++ exception before raises MemoryError and leaves the interpreter running. Each case is a
+fresh interpreter (the scripts in `scripts/`), whose error output carries no sanitizer report."""
 
+import json
 import os
 import subprocess
 import sys
@@ -18,9 +20,17 @@ ENTRIES = ["sketch-ground", "sketch-lifted", "program-ground", "program-lifted",
 WAYS = {"daemon": 0, "daemon-loop": 0, "ctrl-c-at-exit": 0, "ctrl-c-in-join": 3}
 
 
+# The first line of a report of AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer.
+SANITIZER_REPORTS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error: ")
+
+
 def run_script(name, *arguments):
+    """The finished child process of a script; a sanitizer's report in its error output fails the test,
+    whatever the status."""
     environment = dict(os.environ, PYTHONPATH=os.pathsep.join(filter(None, [str(HELPERS), os.environ.get("PYTHONPATH")])))
-    return subprocess.run([sys.executable, str(SCRIPTS / name), *arguments], capture_output=True, text=True, timeout=120, env=environment)
+    result = subprocess.run([sys.executable, str(SCRIPTS / name), *arguments], capture_output=True, text=True, timeout=120, env=environment)
+    assert not any(report in result.stderr for report in SANITIZER_REPORTS), result.stderr
+    return result
 
 
 @pytest.mark.parametrize("way", WAYS)
@@ -37,11 +47,26 @@ def test_the_interpreter_exits_with_its_own_status_beside_a_running_call(entry, 
         assert "leaked" not in result.stderr
 
 
+@pytest.mark.parametrize("inner", ["sketch", "program", "termination"])
+@pytest.mark.parametrize("outer", ["sketch", "program", "termination"])
+def test_a_call_made_by_a_signal_handler_inside_another_returns_as_it_does_alone(outer, inner):
+    """A signal handler runs inside the running call's stop check, with the lock taken back; a call
+    that it makes releases the lock and takes it back in turn. The interpreter aborted ("the GIL is
+    released") when the outer call next took the lock back with no state to take it with."""
+    result = run_script("call_in_a_signal_handler.py", outer, inner)
+    assert result.returncode == 0, result.stderr
+    report = json.loads(result.stdout)
+    assert report["outer"] == report["outer alone"]
+    assert report["inner"], "the handler never ran inside the outer call"
+    assert set(report["inner"]) == {report["inner alone"]}
+
+
 @pytest.mark.skipif("san.so" in os.environ.get("LD_PRELOAD", ""), reason="a sanitizer's allocator ends the process itself when memory runs out")
-@pytest.mark.parametrize("kind", ["ground", "lifted"])
-def test_a_search_that_exhausts_memory_on_a_fresh_thread_raises_memory_error(kind):
+@pytest.mark.parametrize("entry", ["search-ground", "search-lifted", "generation", "serialization"])
+def test_a_call_that_exhausts_memory_on_a_fresh_thread_raises_memory_error(entry):
     """Status 127 with "cannot allocate memory for thread-local data" was the loader ending the
-    process: the thread's C++ exception state did not exist yet when the std::bad_alloc was thrown."""
-    result = run_script("memory_exhausted_in_a_call.py", kind, "64")
+    process: the thread's C++ exception state did not exist yet when the std::bad_alloc was thrown.
+    Feature generation and serialization keep the interpreter lock; the searches release it."""
+    result = run_script("memory_exhausted_in_a_call.py", entry, "64")
     assert result.returncode == 0, result.stderr
     assert result.stdout == "['MemoryError', 'SUCCESS']\n"

@@ -1,6 +1,7 @@
 #include "datasets/python/tag_names.hpp"
 #include "foundation/python/class_triple.hpp"
 #include "foundation/python/max_time_property.hpp"
+#include "foundation/thread_exception_state.hpp"
 #include "kr/dl/cnf_grammar/generate.hpp"
 #include "kr/dl/cnf_grammar/python/bindings.hpp"
 
@@ -52,6 +53,7 @@ void bind_generate(nb::module_& m)
           nb::arg("denotation_repository"),
           nb::arg("options"),
           nb::keep_alive<0, 3>(),
+          nb::call_guard<zub::ThreadExceptionState>(),
           doc.c_str());
 }
 }

@@ -16,10 +16,14 @@ import threading
 import time
 from datetime import timedelta
 
+from lockless_calls import LOOPING, flipping_texts
 from search_helpers import gripper_problem, planning_task, task_context
 from vurevoz import kr
 
 entry, way = sys.argv[1], sys.argv[2]
+# Ctrl-C raises KeyboardInterrupt even where the script starts with SIGINT ignored (as a shell's
+# background job does).
+signal.signal(signal.SIGINT, signal.default_int_handler)
 P, X = kr.ps.base, kr.ps.ext
 kind = "lifted" if entry.endswith("lifted") else "ground"
 lifted_task = planning_task(problem_text=gripper_problem(14))
@@ -27,27 +31,7 @@ domain = lifted_task.domain
 context = task_context(kind, lifted_task)
 repositories = context.domain_context
 
-# Twenty boolean features, eight of them flipped on and off by rules that keep the others: a structural
-# termination test meets 2^20 abstract states and runs for seconds.
-NAMES = [f"x{i}" for i in range(20)]
-FEATURES = " ".join(f'(:boolean (:symbol {x}) (:expression (b_nonempty (r_atomic_state "carry"))))' for x in NAMES)
-CHANGES = [
-    (f"{name}{i}", f"({before} {x})", f"({after} {x}) " + " ".join(f"(unchanged {o})" for o in NAMES if o != x))
-    for i, x in enumerate(NAMES[:8])
-    for name, before, after in (("on", "negative", "positive"), ("off", "positive", "negative"))
-]
-SKETCH = "(:sketch (:features %s) (:rules %s))" % (
-    FEATURES,
-    " ".join(f"(:rule (:symbol {s}) (:expression (:conditions {c}) (:effects {e})))" for s, c, e in CHANGES),
-)
-MODULE = "(:module (:symbol m) (:arguments) (:registers) (:entry m0) (:memory m0) (:features %s) (:rules %s))" % (
-    FEATURES,
-    " ".join(f"(:rule (:symbol {s}) (:expression (:source-memory m0) (:target-memory m0) (:sketch (:conditions {c}) (:effects {e}))))" for s, c, e in CHANGES),
-)
-LOOPING = (
-    "(:program (:entry m) (:module (:symbol m) (:arguments) (:registers) (:entry m0) (:memory m0) (:features) (:rules"
-    " (:rule (:symbol loop) (:expression (:source-memory m0) (:target-memory m0) (:sketch (:conditions) (:effects)))))))"
-)
+SKETCH, MODULE = flipping_texts(20, 8)
 
 
 def options(family, short):

@@ -1,39 +1,84 @@
-"""A sketch search that exhausts the address space on a thread that has raised no C++ exception
-before: `python memory_exhausted_in_a_call.py KIND HEADROOM_MIB`, KIND `ground` or `lifted`. The
-address space is limited to what the process holds once the task is read, plus HEADROOM_MIB. The
-search's MemoryError is caught on its thread; then the limit is lifted and the main thread runs a
-short search of its own. Prints the outcome of both."""
+"""A call that exhausts the address space on a thread that has raised no C++ exception before:
+`python memory_exhausted_in_a_call.py ENTRY HEADROOM_MIB`. ENTRY is `search-ground` or
+`search-lifted` (a sketch search, which runs without the interpreter lock), or one of the calls
+that keep the lock: `generation` (feature generation from the reference grammar over the states
+of a gripper task) or `serialization` (the rows of such states, written one state after another).
+The address space is limited to what the process holds once the call is set up, plus
+HEADROOM_MIB. The call's MemoryError is caught on its thread; then the limit is lifted and the
+main thread runs a short search of its own. Prints the outcome of both."""
 
 import resource
 import sys
 import threading
 from datetime import timedelta
 
+import duvur
+from redozurarov.serialization import Dictionaries
 from search_helpers import gripper_problem, planning_task, task_context
-from vurevoz import kr
+from vurevoz import datasets, kr, serialization
 
-kind, headroom = sys.argv[1], int(sys.argv[2])
+entry, headroom = sys.argv[1], int(sys.argv[2])
 P = kr.ps.base
-context = task_context(kind, planning_task(problem_text=gripper_problem(40)))
-sketch = P.dl.SketchFactory.create_empty(context.domain_context.base_repository)
-search = getattr(P, f"find_{kind}_solution")
 
 
-def options(**values):
-    made = getattr(P, f"{kind.capitalize()}SketchSearchOptions")()
-    made.max_time = timedelta(seconds=60)
+def sketch_search(kind, num_balls, **values):
+    """A sketch search of the empty sketch on a fresh task context, as a function of no arguments."""
+    context = task_context(kind, planning_task(problem_text=gripper_problem(num_balls)))
+    options = getattr(P, f"{kind.capitalize()}SketchSearchOptions")()
+    options.max_time = timedelta(seconds=60)
     for name, value in values.items():
-        setattr(made, name, value)
-    return made
+        setattr(options, name, value)
+    sketch = P.dl.SketchFactory.create_empty(context.domain_context.base_repository)
+    return lambda: getattr(P, f"find_{kind}_solution")(context, sketch, options).status
 
 
-unbounded = options(universal=True)
+def states_of(num_balls):
+    """(planning domain, the states of the ground state space) of a gripper task."""
+    lifted_task = planning_task(problem_text=gripper_problem(num_balls))
+    graph = datasets.generate_ground_state_graph(task_context("ground", lifted_task).search_context).get_forward_graph()
+    return lifted_task.domain, [graph.get_vertex_property(v).state for v in graph.get_vertex_indices()]
+
+
+def feature_generation():
+    S, G, N = kr.dl.base.semantics, kr.dl.base.grammar, kr.dl.base.cnf_grammar
+    domain, states = states_of(6)
+    reference = G.GrammarFactory.create(G.GrammarSpecification.FEROLT_ET_AL_AAAI2021, domain.get_domain(), G.ConstructorRepositoryFactory().create(domain))
+    grammar = N.translate(reference, N.ConstructorRepositoryFactory().create(domain))
+    options = N.GenerateOptions()
+    options.max_syntactic_complexity = 12
+    constructors, denotations = S.ConstructorRepositoryFactory().create(domain), S.DenotationRepositoryFactory().create(domain)
+    return lambda: N.generate_ground(grammar, states, constructors, denotations, options)
+
+
+def state_rows():
+    _, states = states_of(10)
+    dictionaries = Dictionaries()
+    for module in (duvur, duvur.formalism):
+        for cls in dict.fromkeys(c for c in vars(module).values() if isinstance(c, type) and hasattr(c, "Fields")):
+            name = f"{cls.__module__}.{cls.__qualname__}"
+            try:
+                serialization.register_table(dictionaries, cls, name, name + ":")
+            except TypeError:  # tasks and repositories have no table
+                pass
+
+    def serialize_all():
+        for state in states:
+            serialization.serialize(dictionaries, state)
+
+    return serialize_all
+
+
+if entry.startswith("search-"):
+    call = sketch_search(entry.removeprefix("search-"), 40, universal=True)
+else:
+    call = {"generation": feature_generation, "serialization": state_rows}[entry]()
 outcome = []
 
 
 def exhaust():
     try:
-        outcome.append(search(context, sketch, unbounded).status)
+        call()
+        outcome.append("done")
     except MemoryError:
         outcome.append("MemoryError")
 
@@ -47,6 +92,5 @@ worker = threading.Thread(target=exhaust)
 worker.start()
 worker.join()
 resource.setrlimit(resource.RLIMIT_AS, (soft, hard))
-fresh = task_context(kind, planning_task())
-outcome.append(search(fresh, P.dl.SketchFactory.create_empty(fresh.domain_context.base_repository), options()).status.name)
+outcome.append(sketch_search("ground", 2)().name)
 print(outcome)

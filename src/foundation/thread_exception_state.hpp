@@ -10,15 +10,25 @@
 
 #include <exception>
 
-namespace zub::python
+namespace zub
 {
 
 /// Makes the calling thread's exception state exist: reading the count of
-/// uncaught exceptions allocates it. Cheap once it exists.
+/// uncaught exceptions allocates it. Cheap once it exists (one thread-local
+/// read).
 inline void make_thread_exception_state() noexcept
 {
     const volatile int uncaught = std::uncaught_exceptions();
     static_cast<void>(uncaught);
 }
+
+/// Makes the calling thread's exception state when constructed: the call
+/// guard (`nb::call_guard<zub::ThreadExceptionState>()`) of every entry whose
+/// work may allocate beyond the size of its arguments, so that running out
+/// of memory there raises MemoryError on any thread.
+struct ThreadExceptionState
+{
+    ThreadExceptionState() noexcept { make_thread_exception_state(); }
+};
 
 }
