@@ -14,7 +14,7 @@ namespace qel
 class QEL_API PddlError : public std::invalid_argument
 {
 public:
-    /// Bytes of the source name or the message that are no UTF-8 appear as "\xNN".
+    /// The source name and the message appear as readable_text shows them.
     PddlError(const std::string& source, std::uint32_t line, std::uint32_t column, const std::string& message);
 };
 
@@ -33,6 +33,9 @@ private:
     int m_error_number;
 };
 
-/// The text with every byte that is no part of a UTF-8 character written as "\xNN".
-QEL_API std::string valid_utf8(std::string_view text);
+/// The text with every byte of a control character (C0, DEL or C1, tab and
+/// line breaks included) and every byte that is no part of a UTF-8 character
+/// written as "\xNN": valid UTF-8 on one line, with no NUL to cut it short
+/// where it passes as a C string.
+QEL_API std::string readable_text(std::string_view text);
 }

@@ -14,47 +14,65 @@ namespace qel
 {
 namespace
 {
-/// The length of the UTF-8 character at the start of `text`, or 0 where the
-/// bytes there are no UTF-8 character.
-std::size_t utf8_length(std::string_view text)
+/// The UTF-8 character at the start of a text: its length in bytes, 0 where
+/// the bytes there are no UTF-8 character (a stray or missing continuation
+/// byte, an overlong form, a surrogate or a value beyond U+10FFFF).
+struct Utf8Character
+{
+    std::size_t length = 0;
+    std::uint32_t code_point = 0;
+};
+
+Utf8Character utf8_character(std::string_view text)
 {
     const auto lead = static_cast<unsigned char>(text.front());
     const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
     if (length == 0 || length > text.size())
-        return 0;
+        return {};
+    static constexpr std::array<unsigned char, 5> lead_bits { 0, 0x7F, 0x1F, 0x0F, 0x07 };
+    static constexpr std::array<std::uint32_t, 5> smallest { 0, 0, 0x80, 0x800, 0x10000 };
+    std::uint32_t code_point = lead & lead_bits[length];
     for (std::size_t i = 1; i < length; ++i)
-        if ((static_cast<unsigned char>(text[i]) >> 6) != 0x2)
-            return 0;
-    return length;
-}
+    {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if ((byte >> 6) != 0x2)
+            return {};
+        code_point = (code_point << 6) | (byte & 0x3F);
+    }
+    if (code_point < smallest[length] || code_point > 0x10FFFF || (code_point >= 0xD800 && code_point <= 0xDFFF))
+        return {};
+    return { length, code_point };
 }
 
-std::string valid_utf8(std::string_view text)
+/// C0 controls, DEL and C1 controls.
+bool is_control(std::uint32_t code_point) { return code_point < 0x20 || (code_point >= 0x7F && code_point <= 0x9F); }
+}
+
+std::string readable_text(std::string_view text)
 {
     std::string result;
     result.reserve(text.size());
     while (!text.empty())
     {
-        const auto length = utf8_length(text);
-        if (length == 0)
-        {
-            result += fmt::format("\\x{:02x}", static_cast<unsigned char>(text.front()));
-            text.remove_prefix(1);
-            continue;
-        }
-        result.append(text.substr(0, length));
+        const auto character = utf8_character(text);
+        const auto length = std::max<std::size_t>(1, character.length);
+        if (character.length == 0 || is_control(character.code_point))
+            for (const auto byte : text.substr(0, length))
+                result += fmt::format("\\x{:02x}", static_cast<unsigned char>(byte));
+        else
+            result.append(text.substr(0, length));
         text.remove_prefix(length);
     }
     return result;
 }
 
 PddlError::PddlError(const std::string& source, std::uint32_t line, std::uint32_t column, const std::string& message) :
-    std::invalid_argument(valid_utf8(fmt::format("{}:{}:{}: {}", source, line, column, message)))
+    std::invalid_argument(readable_text(fmt::format("{}:{}:{}: {}", source, line, column, message)))
 {
 }
 
 FileError::FileError(std::string path, int error_number) :
-    std::runtime_error(fmt::format("{}: '{}'", std::strerror(error_number), valid_utf8(path))), m_path(std::move(path)), m_error_number(error_number)
+    std::runtime_error(fmt::format("{}: '{}'", std::strerror(error_number), readable_text(path))), m_path(std::move(path)), m_error_number(error_number)
 {
 }
 }
@@ -101,7 +119,7 @@ private:
     std::string character() const
     {
         const auto rest = m_text.substr(m_position);
-        const auto length = std::max<std::size_t>(1, utf8_length(rest));
+        const auto length = std::max<std::size_t>(1, utf8_character(rest).length);
         return std::string(rest.substr(0, length));
     }
 
@@ -200,12 +218,7 @@ SExpr read_sexpr(std::string_view text, const Source& source) { return Reader(te
 std::string read_file(const std::string& path)
 {
     if (path.find('\0') != std::string::npos)
-    {
-        std::string shown;
-        for (const auto c : path)
-            shown += c == '\0' ? std::string("\\x00") : std::string(1, c);
-        throw std::invalid_argument(fmt::format("the path '{}' holds a NUL character", valid_utf8(shown)));
-    }
+        throw std::invalid_argument(fmt::format("the path '{}' holds a NUL character", readable_text(path)));
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!file)
         throw FileError(path, errno);
