@@ -1,7 +1,7 @@
 #include "bindings.hpp"
 #include "file_path.hpp"
-#include "foundation/thread_exception_state.hpp"
 
+#include "foundation/thread_exception_state.hpp"
 #include "qel/formalism/operator_kinds.hpp"
 #include "qel/formalism/planning/planning_task.hpp"
 #include "qel/pddl_error.hpp"

@@ -1,5 +1,6 @@
 #include "bindings.hpp"
 
+#include "foundation/thread_exception_state.hpp"
 #include "qel/planning/search_components.hpp"
 #include "qel/planning/search_status.hpp"
 #include "qel/planning/state_repository.hpp"
@@ -108,7 +109,7 @@ void bind_variant(nb::module_& m, const std::string& prefix)
                       { return make_component<SuccessorGenerator<T>>(std::move(task), std::move(context), fresh_counter()); }),
              nb::arg("task"), nb::arg("execution_context"))
         .def("get_applicable_actions", &applicable_actions<T>, nb::arg("state"), "Ground actions applicable in the state; each keeps the generator alive.")
-        .def("get_labeled_successor_nodes", &SuccessorGenerator<T>::get_labeled_successor_nodes, nb::arg("node"))
+        .def("get_labeled_successor_nodes", &SuccessorGenerator<T>::get_labeled_successor_nodes, nb::arg("node"), nb::call_guard<zub::ThreadExceptionState>())
         .def("get_task", &SuccessorGenerator<T>::get_task);
 }
 }

@@ -10,6 +10,7 @@
 #include "foundation/python/string_caster.hpp"
 #include "foundation/python/variant_field.hpp"
 #include "foundation/python/variant_view_caster.hpp"
+#include "foundation/thread_exception_state.hpp"
 #include "foundation/variant_view.hpp"
 #include "kr/dl/constructor_repository.hpp"
 #include "kr/ps/operations.hpp"
@@ -83,6 +84,7 @@ void bind_feature_view_members(nb::class_<V>& cls)
                                    "context",
                                    [](const V& view, const Context& context)
                                    {
+                                       zub::make_thread_exception_state();
                                        context.require_unused_by_search();
                                        return feature_value(view.get_repository(), detail::concrete_of(view), context);
                                    });

@@ -1,5 +1,6 @@
 #include "foundation/python/class_triple.hpp"
 #include "foundation/python/variant_view_caster.hpp"
+#include "foundation/thread_exception_state.hpp"
 #include "foundation/variant_view.hpp"
 #include "kr/ps/python/rule_binder.hpp"
 #include "kr/uns/classify.hpp"
@@ -58,8 +59,8 @@ void bind_classifiers(nb::module_& m)
                                                           zub::python::bind_view_field(cls, field("symbol", &zub::Data<Classifier>::symbol));
                                                           zub::python::bind_method_of<ClassifierView>(cls, "syntactic_complexity", &complexity_of);
                                                       });
-    m.def("classify", &classify_state<qel::GroundTag>, nb::arg("classifier"), nb::arg("context"));
-    m.def("classify", &classify_state<qel::LiftedTag>, nb::arg("classifier"), nb::arg("context"));
+    m.def("classify", &classify_state<qel::GroundTag>, nb::arg("classifier"), nb::arg("context"), nb::call_guard<zub::ThreadExceptionState>());
+    m.def("classify", &classify_state<qel::LiftedTag>, nb::arg("classifier"), nb::arg("context"), nb::call_guard<zub::ThreadExceptionState>());
 }
 
 }

@@ -1,3 +1,4 @@
+#include "foundation/thread_exception_state.hpp"
 #include "kr/dl/base/python/bindings.hpp"
 #include "kr/dl/python/category_binder.hpp"
 #include "kr/dl/semantics/cached_evaluation.hpp"
@@ -41,6 +42,7 @@ void bind_cached_evaluation(Class& cls)
         nb::keep_alive<3, 1>(),
         nb::keep_alive<3, 2>(),
         nb::keep_alive<0, 3>(),
+        nb::call_guard<zub::ThreadExceptionState>(),
         cached_evaluation_doc);
 }
 

@@ -4,6 +4,7 @@
 // evaluation context classes and the `evaluate` overloads of the category
 // views.
 
+#include "foundation/thread_exception_state.hpp"
 #include "kr/dl/semantics/evaluate.hpp"
 
 #include <nanobind/nanobind.h>
@@ -43,6 +44,7 @@ void bind_plain_evaluation(Class& cls, const char* doc)
         },
         nb::arg("context"),
         nb::keep_alive<0, 2>(),
+        nb::call_guard<zub::ThreadExceptionState>(),
         doc);
 }
 

@@ -1,6 +1,7 @@
 #include "foundation/hash.hpp"
 #include "foundation/python/class_recipe.hpp"
 #include "foundation/python/comparisons.hpp"
+#include "foundation/thread_exception_state.hpp"
 #include "kr/ps/base/python/bindings.hpp"
 #include "kr/dl/semantics/evaluation_context.hpp"
 #include "kr/ps/base/successor_expander.hpp"
@@ -70,7 +71,7 @@ void bind_successor_expander(nb::module_& m)
             nb::keep_alive<1, 2>(),
             nb::keep_alive<1, 3>())
         .def("context_at", [](Expander& self, kr::ps::base::StateView<qel::GroundTag> state) { return current(self).context_at(std::move(state)); }, nb::arg("state"), nb::keep_alive<0, 1>())
-        .def("labeled_successors", [](Expander& self, const Context& context) { return current(self).labeled_successors(context); }, nb::arg("context"))
+        .def("labeled_successors", [](Expander& self, const Context& context) { return current(self).labeled_successors(context); }, nb::arg("context"), nb::call_guard<zub::ThreadExceptionState>())
         .def(
             "matching_rule",
             [](Expander& self, Context& context, const kr::ps::base::StateView<qel::GroundTag>& target_state) { return evaluating(self).matching_rule(context, target_state); },

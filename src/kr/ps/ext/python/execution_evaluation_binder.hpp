@@ -7,6 +7,7 @@
 // class of the same name in another submodule, makes the overload decline.
 
 #include "datasets/python/tag_names.hpp"
+#include "foundation/thread_exception_state.hpp"
 #include "foundation/python/unary_property.hpp"
 #include "kr/ps/ext/execution/feature_evaluation.hpp"
 #include "kr/ps/ext/python/bindings.hpp"
@@ -69,7 +70,8 @@ void bind_feature_functions(nb::module_& m)
         nb::arg("feature").noconvert(),
         nb::arg("context").noconvert(),
         nb::arg("environment").noconvert(),
-        nb::keep_alive<0, 3>());
+        nb::keep_alive<0, 3>(),
+        nb::call_guard<zub::ThreadExceptionState>());
     if constexpr (std::is_same_v<X, kr::ps::dl::BooleanFeature> || std::is_same_v<X, kr::ps::dl::NumericalFeature>)
     {
         m.def(
@@ -77,7 +79,8 @@ void bind_feature_functions(nb::module_& m)
             [](const FeatureView<X>& feature, const Context& context, Environment& environment) { return evaluate(feature, usable(context), usable(environment)); },
             nb::arg("feature").noconvert(),
             nb::arg("context").noconvert(),
-            nb::arg("environment").noconvert());
+            nb::arg("environment").noconvert(),
+            nb::call_guard<zub::ThreadExceptionState>());
     }
 }
 }

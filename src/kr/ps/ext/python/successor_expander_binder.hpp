@@ -18,6 +18,7 @@
 
 #include "datasets/python/tag_names.hpp"
 #include "foundation/python/moved_list_caster.hpp"
+#include "foundation/thread_exception_state.hpp"
 #include "kr/ps/ext/execution/successor_expander.hpp"
 #include "kr/ps/ext/python/bindings.hpp"
 #include "kr/search_guard.hpp"
@@ -74,7 +75,7 @@ void bind(nb::module_& m)
         nb::arg("program"),
         nb::keep_alive<1, 3>());
     cls.def("initial_state", [](E& self) { return usable(self).initial_state(); }, nb::keep_alive<0, 1>());
-    cls.def("labeled_successors", &moved_list<T, &E::labeled_successors>, nb::arg("state"));
+    cls.def("labeled_successors", &moved_list<T, &E::labeled_successors>, nb::arg("state"), nb::call_guard<zub::ThreadExceptionState>());
     cls.def("load_steps", &moved_list<T, &E::load_steps>, nb::arg("state"));
     cls.def("choose_steps", &moved_list<T, &E::choose_steps>, nb::arg("state"));
     cls.def("control_steps", &moved_list<T, &E::control_steps>, nb::arg("state"));
