@@ -2,8 +2,8 @@
 and the end of an example whose input does not read.
 
 `--help` prints the usage line and the example's description and exits with status 0; a wrong
-number of files or a file that does not exist prints the usage line and the reason to stderr
-and exits with status 2. An input that does not read prints the error's line to stderr and
+number of files, or a path that does not exist or is no regular file (a directory, a device),
+prints the usage line and the reason to stderr and exits with status 2. An input that does not read prints the error's line to stderr and
 exits with status 2 as well."""
 
 import argparse
@@ -16,7 +16,7 @@ from vurevoz import kr
 
 def given_files(description, usage, counts):
     """The files named on the command line, as `Path` objects: as many as one of `counts`
-    allows, each an existing file. `usage` is the usage line after the script's name, such
+    allows, each an existing regular file. `usage` is the usage line after the script's name, such
     as "[DOMAIN.pddl PROBLEM.pddl]"."""
     parser = argparse.ArgumentParser(usage=f"%(prog)s {usage}".rstrip(), description=description, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("files", nargs="*", help=argparse.SUPPRESS)
@@ -27,8 +27,17 @@ def given_files(description, usage, counts):
         parser.error(f"expected {expected} files, got {len(files)}")
     for file in files:
         if not file.is_file():
-            parser.error(f"no such file: {file}")
+            parser.error(refusal(file))
     return files
+
+
+def refusal(file):
+    """Why `file`, which is no regular file, cannot be an input: what it is where it exists."""
+    if file.is_dir():
+        return f"{file} is a directory, not a regular file"
+    if file.exists():
+        return f"{file} is not a regular file"
+    return f"no such file: {file}"
 
 
 def error_line(file, error):

@@ -8,11 +8,12 @@ that domain, searches for a plan under it and prints the plan, one PDDL
 action a line. Without arguments it solves the blocks4ops fixture task p4.
 Exits with status 1 when the search finds no plan, and with status 2, saying
 what the program expects, when the domain does not declare the predicates
-and actions that the program reads. A wrong number of files, or a file that
-does not exist, prints the usage line and exits with status 2; so does a file
-that does not read (the domain and the problem swapped, a problem of another
-domain), with the error's line: the file and, where the error has them, the
-line and the column. --help prints the usage and this text."""
+and actions that the program reads. A wrong number of files, or a path that
+does not exist or is no regular file (a directory), prints the usage line and
+the reason and exits with status 2; so does a file that does not read (the
+domain and the problem swapped, a problem of another domain), with the
+error's line: the file and, where the error has them, the line and the
+column. --help prints the usage and this text."""
 
 import sys
 from datetime import timedelta

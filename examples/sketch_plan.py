@@ -10,11 +10,12 @@ action a line. Without arguments it solves the gripper fixture task p2.
 Exits with status 1 when the search finds no plan, and with status 2,
 listing the reference sketches and the domains they expect, when no
 reference fits the domain and no sketch file is given. A wrong number of
-files, or a file that does not exist, prints the usage line and exits with
-status 2; so does a file that does not read (the domain and the problem
-swapped, a problem of another domain, a sketch file that holds no sketch of
-the domain), with the error's line: the file and, where the error has them,
-the line and the column. --help prints the usage and this text."""
+files, or a path that does not exist or is no regular file (a directory),
+prints the usage line and the reason and exits with status 2; so does a
+file that does not read (the domain and the problem swapped, a problem of
+another domain, a sketch file that holds no sketch of the domain), with the
+error's line: the file and, where the error has them, the line and the
+column. --help prints the usage and this text."""
 
 import sys
 from datetime import timedelta

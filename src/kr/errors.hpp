@@ -23,8 +23,6 @@ namespace talvo::kr
     throw std::logic_error("The constructor repository cannot be cleared while a policy repository over it holds records: clear the policy repository first.");
 }
 
-[[noreturn]] inline void throw_state_of_another_task() { throw std::invalid_argument("The state belongs to another task."); }
-
 /// `std::invalid_argument` "The <subject> was made for another PlanningDomain
 /// object than <other>: make both from one PlanningDomain.": two values made
 /// over different readings of a planning domain, whose symbols and objects

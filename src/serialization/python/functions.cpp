@@ -122,7 +122,14 @@ constexpr const char* serialize_doc =
     "row number); a value met before keeps its row. A call rule's \"arguments\" column holds, per\n"
     "argument in stored order, the reference text of the argument's feature row in the Ext\n"
     "ConceptFeature, RoleFeature, BooleanFeature or NumericalFeature table: the table prefixes tell\n"
-    "the kinds apart.";
+    "the kinds apart.\n\n"
+    "Any exception while rows are written (a class without a table, a view of a cleared repository,\n"
+    "an exception of a `project` callable or a result of it that is no row) fails the registry for\n"
+    "good: every later serialize(), table() and register_table() raises RuntimeError\n"
+    "\"Serialization failed; create a new dictionary registry\", so the rows written before are out\n"
+    "of reach too. Read the tables that matter before a call that may fail, or serialize again into\n"
+    "a new registry. A value of no native type raises TypeError before any row is written and leaves\n"
+    "the registry as it was.";
 
 // Every overload carries the same text, so that help() shows it once.
 constexpr const char* register_table_doc =
@@ -133,7 +140,9 @@ constexpr const char* register_table_doc =
 
 constexpr const char* table_doc =
     "The rows of the table registered for the native class `native_type` in `dictionaries`, as a list of dicts in the order of\n"
-    "their row numbers; a nested value is the reference text of its own row.";
+    "their row numbers; a nested value is the reference text of its own row. Once a serialize() into `dictionaries` has\n"
+    "failed, it raises RuntimeError \"Serialization failed; create a new dictionary registry\": the rows written before are\n"
+    "out of reach.";
 
 void define_register_table(nb::module_& m, const char* text)
 {

@@ -2,7 +2,8 @@
 ValueError, which value was made for another PlanningDomain object than what it meets, and to make
 both from one PlanningDomain. Values made over one task of a reading (from `task.domain`, or a task
 context's) that meet another task of that reading are refused as values of another task, with the
-value that fits."""
+value that fits; so are states of another task that a sketch's successor expander meets, with the
+expander or state that fits."""
 
 import dl_probes as probe
 import duvur
@@ -35,6 +36,9 @@ class Reading:
 
     def sketch(self):
         return P.dl.parse_sketch(SKETCH, self.domain, self.context.domain_context.base_repository)
+
+    def expander(self):
+        return P.SuccessorExpander(self.context, self.sketch())
 
     def classifier(self):
         return kr.uns.dl.parse_classifier(CLASSIFIER, self.domain, self.context.domain_context.uns_repository)
@@ -162,6 +166,10 @@ def serves_another_task(value, task, made):
     return f"The {value} serves the states of another task read from the same PlanningDomain as {task}: make {made} from that PlanningDomain, or from the domain of {task}."
 
 
+def state_of_another_task(state, method):
+    return f"The {state} belongs to another task: call {method} on a SuccessorExpander made from that state's task context."
+
+
 GRAMMAR_OF_ANOTHER_TASK = (
     "The feature grammar's constructor repository was made for a task's objects that the normal-form constructor repository does not hold "
     "(both come from one PlanningDomain): make the normal-form constructor repository from the same PlanningDomain as the feature grammar's."
@@ -228,6 +236,21 @@ TASK_CASES = [
         "a search classifier",
         lambda one, two: P.find_ground_solution(two.context, two.sketch(), search_options(one.classifier())),
         serves_another_task("classifier", TASK, "its constructor repository"),
+    ),
+    (
+        "a state expanded by another task's expander",
+        lambda one, two: one.expander().context_at(two.state),
+        state_of_another_task("state", "context_at"),
+    ),
+    (
+        "a context at another task's state matched",
+        lambda one, two: one.expander().matching_rule(two.expander().context_at(two.state), one.state),
+        state_of_another_task("context's state", "matching_rule"),
+    ),
+    (
+        "a target state of another task matched",
+        lambda one, two: one.expander().matching_rule(one.expander().context_at(one.state), two.state),
+        "The target state belongs to another task: give a state of the context's task, such as a successor that labeled_successors(context) lists.",
     ),
     (
         "a grammar of a task translated",

@@ -143,9 +143,14 @@ def test_help_prints_the_usage_and_the_description(example):
         ("sketch_plan.py", GRIPPER[:1], "expected 0, 2 or 3 files, got 1"),
         ("sketch_plan.py", [*GRIPPER, GRIPPER[0], GRIPPER[1]], "expected 0, 2 or 3 files, got 4"),
         ("sketch_plan.py", [*GRIPPER, "missing.sketch"], "no such file: missing.sketch"),
+        # A path that exists but is no regular file is named for what it is.
+        ("sketch_plan.py", [*GRIPPER, PDDL / "gripper"], f"{PDDL / 'gripper'} is a directory, not a regular file"),
+        ("sketch_plan.py", ["/dev/null", GRIPPER[1]], "/dev/null is not a regular file"),
         ("program_plan.py", [*BLOCKS, BLOCKS[0]], "expected 0 or 2 files, got 3"),
         ("program_plan.py", ["missing.pddl", BLOCKS[1]], "no such file: missing.pddl"),
-        ("program_plan.py", [BLOCKS[0], PDDL], f"no such file: {PDDL}"),
+        # A file taken for a directory does not exist.
+        ("program_plan.py", [BLOCKS[0], BLOCKS[1] / "p4.pddl"], f"no such file: {BLOCKS[1] / 'p4.pddl'}"),
+        ("program_plan.py", [BLOCKS[0], PDDL], f"{PDDL} is a directory, not a regular file"),
         ("demo.py", ["extra"], "expected 0 files, got 1"),
     ],
 )

@@ -9,9 +9,11 @@ import pytest
 from dl_helpers import KINDS_PROBLEM, base_repository, kinds_domain
 from redozurarov.serialization import Dictionaries
 from serialization_helpers import ConceptBot, Object, parse, registry, rows
+from stale_views import NOT_FOUND
 from vurevoz._vurevoz import kr, serialization
 
 FAILED = "Serialization failed; create a new dictionary registry"
+ConceptNegation = kr.dl.base.semantics.ConceptNegation
 BOT_TYPE = (
     "zub::View<zub::Index<talvo::kr::dl::Concept<talvo::kr::BaseFamilyTag, talvo::kr::dl::BotTag> >, "
     "talvo::kr::dl::BasicConstructorRepository<talvo::kr::BaseFamilyTag> >"
@@ -61,23 +63,64 @@ def test_values_of_no_native_type_are_refused_and_the_registry_untouched(reposit
         serialization.serialize(None, 5)
 
 
-def test_an_unregistered_type_fails_the_registry_for_good(bot, objects):
+def negation(repository):
+    return parse("(c_not (c_top))", repository)
+
+
+def cleared_negation(_):
+    """A negation whose record its repository's clear() removed."""
+    repository = base_repository()
+    value = negation(repository)
+    repository.clear()
+    return value
+
+
+def raising(value):
+    raise LookupError("from the projection")
+
+
+# (the failing way, the negations table's projection, the value serialized, the error, its text)
+FAILURES = [
+    ("a class without a table", None, lambda repository: parse("(c_bot)", repository), ValueError, re.escape("Unregistered serialization type: " + BOT_TYPE)),
+    ("a view of a cleared repository", None, cleared_negation, IndexError, NOT_FOUND),
+    ("a projection that raises", raising, negation, LookupError, "^from the projection$"),
+    ("a projection that returns a list", lambda value: [("arg", 1)], negation, TypeError, "^project must return a dict$"),
+    ("a projection that returns a number", lambda value: 2**70, negation, TypeError, "^project must return a dict$"),
+    ("a column out of the 64-bit range", lambda value: {"arg": 2**70}, negation, OverflowError, None),
+]
+
+
+@pytest.mark.parametrize(("project", "failing", "error", "message"), [case[1:] for case in FAILURES], ids=[case[0] for case in FAILURES])
+def test_a_failed_serialization_fails_the_registry_for_good(repository, objects, project, failing, error, message):
     dictionaries = registry((Object, "o"))
+    serialization.register_table(dictionaries, ConceptNegation, "negations", "n", project=project)
     assert serialization.serialize(dictionaries, objects[0]) == "o0"
-    with pytest.raises(ValueError, match=re.escape("Unregistered serialization type: " + BOT_TYPE)):
-        serialization.serialize(dictionaries, bot)
+    with pytest.raises(error, match=message):
+        serialization.serialize(dictionaries, failing(repository))
     assert (dictionaries.begun, dictionaries.failed) == (True, True)
+    # The rows written before are out of reach with the registry.
     for call in (
         lambda: serialization.serialize(dictionaries, objects[0]),
-        lambda: serialization.register_table(dictionaries, ConceptBot, "bots", "c"),
+        lambda: serialization.serialize(dictionaries, objects[1]),
         lambda: serialization.table(dictionaries, Object),
-        lambda: serialization.table(dictionaries, ConceptBot),
+        lambda: serialization.table(dictionaries, ConceptNegation),
+        lambda: serialization.register_table(dictionaries, ConceptBot, "bots", "c"),
     ):
-        with pytest.raises(RuntimeError, match=FAILED):
+        with pytest.raises(RuntimeError, match=f"^{FAILED}$"):
             call()
     # The type test still comes before the registry's state.
     with pytest.raises(TypeError, match="does not support serialization"):
         serialization.serialize(dictionaries, 5)
+
+
+def test_a_value_of_no_native_type_leaves_the_rows_and_the_registry_usable(objects):
+    dictionaries = registry((Object, "o"))
+    assert serialization.serialize(dictionaries, objects[0]) == "o0"
+    with pytest.raises(TypeError, match="^this native type does not support serialization$"):
+        serialization.serialize(dictionaries, 5)
+    assert (dictionaries.begun, dictionaries.failed) == (True, False)
+    assert serialization.serialize(dictionaries, objects[1]) == "o1"
+    assert rows(dictionaries, Object) == [{"name": "b"}, {"name": "a"}]
 
 
 def test_serialized_values_live_as_long_as_the_registry(repository, bot, objects):

@@ -54,11 +54,19 @@ public:
 
     SuccessorExpander(TaskContext<qel::GroundTag>& task_context, SketchView sketch) : m_task_context(task_context), m_sketch(sketch) {}
 
-    /// Made by the kr library.
+    /// Made by the kr library. A state of another task than the task
+    /// context's: `std::invalid_argument` "The state belongs to another task:
+    /// call context_at on a SuccessorExpander made from that state's task
+    /// context.".
     Context context_at(StateView<qel::GroundTag> state);
     /// Made by the kr library.
     std::vector<qel::planning::LabeledNode<qel::GroundTag>> labeled_successors(const Context& context);
-    /// Made by the kr library.
+    /// Made by the kr library. A context at a state of another task than the
+    /// task context's: `std::invalid_argument` "The context's state belongs to
+    /// another task: call matching_rule on a SuccessorExpander made from that
+    /// state's task context."; a target of another task: "The target state
+    /// belongs to another task: give a state of the context's task, such as a
+    /// successor that labeled_successors(context) lists.".
     std::optional<RuleView> matching_rule(Context& context, const StateView<qel::GroundTag>& target);
 
     const SketchView& get_sketch() const noexcept { return m_sketch; }

@@ -17,7 +17,10 @@ void require_sketch_of_task(const SketchView& sketch, const datasets::TaskSearch
 EvaluationContext<qel::GroundTag> SuccessorExpander<qel::GroundTag>::context_at(StateView<qel::GroundTag> state)
 {
     const auto& search_context = *m_task_context.search_context;
-    require_state_of_task(state, search_context);
+    if (!is_state_of_task(state, search_context))
+    {
+        throw_expanded_state_of_another_task("state", "context_at");
+    }
     require_sketch_of_task(m_sketch, search_context);
     return Context(std::move(state), 0, 0);
 }
@@ -30,8 +33,14 @@ std::vector<qel::planning::LabeledNode<qel::GroundTag>> SuccessorExpander<qel::G
 std::optional<RuleView> SuccessorExpander<qel::GroundTag>::matching_rule(Context& context, const StateView<qel::GroundTag>& target)
 {
     const auto& search_context = *m_task_context.search_context;
-    require_state_of_task(context.state(), search_context);
-    require_state_of_task(target, search_context);
+    if (!is_state_of_task(context.state(), search_context))
+    {
+        throw_expanded_state_of_another_task("context's state", "matching_rule");
+    }
+    if (!is_state_of_task(target, search_context))
+    {
+        throw_target_state_of_another_task();
+    }
     require_sketch_of_task(m_sketch, search_context);
     const TransitionContext<qel::GroundTag> transition(context.get_state(), target, m_task_context.dl_builder, *m_task_context.dl_denotation_repository);
     if (const auto rule = first_rule_that_holds(m_sketch, transition))

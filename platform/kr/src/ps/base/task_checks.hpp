@@ -1,7 +1,7 @@
 #pragma once
 
 // The refusals that the expander and the search make before they read a
-// state or evaluate a feature.
+// state or evaluate a feature, and the state test the expander refuses by.
 
 #include "datasets/task_search_context.hpp"
 #include "kr/errors.hpp"
@@ -52,15 +52,12 @@ void require_task_policy(const View& view, const Repository& own, std::string_vi
     }
 }
 
-/// Throws `std::invalid_argument` for a state of another task: read with
-/// this task's numbering it would name a meaningless state.
+/// Whether `state` is a state of the context's task: a state of another task,
+/// read with this task's numbering, would name a meaningless state.
 template<typename T>
-void require_state_of_task(const qel::planning::StateView<T>& state, const datasets::TaskSearchContext<T>& context)
+bool is_state_of_task(const qel::planning::StateView<T>& state, const datasets::TaskSearchContext<T>& context)
 {
-    if (state.get_state_repository()->get_task() != context.task)
-    {
-        throw_state_of_another_task();
-    }
+    return state.get_state_repository()->get_task() == context.task;
 }
 
 }

@@ -216,11 +216,17 @@ def test_expander(gripper):
     assert str(expander.matching_rule(ctx, pick.node.state).get_symbol()) == "pick"
     assert expander.matching_rule(ctx, move.node.state) is None
 
-    foreign, _, _ = setting()
-    with pytest.raises(ValueError, match="The state belongs to another task."):
-        expander.context_at(foreign.search_context.state_repository.get_initial_state())
-    with pytest.raises(ValueError, match="The state belongs to another task."):
-        expander.matching_rule(ctx, foreign.search_context.state_repository.get_initial_state())
+    # A state of another reading of the domain is refused as one of another task (the whole texts
+    # are in the table of values of another task).
+    foreign, foreign_sketch, _ = setting()
+    foreign_state = foreign.search_context.state_repository.get_initial_state()
+    with pytest.raises(ValueError, match="^The state belongs to another task: call context_at "):
+        expander.context_at(foreign_state)
+    with pytest.raises(ValueError, match="^The target state belongs to another task: "):
+        expander.matching_rule(ctx, foreign_state)
+    foreign_context = P.SuccessorExpander(foreign, foreign_sketch).context_at(foreign_state)
+    with pytest.raises(ValueError, match="^The context's state belongs to another task: call matching_rule "):
+        expander.matching_rule(foreign_context, s0)
     _, blocks_sketch, _ = setting(domain="blocks3ops", problem="p3.pddl")
     stranger = P.SuccessorExpander(context, blocks_sketch)
     for call in (lambda: stranger.context_at(s0), lambda: stranger.matching_rule(ctx, s0)):
