@@ -3,8 +3,8 @@ and the end of an example whose input does not read.
 
 `--help` prints the usage line and the example's description and exits with status 0; a wrong
 number of files, or a path that does not exist or is no regular file (a directory, a device),
-prints the usage line and the reason to stderr and exits with status 2. An input that does not read prints the error's line to stderr and
-exits with status 2 as well."""
+prints the usage line and the reason to stderr and exits with status 2. An input that does not
+read prints the error's line to stderr and exits with status 2 as well."""
 
 import argparse
 import sys
