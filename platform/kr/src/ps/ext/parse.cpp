@@ -156,7 +156,10 @@ refuse_call_arguments(const reader::Name& callee, const ArgumentCounts& declared
     std::size_t categories = 0;
     for (std::size_t category = 0; category < declared.size(); ++category)
     {
-        categories += declared[category] + passed[category] != 0 ? 1 : 0;
+        if (declared[category] != 0 || passed[category] != 0)
+        {
+            ++categories;
+        }
     }
     if (categories > 1)
     {
