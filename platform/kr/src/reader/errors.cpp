@@ -237,11 +237,6 @@ void throw_undefined_object(std::string_view name, SourceLocation location, cons
     raise<UndefinedSymbolError>(fmt::format("Undefined object '{}'.", shown_name(name)), location, trail);
 }
 
-void throw_undefined_callee(std::string_view name, SourceLocation location, const Trail& trail)
-{
-    raise<UndefinedSymbolError>(fmt::format("Module {} is not defined in the program.", shown_quoted_name(name)), location, trail);
-}
-
 void throw_undefined_declaration(std::string_view declaration, std::string_view name, SourceLocation location, const Trail& trail)
 {
     raise<UndefinedSymbolError>(fmt::format("Undefined {} '{}'.", declaration, shown_name(name)), location, trail);

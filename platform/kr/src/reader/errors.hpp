@@ -119,8 +119,6 @@ throw_category_conflict(std::string_view non_terminal, std::string_view first, s
 // UndefinedSymbolError: a name the domain does not have.
 [[noreturn]] void throw_undefined_predicate(std::string_view name, SourceLocation location, const Trail& trail);
 [[noreturn]] void throw_undefined_object(std::string_view name, SourceLocation location, const Trail& trail);
-// ... and in programs a callee that is none of the program's modules.
-[[noreturn]] void throw_undefined_callee(std::string_view name, SourceLocation location, const Trail& trail);
 
 // Declarations (registers, arguments) that a reference names: `declaration`
 // says which kind, as "concept register".

@@ -246,12 +246,12 @@ REFUSED_CALLS = {
     "unknown callee": (
         calling(call_body("", "helpr", "cx"), helper("(:concept x)")),
         kr.UndefinedSymbolError,
-        'Module "helpr" is not defined in the program.',
+        "Undefined module 'helpr'.",
         "helpr",
         False,
     ),
-    "empty callee": (calling(call_body(callee=""), helper()), kr.UndefinedSymbolError, 'Module "" is not defined in the program.', "(:callee", False),
-    "quoted callee": (calling(call_body(callee=r'"a\"b"')), kr.UndefinedSymbolError, r'Module "a\"b" is not defined in the program.', r'"a\"b"', False),
+    "empty callee": (calling(call_body(callee=""), helper()), kr.UndefinedSymbolError, "Undefined module ''.", "(:callee", False),
+    "quoted callee": (calling(call_body(callee=r'"a\"b"')), kr.UndefinedSymbolError, "Undefined module 'a\"b'.", r'"a\"b"', False),
     "too many": (
         calling(call_body("", "helper", "cx cx"), helper("(:concept x)")),
         kr.ArityMismatchError,

@@ -451,7 +451,7 @@ private:
             const auto callee = m_callees->find(body.callee.text);
             if (callee == m_callees->end())
             {
-                reader::throw_undefined_callee(body.callee.text, body.callee.location, trail());
+                reader::throw_undefined_declaration("module", body.callee.text, body.callee.location, trail());
             }
             callee_counts = &callee->second;
         }
