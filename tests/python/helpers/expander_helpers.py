@@ -16,7 +16,10 @@ def expander_class(kind):
 
 class Expansion:
     """A task context of `kind` over a blocks4ops task (objects a, b, c of p3 by default), the program
-    `text` parsed into its Ext policy repository (the reference program when None), and its expander."""
+    `text` parsed into its Ext policy repository (the reference program when None), and its expander.
+    A list of module texts instead is read by `parse_modules` and made a program, its first module
+    the entry: its calls may name modules it does not hold, or pass other arguments than their
+    callees take, which the program reader refuses."""
 
     def __init__(self, kind="ground", text=None, problem="p3.pddl", problem_text=None):
         self.kind = kind
@@ -25,6 +28,11 @@ class Expansion:
         repository = self.context.domain_context.ext_repository
         if text is None:
             self.program = XD.ModuleFactory.create_vashe_et_al_icaps2024_program(self.task.domain, repository)
+        elif isinstance(text, list):
+            modules = XD.parse_modules(text, self.task.domain, repository)
+            data = X.ModuleProgramData()
+            data.entry_module, data.modules = modules[0].get_index(), [module.get_index() for module in modules]
+            self.program = repository.get_or_create(data)
         else:
             self.program = XD.parse_module_program(text, self.task.domain, repository)
         self.expander = expander_class(kind)(self.context, self.program)
@@ -43,9 +51,9 @@ def registers(concepts=(), roles=()):
     return f"RegisterValues(concepts=[{slots(concepts)}], roles=[{slots(roles)}])"
 
 
-def frame(module, memory_state, concepts=(), arguments=(), caller=None, roles=()):
-    """The text of a call stack: register objects and concept argument texts by position."""
-    call_arguments = f"CallArguments(concepts=[{', '.join(arguments)}], roles=[], booleans=[], numericals=[])"
+def frame(module, memory_state, concepts=(), arguments=(), caller=None, roles=(), booleans=(), numericals=()):
+    """The text of a call stack: register objects, and concept, boolean and numerical argument texts by position."""
+    call_arguments = f"CallArguments(concepts=[{', '.join(arguments)}], roles=[], booleans=[{', '.join(booleans)}], numericals=[{', '.join(numericals)}])"
     return (
         f"CallStack(module={module}, memory_state={memory_state}, registers={registers(concepts, roles)}, "
         f"arguments={call_arguments}, caller={caller or '<nullopt>'})"

@@ -212,6 +212,11 @@ void throw_action_arity(std::string_view action, std::size_t parameters, std::si
     raise<ArityMismatchError>(fmt::format("Action {} takes {} arguments, got {}.", shown_quoted_name(action), parameters, found), location, trail);
 }
 
+void throw_call_arity(std::string_view callee, std::string_view declared, std::string_view passed, SourceLocation location, const Trail& trail)
+{
+    raise<ArityMismatchError>(fmt::format("Module {} takes {}, got {}.", shown_quoted_name(callee), declared, passed), location, trail);
+}
+
 void throw_too_many_registers(std::string_view category, std::uint32_t slots, SourceLocation location, const Trail& trail)
 {
     raise<InvalidExpressionError>(fmt::format("A module has at most {} {} registers.", slots, category), location, trail);

@@ -107,6 +107,9 @@ throw_category_conflict(std::string_view non_terminal, std::string_view first, s
 
 // ArityMismatchError: in modules, a do rule whose argument count is not the action's.
 [[noreturn]] void throw_action_arity(std::string_view action, std::size_t parameters, std::size_t found, SourceLocation location, const Trail& trail);
+// ... and in programs a call whose arguments are not those its callee declares, `declared` and `passed` as "2 arguments"
+// and "1", or per category, as "1 concept argument and 1 boolean argument".
+[[noreturn]] void throw_call_arity(std::string_view callee, std::string_view declared, std::string_view passed, SourceLocation location, const Trail& trail);
 
 // InvalidExpressionError: in modules, more registers of one category than there are slots, or an entry memory state
 // that the module does not list.

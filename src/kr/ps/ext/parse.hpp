@@ -37,7 +37,12 @@ using ModuleProgramView = zub::View<zub::Index<ModuleProgram>, PolicyRepository>
 ModuleView parse_module(const std::string& description, DomainView domain, PolicyRepository& repository);
 
 /// Made by the kr library. The same for a module program: its modules in
-/// text order, then the program. A failed parse interns nothing. The three
+/// text order, then the program. A call that cannot run in the program is
+/// refused at its callee's name: `UndefinedSymbolError` when the callee is
+/// none of the program's modules, `ArityMismatchError` when the call does not
+/// pass, per category, as many features as the callee declares arguments
+/// (the categories may interleave). `parse_module` and `parse_modules` read
+/// calls of any module. A failed parse interns nothing. The three
 /// parsers throw `std::runtime_error` "The repository is in use by a running
 /// search or termination test." before reading a text while a search or
 /// termination test reads `repository`.

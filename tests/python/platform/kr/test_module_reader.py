@@ -106,7 +106,21 @@ PROGRAM = program(
     module("unused", arguments="", registers="", memory="s0", features="", rules=""),
 )
 
-ROUND_TRIPS = [EVERY, QUOTED, EMPTY_NAMES, LAYOUT, PROGRAM, XD.ModuleFactory.create_vashe_et_al_icaps2024_program_description()]
+
+def helper(arguments=""):
+    """A module "helper" that declares `arguments` and has no rules."""
+    return module("helper", arguments=arguments, registers="", memory="s0", features="", rules="")
+
+
+def calling(call, *modules):
+    """The modules of a program: the entry module m, whose one rule is `call`, then `modules`."""
+    return [module(rules=group("g", call)), *modules]
+
+
+# A call passes the arguments of each category in order, the categories in any order among them.
+INTERLEAVED = program("m", *calling(call_body("", "helper", "b cx n"), helper("(:numerical k) (:concept x) (:boolean f)")))
+
+ROUND_TRIPS = [EVERY, QUOTED, EMPTY_NAMES, LAYOUT, PROGRAM, INTERLEAVED, XD.ModuleFactory.create_vashe_et_al_icaps2024_program_description()]
 
 
 def parser(text):
@@ -226,6 +240,82 @@ def test_malformed_texts_raise_located_errors_and_intern_nothing(text, error, to
     assert fingerprint(planning_domain, repository) == fingerprint(*module_setting())
 
 
+# The modules of the program m of calls that cannot run in it: (modules, class, message, the offending
+# token, whether it is the token's last occurrence).
+REFUSED_CALLS = {
+    "unknown callee": (
+        calling(call_body("", "helpr", "cx"), helper("(:concept x)")),
+        kr.UndefinedSymbolError,
+        "Undefined module 'helpr'.",
+        "helpr",
+        False,
+    ),
+    "empty callee": (calling(call_body(callee=""), helper()), kr.UndefinedSymbolError, "Undefined module ''.", "(:callee", False),
+    "quoted callee": (calling(call_body(callee=r'"a\"b"')), kr.UndefinedSymbolError, "Undefined module 'a\"b'.", r'"a\"b"', False),
+    "too many": (
+        calling(call_body("", "helper", "cx cx"), helper("(:concept x)")),
+        kr.ArityMismatchError,
+        'Module "helper" takes 1 argument, got 2.',
+        "helper",
+        False,
+    ),
+    "too few": (
+        calling(call_body("", "helper", "cx"), helper("(:concept x) (:concept y)")),
+        kr.ArityMismatchError,
+        'Module "helper" takes 2 arguments, got 1.',
+        "helper",
+        False,
+    ),
+    "none taken": (calling(call_body("", "helper", "b"), helper()), kr.ArityMismatchError, 'Module "helper" takes 0 arguments, got 1.', "helper", False),
+    "wrong category": (
+        calling(call_body("", "helper", "n"), helper("(:boolean f)")),
+        kr.ArityMismatchError,
+        'Module "helper" takes 1 boolean argument, got 1 numerical argument.',
+        "helper",
+        False,
+    ),
+    "one category missing": (
+        calling(call_body("", "helper", "cx b"), helper("(:concept x) (:role q) (:boolean f)")),
+        kr.ArityMismatchError,
+        'Module "helper" takes 1 concept argument, 1 role argument and 1 boolean argument, got 1 concept argument and 1 boolean argument.',
+        "helper",
+        False,
+    ),
+    "none passed": (
+        calling(call_body("", "helper", ""), helper("(:concept x) (:numerical k)")),
+        kr.ArityMismatchError,
+        'Module "helper" takes 1 concept argument and 1 numerical argument, got no arguments.',
+        "helper",
+        False,
+    ),
+    "a module calls itself": (calling(call_body("", "m", "")), kr.ArityMismatchError, 'Module "m" takes 1 argument, got 0.', "(:callee |", False),
+    "a later module calls the entry": (
+        calling(call_body("", "helper", "cx"), module("helper", rules=group("h", call_body("", "m", "on")))),
+        kr.ArityMismatchError,
+        'Module "m" takes 1 concept argument, got 1 role argument.',
+        "(:callee |",
+        True,
+    ),
+}
+
+
+@pytest.mark.parametrize(("modules", "error", "message", "token", "last"), REFUSED_CALLS.values(), ids=REFUSED_CALLS.keys())
+def test_a_program_refuses_calls_that_cannot_run_in_it(modules, error, message, token, last):
+    """The program reader refuses them, located at the callee, and interns nothing; read alone, whose
+    callees a program made of them may hold or not, the same modules read."""
+    planning_domain, repository = module_setting()
+    text = program("m", *modules)
+    with pytest.raises(error) as caught:
+        XD.parse_module_program(text, planning_domain, repository)
+    diagnostic = caught.value.diagnostic
+    assert str(caught.value) == diagnostic.message == message
+    assert diagnostic.location == located(text, token, last)
+    assert diagnostic.notes[0] == ("while parsing rule body call", located(text, "(:call (", last))
+    assert diagnostic.notes[-1] == ("while parsing program m", (1, 1))
+    assert fingerprint(planning_domain, repository) == fingerprint(*module_setting())
+    assert len(XD.parse_modules(modules, planning_domain, repository)) == len(modules)
+
+
 def test_diagnostics_name_the_enclosing_forms_innermost_first():
     planning_domain, repository = module_setting()
     text = program("m", module(rules="\n" + group("g", load_body("(positive nosuch)"))))
@@ -266,14 +356,15 @@ def test_a_failing_text_among_several_interns_none_of_them():
 
 
 def test_mutated_texts_parse_or_fail_cleanly():
-    """A fuzz run over mutations of the reference program: each text parses or raises a
-    `kr.SemanticError`, and the failing ones intern nothing."""
+    """A fuzz run over mutations of the reference program, a module and programs whose calls pass
+    arguments of each category: each text parses or raises a `kr.SemanticError`, and the failing
+    ones intern nothing."""
     generator = random.Random(52)
     planning_domain, repository = module_setting()
     failures = fresh_repository(planning_domain)
-    texts = [XD.ModuleFactory.create_vashe_et_al_icaps2024_program_description(), EVERY]
-    pieces = ["(", ")", " ", ":", '"', ";", "\n", "x", "(:rule", "(positive b)", "(:load", "\\", "\xe9", "\x00", "s0", "(:concept r)"]
-    for mutated in mutations(generator, texts, pieces, 300):
+    texts = [XD.ModuleFactory.create_vashe_et_al_icaps2024_program_description(), EVERY, PROGRAM, INTERLEAVED]
+    pieces = ["(", ")", " ", ":", '"', ";", "\n", "x", "(:rule", "(positive b)", "(:load", "\\", "\xe9", "\x00", "s0", "(:concept r)", " cx", " on", "helper"]
+    for mutated in mutations(generator, texts, pieces, 400):
         try:
             parser(mutated)(mutated, planning_domain, repository)
         except kr.SemanticError:

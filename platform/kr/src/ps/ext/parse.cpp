@@ -8,6 +8,7 @@
 #include "kr/ps/ext/rules.hpp"
 #include "kr/ps/repository.hpp"
 #include "ps/atom_kinds.hpp"
+#include "ps/ext/call_arguments.hpp"
 #include "reader/errors.hpp"
 #include "reader/family_keywords.hpp"
 #include "reader/interner.hpp"
@@ -15,11 +16,14 @@
 
 #include <boost/unordered/unordered_flat_map.hpp>
 #include <boost/unordered/unordered_flat_set.hpp>
+#include <fmt/format.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -105,6 +109,66 @@ Actions actions_of(DomainView domain)
     return actions;
 }
 
+/// The argument counts that the modules of a program declare, by module name.
+using Callees = boost::unordered_flat_map<std::string, ArgumentCounts>;
+
+std::size_t category_number(Category category) noexcept { return static_cast<std::size_t>(category); }
+
+ArgumentCounts declared_counts(const reader::ast::Module& module)
+{
+    return count_arguments(module.arguments, [](const reader::ast::ModuleDeclaration& declaration) { return category_number(declaration.category); });
+}
+
+/// "1 argument", "2 concept arguments".
+std::string counted(std::size_t count, std::string_view noun) { return fmt::format("{} {}{}", count, noun, count == 1 ? "" : "s"); }
+
+/// The arguments of `counts` per category, as "1 concept argument and 2
+/// boolean arguments", or "no arguments".
+std::string arguments_by_category(const ArgumentCounts& counts)
+{
+    std::vector<std::string> parts;
+    for (const Category category : { Category::Concept, Category::Role, Category::Boolean, Category::Numerical })
+    {
+        if (const std::size_t count = counts[category_number(category)]; count != 0)
+        {
+            parts.push_back(counted(count, std::string(reader::noun(category)) + " argument"));
+        }
+    }
+    if (parts.empty())
+    {
+        return "no arguments";
+    }
+    std::string text = parts.front();
+    for (std::size_t i = 1; i < parts.size(); ++i)
+    {
+        text += (i + 1 == parts.size() ? " and " : ", ") + parts[i];
+    }
+    return text;
+}
+
+/// `ArityMismatchError` for a call of `callee` that passes `passed` where
+/// the callee declares `declared`: the categories are named when the two
+/// sides hold arguments of more than one category between them, else the
+/// numbers alone tell the difference.
+[[noreturn]] void
+refuse_call_arguments(const reader::Name& callee, const ArgumentCounts& declared, const ArgumentCounts& passed, const reader::Trail& trail)
+{
+    std::size_t categories = 0;
+    for (std::size_t category = 0; category < declared.size(); ++category)
+    {
+        if (declared[category] != 0 || passed[category] != 0)
+        {
+            ++categories;
+        }
+    }
+    if (categories > 1)
+    {
+        reader::throw_call_arity(callee.text, arguments_by_category(declared), arguments_by_category(passed), callee.location, trail);
+    }
+    const auto total = [](const ArgumentCounts& counts) { return counts[0] + counts[1] + counts[2] + counts[3]; };
+    reader::throw_call_arity(callee.text, counted(total(declared), "argument"), std::to_string(total(passed)), callee.location, trail);
+}
+
 /// A declared feature: its kind and its position among the module's features of that kind.
 struct Declared
 {
@@ -117,13 +181,20 @@ struct Declared
 /// called only after a successful check, stores the module and what it
 /// names. Declarations resolve through the module's own scope: during the
 /// check its names stand for placeholder indices, then for the interned
-/// declarations.
+/// declarations. With `callees`, the check also refuses a call that cannot
+/// run in the program whose modules they are; without, a call may name any
+/// module.
 class ModuleInterner
 {
 public:
-    ModuleInterner(const reader::ast::Module& module, const Actions& actions, const qel::formalism::Repository& layer, PolicyRepository& repository) :
+    ModuleInterner(const reader::ast::Module& module,
+                   const Actions& actions,
+                   const qel::formalism::Repository& layer,
+                   PolicyRepository& repository,
+                   const Callees* callees = nullptr) :
         m_module(module),
         m_actions(actions),
+        m_callees(callees),
         m_repository(repository),
         m_constructors(*repository.get_dl_repository(), layer, m_scope)
     {
@@ -367,11 +438,27 @@ private:
                 break;
             }
             case reader::ast::BodyKind::Call:
-                for (const auto& argument : body.arguments)
-                {
-                    declared(argument);
-                }
+                check_call(body);
                 break;
+        }
+    }
+
+    void check_call(const reader::ast::RuleBody& body)
+    {
+        const ArgumentCounts* callee_counts = nullptr;
+        if (m_callees)
+        {
+            const auto callee = m_callees->find(body.callee.text);
+            if (callee == m_callees->end())
+            {
+                reader::throw_undefined_declaration("module", body.callee.text, body.callee.location, trail());
+            }
+            callee_counts = &callee->second;
+        }
+        const ArgumentCounts passed = count_arguments(body.arguments, [&](const reader::Name& argument) { return category_number(declared(argument).kind); });
+        if (callee_counts && passed != *callee_counts)
+        {
+            refuse_call_arguments(body.callee, *callee_counts, passed, trail());
         }
     }
 
@@ -605,6 +692,7 @@ private:
 
     const reader::ast::Module& m_module;
     const Actions& m_actions;
+    const Callees* m_callees;
     PolicyRepository& m_repository;
     kr::dl::DeclarationScope<F> m_scope;
     kr::dl::ConstructorInterner<F> m_constructors;
@@ -692,11 +780,16 @@ ModuleProgramView parse_module_program(const std::string& description, DomainVie
     {
         reader::throw_undefined_declaration("module", program.entry.text, program.entry.location, trail);
     }
+    Callees callees;
+    for (const auto& module : program.modules)
+    {
+        callees.emplace(module.symbol.text, declared_counts(module));
+    }
     const Actions actions = actions_of(domain);
     std::vector<std::unique_ptr<ModuleInterner>> interners;
     for (const auto& module : program.modules)
     {
-        interners.push_back(std::make_unique<ModuleInterner>(module, actions, domain.get_repository(), repository));
+        interners.push_back(std::make_unique<ModuleInterner>(module, actions, domain.get_repository(), repository, &callees));
         interners.back()->enter_program(program);
     }
     const std::vector<zub::Index<Module>> modules = intern_all(interners);

@@ -121,7 +121,9 @@ void bind_ext_module_parsing(nb::module_& m)
           nb::keep_alive<0, 3>(),
           "Reads the text `description` of a module program (its entry module's name, then its modules) over `domain` (a "
           "duvur.PlanningDomain) into `repository` (a kr.ps.ext Repository) and returns the ModuleProgram, which keeps the "
-          "repository alive. A text that does not read raises a kr.SemanticError subclass and interns nothing.");
+          "repository alive. A text that does not read raises a kr.SemanticError subclass and interns nothing; among them "
+          "kr.UndefinedSymbolError for a call of a module the program does not hold and kr.ArityMismatchError for a call whose "
+          "arguments differ from its callee's declarations in number or category.");
     m.def("parse_modules",
           &FromPython<&parse_modules>::call,
           nb::arg("descriptions"),

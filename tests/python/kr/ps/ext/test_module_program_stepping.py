@@ -5,6 +5,8 @@ their steps), and the reference program run to its end on blocks tasks.
 Unless said otherwise the task is blocks4ops p3: a on b on c, c on the table, the arm empty; the
 only applicable action is (unstack a b)."""
 
+import random
+
 import pytest
 from expander_helpers import Expansion, drive, frame, random_blocks_problem
 from module_helpers import call_body, do_body, feature, group, load_body, module, program
@@ -70,7 +72,7 @@ def entered(name="m", memory_state="s1", concepts=(), roles=()):
     return frame(name, memory_state, concepts, roles=roles)
 
 
-# (case, program text, problem text, steps taken from the initial state (method, position) to the
+# (case, program text or module texts (as `Expansion` takes them), problem text, steps taken from the initial state (method, position) to the
 # inspected state, its phase, method, expected steps as (status, rule symbol or None, target frame
 # text or SAME, target phase))
 CASES = [
@@ -231,10 +233,21 @@ CASES = [
         "control_steps",
         [("restored_caller", None, frame("m", "s2", ["a"]), INTERNAL)],
     ),
-    ("an unknown callee", program("m", main(call("cl", name="nobody"))), None, [], INTERNAL, "control_steps", [("malformed_call", "cl", SAME, INTERNAL)]),
     (
-        "an argument count mismatch",
-        program("m", main(call("cl", arguments="")), callee()),
+        "a call passes its categories in any order",
+        program("m", main(call("cl", arguments="holding top clears")), callee(arguments="(:concept x) (:numerical k) (:boolean f)")),
+        None,
+        [],
+        INTERNAL,
+        "control_steps",
+        [("applied", "cl", frame("n", "t0", arguments=[ALL], booleans=["false"], numericals=["1"], caller=frame("m", "s1")), INTERNAL)],
+    ),
+    # Calls that the program reader refuses, in programs made of modules read alone.
+    ("an unknown callee", [main(call("cl", name="nobody"))], None, [], INTERNAL, "control_steps", [("malformed_call", "cl", SAME, INTERNAL)]),
+    ("an argument count mismatch", [main(call("cl", arguments="")), callee()], None, [], INTERNAL, "control_steps", [("malformed_call", "cl", SAME, INTERNAL)]),
+    (
+        "an argument category mismatch",
+        [main(call("cl", arguments="holding")), callee()],
         None,
         [],
         INTERNAL,
@@ -273,6 +286,32 @@ def test_step_semantics(kind, case, text, problem_text, path, phase, method, exp
         target = SAME if step.target == state else str(step.target.call_stack)
         got.append((step.status, step.rule.get_symbol() if step.rule else None, target, step.target.phase))
     assert got == expected
+
+
+def test_the_program_reader_refuses_exactly_the_calls_that_step_as_malformed():
+    """Random calls of m's features to a module of random declarations, or to one the program does
+    not hold, half of them passing a feature per declaration in a shuffled order: the program reader
+    reads the program exactly when the call, stepped in the same program made of the modules read
+    alone, is no malformed call."""
+    generator = random.Random(11)
+    feature_of = {"concept": "top", "role": "on", "boolean": "holding", "numerical": "clears"}
+    for _ in range(60):
+        declared = [generator.choice(list(feature_of)) for _ in range(generator.randint(0, 3))]
+        declarations = " ".join(f"(:{category} a{i})" for i, category in enumerate(declared))
+        if generator.random() < 0.5:
+            passed = " ".join(generator.sample([feature_of[category] for category in declared], len(declared)))
+        else:
+            passed = " ".join(generator.choice(list(feature_of.values())) for _ in range(generator.randint(0, 3)))
+        name = generator.choice(["n", "n", "n", "absent"])
+        modules = [main(call("cl", name=name, arguments=passed)), module("n", arguments=declarations, registers="", entry="t0", memory="t0", features="")]
+        expansion = Expansion("ground", modules)
+        [step] = expansion.expander.control_steps(expansion.expander.initial_state())
+        try:
+            Expansion("ground", program("m", *modules))
+            read = True
+        except (kr.UndefinedSymbolError, kr.ArityMismatchError):
+            read = False
+        assert read == (step.status != "malformed_call"), (declarations, passed, name)
 
 
 @pytest.mark.parametrize("kind", KINDS)

@@ -68,6 +68,16 @@ def parse_program(*modules, setting=None):
     return XD.parse_module_program(f"(:program (:entry a) {' '.join(modules)})", planning_domain, repository)
 
 
+def assembled_program(*modules):
+    """The program of `modules`, the first its entry, made from modules read alone: its calls may name
+    modules it does not hold, which the program reader refuses."""
+    planning_domain, repository = module_setting()
+    parsed = XD.parse_modules(list(modules), planning_domain, repository)
+    data = X.ModuleProgramData()
+    data.entry_module, data.modules = parsed[0].get_index(), [module.get_index() for module in parsed]
+    return repository.get_or_create(data)
+
+
 def fresh_constructors(planning_domain):
     return kr.dl.ext.ConstructorRepositoryFactory().create(planning_domain)
 
@@ -189,7 +199,7 @@ C = plain_module("c", rules=[loop("stay")])
     ids=["mutual", "self", "unresolved", "acyclic", "a looping module"],
 )
 def test_program_outcomes(modules, full, recursive, incomplete, incomplete_recursive):
-    program = parse_program(*modules)
+    program = assembled_program(*modules)
     result = XD.structural_termination(program)
     alone = XD.incomplete_structural_termination(program)
     assert (result.status, alone.status) == (full, incomplete)

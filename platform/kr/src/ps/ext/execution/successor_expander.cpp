@@ -12,10 +12,10 @@
 #include "kr/ps/ext/rules.hpp"
 #include "kr/ps/repository.hpp"
 #include "ps/base/task_checks.hpp"
+#include "ps/ext/call_arguments.hpp"
 #include "qel/formalism/planning/views.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <deque>
 #include <type_traits>
@@ -360,13 +360,7 @@ public:
             return step_at(state, ModuleProgramOutcome::malformed_call, view(rule));
         }
         const auto& module = m_policies[*callee];
-        std::array<std::size_t, 4> counts {};
-        for (const auto& argument : record.arguments)
-        {
-            ++counts[argument.index()];
-        }
-        if (counts
-            != std::array<std::size_t, 4> { module.concept_arguments.size(), module.role_arguments.size(), module.boolean_arguments.size(), module.numerical_arguments.size() })
+        if (count_arguments(record.arguments, [](const CallArgument& argument) { return argument.index(); }) != declared_argument_counts(module))
         {
             return step_at(state, ModuleProgramOutcome::malformed_call, view(rule));
         }
