@@ -13,8 +13,8 @@ import threading
 from datetime import timedelta
 
 import duvur
-from redozurarov.serialization import Dictionaries
 from search_helpers import gripper_problem, planning_task, task_context
+from serialization_helpers import full_registry
 from vurevoz import datasets, kr, serialization
 
 entry, headroom = sys.argv[1], int(sys.argv[2])
@@ -52,14 +52,8 @@ def feature_generation():
 
 def state_rows():
     _, states = states_of(10)
-    dictionaries = Dictionaries()
-    for module in (duvur, duvur.formalism):
-        for cls in dict.fromkeys(c for c in vars(module).values() if isinstance(c, type) and hasattr(c, "Fields")):
-            name = f"{cls.__module__}.{cls.__qualname__}"
-            try:
-                serialization.register_table(dictionaries, cls, name, name + ":")
-            except TypeError:  # tasks and repositories have no table
-                pass
+    dictionaries = full_registry()
+    serialization.register_table(dictionaries, duvur.GroundState, "GroundStates", "GroundState:")
 
     def serialize_all():
         for state in states:
