@@ -15,15 +15,15 @@ def expander_class(kind):
 
 
 class Expansion:
-    """A task context of `kind` over a blocks4ops task (objects a, b, c of p3 by default), the program
+    """A task context of `kind` over a task of the fixture domain `domain` (blocks4ops p3, objects a, b, c, by default), the program
     `text` parsed into its Ext policy repository (the reference program when None), and its expander.
     A list of module texts instead is read by `parse_modules` and made a program, its first module
     the entry: its calls may name modules it does not hold, or pass other arguments than their
     callees take, which the program reader refuses."""
 
-    def __init__(self, kind="ground", text=None, problem="p3.pddl", problem_text=None):
+    def __init__(self, kind="ground", text=None, problem="p3.pddl", problem_text=None, domain="blocks4ops"):
         self.kind = kind
-        self.task = planning_task("blocks4ops", problem, problem_text)
+        self.task = planning_task(domain, problem, problem_text)
         self.context = task_context(kind, self.task)
         repository = self.context.domain_context.ext_repository
         if text is None:

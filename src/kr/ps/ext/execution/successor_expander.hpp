@@ -34,6 +34,13 @@ struct EvaluatedFeature
     std::uint32_t denotation;
 };
 
+/// The most frames a call stack holds. A call from a frame whose chain holds
+/// this many frames, itself included, is not made: its step has outcome
+/// `out_of_states` and stays at the calling state, so that a module that
+/// calls itself without returning ends with bounded records, and the search
+/// reports the cut run as a bound reached, never as a failure.
+inline constexpr std::uint32_t call_depth_limit = 4096;
+
 /// Steps a module program on the task of a task context. It shares the task
 /// context (and through it the execution repository its states live in) and
 /// views the program, whose policy repository the caller keeps alive: it
@@ -77,15 +84,17 @@ public:
     /// candidate (or one failure) per rule, in rule order.
     std::vector<Step> choose_steps(const ExecutionStateView<T>& state);
     /// Made by the kr library. Returning from a frame at a final memory
-    /// state, the steps of the enabled call rules, or the step that says that
-    /// no rule leads on.
+    /// state, the steps of the enabled call rules (`out_of_states` for a call
+    /// beyond `call_depth_limit`), or the step that says that no rule leads
+    /// on.
     std::vector<Step> control_steps(const ExecutionStateView<T>& state);
     /// Made by the kr library. The first enabled sketch or do rule of the
     /// state's frame that fits the transition by `action` to `target_state`.
     std::optional<RuleVariantView> matching_rule(const ExecutionStateView<T>& state, const ActionView& action, StateView<T> target_state);
     /// Made by the kr library. The step that `rule` takes from the state:
     /// over the transition by `action` to `target_state` for a sketch or do
-    /// rule, without one for the other kinds; nothing when the rule is not an
+    /// rule, without one for the other kinds (for a call rule, as
+    /// `control_steps` gives it); nothing when the rule is not an
     /// enabled rule of the state's frame or the transition does not fit it.
     /// `std::invalid_argument` "The rule must be a rule of the expander's
     /// program." for a rule that no module of the program has.

@@ -1,6 +1,7 @@
 #include "datasets/python/tag_names.hpp"
 #include "kr/ps/ext/execution/successor_expander.hpp"
 #include "kr/ps/ext/python/bindings.hpp"
+#include "kr/ps/ext/python/call_depth_text.hpp"
 #include "kr/ps/python/search_entry.hpp"
 
 namespace talvo::python
@@ -16,7 +17,15 @@ constexpr const char* search_doc =
     "context is marked busy: a second search over it, its successor expanders, evaluation contexts of its execution "
     "repositories and feature evaluation on them raise RuntimeError. So does, from another thread, every write into the "
     "program's Ext policy repository and that of the options' classifier (parsing or a factory into them, get_or_create, "
-    "and clear of them or of their constructor repositories); reading them stays allowed.";
+    "and clear of them or of their constructor repositories); reading them stays allowed.\n";
+
+std::string call_depth_doc()
+{
+    return with_call_depth_limit("A call stack holds at most ",
+                                 " frames: a call from a frame whose stack holds as many is not made, and the run is cut there. The states "
+                                 "where a call was cut are listed in open_states, not in deadend_states, and a search that finds no solution "
+                                 "after a cut answers OUT_OF_STATES, as at max_num_states, not FAILURE.");
+}
 
 /// The search function of tag T; the results keep the task context and the
 /// program alive, whose repositories their graph's labels view.
@@ -30,7 +39,7 @@ void bind_search_function(nb::module_& m)
           nb::arg("options"),
           nb::keep_alive<0, 1>(),
           nb::keep_alive<0, 2>(),
-          tagged_text<T>(search_doc).c_str());
+          (tagged_text<T>(search_doc) + call_depth_doc()).c_str());
 }
 }
 

@@ -69,7 +69,9 @@ void bind_module_program_search_classes(nb::module_& m)
     const auto results_doc = tagged_text<T>("What find_{1}_solution returns: `status` (SUCCESS, FAILURE, OUT_OF_TIME or OUT_OF_STATES; "
                                             "is_successful() tells SUCCESS), `plan`, the plan found or None, `graph`, the "
                                             "{0}ModuleProgramProofGraph of the execution states the search took, the vertex lists "
-                                            "`deadend_states`, `open_states` and `cycle`, and counts of the search's choices.");
+                                            "`deadend_states`, `open_states` (the states not explored to their end: the current path when "
+                                            "a limit stopped the search, and every state where the call-depth bound cut a call) and "
+                                            "`cycle`, and counts of the search's choices.");
     nb::class_<Results> results(m, tagged_name<T>("ModuleProgramProofResults").c_str(), results_doc.c_str());
     bind_read_only_label_field(results, "status", &Results::status);
     // The results' own graph: one Python object while it lives, which keeps

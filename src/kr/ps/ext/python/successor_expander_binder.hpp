@@ -21,6 +21,7 @@
 #include "foundation/thread_exception_state.hpp"
 #include "kr/ps/ext/execution/successor_expander.hpp"
 #include "kr/ps/ext/python/bindings.hpp"
+#include "kr/ps/ext/python/call_depth_text.hpp"
 #include "kr/search_guard.hpp"
 
 #include <nanobind/stl/optional.h>
@@ -62,7 +63,13 @@ template<typename T>
 void bind(nb::module_& m)
 {
     using E = Expander<T>;
-    nb::class_<E> cls(m, tagged_name<T>("SuccessorExpander").c_str(), nb::is_weak_referenceable());
+    const auto class_doc = with_call_depth_limit(
+        tagged_text<T>("Steps a ModuleProgram on the task of a {0}TaskContext: initial_state(), then from each execution state the "
+                       "load, choose and control steps of an internal state, or the labeled successors of an external one with "
+                       "matching_rule and apply. A call stack holds at most "),
+        " frames: a call from a frame whose stack holds as many is not made, and its step (control_steps, apply) has status "
+        "\"out_of_states\" and stays at the calling state.");
+    nb::class_<E> cls(m, tagged_name<T>("SuccessorExpander").c_str(), class_doc.c_str(), nb::is_weak_referenceable());
     cls.def(
         "__init__",
         [](E* self, std::shared_ptr<kr::TaskContext<T>> task_context, kr::ps::ext::ExtPolicyView<kr::ps::ext::ModuleProgram> program)
@@ -78,7 +85,12 @@ void bind(nb::module_& m)
     cls.def("labeled_successors", &moved_list<T, &E::labeled_successors>, nb::arg("state"), nb::call_guard<zub::ThreadExceptionState>());
     cls.def("load_steps", &moved_list<T, &E::load_steps>, nb::arg("state"));
     cls.def("choose_steps", &moved_list<T, &E::choose_steps>, nb::arg("state"));
-    cls.def("control_steps", &moved_list<T, &E::control_steps>, nb::arg("state"));
+    const auto control_doc = with_call_depth_limit(
+        "The return to the caller from a memory state without rules (\"restored_caller\", or \"success\" or \"failure\" of the "
+        "entry module by the goal), else one step per enabled call rule (\"applied\", \"malformed_call\", or \"out_of_states\" "
+        "from a frame whose call stack holds ",
+        " frames), or \"no_applicable_action\" when no rule leads on.");
+    cls.def("control_steps", &moved_list<T, &E::control_steps>, nb::arg("state"), control_doc.c_str());
     cls.def(
         "matching_rule",
         [](E& self, const ExecutionState<T>& state, const kr::ps::ext::ActionView& action, kr::ps::ext::StateView<T> target_state)
@@ -98,7 +110,10 @@ void bind(nb::module_& m)
         nb::arg("rule"),
         nb::arg("action").none() = nb::none(),
         nb::arg("target_state").none() = nb::none(),
-        nb::keep_alive<0, 1>());
+        nb::keep_alive<0, 1>(),
+        "The step that rule takes from state: over the transition by action to target_state for a sketch or do rule, without "
+        "them for a load, choose or call rule (a call as control_steps gives it); None when the rule is not enabled there or "
+        "the transition does not fit it.");
 }
 
 }

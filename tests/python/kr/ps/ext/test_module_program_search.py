@@ -46,7 +46,27 @@ def sketch(symbol, source="s0", target="s1"):
 
 
 SELF_CALL = entry(group("self", call_body("", "m", ""), source="s0", target="s1"))
+# The most frames a call stack holds; the call from a frame at this depth is cut.
+CALL_DEPTH = 4096
+
+
+def bare(symbol, memory, rules=""):
+    """A module without arguments, registers or features, entered at its first memory state."""
+    return module(symbol, arguments="", registers="", entry=memory.split()[0], memory=memory, features="", rules=rules)
+
+
+# From the entry's s0 a call of a module that calls itself without end, then a call of one
+# that returns at once: the first choice is cut at the call depth, the second ends the run.
+CUT_BESIDE_A_SOLUTION = program(
+    "m",
+    bare("m", "s0 s1", group("deep", call_body("", "endless", "")) + " " + group("once", call_body("", "returns", ""))),
+    bare("endless", "t0 t1", group("again", call_body("", "endless", ""), source="t0", target="t1")),
+    bare("returns", "f0"),
+)
 LOAD_LOOP = entry(load("there"), load("back", source="s1", target="s0"))
+# A load over the empty concept of held blocks leads nowhere, and its enabled conditions keep the
+# sketch rule beside it from being tried.
+EMPTY_LOAD = entry(load("ld", concept="held"), sketch("sk"), features=FEATURES + " " + feature("concept", "held", '(c_atomic_state "holding")'))
 NO_GOAL = entry(load("ld"), memory="s0 s1")
 # Choosing r among the objects whose choice leaves the count of clear registers unchanged (b, then
 # c); only with r on the table (c) does a load lead to the final memory state, where the goal holds.
@@ -130,10 +150,16 @@ def test_kr_ps_ext_defines_its_names_in_order():
 
 # (case, program text (None: the reference program), problem text, options, expected status,
 # dead ends, open states, whether the graph has a cycle, (choice points, binding attempts,
-# backtracks)). The failures of the self-calling program run back down its 255 calls.
+# backtracks)). The self-calling program's call from its deepest frame, vertex 4095, is cut: the
+# search runs back up its 4095 calls and reaches the bound, not a failure.
+CUT = CALL_DEPTH - 1
 CASES = [
-    ("a self-calling module ends at the call-depth limit", SELF_CALL, None, {}, STATUS.FAILURE, [255], [], False, (0, 0, 255)),
+    ("a self-calling module ends at the call depth", SELF_CALL, None, {}, STATUS.OUT_OF_STATES, [], [CUT], False, (0, 0, CUT)),
+    ("a universal self-calling module ends at the call depth", SELF_CALL, None, {"universal": True}, STATUS.OUT_OF_STATES, [], [CUT], False, (0, 0, CUT)),
+    ("a choice past a cut call succeeds", CUT_BESIDE_A_SOLUTION, GOAL_HOLDS, {}, STATUS.SUCCESS, [], [CUT], False, (1, 0, CUT)),
+    ("a universal choice past a cut call succeeds", CUT_BESIDE_A_SOLUTION, GOAL_HOLDS, {"universal": True}, STATUS.SUCCESS, [], [CUT], False, (1, 0, CUT)),
     ("a loop of loads", LOAD_LOOP, None, {}, STATUS.FAILURE, [], [], True, (0, 0, 2)),
+    ("a load over nothing is a dead end", EMPTY_LOAD, None, {}, STATUS.FAILURE, [0], [], False, (0, 0, 0)),
     ("no goal at the entry module's end", NO_GOAL, None, {}, STATUS.FAILURE, [1], [], False, (0, 0, 1)),
     # The loop passes the goal state, but its one memory state has a rule: no run ends.
     ("a goal passed while a rule applies", LOOP, None, {}, STATUS.FAILURE, [], [], True, (16, 0, 21)),
@@ -163,12 +189,78 @@ def test_search_outcomes(kind, case, text, problem_text, values, status, deadend
         assert results.choice_depth == counted[0] and replays(expansion.task, plan_actions(results))
     else:
         assert results.plan is None and results.choice_depth is None
-    if status == STATUS.OUT_OF_STATES:
+    if "max_num_states" in values:
         assert graph.get_num_vertices() == 1 and graph.get_num_edges() == 0
-    if case.startswith("a self-calling"):
-        assert str(graph.get_vertex_property(255).execution_state).count("CallStack(") == 256
+    if "call" in case:
+        assert str(graph.get_vertex_property(CUT).execution_state).count("CallStack(") == CALL_DEPTH
     if case.startswith("a goal passed"):
         assert any(graph.get_vertex_property(vertex).is_goal for vertex in graph.get_vertex_indices())
+
+
+def road(places):
+    """A problem of the line fixture: one road p0 -> p1 -> ... to the goal at its last place."""
+    roads = " ".join(f"(road p{i} p{i + 1}) (= (road-cost p{i} p{i + 1}) 1)" for i in range(places - 1))
+    return (
+        f"(define (problem road-{places}) (:domain line) (:objects {' '.join(f'p{i}' for i in range(places))} - place)"
+        f" (:init (at p0) {roads} (= (total-cost) 0)) (:goal (at p{places - 1})) (:metric minimize (total-cost)))"
+    )
+
+
+AT_GOAL = '(b_nonempty (c_and (c_atomic_state "at") (c_atomic_goal "at" true)))'
+ROAD_FEATURES = feature("concept", "any", "(c_top)") + " " + feature("boolean", "done", AT_GOAL)
+STEP = "(:sketch (:conditions (negative done)) (:effects))"
+FINISH = load_body("(positive done)", "(:concept any)", REGISTER)
+# One frame per road: a frame takes a road, then calls the module again until the goal holds.
+RECURSIVE_WALK = program(
+    "walk",
+    module(
+        "walk",
+        arguments="",
+        memory="s0 s1 s2 s3",
+        features=ROAD_FEATURES,
+        rules=" ".join(
+            [
+                group("step", STEP),
+                group("deeper", call_body("(negative done)", "walk", ""), source="s1", target="s2"),
+                group("finish", FINISH, source="s1", target="s3"),
+            ]
+        ),
+    ),
+)
+# The same walk as a loop in one frame.
+LOOP_WALK = program(
+    "walk", module("walk", arguments="", memory="s0 s1", features=ROAD_FEATURES, rules=" ".join([group("step", STEP, target="s0"), group("finish", FINISH)]))
+)
+
+# (case, program, places, options, status, open states). The recursive walk of n places needs n - 1
+# frames; its deepest frame's call (from state 2 * 4096 - 1) is cut on a longer road.
+ROAD_CASES = [
+    ("a recursion below the call depth", RECURSIVE_WALK, 1000, {}, STATUS.SUCCESS, []),
+    ("a recursion at the call depth", RECURSIVE_WALK, CALL_DEPTH + 1, {}, STATUS.SUCCESS, []),
+    ("a recursion past the call depth", RECURSIVE_WALK, CALL_DEPTH + 2, {}, STATUS.OUT_OF_STATES, [2 * CALL_DEPTH - 1]),
+    ("a universal recursion past the call depth", RECURSIVE_WALK, CALL_DEPTH + 2, {"universal": True}, STATUS.OUT_OF_STATES, [2 * CALL_DEPTH - 1]),
+    ("the state bound before the call depth", RECURSIVE_WALK, CALL_DEPTH + 2, {"max_num_states": 5}, STATUS.OUT_OF_STATES, [0, 1, 2, 3, 4]),
+    ("a loop past the call depth", LOOP_WALK, CALL_DEPTH + 2, {}, STATUS.SUCCESS, []),
+]
+
+
+@pytest.mark.parametrize("kind", KINDS)
+@pytest.mark.parametrize("case, text, places, values, status, open_states", ROAD_CASES, ids=[case[0] for case in ROAD_CASES])
+def test_a_road_walked_by_recursion(kind, case, text, places, values, status, open_states):
+    expansion = Expansion(kind, text, problem_text=road(places), domain="line")
+    results = search(expansion, **values)
+    assert (results.status, results.open_states, results.deadend_states, results.cycle) == (status, open_states, [], [])
+    if status == STATUS.SUCCESS:
+        assert plan_actions(results) == [f"(walk p{i} p{i + 1})" for i in range(places - 1)]
+    else:
+        assert results.plan is None
+
+
+@pytest.mark.parametrize("kind", KINDS)
+def test_help_names_the_call_depth(kind):
+    expander = getattr(X, f"{kind.capitalize()}SuccessorExpander")
+    for documented in (getattr(X, f"find_{kind}_solution"), expander, expander.control_steps):
+        assert f"{CALL_DEPTH} frames" in documented.__doc__
 
 
 def test_choice_points_shuffled_by_seed():
@@ -280,7 +372,7 @@ def test_an_exception_in_the_search_reaches_python_with_the_lock_held():
     worker = threading.Thread(target=lambda: ticks.append(time.monotonic()))
     worker.start()
     worker.join()
-    assert ticks and search(Expansion("ground", SELF_CALL)).status == STATUS.FAILURE
+    assert ticks and search(Expansion("ground", SELF_CALL)).status == STATUS.OUT_OF_STATES
     assert expansion.expander.initial_state().phase == X.ExecutionPhase.INTERNAL
 
 

@@ -316,17 +316,19 @@ def test_the_program_reader_refuses_exactly_the_calls_that_step_as_malformed():
 
 @pytest.mark.parametrize("kind", KINDS)
 def test_the_call_depth_limit(kind):
+    """A call stack holds at most 4096 frames: the call from the deepest frame is cut, a step that
+    names the bound and stays where it is, by `control_steps` and by `apply` alike."""
     expansion = Expansion(kind, program("m", main(call("self", name="m", arguments=""))))
     expander = expansion.expander
     state = expander.initial_state()
-    for depth in range(1, 256):
+    for depth in range(1, 4096):
         steps = expander.control_steps(state)
         assert [step.status for step in steps] == ["applied"]
         state = steps[0].target
-    assert str(state).count("CallStack(") == 256
-    steps = expander.control_steps(state)
-    assert [(step.status, step.target == state) for step in steps] == [("failure", True)]
-    assert steps[0].rule.get_symbol() == "self"
+    assert str(state).count("CallStack(") == 4096
+    rule = expansion.rule("m", "self")
+    for step in expander.control_steps(state) + [expander.apply(state, rule)]:
+        assert (step.status, step.target == state, step.rule == rule, step.state_transition) == ("out_of_states", True, True, None)
 
 
 def test_a_register_beyond_the_four_slots():

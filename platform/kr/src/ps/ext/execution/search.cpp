@@ -27,7 +27,10 @@ namespace talvo::kr::ps::ext
 // - an external state's alternatives are the steps of the first matching
 //   rule of each labeled successor, in the successor generator's order.
 // An expanded state without alternatives that is no success state is a dead
-// end. A state with more than one alternative is a choice point; with
+// end, unless the call-depth bound cut a call there: a state with a cut call
+// was not explored to its end, so it is open, and a search that ends without
+// a solution after a cut has reached a bound (OUT_OF_STATES), not refuted
+// the program. A state with more than one alternative is a choice point; with
 // `shuffle_choice_points` its alternatives are shuffled. Every alternative
 // considered adds an edge, also one to a state on the current path (a cycle)
 // or one already failed.
@@ -109,8 +112,17 @@ public:
             {
                 results.open_states.push_back(frame.vertex);
             }
-            std::sort(results.open_states.begin(), results.open_states.end());
         }
+        if (!m_cut.empty())
+        {
+            results.open_states.insert(results.open_states.end(), m_cut.begin(), m_cut.end());
+            if (results.status == ModuleProgramProofStatus::FAILURE)
+            {
+                results.status = ModuleProgramProofStatus::OUT_OF_STATES;
+            }
+        }
+        std::sort(results.open_states.begin(), results.open_states.end());
+        results.open_states.erase(std::unique(results.open_states.begin(), results.open_states.end()), results.open_states.end());
         if (results.status == ModuleProgramProofStatus::SUCCESS)
         {
             write_plan(results, stack);
@@ -296,7 +308,10 @@ private:
         }
         if (alternatives.empty())
         {
-            m_deadends.push_back(frame.vertex);
+            if (m_cut.empty() || m_cut.back() != frame.vertex)
+            {
+                m_deadends.push_back(frame.vertex);
+            }
             return;
         }
         if (alternatives.size() > 1)
@@ -321,6 +336,15 @@ private:
             else if (step.outcome == ModuleProgramOutcome::success)
             {
                 m_success[m_vertices.at(state.get_index().value)] = proof_search::classifier_holds(m_options, get_state(state), m_task_context->dl_builder, *m_task_context->dl_denotation_repository);
+            }
+            else if (step.outcome == ModuleProgramOutcome::out_of_states)
+            {
+                // A state is expanded once: one entry however many of its calls were cut.
+                const auto vertex = m_vertices.at(state.get_index().value);
+                if (m_cut.empty() || m_cut.back() != vertex)
+                {
+                    m_cut.push_back(vertex);
+                }
             }
         }
     }
@@ -439,6 +463,9 @@ private:
     std::vector<std::optional<Alternative<T>>> m_solutions;
     std::vector<proof_search::ProofEdge<ModuleProgramProofEdgeLabel>> m_edges;
     std::vector<std::uint32_t> m_deadends;
+    /// The states at which the call-depth bound cut a call, in order of
+    /// expansion.
+    std::vector<std::uint32_t> m_cut;
     /// The goal test of each planning state, by its index.
     proof_search::GoalMemo m_goals;
     std::uint32_t m_num_choice_points = 0;

@@ -42,11 +42,6 @@ namespace
 using Policies = ps::Repository<ExtFamilyTag>;
 using RuleVariantIndex = zub::Index<ps::Rule<ExtFamilyTag>>;
 
-/// A call from a frame whose caller chain holds this many frames, itself
-/// included, fails: the records of a module that calls itself without
-/// returning stay bounded.
-constexpr std::uint32_t call_depth_limit = 256;
-
 /// The position of the rule kind K among the alternatives of a rule variant.
 template<typename K>
 constexpr std::size_t kind_v = zub::type_list_position_v<Rule<K>, RuleKinds>;
@@ -366,7 +361,8 @@ public:
         }
         if (chain_length(m_places[place].frame) >= call_depth_limit)
         {
-            return step_at(state, ModuleProgramOutcome::failure, view(rule));
+            // The run is cut here, not refuted: its step names the bound.
+            return step_at(state, ModuleProgramOutcome::out_of_states, view(rule));
         }
         FrameArguments arguments;
         for (const auto& argument : record.arguments)
