@@ -199,7 +199,7 @@ ODD_SYMBOLS = {
     "back\\slash": '"back\\\\slash"',
     "co:lon": '"co:lon"',
     "caf\u00e9": '"caf\u00e9"',
-    "nel\u0085": '"nel\\u0085"',
+    "nbsp\u00a0": '"nbsp\\u00a0"',
     "shy\u00ad": '"shy\\u00ad"',
     "ls\u2028": '"ls\\u2028"',
     "k<invalid>": '"k<invalid>"',
