@@ -48,7 +48,12 @@ class Lexer
 {
 public:
     /// Errors name the constructs of `trail`, which the caller keeps current.
-    Lexer(std::string_view text, const Trail& trail) noexcept : m_text(text), m_trail(trail) {}
+    /// A UTF-8 byte-order mark before the text is no part of it: what follows
+    /// it stands at line 1, column 1.
+    Lexer(std::string_view text, const Trail& trail) noexcept :
+        m_text(text), m_trail(trail), m_position(text.starts_with(byte_order_mark) ? byte_order_mark.size() : 0)
+    {
+    }
 
     /// The next token, consumed.
     Token next();
@@ -66,9 +71,11 @@ private:
     char advance() noexcept;
     SourceLocation here() const noexcept { return { m_line, m_column }; }
 
+    static constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+
     std::string_view m_text;
     const Trail& m_trail;
-    std::size_t m_position = 0;
+    std::size_t m_position;
     std::uint32_t m_line = 1;
     std::uint32_t m_column = 1;
     Token m_peeked {};

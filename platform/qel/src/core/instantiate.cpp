@@ -4,6 +4,7 @@
 #include "core/join.hpp"
 
 #include <algorithm>
+#include <span>
 
 namespace qel::core
 {
@@ -33,6 +34,40 @@ GroundExpression ground_expression(TaskLayer& layer, const Expression& expressio
     return result;
 }
 
+namespace
+{
+/// Removes the repeated atoms of `atoms`, keeping the first of each in order.
+/// A short list (an action's precondition, as a rule) is searched; a long
+/// one (a goal of thousands of atoms) is sorted, so that the cost stays
+/// n log n in its length.
+void erase_repeats(std::vector<std::uint32_t>& atoms)
+{
+    constexpr std::size_t searched = 16;
+    std::size_t kept = 0;
+    if (atoms.size() <= searched)
+    {
+        for (const auto atom : atoms)
+            if (const auto earlier = std::span(atoms).first(kept); std::ranges::find(earlier, atom) == earlier.end())
+                atoms[kept++] = atom;
+        atoms.resize(kept);
+        return;
+    }
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> by_atom;  // (atom, position)
+    by_atom.reserve(atoms.size());
+    for (std::uint32_t position = 0; position < atoms.size(); ++position)
+        by_atom.emplace_back(atoms[position], position);
+    std::ranges::sort(by_atom);
+    std::vector<bool> repeated(atoms.size(), false);
+    for (std::size_t i = 1; i < by_atom.size(); ++i)
+        if (by_atom[i].first == by_atom[i - 1].first)
+            repeated[by_atom[i].second] = true;
+    for (std::size_t position = 0; position < atoms.size(); ++position)
+        if (!repeated[position])
+            atoms[kept++] = atoms[position];
+    atoms.resize(kept);
+}
+}
+
 GroundCondition ground_condition(TaskLayer& layer, const ConditionSchema& condition, const std::vector<std::uint32_t>& binding)
 {
     GroundCondition result;
@@ -40,10 +75,12 @@ GroundCondition ground_condition(TaskLayer& layer, const ConditionSchema& condit
     {
         const auto kind = literal.atom.predicate.kind;
         const auto atom = layer.atoms(kind).intern(literal.atom.predicate.index, ground_terms(literal.atom.terms, binding)).first;
-        auto& list = (literal.positive ? result.positive : result.negative)[static_cast<int>(kind)];
-        if (std::find(list.begin(), list.end(), atom) == list.end())
-            list.push_back(atom);
+        (literal.positive ? result.positive : result.negative)[static_cast<int>(kind)].push_back(atom);
     }
+    for (auto& atoms : result.positive)
+        erase_repeats(atoms);
+    for (auto& atoms : result.negative)
+        erase_repeats(atoms);
     for (const auto& constraint : condition.numeric_constraints)
         result.numeric_constraints.push_back(GroundConstraint { constraint.op, ground_expression(layer, constraint.lhs, binding), ground_expression(layer, constraint.rhs, binding) });
     return result;

@@ -420,7 +420,7 @@ private:
                 scope.truncate(action.arity);
                 disjuncts = Disjuncts { derived_condition(std::move(disjuncts), scope, inner_names, "precondition-of-" + action.name, *conjunct, true) };
             }
-            action.precondition = conjoin(Disjuncts { action.precondition }, disjuncts).front();
+            add_conjunct(action.precondition, disjuncts.front());
         }
         scope.visible.resize(action.arity);
 
@@ -479,7 +479,7 @@ private:
                 // variables it reads does: the effect still happens once.
                 if (disjuncts.size() != 1)
                     disjuncts = Disjuncts { derived_condition(std::move(disjuncts), scope, {}, "effect-condition", node.items[1], true) };
-                nested.condition = conjoin(Disjuncts { nested.condition }, disjuncts).front();
+                add_conjunct(nested.condition, disjuncts.front());
             }
             std::vector<ConditionalEffectSchema> inner;
             read_effect(node.items[2], scope, nested, inner);

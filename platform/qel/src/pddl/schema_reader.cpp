@@ -43,15 +43,27 @@ BooleanOperatorKind negated(BooleanOperatorKind op)
     return op;
 }
 
-Disjuncts conjoin(const Disjuncts& left, const Disjuncts& right)
+void add_conjunct(ConditionSchema& condition, const ConditionSchema& conjunct)
 {
+    condition.literals.insert(condition.literals.end(), conjunct.literals.begin(), conjunct.literals.end());
+    condition.numeric_constraints.insert(condition.numeric_constraints.end(), conjunct.numeric_constraints.begin(), conjunct.numeric_constraints.end());
+}
+
+Disjuncts conjoin(Disjuncts left, const Disjuncts& right)
+{
+    if (right.size() == 1)
+    {
+        for (auto& disjunct : left)
+            add_conjunct(disjunct, right.front());
+        return left;
+    }
     Disjuncts result;
+    result.reserve(left.size() * right.size());
     for (const auto& a : left)
         for (const auto& b : right)
         {
             auto both = a;
-            both.literals.insert(both.literals.end(), b.literals.begin(), b.literals.end());
-            both.numeric_constraints.insert(both.numeric_constraints.end(), b.numeric_constraints.begin(), b.numeric_constraints.end());
+            add_conjunct(both, b);
             result.push_back(std::move(both));
         }
     return result;

@@ -40,8 +40,14 @@ BooleanOperatorKind negated(BooleanOperatorKind op);
 /// A condition in disjunctive normal form: one entry per disjunct.
 using Disjuncts = std::vector<ConditionSchema>;
 
-/// Every disjunct of `left` joined with every disjunct of `right`.
-Disjuncts conjoin(const Disjuncts& left, const Disjuncts& right);
+/// Appends the literals and numeric constraints of `conjunct` to `condition`.
+void add_conjunct(ConditionSchema& condition, const ConditionSchema& conjunct);
+
+/// Every disjunct of `left` joined with every disjunct of `right`, those of
+/// `left` first and in order; where `right` has one disjunct, the disjuncts
+/// of `left` are extended in place, so that folding the conjuncts of a
+/// conjunction into one result costs their size alone.
+Disjuncts conjoin(Disjuncts left, const Disjuncts& right);
 
 inline bool is_variable(const SExpr& node) { return node.is_symbol() && !node.symbol.empty() && node.symbol.front() == '?'; }
 
@@ -300,7 +306,7 @@ protected:
             {
                 Disjuncts result { ConditionSchema {} };
                 for (std::size_t i = 1; i < node.items.size(); ++i)
-                    result = conjoin(result, read_condition(node.items[i], scope, positive));
+                    result = conjoin(std::move(result), read_condition(node.items[i], scope, positive));
                 return result;
             }
             Disjuncts result;

@@ -151,6 +151,29 @@ private:
         }
     }
 
+    /// Reads a name (a symbol, variable, keyword or number) into `name`: whole
+    /// UTF-8 characters up to a blank, a parenthesis or ';', the first of them
+    /// ASCII, none of them a control character. A byte that starts no UTF-8
+    /// character or a control character is refused where it stands, so that
+    /// every name read is printable text.
+    void read_name(std::string& name)
+    {
+        // '?' starts a variable even right after a name: "(at?x)" is "(at ?x)".
+        while (!at_end() && !std::isspace(static_cast<unsigned char>(peek())) && peek() != '(' && peek() != ')' && peek() != ';'
+               && !(peek() == '?' && !name.empty()))
+        {
+            const auto next = utf8_character(m_text.substr(m_position));
+            if (next.length == 0 || is_control(next.code_point) || (name.empty() && next.code_point >= 0x80))
+                m_source.fail(m_line, m_column, fmt::format("unexpected character '{}'", character()));
+            if (next.length == 1)
+                name.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(peek()))));
+            else
+                name.append(m_text.substr(m_position, next.length));
+            for (std::size_t i = 0; i < next.length; ++i)
+                advance();
+        }
+    }
+
     // Iterative, so that deeply nested input cannot exhaust the native stack.
     SExpr read()
     {
@@ -187,17 +210,7 @@ private:
             }
             else
             {
-                // Names start with an ASCII character; past the first, any
-                // character but blanks, parentheses and ';' belongs to them.
-                if (static_cast<unsigned char>(c) >= 0x80)
-                    m_source.fail(m_line, m_column, fmt::format("unexpected character '{}'", character()));
-                // '?' starts a variable even right after a name: "(at?x)" is "(at ?x)".
-                while (!at_end() && !std::isspace(static_cast<unsigned char>(peek())) && peek() != '(' && peek() != ')' && peek() != ';'
-                       && !(peek() == '?' && !node.symbol.empty()))
-                {
-                    node.symbol.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(peek()))));
-                    advance();
-                }
+                read_name(node.symbol);
             }
             if (open.empty())
                 return node;

@@ -362,7 +362,7 @@ def test_mutated_texts_parse_or_fail_cleanly():
     generator = random.Random(52)
     planning_domain, repository = module_setting()
     failures = fresh_repository(planning_domain)
-    texts = [XD.ModuleFactory.create_vashe_et_al_icaps2024_program_description(), EVERY, PROGRAM, INTERLEAVED]
+    texts = [XD.ModuleFactory.create_vashe_et_al_icaps2024_program_description(), EVERY, PROGRAM, INTERLEAVED, "\ufeff" + EVERY]
     pieces = ["(", ")", " ", ":", '"', ";", "\n", "x", "(:rule", "(positive b)", "(:load", "\\", "\xe9", "\x00", "s0", "(:concept r)", " cx", " on", "helper"]
     for mutated in mutations(generator, texts, pieces, 400):
         try:

@@ -199,7 +199,7 @@ ODD_SYMBOLS = {
     "back\\slash": '"back\\\\slash"',
     "co:lon": '"co:lon"',
     "caf\u00e9": '"caf\u00e9"',
-    "nel\u0085": '"nel\\u0085"',
+    "nbsp\u00a0": '"nbsp\\u00a0"',
     "shy\u00ad": '"shy\\u00ad"',
     "ls\u2028": '"ls\\u2028"',
     "k<invalid>": '"k<invalid>"',
@@ -392,7 +392,7 @@ def test_mutated_texts_with_quoted_names_parse_or_fail_cleanly():
     """A fuzz run over mutations of printed texts full of quoted names: each parses or raises a
     `kr.SemanticError`, and the failing ones intern nothing."""
     generator = random.Random(61)
-    pieces = ['"', "\\", '"a b"', r'"\xff"', r'"\u0085"', r"\x", r"\u00", r"\U0011ffff", ";", "(", ")", " ", ":", "\n", "é", "\x00", "<invalid>"]
+    pieces = ['"', "\\", '"a b"', r'"\xff"', r'"\u0085"', r"\x", r"\u00", r"\U0011ffff", ";", "(", ")", " ", ":", "\n", "é", "\x00", "<invalid>", "\ufeff"]
     for parse, fresh, texts, fingerprint in fuzz_languages():
         scratch, failures = fresh(), fresh()
         for mutated in mutations(generator, texts, pieces, 300):

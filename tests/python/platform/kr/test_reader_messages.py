@@ -1,9 +1,13 @@
 """How every reader of the kr stand-in quotes names from the text in its messages: bytes that are no
-valid UTF-8 as the printed form escapes them, and long names cut with an ellipsis."""
+valid UTF-8 as the printed form escapes them, and long names cut with an ellipsis; and that every
+reader skips a byte-order mark before its text, and only there."""
 
 import dl_probes as probe
 import pytest
+from classifier_helpers import EXAMPLE_CLASSIFIER, UnsPolicyTask
 from dl_helpers import assert_located_error, base_repository, ext_repository, grammar_repository, uns_repository
+from module_helpers import XD, module, module_setting, program
+from sketch_helpers import D, sketch_setting
 from vurevoz._vurevoz import kr
 
 
@@ -61,3 +65,48 @@ def test_declaration_names_and_notes_are_quoted_the_same_way():
     with pytest.raises(kr.UndefinedSymbolError) as caught:
         kr.dl.base.parse_grammar(f'(({LONG} (c_nominal "nobody")))', domain, repository)
     assert caught.value.diagnostic.notes[-1] == (f"while parsing rule {CUT}", (1, 2))
+
+
+BYTE_ORDER_MARK = "\ufeff"
+
+
+def text_languages():
+    """Per text language of the kr stand-in: a reader of one text into one repository, and a
+    valid text of it."""
+    sketch_domain, sketch_repository = sketch_setting()
+    module_domain, module_repository = module_setting()
+    classifier_task = UnsPolicyTask()
+    grammar, grammar_domain = grammar_repository()
+    base, ext, uns = base_repository(), ext_repository(), uns_repository()
+    return {
+        "sketch": (lambda text: D.parse_sketch(text, sketch_domain, sketch_repository), D.SketchFactory.create_gripper_ferolt_et_al_aaai2021_description()),
+        "module": (lambda text: XD.parse_module(text, module_domain, module_repository), module()),
+        "modules": (lambda text: XD.parse_modules([text], module_domain, module_repository)[0], module()),
+        "module program": (lambda text: XD.parse_module_program(text, module_domain, module_repository), program("m", module())),
+        "classifier": (lambda text: kr.uns.dl.parse_classifier(text, classifier_task.domain, classifier_task.repository), EXAMPLE_CLASSIFIER),
+        "grammar": (lambda text: kr.dl.base.parse_grammar(text, grammar_domain, grammar), "((A (c_top)) (B (c_not A)))"),
+        "base constructor": (lambda text: probe.parse_base(text, base), "(c_not\n (c_top))"),
+        "ext constructor": (lambda text: probe.parse_ext(text, ext), "(c_not\n (c_top))"),
+        "uns constructor": (lambda text: probe.parse_uns(text, uns), "(c_not\n (c_top))"),
+    }
+
+
+def refusal(parse, text):
+    """The message and location of the `kr.ParseError` that `parse(text)` raises."""
+    with pytest.raises(kr.ParseError) as caught:
+        parse(text)
+    return str(caught.value), caught.value.diagnostic.location
+
+
+@pytest.mark.parametrize("language", text_languages())
+def test_a_byte_order_mark_before_a_text_is_skipped_and_nowhere_else(language):
+    parse, text = text_languages()[language]
+    assert parse(BYTE_ORDER_MARK + text) == parse(text)
+    # What follows the mark stands where it would stand without it.
+    cut = text.rstrip()[:-1]
+    assert refusal(parse, BYTE_ORDER_MARK + cut) == refusal(parse, cut)
+    # A second mark, or one inside the text, is a character like any other.
+    message, location = refusal(parse, BYTE_ORDER_MARK * 2 + text)
+    assert BYTE_ORDER_MARK in message and location == (1, 1)
+    message, location = refusal(parse, text[0] + BYTE_ORDER_MARK + text[1:])
+    assert BYTE_ORDER_MARK in message and location == (1, 2)

@@ -140,8 +140,8 @@ def test_mutated_texts_parse_or_fail_cleanly():
     planning_domain, repository = sketch_setting()
     failures = fresh_repository(planning_domain)
     text = D.SketchFactory.create_gripper_ferolt_et_al_aaai2021_description()
-    pieces = ["(", ")", " ", ":", '"', ";", "\n", "x", "(:rule", "(positive holding)", "\\", "\xe9", "\x00"]
-    for mutated in mutations(generator, [text], pieces, 400):
+    pieces = ["(", ")", " ", ":", '"', ";", "\n", "x", "(:rule", "(positive holding)", "\\", "\xe9", "\x00", "\ufeff"]
+    for mutated in mutations(generator, [text, "\ufeff" + text], pieces, 400):
         try:
             D.parse_sketch(mutated, planning_domain, repository)
         except kr.SemanticError:

@@ -171,28 +171,15 @@ def test_non_ascii_inside_names_and_comments_is_read():
     assert domain.name == "line"
 
 
-# A piece inside a keyword, as error texts show it: every byte of a control
-# character and every byte that is no part of a UTF-8 character as "\xNN".
-# Pieces of bytes can only come from a file.
-KEYWORD_PIECES = [
-    ("NUL", "\x00", "\\x00"),
-    ("SOH", "\x01", "\\x01"),
-    ("ESC", "\x1b", "\\x1b"),
-    ("unit separator", "\x1f", "\\x1f"),
-    ("DEL", "\x7f", "\\x7f"),
-    ("C1 next line", "\x85", "\\xc2\\x85"),
-    ("C1 control sequence introducer", "\x9b", "\\xc2\\x9b"),
-    ("no-break space after the C1 controls", "\xa0", "\xa0"),
-    ("letter", "é", "é"),
-    ("byte that is no UTF-8", b"\xff", "\\xff"),
-    ("cut character", b"\xe2\x82", "\\xe2\\x82"),
-    ("overlong NUL", b"\xc0\x80", "\\xc0\\x80"),
-    ("surrogate", b"\xed\xa0\x80", "\\xed\\xa0\\x80"),
-    ("beyond U+10FFFF", b"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"),
+# Characters a name holds, which error texts quote as they are.
+NAME_CHARACTERS = [
+    ("no-break space after the C1 controls", "\xa0"),
+    ("letter", "é"),
+    ("four-byte character", "\U0001f600"),
 ]
 
 # Per reader: its text, the keyword split where the piece goes, and the error
-# text without the source name, "{}" standing for the piece as shown.
+# text without the source name, "{}" standing for the piece.
 KEYWORD_READERS = {
     "domain": (LINE_DOMAIN, ":pre", "condition", "11:5: unknown action keyword ':pre{}condition'"),
     "problem": (LINE_PROBLEM, ":ob", "jects", "5:4: unknown problem section ':ob{}jects'"),
@@ -206,11 +193,10 @@ def read_pddl(reader, text_or_path, source=None):
     return duvur.LiftedPlanningTask.from_file(domain, text_or_path) if source is None else duvur.LiftedPlanningTask.from_text(domain, text_or_path, source)
 
 
-@pytest.mark.parametrize("piece, shown", [case[1:] for case in KEYWORD_PIECES], ids=[case[0] for case in KEYWORD_PIECES])
-@pytest.mark.parametrize("reader", KEYWORD_READERS)
-def test_error_texts_show_input_bytes_whole_and_escaped(reader, piece, shown, tmp_path):
-    text, head, tail, located_message = KEYWORD_READERS[reader]
-    message = located_message.format(shown)
+def assert_refused_from_file_and_text(reader, text, head, tail, piece, message, tmp_path):
+    """The reader's text with `piece` (a str, or bytes that only a file holds) between
+    `head` and `tail` raises exactly `message` after the source name, from a file and
+    from a text."""
     raw_piece = piece if isinstance(piece, bytes) else piece.encode()
     path = tmp_path / f"{reader}.pddl"
     path.write_bytes(text.encode().replace((head + tail).encode(), head.encode() + raw_piece + tail.encode()))
@@ -222,6 +208,60 @@ def test_error_texts_show_input_bytes_whole_and_escaped(reader, piece, shown, tm
         with pytest.raises(ValueError) as raised:
             read_pddl(reader, text.replace(head + tail, head + piece + tail), "line.pddl")
         assert str(raised.value) == f"line.pddl:{message}"
+
+
+@pytest.mark.parametrize("piece", [case[1] for case in NAME_CHARACTERS], ids=[case[0] for case in NAME_CHARACTERS])
+@pytest.mark.parametrize("reader", KEYWORD_READERS)
+def test_error_texts_quote_the_characters_of_names_as_they_are(reader, piece, tmp_path):
+    text, head, tail, located_message = KEYWORD_READERS[reader]
+    assert_refused_from_file_and_text(reader, text, head, tail, piece, located_message.format(piece), tmp_path)
+
+
+# What no name holds, as error texts show it: every byte of a control character,
+# and the byte that starts no UTF-8 character. Pieces of bytes can only come
+# from a file.
+REFUSED_PIECES = [
+    ("NUL", "\x00", "\\x00"),
+    ("SOH", "\x01", "\\x01"),
+    ("BEL", "\x07", "\\x07"),
+    ("ESC", "\x1b", "\\x1b"),
+    ("unit separator", "\x1f", "\\x1f"),
+    ("DEL", "\x7f", "\\x7f"),
+    ("C1 next line", "\x85", "\\xc2\\x85"),
+    ("C1 control sequence introducer", "\x9b", "\\xc2\\x9b"),
+    ("Latin-1 letter", b"\xe4", "\\xe4"),
+    ("lone continuation byte", b"\x80", "\\x80"),
+    ("byte that is no UTF-8", b"\xff", "\\xff"),
+    ("cut character", b"\xe2\x82", "\\xe2"),
+    ("overlong NUL", b"\xc0\x80", "\\xc0"),
+    ("surrogate", b"\xed\xa0\x80", "\\xed"),
+    ("beyond U+10FFFF", b"\xf4\x90\x80\x80", "\\xf4"),
+]
+
+# Where a piece goes in a name of each kind: the reader, the text before and
+# after it, and the line and column (in bytes) where it then stands.
+NAME_PLACES = [
+    ("domain", "name start", "(:types ", "place)", 5, 11),
+    ("domain", "inside a name", "(:types pla", "ce)", 5, 14),
+    ("domain", "after a variable's '?'", "(?", "from - place ?to", 10, 19),
+    ("domain", "inside a variable", "(?fr", "om - place ?to", 10, 21),
+    ("domain", "inside a keyword", ":pre", "condition", 11, 9),
+    ("problem", "inside a keyword", ":ob", "jects", 5, 7),
+    ("problem", "name start", "", "trap - place", 5, 25),
+    ("problem", "inside a name", "tr", "ap - place", 5, 27),
+    ("problem", "name end", "(at p3", ")", 10, 16),
+    ("problem", "after a number", "(road-cost p0 p1) 2", ")", 8, 32),
+]
+
+
+@pytest.mark.parametrize("piece, shown", [case[1:] for case in REFUSED_PIECES], ids=[case[0] for case in REFUSED_PIECES])
+@pytest.mark.parametrize(
+    "reader, head, tail, line, column", [place[:1] + place[2:] for place in NAME_PLACES], ids=[f"{place[0]} {place[1]}" for place in NAME_PLACES]
+)
+def test_a_name_refuses_control_characters_and_bytes_that_are_no_utf8(reader, head, tail, line, column, piece, shown, tmp_path):
+    text = LINE_DOMAIN if reader == "domain" else LINE_PROBLEM
+    assert (head + tail) in text
+    assert_refused_from_file_and_text(reader, text, head, tail, piece, f"{line}:{column}: unexpected character '{shown}'", tmp_path)
 
 
 def is_control(character):
@@ -238,20 +278,54 @@ def assert_read_or_refused_cleanly(read, source):
         assert not any(is_control(character) for character in message), message
 
 
+def name_spans(text):
+    """The (start, end) byte offsets of the names of a PDDL text given as bytes, those in
+    comments left out."""
+    spans = []
+    offset = 0
+    for line in text.split(b"\n"):
+        code = line.split(b";")[0]
+        spans += [(offset + name.start(), offset + name.end()) for name in re.finditer(rb"[^\s()]+", code)]
+        offset += len(line) + 1
+    return spans
+
+
+def pieces_inside_names(generator, text, count):
+    """`count` copies of `text` (bytes), each with a piece of REFUSED_PIECES somewhere in one
+    of its names, from before its first character to after its last, with the error text
+    (after the source name) that refuses it."""
+    spans = name_spans(text)
+    for _ in range(count):
+        start, end = generator.choice(spans)
+        position = generator.randint(start, end)
+        _, piece, shown = generator.choice(REFUSED_PIECES)
+        raw_piece = piece if isinstance(piece, bytes) else piece.encode()
+        line = text.count(b"\n", 0, position) + 1
+        column = position - (text.rfind(b"\n", 0, position) + 1) + 1
+        yield text[:position] + raw_piece + text[position:], f"{line}:{column}: unexpected character '{shown}'"
+
+
 def test_mutated_texts_read_or_fail_cleanly(tmp_path):
     """A fuzz run over mutated domain files and problem texts: each reads or raises a
-    ValueError that points into the text and holds no control character; failed problem
-    reads leave their domain as it was."""
+    ValueError that points into the text and holds no control character; one that holds a
+    control character or a byte that is no UTF-8 inside a name is refused at that byte;
+    failed problem reads leave their domain as it was."""
     generator = random.Random(7)
     path = tmp_path / "domain.pddl"
     byte_pieces = [b"(", b")", b" ", b"\n", b":", b"?", b"-", b";", b"(and", b"\x00", b"\x1b", b"\x7f", b"\t", b"\xc2\x85", b"\xff", b"\xc0\x80", b"\xe2\x82"]
-    for mutated in mutations(generator, [LINE_DOMAIN.encode()], byte_pieces, 300):
+    for mutated in mutations(generator, [LINE_DOMAIN.encode(), b"\xef\xbb\xbf" + LINE_DOMAIN.encode()], byte_pieces, 300):
         path.write_bytes(mutated)
         assert_read_or_refused_cleanly(lambda: duvur.PlanningDomain.from_file(str(path)), str(path))
     domain = duvur.PlanningDomain.from_text(LINE_DOMAIN)
     pieces = ["(", ")", " ", "\n", ":", "?", "-", ";", "(not", "(at p0)", "\x00", "\x01", "\x1b", "\x7f", "\t", "\x85", "\x9b", "é"]
     for mutated in mutations(generator, [LINE_PROBLEM], pieces, 300):
         assert_read_or_refused_cleanly(lambda: duvur.LiftedPlanningTask.from_text(domain, mutated, "p.pddl"), "p.pddl")
+    for reader, text in (("domain", LINE_DOMAIN), ("problem", LINE_PROBLEM)):
+        for mutated, message in pieces_inside_names(generator, text.encode(), 200):
+            path.write_bytes(mutated)
+            with pytest.raises(ValueError) as raised:
+                duvur.PlanningDomain.from_file(str(path)) if reader == "domain" else duvur.LiftedPlanningTask.from_file(domain, str(path))
+            assert str(raised.value) == f"{path}:{message}"
     fresh_domain = duvur.PlanningDomain.from_text(LINE_DOMAIN)
     explored = Search(duvur.LiftedPlanningTask.from_text(domain, LINE_PROBLEM), "lifted").explore()
     assert explored == Search(duvur.LiftedPlanningTask.from_text(fresh_domain, LINE_PROBLEM), "lifted").explore()

@@ -120,9 +120,8 @@ QUANTIFIED_GOALS = [
 ]
 
 
-@pytest.mark.parametrize("kind", ["ground", "lifted"])
-@pytest.mark.parametrize("goal, plan", QUANTIFIED_GOALS)
-def test_quantified_and_disjunctive_goals(kind, goal, plan):
+def two_ball_search(goal, kind):
+    """A search of the given kind on gripper with two balls in room a, to the given goal."""
     import duvur
     from planning_helpers import PDDL
 
@@ -131,11 +130,32 @@ def test_quantified_and_disjunctive_goals(kind, goal, plan):
       (:objects rooma roomb - room ball1 ball2 - ball)
       (:init (at-robby rooma) (free left) (free right) (at ball1 rooma) (at ball2 rooma))
       (:goal {goal}))"""
-    search = Search(duvur.LiftedPlanningTask.from_text(domain, problem), kind)
+    return Search(duvur.LiftedPlanningTask.from_text(domain, problem), kind)
+
+
+@pytest.mark.parametrize("kind", ["ground", "lifted"])
+@pytest.mark.parametrize("goal, plan", QUANTIFIED_GOALS)
+def test_quantified_and_disjunctive_goals(kind, goal, plan):
+    search = two_ball_search(goal, kind)
     state = search.initial()
     assert not search.task.is_goal(state)
     for action in plan:
         state, _ = step(search, state, action)
+    assert search.task.is_goal(state)
+
+
+@pytest.mark.parametrize("kind", ["ground", "lifted"])
+@pytest.mark.parametrize("copies", [1, 3, 12])
+def test_a_goal_that_repeats_its_literals_holds_where_each_holds(kind, copies):
+    """Repeats are dropped from short and from long goals alike, and no other literal with them."""
+    search = two_ball_search("(and " + " ".join(["(at ball2 roomb) (at ball1 roomb) (not (carry ball1 left))"] * copies) + ")", kind)
+    ball1_delivered = ["(pick ball1 rooma left)", "(move rooma roomb)", "(drop ball1 roomb left)"]
+    state = search.initial()
+    for action in ball1_delivered + ["(move roomb rooma)", "(pick ball2 rooma right)", "(move rooma roomb)"]:
+        assert not search.task.is_goal(state)
+        state, _ = step(search, state, action)
+    assert not search.task.is_goal(state)
+    state, _ = step(search, state, "(drop ball2 roomb right)")
     assert search.task.is_goal(state)
 
 

@@ -1,0 +1,69 @@
+"""Reading time of PDDL problems with long goals and domains with long preconditions.
+
+`LiftedPlanningTask.from_text` of a gripper problem of n balls whose goal names every ball (n goal
+atoms beside n initial atoms), beside the same problem with a goal of one atom, which is what
+reading the objects and the initial state costs; and `PlanningDomain.from_text` of a domain of n
+nullary predicates whose one action requires all of them, beside the same domain whose action
+requires one. The ratio long/short shows what the long condition adds: about 2 where reading a
+condition atom costs what reading an initial atom or a declaration does. No extra dependency. Run:
+    python bench/pddl_reading.py [--atoms 2000 20000] [--repeat 3]
+"""
+
+import argparse
+import pathlib
+import time
+
+import duvur
+from generated_tasks import gripper_problem
+
+GRIPPER = pathlib.Path(__file__).resolve().parent.parent / "tests" / "python" / "pddl" / "gripper" / "domain.pddl"
+
+
+def problems(count):
+    """(label, text) of the gripper problems of `count` balls: the goal of one atom, then of all."""
+    text = gripper_problem(count)
+    goal = text[text.index("(:goal") :]
+    return [("goal of 1 atom", text.replace(goal, "(:goal (and (at ball1 roomb))))\n")), (f"goal of {count} atoms", text)]
+
+
+def domains(count):
+    """(label, text) of the domains of `count` nullary predicates: one required, then all."""
+    predicates = " ".join(f"(p{i})" for i in range(count))
+
+    def domain(precondition):
+        action = f"(:action finish :parameters () :precondition (and {precondition}) :effect (done))"
+        return f"(define (domain long) (:predicates {predicates} (done))\n  {action})\n"
+
+    return [("precondition of 1 atom", domain("(p0)")), (f"precondition of {count} atoms", domain(predicates))]
+
+
+def best_time(read, repeat):
+    best = float("inf")
+    for _ in range(repeat):
+        start = time.perf_counter()
+        read()
+        best = min(best, time.perf_counter() - start)
+    return best
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--atoms", type=int, nargs="+", default=[2000, 20000])
+    parser.add_argument("--repeat", type=int, default=3)
+    arguments = parser.parse_args()
+    gripper = duvur.PlanningDomain.from_file(str(GRIPPER))
+    print(f"{'atoms':>7} {'text':<28} {'seconds':>9} {'/short':>7}")
+    for count in arguments.atoms:
+        for readings in (
+            [(label, lambda text=text: duvur.LiftedPlanningTask.from_text(gripper, text)) for label, text in problems(count)],
+            [(label, lambda text=text: duvur.PlanningDomain.from_text(text)) for label, text in domains(count)],
+        ):
+            short = None
+            for label, read in readings:
+                seconds = best_time(read, arguments.repeat)
+                short = short or seconds
+                print(f"{count:>7} {label:<28} {seconds:>9.4f} {seconds / short:>7.2f}")
+
+
+if __name__ == "__main__":
+    main()
