@@ -1,3 +1,4 @@
+#include "foundation/python/text_argument.hpp"
 #include "foundation/thread_exception_state.hpp"
 #include "serialization/native_types.hpp"
 #include "serialization/python/bindings.hpp"
@@ -81,13 +82,15 @@ FieldList parse_fields(nb::handle native_type, nb::handle fields, const std::str
     return names;
 }
 
-void register_table(Dictionaries& dictionaries, nb::type_object native_type, const std::string& name, const std::string& prefix, nb::object fields, nb::object project)
+void register_table(Dictionaries& dictionaries, nb::type_object native_type, const TextArgument& name_text, const TextArgument& prefix_text, nb::object fields, nb::object project)
 {
     if (!project.is_none() && !PyCallable_Check(project.ptr()))
         throw_project_not_callable();
     const NativeType* type = table_type_of(native_type);
     if (type == nullptr)
         throw_not_a_table_type();
+    const std::string name = name_text.utf8();
+    const std::string prefix = prefix_text.utf8();
     FieldList selection = parse_fields(native_type, fields, name);
     std::function<void(Dictionaries::Archive&, void const*)> projection;
     if (!project.is_none())

@@ -60,6 +60,9 @@ NO_OVERLOAD = re.escape("register_table(): incompatible function arguments")
         (lambda: {"fields": "name"}, TypeError, "fields must be a sequence, not a string"),
         (lambda: {"fields": 5}, TypeError, "'int' object is not iterable"),
         (lambda: {"fields": raising_generator()}, KeyError, "from the generator"),
+        # A name or prefix without a UTF-8 form (a lone surrogate) is named by its position.
+        (lambda: {"name": "bo\ud800ts"}, UnicodeEncodeError, re.escape("'\\ud800' in position 2: surrogates not allowed")),
+        (lambda: {"prefix": "\udcffc"}, UnicodeEncodeError, re.escape("'\\udcff' in position 0: surrogates not allowed")),
         # A lone surrogate has no UTF-8 form: the entry and the table are named.
         (lambda: {"fields": ["name", "\ud800"]}, UnicodeEncodeError, re.escape("surrogates not allowed in the fields entry '\\ud800' of table 'bots'") + "$"),
     ],

@@ -4,6 +4,7 @@
 #include "foundation/python/class_triple.hpp"
 #include "foundation/python/repository_keeping_method.hpp"
 #include "foundation/python/variant_view_caster.hpp"
+#include "foundation/thread_exception_state.hpp"
 #include "foundation/variant_view.hpp"
 #include "kr/ps/repository.hpp"
 
@@ -43,7 +44,7 @@ void bind_repository_methods(nb::class_<Repository<F>>& cls)
 template<typename F>
 void bind_repository_factory(nb::module_& m)
 {
-    nb::class_<RepositoryFactory<F>>(m, "RepositoryFactory").def(nb::init<>()).def("create", &RepositoryFactory<F>::create, nb::arg("dl_repository"));
+    nb::class_<RepositoryFactory<F>>(m, "RepositoryFactory").def(nb::init<>()).def("create", &RepositoryFactory<F>::create, nb::arg("dl_repository"), nb::call_guard<zub::ThreadExceptionState>());
 }
 
 /// The overload of `get_or_create(data)` of the repository class R for the

@@ -38,7 +38,7 @@ class BytesPath:
     """An os.PathLike whose path is bytes."""
 
     def __fspath__(self):
-        return b"domain.pddl"
+        return b"no/such/domain.pddl"
 
 
 def read_domain_file(tmp_path, content):
@@ -130,15 +130,41 @@ CASES = [
     ("missing file", lambda _: duvur.PlanningDomain.from_file("no/such/domain.pddl"), FileNotFoundError, "No such file or directory: 'no/such/domain.pddl'"),
     ("NUL in the path", lambda _: duvur.PlanningDomain.from_file("do\0main.pddl"), ValueError, "the path 'do\\x00main.pddl' holds a NUL character"),
     ("missing file by pathlib.Path", lambda tmp_path: duvur.PlanningDomain.from_file(tmp_path / "none.pddl"), FileNotFoundError, "none.pddl"),
-    ("path of bytes", lambda _: duvur.PlanningDomain.from_file(b"domain.pddl"), TypeError, "from_file(path: str | os.PathLike)"),
+    (
+        "missing file by bytes",
+        lambda _: duvur.PlanningDomain.from_file(b"no/such/domain.pddl"),
+        FileNotFoundError,
+        "No such file or directory: 'no/such/domain.pddl'",
+    ),
+    ("NUL in a path of bytes", lambda _: duvur.PlanningDomain.from_file(b"do\0main.pddl"), ValueError, "the path 'do\\x00main.pddl' holds a NUL character"),
     ("path of no path type", lambda _: duvur.PlanningDomain.from_file(3), TypeError, "Invoked with types: int"),
     (
         "problem path None",
         lambda _: duvur.LiftedPlanningTask.from_file(duvur.PlanningDomain.from_text(LINE_DOMAIN), None),
         TypeError,
-        "path: str | os.PathLike",
+        "path: str | bytes | os.PathLike",
     ),
-    ("__fspath__ of bytes", lambda _: duvur.PlanningDomain.from_file(BytesPath()), TypeError, "incompatible function arguments"),
+    ("missing file by an __fspath__ of bytes", lambda _: duvur.PlanningDomain.from_file(BytesPath()), FileNotFoundError, "'no/such/domain.pddl'"),
+    # A text or a source name without a UTF-8 form (a lone surrogate) is named by its position.
+    (
+        "lone surrogate in a domain text",
+        lambda _: duvur.PlanningDomain.from_text("(define \ud800)"),
+        UnicodeEncodeError,
+        "'\\ud800' in position 8: surrogates not allowed",
+    ),
+    ("lone surrogate in a domain source", lambda _: duvur.PlanningDomain.from_text(LINE_DOMAIN, "line\udcff"), UnicodeEncodeError, "'\\udcff' in position 4"),
+    (
+        "lone surrogate in a problem text",
+        lambda _: duvur.LiftedPlanningTask.from_text(duvur.PlanningDomain.from_text(LINE_DOMAIN), "(define \udfff)"),
+        UnicodeEncodeError,
+        "'\\udfff' in position 8: surrogates not allowed",
+    ),
+    (
+        "lone surrogate in a problem source",
+        lambda _: duvur.LiftedPlanningTask.from_text(duvur.PlanningDomain.from_text(LINE_DOMAIN), LINE_PROBLEM, source="\ud800"),
+        UnicodeEncodeError,
+        "'\\ud800' in position 0",
+    ),
     ("uninitialised ground generator", lambda _: applicable_actions_of_uninitialised("ground"), TypeError, "incompatible function arguments"),
     ("uninitialised lifted generator", lambda _: applicable_actions_of_uninitialised("lifted"), TypeError, "incompatible function arguments"),
 ]
