@@ -257,6 +257,8 @@ def is_control(character):
 def assert_read_or_refused_cleanly(read, source):
     try:
         read()
+    except UnicodeEncodeError as error:
+        assert error.reason == "surrogates not allowed"
     except ValueError as error:
         assert type(error) is ValueError
         message = str(error)
@@ -266,8 +268,8 @@ def assert_read_or_refused_cleanly(read, source):
 
 def test_mutated_texts_read_or_fail_cleanly(tmp_path):
     """A fuzz run over mutated domain files and problem texts: each reads or raises a
-    ValueError that points into the text and holds no control character; failed problem
-    reads leave their domain as it was."""
+    ValueError that points into the text and holds no control character (or, for a lone
+    surrogate, UnicodeEncodeError); failed problem reads leave their domain as it was."""
     generator = random.Random(7)
     path = tmp_path / "domain.pddl"
     byte_pieces = [b"(", b")", b" ", b"\n", b":", b"?", b"-", b";", b"(and", b"\x00", b"\x1b", b"\x7f", b"\t", b"\xc2\x85", b"\xff", b"\xc0\x80", b"\xe2\x82"]
@@ -275,7 +277,7 @@ def test_mutated_texts_read_or_fail_cleanly(tmp_path):
         path.write_bytes(mutated)
         assert_read_or_refused_cleanly(lambda: duvur.PlanningDomain.from_file(str(path)), str(path))
     domain = duvur.PlanningDomain.from_text(LINE_DOMAIN)
-    pieces = ["(", ")", " ", "\n", ":", "?", "-", ";", "(not", "(at p0)", "\x00", "\x01", "\x1b", "\x7f", "\t", "\x85", "\x9b", "é"]
+    pieces = ["(", ")", " ", "\n", ":", "?", "-", ";", "(not", "(at p0)", "\x00", "\x01", "\x1b", "\x7f", "\t", "\x85", "\x9b", "é", "\ud800"]
     for mutated in mutations(generator, [LINE_PROBLEM], pieces, 300):
         assert_read_or_refused_cleanly(lambda: duvur.LiftedPlanningTask.from_text(domain, mutated, "p.pddl"), "p.pddl")
     fresh_domain = duvur.PlanningDomain.from_text(LINE_DOMAIN)
