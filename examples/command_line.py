@@ -3,10 +3,13 @@ and the end of an example whose input does not read.
 
 `--help` prints the usage line and the example's description and exits with status 0; a wrong
 number of files, or a path that does not exist or is no regular file (a directory, a device),
-prints the usage line and the reason to stderr and exits with status 2. An input that does not
-read prints the error's line to stderr and exits with status 2 as well."""
+prints the usage line and the reason to stderr and exits with status 2. A path the system does
+not let the user look at (below a folder the user may not enter) and an input that does not read
+print the error's line to stderr and exit with status 2 as well. A path is taken as the command
+line gives it, so a file whose name is no UTF-8 reads."""
 
 import argparse
+import os
 import sys
 from contextlib import contextmanager
 from pathlib import Path
@@ -26,39 +29,49 @@ def given_files(description, usage, counts):
         expected = " or ".join([", ".join(numbers[:-1]), numbers[-1]] if len(numbers) > 1 else numbers)
         parser.error(f"expected {expected} files, got {len(files)}")
     for file in files:
-        if not file.is_file():
+        with reading(file):
+            is_file = file.is_file()
+        if not is_file:
             parser.error(refusal(file))
     return files
+
+
+def shown(file):
+    """`file` as the error texts show a path: each byte of its name that is no UTF-8 as "\\xNN"."""
+    return os.fsencode(file).decode("utf-8", "backslashreplace")
 
 
 def refusal(file):
     """Why `file`, which is no regular file, cannot be an input: what it is where it exists."""
     if file.is_dir():
-        return f"{file} is a directory, not a regular file"
+        return f"{shown(file)} is a directory, not a regular file"
     if file.exists():
-        return f"{file} is not a regular file"
-    return f"no such file: {file}"
+        return f"{shown(file)} is not a regular file"
+    return f"no such file: {shown(file)}"
 
 
 def error_line(file, error):
     """The line that says why `file` does not read: "FILE:LINE:COLUMN: message" where the
     error has the position, "FILE: message" where it has none."""
+    name = shown(file)
     if isinstance(error, kr.SemanticError):
         location = error.diagnostic.location
-        return f"{file}:{location[0]}:{location[1]}: {error.diagnostic.message}" if location else f"{file}: {error.diagnostic.message}"
+        return f"{name}:{location[0]}:{location[1]}: {error.diagnostic.message}" if location else f"{name}: {error.diagnostic.message}"
     if isinstance(error, OSError):
-        return f"{file}: {error.strerror or error}"
+        reason = error.strerror or str(error)
+        return f"{name}: {reason[:1].lower()}{reason[1:]}"
     # The planning library's errors name the file, the line and the column first.
     message = str(error)
-    return message if not isinstance(error, UnicodeDecodeError) and message.startswith(f"{file}:") else f"{file}: {message}"
+    return message if not isinstance(error, UnicodeDecodeError) and message.startswith(f"{name}:") else f"{name}: {message}"
 
 
 @contextmanager
 def reading(file):
     """A block that reads `file`. Where it does not read (PDDL of the other kind or of
     another domain, a text that is no sketch of the domain, bytes that are no UTF-8 where a
-    text is read, a file the system refuses), the example ends with the error's line on
-    stderr and status 2, the status of a wrong call; anything else passes through."""
+    text is read, a file the system refuses, such as one below a folder the user may not
+    enter), the example ends with the error's line on stderr and status 2, the status of a
+    wrong call; anything else passes through."""
     try:
         yield
     except (kr.SemanticError, OSError, ValueError) as error:

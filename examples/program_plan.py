@@ -11,9 +11,10 @@ what the program expects, when the domain does not declare the predicates
 and actions that the program reads. A wrong number of files, or a path that
 does not exist or is no regular file (a directory), prints the usage line and
 the reason and exits with status 2; so does a file that does not read (the
-domain and the problem swapped, a problem of another domain), with the
-error's line: the file and, where the error has them, the line and the
-column. --help prints the usage and this text."""
+domain and the problem swapped, a problem of another domain) or that the
+user may not read (below a folder the user may not enter), with the error's
+line: the file and, where the error has them, the line and the column.
+--help prints the usage and this text."""
 
 import sys
 from datetime import timedelta

@@ -13,7 +13,8 @@ reference fits the domain and no sketch file is given. A wrong number of
 files, or a path that does not exist or is no regular file (a directory),
 prints the usage line and the reason and exits with status 2; so does a
 file that does not read (the domain and the problem swapped, a problem of
-another domain, a sketch file that holds no sketch of the domain), with the
+another domain, a sketch file that holds no sketch of the domain) or that
+the user may not read (below a folder the user may not enter), with the
 error's line: the file and, where the error has them, the line and the
 column. --help prints the usage and this text."""
 

@@ -93,7 +93,9 @@ def allowed_table():
     allowed["module"] = ALL_SRC | {"qel"}
     allowed["qel"] = {"qel", "foundation"}
     allowed["qel/private"] = {"qel", "qel/private", "foundation"}
-    allowed["duvur"] = {"duvur", "qel", "foundation"}
+    # The planning stand-in's bindings take their text arguments as the areas'
+    # bindings do, through the foundation's recipes.
+    allowed["duvur"] = {"duvur", "qel", "foundation", binding_component("foundation")}
     allowed["redozurarov"] = {"redozurarov"}
     # The stand-ins implement what src/ declares, so they see its native code
     # and, as src/ does, the planning stand-in's public headers.

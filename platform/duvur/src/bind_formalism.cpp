@@ -1,6 +1,7 @@
 #include "bindings.hpp"
 #include "file_path.hpp"
 
+#include "foundation/python/text_argument.hpp"
 #include "foundation/thread_exception_state.hpp"
 #include "qel/formalism/operator_kinds.hpp"
 #include "qel/formalism/planning/planning_task.hpp"
@@ -16,6 +17,7 @@ namespace nb = nanobind;
 using namespace qel;
 using namespace qel::formalism;
 using namespace qel::formalism::planning;
+using zub::python::TextArgument;
 
 namespace duvur
 {
@@ -36,7 +38,7 @@ nb::class_<PlanningTask<T>> bind_planning_task(nb::module_& m, const char* name)
 {
     return nb::class_<PlanningTask<T>>(m, name)
         .def_prop_ro("name", &PlanningTask<T>::get_name)
-        .def_prop_ro("path", &PlanningTask<T>::get_path)
+        .def_prop_ro("path", [](const PlanningTask<T>& task) { return decoded_path(task.get_path()); }, "The path the task was read from, as os.fsdecode gives it; \"\" for a text.")
         .def_prop_ro("domain", &PlanningTask<T>::get_domain)
         .def("get_objects", &PlanningTask<T>::get_objects, "Object names by number: the domain's constants first.")
         .def("get_task", &PlanningTask<T>::get_task, nb::keep_alive<0, 1>(), "The task record, viewed through the task's layer.")
@@ -47,7 +49,8 @@ nb::class_<PlanningTask<T>> bind_planning_task(nb::module_& m, const char* name)
 namespace
 {
 /// A file the planning library cannot read raises the OSError of its error
-/// number (FileNotFoundError for a missing file) with the path.
+/// number (FileNotFoundError for a missing file) with the path as Python
+/// gives it.
 void translate_file_errors(const std::exception_ptr& error, void*)
 {
     try
@@ -56,9 +59,7 @@ void translate_file_errors(const std::exception_ptr& error, void*)
     }
     catch (const qel::FileError& file_error)
     {
-        const nb::object path = nb::steal(PyUnicode_DecodeFSDefaultAndSize(file_error.path().data(), static_cast<Py_ssize_t>(file_error.path().size())));
-        if (!path.is_valid())
-            return;
+        const nb::str path = decoded_path(file_error.path());
         const nb::object exception =
             nb::steal(PyObject_CallFunction(PyExc_OSError, "isO", file_error.error_number(), std::strerror(file_error.error_number()), path.ptr()));
         if (exception.is_valid())
@@ -93,21 +94,28 @@ void bind_formalism(nb::module_& m, nb::module_& formalism)
                                      { { "MINIMIZE", OptimizationDirection::MINIMIZE }, { "MAXIMIZE", OptimizationDirection::MAXIMIZE } });
 
     nb::class_<PlanningDomain>(m, "PlanningDomain")
-        .def_static("from_file", [](const FilePath& path) { return PlanningDomain::from_file(path.text); }, nb::arg("path"),
-                    "Reads a PDDL domain file, given as a str or an os.PathLike such as pathlib.Path; malformed input raises ValueError, "
-                    "an unreadable file the OSError of its cause.")
-        .def_static("from_text", &PlanningDomain::from_text, nb::arg("text"), nb::arg("source") = "<domain text>",
-                    "Reads a PDDL domain from text; `source` names it in error messages.")
+        .def_static("from_file", [](const FilePath& path) { return PlanningDomain::from_file(path.bytes()); }, nb::arg("path"),
+                    nb::call_guard<zub::ThreadExceptionState>(),
+                    "Reads a PDDL domain file, given as open() takes a path: a str, bytes or an os.PathLike such as pathlib.Path; "
+                    "malformed input raises ValueError, an unreadable file the OSError of its cause.")
+        .def_static("from_text", [](const TextArgument& text, const TextArgument& source) { return PlanningDomain::from_text(text.utf8(), source.utf8()); },
+                    nb::arg("text"), nb::arg("source") = "<domain text>", nb::call_guard<zub::ThreadExceptionState>(),
+                    "Reads a PDDL domain from text; `source` names it in error messages. A text without a UTF-8 form raises "
+                    "UnicodeEncodeError.")
         .def_prop_ro("name", &PlanningDomain::get_name)
-        .def_prop_ro("path", &PlanningDomain::get_path)
+        .def_prop_ro("path", [](const PlanningDomain& domain) { return decoded_path(domain.get_path()); }, "The path the domain was read from, as os.fsdecode gives it; \"\" for a text.")
         .def("get_constants", &PlanningDomain::get_constants)
         .def("get_domain", &PlanningDomain::get_domain, nb::keep_alive<0, 1>(), "The domain record, viewed through this value's layer.")
         .def("__repr__", [](const PlanningDomain& domain) { return "PlanningDomain(name=" + domain.get_name() + ")"; });
 
     bind_planning_task<LiftedTag>(m, "LiftedPlanningTask")
-        .def_static("from_file", [](const PlanningDomain& domain, const FilePath& path) { return parse_task_file(domain, path.text); }, nb::arg("domain"),
-                    nb::arg("path"), "Reads a PDDL problem file of the domain, given as a str or an os.PathLike such as pathlib.Path.")
-        .def_static("from_text", &parse_task_text, nb::arg("domain"), nb::arg("text"), nb::arg("source") = "<problem text>",
+        .def_static("from_file", [](const PlanningDomain& domain, const FilePath& path) { return parse_task_file(domain, path.bytes()); }, nb::arg("domain"),
+                    nb::arg("path"), nb::call_guard<zub::ThreadExceptionState>(),
+                    "Reads a PDDL problem file of the domain, given as open() takes a path: a str, bytes or an os.PathLike such as "
+                    "pathlib.Path.")
+        .def_static("from_text",
+                    [](const PlanningDomain& domain, const TextArgument& text, const TextArgument& source) { return parse_task_text(domain, text.utf8(), source.utf8()); },
+                    nb::arg("domain"), nb::arg("text"), nb::arg("source") = "<problem text>", nb::call_guard<zub::ThreadExceptionState>(),
                     "Reads a PDDL problem of the domain from text.");
     bind_planning_task<GroundTag>(m, "GroundPlanningTask");
     m.def("ground", &ground, nb::arg("task"), nb::call_guard<zub::ThreadExceptionState>(), "Instantiates the reachable actions and axioms of a lifted task.");

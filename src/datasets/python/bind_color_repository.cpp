@@ -1,5 +1,6 @@
 #include "datasets/color_repository_factory.hpp"
 #include "datasets/python/bindings.hpp"
+#include "foundation/thread_exception_state.hpp"
 
 #include <nanobind/stl/shared_ptr.h>
 
@@ -17,9 +18,9 @@ void bind_color_repository(nb::module_& m)
     // domain or task object, so neither is kept alive by a result.
     nb::class_<ColorRepositoryFactory>(m, "ColorRepositoryFactory")
         .def(nb::init<>())
-        .def("create", nb::overload_cast<const qel::formalism::planning::PlanningDomain&>(&ColorRepositoryFactory::create), nb::arg("planning_domain"))
-        .def("create", nb::overload_cast<const qel::planning::Task<qel::GroundTag>&>(&ColorRepositoryFactory::create), nb::arg("ground_task"))
-        .def("create", nb::overload_cast<const qel::planning::Task<qel::LiftedTag>&>(&ColorRepositoryFactory::create), nb::arg("lifted_task"));
+        .def("create", nb::overload_cast<const qel::formalism::planning::PlanningDomain&>(&ColorRepositoryFactory::create), nb::arg("planning_domain"), nb::call_guard<zub::ThreadExceptionState>())
+        .def("create", nb::overload_cast<const qel::planning::Task<qel::GroundTag>&>(&ColorRepositoryFactory::create), nb::arg("ground_task"), nb::call_guard<zub::ThreadExceptionState>())
+        .def("create", nb::overload_cast<const qel::planning::Task<qel::LiftedTag>&>(&ColorRepositoryFactory::create), nb::arg("lifted_task"), nb::call_guard<zub::ThreadExceptionState>());
 }
 
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/thread_exception_state.hpp"
 #include "graphs/indices.hpp"
 #include "graphs/python/property_crossing.hpp"
 #include "graphs/python/py_object_graphs.hpp"
@@ -17,23 +18,28 @@ G& graph(void* erased) noexcept
 }
 
 /// The additions of the builder and the dynamic graph as the type-erased core
-/// calls them, once per vertex or edge a Python program adds.
+/// calls them, once per vertex or edge a Python program adds. Each makes the
+/// thread's C++ exception state first: a graph grows without bound, so that
+/// running out of memory while it grows raises MemoryError on any thread.
 
 template<typename G>
 VertexIndex add_vertex_entry(void* g, const void* property)
 {
+    zub::make_thread_exception_state();
     return graph<G>(g).add_vertex(PropertyCrossing<typename G::VertexProperty>::from_erased(property));
 }
 
 template<typename G>
 EdgeIndex add_directed_edge_entry(void* g, VertexIndex source, VertexIndex target, const void* property)
 {
+    zub::make_thread_exception_state();
     return graph<G>(g).add_directed_edge(source, target, PropertyCrossing<typename G::EdgeProperty>::from_erased(property));
 }
 
 template<typename G>
 std::pair<EdgeIndex, EdgeIndex> add_undirected_edge_entry(void* g, VertexIndex lhs, VertexIndex rhs, const void* property)
 {
+    zub::make_thread_exception_state();
     return graph<G>(g).add_undirected_edge(lhs, rhs, PropertyCrossing<typename G::EdgeProperty>::from_erased(property));
 }
 

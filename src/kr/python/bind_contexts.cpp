@@ -1,5 +1,6 @@
 #include "datasets/python/tag_names.hpp"
 #include "foundation/python/shared_owner_slots.hpp"
+#include "foundation/thread_exception_state.hpp"
 #include "kr/domain_context.hpp"
 #include "kr/python/bindings.hpp"
 #include "kr/task_context.hpp"
@@ -47,7 +48,8 @@ void bind_task_context(nb::module_& m)
     cls.def(nb::new_([](std::shared_ptr<kr::DomainContext> domain_context, std::shared_ptr<datasets::TaskSearchContext<T>> search_context)
                      { return Context::create(std::move(domain_context), std::move(search_context)); }),
             nb::arg("domain_context"),
-            nb::arg("search_context"));
+            nb::arg("search_context"),
+            nb::call_guard<zub::ThreadExceptionState>());
     // The two contexts were given by Python: their shared handles lead back to
     // the very objects passed in, which own themselves, so no link from them to
     // the task context is made (it would keep both alive for good).
@@ -70,7 +72,8 @@ void bind_domain_context(nb::module_& m)
                                   "DomainContext(planning_domain) takes a duvur.PlanningDomain and holds the domain's Base, Ext and Uns policy "
                                   "repositories, in which its sketches, module programs and classifiers are made.");
     cls.def(nb::new_([](const qel::formalism::planning::PlanningDomain& planning_domain) { return DomainContext::create(planning_domain); }),
-            nb::arg("planning_domain"));
+            nb::arg("planning_domain"),
+            nb::call_guard<zub::ThreadExceptionState>());
     def_member_in_place(cls, "base_repository", [](DomainContext& self) -> Repository<kr::BaseFamilyTag>& { return *self.base_repository; });
     def_member_in_place(cls, "ext_repository", [](DomainContext& self) -> Repository<kr::ExtFamilyTag>& { return *self.ext_repository; });
     def_member_in_place(cls, "uns_repository", [](DomainContext& self) -> Repository<kr::UnsFamilyTag>& { return *self.uns_repository; });

@@ -4,8 +4,11 @@ declares, whatever the domain's name; a domain that no reference fits is refused
 reference expects; a wrong call is answered with the usage line, and an input that does not read
 with the error's line, not a traceback."""
 
+import os
+import shutil
 import subprocess
 import sys
+import tempfile
 from pathlib import Path
 
 import pytest
@@ -15,8 +18,10 @@ from search_helpers import planning_task, replays
 EXAMPLES = Path(__file__).resolve().parents[3] / "examples"
 
 
-def run(example, *arguments):
-    return subprocess.run([sys.executable, str(EXAMPLES / example), *map(str, arguments)], capture_output=True, text=True, timeout=120)
+def run(example, *arguments, user=()):
+    """The finished run of `example` with `arguments`, behind the command prefix `user` (one that
+    switches to another user)."""
+    return subprocess.run([*user, sys.executable, str(EXAMPLES / example), *map(str, arguments)], capture_output=True, text=True, timeout=120)
 
 
 @pytest.mark.parametrize(
@@ -194,3 +199,46 @@ def test_an_input_that_does_not_read_prints_the_errors_line_and_exits_with_statu
     assert (result.returncode, result.stdout) == (2, ""), result.stderr
     [line] = result.stderr.splitlines()
     assert line.startswith(f"{arguments[unread]}{position}: ") and word in line
+
+
+@pytest.mark.parametrize(("example", "task"), [("sketch_plan.py", ("gripper", "p2.pddl")), ("program_plan.py", ("blocks4ops", "p4.pddl"))])
+def test_an_example_reads_files_whose_names_are_no_utf8(example, task, tmp_path):
+    """The names reach the example as sys.argv gives them, with surrogate escapes for the bytes
+    that are no UTF-8 (a Latin-1 name, a stray byte)."""
+    folder, problem = task
+    paths = [os.path.join(os.fsencode(tmp_path), name) for name in (b"d\xf6main.pddl", b"\xff" + problem.encode())]
+    for source, path in zip([PDDL / folder / "domain.pddl", PDDL / folder / problem], paths):
+        shutil.copyfile(source, path)
+    result = run(example, *map(os.fsdecode, paths))
+    assert result.returncode == 0, result.stderr
+    assert replays(planning_task(*task), result.stdout.splitlines())
+
+
+# Runs a command as the user nobody, which the suite can do where it runs as root.
+AS_NOBODY = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"]
+
+
+@pytest.fixture
+def open_folder():
+    """A new folder that every user may enter, removed afterwards."""
+    folder = Path(tempfile.mkdtemp())
+    folder.chmod(0o755)
+    yield folder
+    shutil.rmtree(folder)
+
+
+@pytest.mark.skipif(os.geteuid() != 0 or shutil.which("setpriv") is None, reason="switching to another user needs root and setpriv")
+@pytest.mark.parametrize("closed", ["folder", "file"])
+@pytest.mark.parametrize(("example", "files"), [("sketch_plan.py", GRIPPER), ("program_plan.py", BLOCKS)])
+def test_a_file_the_user_may_not_read_is_answered_with_one_line_and_status_2(example, files, closed, open_folder):
+    """The domain file below a folder that the user may not enter, or a file the user may not read
+    in a folder the user may enter. On Python 3.11 `Path.is_file()` let the PermissionError of the
+    former through as a traceback with status 1."""
+    folder = open_folder / "closed"
+    folder.mkdir()
+    domain = folder / "domain.pddl"
+    shutil.copyfile(files[0], domain)
+    folder.chmod(0o700 if closed == "folder" else 0o755)
+    domain.chmod(0o644 if closed == "folder" else 0o600)
+    result = run(example, domain, files[1], user=AS_NOBODY)
+    assert (result.returncode, result.stdout, result.stderr) == (2, "", f"{domain}: permission denied\n")

@@ -1,8 +1,11 @@
 #pragma once
 
 // The Python classes `ConstructorRepository` and `ConstructorRepositoryFactory`
-// of a family, written once for every family.
+// of a family, written once for every family. Each `create` makes the
+// thread's C++ exception state first, so that running out of memory raises
+// MemoryError on any thread.
 
+#include "foundation/thread_exception_state.hpp"
 #include "kr/dl/constructor_repository.hpp"
 #include "qel/formalism/planning/planning_domain.hpp"
 #include "qel/planning/task.hpp"
@@ -57,9 +60,9 @@ template<typename F>
 void bind_domain_and_task_repository_factory(nb::module_& m)
 {
     bind_constructor_repository_factory<F>(m)
-        .def("create", &create_for_domain<F>, nb::arg("planning_domain"))
-        .def("create", &create_for_task<F, qel::GroundTag>, nb::arg("ground_task"))
-        .def("create", &create_for_task<F, qel::LiftedTag>, nb::arg("lifted_task"));
+        .def("create", &create_for_domain<F>, nb::arg("planning_domain"), nb::call_guard<zub::ThreadExceptionState>())
+        .def("create", &create_for_task<F, qel::GroundTag>, nb::arg("ground_task"), nb::call_guard<zub::ThreadExceptionState>())
+        .def("create", &create_for_task<F, qel::LiftedTag>, nb::arg("lifted_task"), nb::call_guard<zub::ThreadExceptionState>());
 }
 
 /// The two classes of a family F whose repositories are made for a planning
@@ -71,7 +74,7 @@ void bind_planning_domain_repository_classes(nb::module_& m)
 {
     nb::class_<BasicConstructorRepository<F>> repository(m, "ConstructorRepository");
     bind_constructor_repository_methods(repository);
-    bind_constructor_repository_factory<F, Factory>(m).def("create", &create_for_domain<F, Factory>, nb::arg("planning_domain"));
+    bind_constructor_repository_factory<F, Factory>(m).def("create", &create_for_domain<F, Factory>, nb::arg("planning_domain"), nb::call_guard<zub::ThreadExceptionState>());
 }
 
 }

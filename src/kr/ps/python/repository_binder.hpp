@@ -4,6 +4,7 @@
 #include "foundation/python/class_triple.hpp"
 #include "foundation/python/repository_keeping_method.hpp"
 #include "foundation/python/variant_view_caster.hpp"
+#include "foundation/thread_exception_state.hpp"
 #include "foundation/variant_view.hpp"
 #include "kr/ps/repository.hpp"
 
@@ -43,18 +44,27 @@ void bind_repository_methods(nb::class_<Repository<F>>& cls)
 template<typename F>
 void bind_repository_factory(nb::module_& m)
 {
-    nb::class_<RepositoryFactory<F>>(m, "RepositoryFactory").def(nb::init<>()).def("create", &RepositoryFactory<F>::create, nb::arg("dl_repository"));
+    nb::class_<RepositoryFactory<F>>(m, "RepositoryFactory").def(nb::init<>()).def("create", &RepositoryFactory<F>::create, nb::arg("dl_repository"), nb::call_guard<zub::ThreadExceptionState>());
 }
 
 /// The overload of `get_or_create(data)` of the repository class R for the
 /// records of T: interns `data` (changed in place: its new index, its
 /// canonical lists) and returns the record's view, which keeps the
-/// repository alive.
+/// repository alive. It makes the thread's C++ exception state first, so
+/// that a repository that grows until memory runs out raises MemoryError on
+/// any thread.
 template<typename T, typename R>
 void bind_get_or_create(nb::class_<R>& repository)
 {
-    zub::python::bind_method_with_argument<R, zub::Data<T>>(
-        repository, "get_or_create", "data", [](R& self, zub::Data<T>& data) { return PolicyView<T, R>(self, self.get_or_create(data).first); }, true);
+    zub::python::bind_method_with_argument<R, zub::Data<T>>(repository,
+                                                            "get_or_create",
+                                                            "data",
+                                                            [](R& self, zub::Data<T>& data)
+                                                            {
+                                                                zub::make_thread_exception_state();
+                                                                return PolicyView<T, R>(self, self.get_or_create(data).first);
+                                                            },
+                                                            true);
 }
 
 /// What the view that `get_variant()` returns keeps alive: the view it was

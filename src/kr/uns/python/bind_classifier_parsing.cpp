@@ -1,4 +1,6 @@
 #include "foundation/python/class_triple.hpp"
+#include "foundation/python/text_argument.hpp"
+#include "foundation/thread_exception_state.hpp"
 #include "kr/uns/factory.hpp"
 #include "kr/uns/parse.hpp"
 #include "kr/uns/python/bindings.hpp"
@@ -15,10 +17,10 @@ using kr::uns::dl::ClassifierFactory;
 using kr::uns::dl::ClassifierView;
 
 /// Parses with the domain handle of a copy of `domain`, released on return.
-ClassifierView parse(const std::string& description, const qel::formalism::planning::PlanningDomain& domain, kr::uns::Repository& repository)
+ClassifierView parse(const zub::python::TextArgument& description, const qel::formalism::planning::PlanningDomain& domain, kr::uns::Repository& repository)
 {
     const qel::formalism::planning::PlanningDomain copy = domain;
-    return kr::uns::dl::parse_classifier(description, copy.get_domain(), repository);
+    return kr::uns::dl::parse_classifier(description.utf8(), copy.get_domain(), repository);
 }
 }
 
@@ -32,6 +34,7 @@ void bind_classifier_parsing(nb::module_& m)
           nb::arg("domain"),
           nb::arg("repository"),
           nb::keep_alive<0, 3>(),
+          nb::call_guard<zub::ThreadExceptionState>(),
           "Reads the classifier text `description` over `domain` (a duvur.PlanningDomain) into `repository` (a kr.uns Repository) "
           "and returns the Classifier, which keeps the repository alive. A text that does not read raises a kr.SemanticError "
           "subclass and interns nothing.");
@@ -40,6 +43,7 @@ void bind_classifier_parsing(nb::module_& m)
                     &ClassifierFactory::create_empty,
                     nb::arg("repository"),
                     nb::keep_alive<0, 1>(),
+                    nb::call_guard<zub::ThreadExceptionState>(),
                     "The empty classifier, without features and with a disjunction of no clauses, made in `repository`.")
         .def_static("create_empty_description", &ClassifierFactory::create_empty_description, "The description text of the empty classifier.");
 }

@@ -62,11 +62,12 @@ def test_a_call_made_by_a_signal_handler_inside_another_returns_as_it_does_alone
 
 
 @pytest.mark.skipif("san.so" in os.environ.get("LD_PRELOAD", ""), reason="a sanitizer's allocator ends the process itself when memory runs out")
-@pytest.mark.parametrize("entry", ["search-ground", "search-lifted", "generation", "serialization"])
+@pytest.mark.parametrize("entry", ["search-ground", "search-lifted", "generation", "serialization", "reader-kr", "reader-pddl", "factory", "graph"])
 def test_a_call_that_exhausts_memory_on_a_fresh_thread_raises_memory_error(entry):
     """Status 127 with "cannot allocate memory for thread-local data" was the loader ending the
     process: the thread's C++ exception state did not exist yet when the std::bad_alloc was thrown.
-    Feature generation and serialization keep the interpreter lock; the searches release it."""
+    Feature generation, serialization, the readers, the factories and graph building keep the
+    interpreter lock; the searches release it."""
     result = run_script("memory_exhausted_in_a_call.py", entry, "64")
     assert result.returncode == 0, result.stderr
     assert result.stdout == "['MemoryError', 'SUCCESS']\n"

@@ -390,15 +390,16 @@ def fuzz_languages():
 
 def test_mutated_texts_with_quoted_names_parse_or_fail_cleanly():
     """A fuzz run over mutations of printed texts full of quoted names: each parses or raises a
-    `kr.SemanticError`, and the failing ones intern nothing."""
+    `kr.SemanticError` (or UnicodeEncodeError for a lone surrogate), and the failing ones intern
+    nothing."""
     generator = random.Random(61)
-    pieces = ['"', "\\", '"a b"', r'"\xff"', r'"\u0085"', r"\x", r"\u00", r"\U0011ffff", ";", "(", ")", " ", ":", "\n", "é", "\x00", "<invalid>", "\ufeff"]
+    pieces = ['"', "\\", '"a b"', r'"\xff"', r'"\u0085"', r"\x", r"\u00", r"\U0011ffff", ";", "(", ")", " ", ":", "\n", "é", "\x00", "<invalid>", "\ufeff", "\udcff"]
     for parse, fresh, texts, fingerprint in fuzz_languages():
         scratch, failures = fresh(), fresh()
         for mutated in mutations(generator, texts, pieces, 300):
             try:
                 parse(mutated, scratch)
-            except kr.SemanticError:
-                with pytest.raises(kr.SemanticError):
+            except (kr.SemanticError, UnicodeEncodeError) as error:
+                with pytest.raises(type(error)):
                     parse(mutated, failures)
         assert fingerprint(parse(texts[0], failures)) == fingerprint(parse(texts[0], fresh()))

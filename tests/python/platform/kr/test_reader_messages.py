@@ -1,11 +1,14 @@
 """How every reader of the kr stand-in quotes names from the text in its messages: bytes that are no
-valid UTF-8 as the printed form escapes them, and long names cut with an ellipsis; and that every
-reader skips a byte-order mark before its text, and only there."""
+valid UTF-8 as the printed form escapes them, and long names cut with an ellipsis; that every
+reader skips a byte-order mark before its text, and only there; and how every kr entry that
+reads a text refuses one that is no valid Unicode."""
+
+from types import SimpleNamespace
 
 import dl_probes as probe
 import pytest
 from classifier_helpers import EXAMPLE_CLASSIFIER, UnsPolicyTask
-from dl_helpers import assert_located_error, base_repository, ext_repository, grammar_repository, uns_repository
+from dl_helpers import assert_located_error, base_repository, blocks_task, ext_repository, grammar_repository, uns_repository
 from module_helpers import XD, module, module_setting, program
 from sketch_helpers import D, sketch_setting
 from vurevoz._vurevoz import kr
@@ -110,3 +113,35 @@ def test_a_byte_order_mark_before_a_text_is_skipped_and_nowhere_else(language):
     assert BYTE_ORDER_MARK in message and location == (1, 1)
     message, location = refusal(parse, text[0] + BYTE_ORDER_MARK + text[1:])
     assert BYTE_ORDER_MARK in message and location == (1, 2)
+
+
+@pytest.fixture
+def blocks():
+    """The blocks domain with its domain context, and a grammar repository with its domain view."""
+    domain = blocks_task().domain
+    grammar, domain_view = grammar_repository(domain)
+    return SimpleNamespace(domain=domain, context=kr.DomainContext(domain), grammar=grammar, domain_view=domain_view)
+
+
+# Every kr entry that reads a text, as a function of the text and the blocks setting.
+TEXT_READERS = {
+    "sketch": lambda text, b: kr.ps.base.dl.parse_sketch(text, b.domain, b.context.base_repository),
+    "module": lambda text, b: kr.ps.ext.dl.parse_module(text, b.domain, b.context.ext_repository),
+    "module program": lambda text, b: kr.ps.ext.dl.parse_module_program(text, b.domain, b.context.ext_repository),
+    "modules": lambda text, b: kr.ps.ext.dl.parse_modules([kr.ps.ext.dl.ModuleFactory.create_empty_description(), text], b.domain, b.context.ext_repository),
+    "classifier": lambda text, b: kr.uns.dl.parse_classifier(text, b.domain, b.context.uns_repository),
+    "grammar": lambda text, b: kr.dl.base.parse_grammar(text, b.domain_view, b.grammar),
+    "uns boolean": lambda text, _: kr.dl.uns.parse_boolean(text),
+    "uns numerical": lambda text, _: kr.dl.uns.parse_numerical(text),
+}
+
+
+@pytest.mark.parametrize("reader", TEXT_READERS)
+@pytest.mark.parametrize("surrogate", ["\ud800", "\udcff", "\udfff"])
+def test_a_text_that_is_no_valid_unicode_raises_unicode_encode_error_with_its_position(reader, surrogate, blocks):
+    """A lone surrogate has no UTF-8 form: the reader raises the interpreter's UnicodeEncodeError
+    (a ValueError) where the conversion of the argument failed with a TypeError naming no cause."""
+    with pytest.raises(UnicodeEncodeError) as raised:
+        TEXT_READERS[reader](f"(x {surrogate} y)", blocks)
+    assert (raised.value.start, raised.value.reason) == (3, "surrogates not allowed")
+    assert isinstance(raised.value, ValueError) and "in position 3: surrogates not allowed" in str(raised.value)

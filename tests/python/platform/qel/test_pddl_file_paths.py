@@ -1,5 +1,11 @@
-"""The file readers take a path as Python's file functions do: a str or an os.PathLike."""
+"""The file readers take a path as open() does: a str, bytes or an os.PathLike, in the file
+system's encoding, so that a file whose name is no UTF-8 (a str with surrogate escapes, as
+os.listdir and sys.argv give it) reads; `path` and the OSError of an unreadable file give the
+path back as Python gives it (os.fsdecode), and the error texts show its bytes escaped."""
 
+import errno
+import os
+import shutil
 from pathlib import Path
 
 import duvur
@@ -17,9 +23,68 @@ class FsPath:
         return self.path
 
 
-@pytest.mark.parametrize("as_path", [str, Path, lambda path: FsPath(str(path))], ids=["str", "pathlib.Path", "os.PathLike"])
-def test_both_readers_take_a_str_or_an_os_pathlike(as_path):
-    domain = duvur.PlanningDomain.from_file(as_path(PDDL / "gripper" / "domain.pddl"))
-    task = duvur.LiftedPlanningTask.from_file(domain, as_path(PDDL / "gripper" / "p1.pddl"))
-    assert (domain.name, domain.path) == ("gripper", str(PDDL / "gripper" / "domain.pddl"))
-    assert (task.name, task.path) == ("gripper-1", str(PDDL / "gripper" / "p1.pddl"))
+# Each way to give a path, from its bytes.
+AS_PATH = {
+    "str": os.fsdecode,
+    "bytes": os.fsencode,
+    "pathlib.Path": lambda path: Path(os.fsdecode(path)),
+    "os.PathLike of str": lambda path: FsPath(os.fsdecode(path)),
+    "os.PathLike of bytes": lambda path: FsPath(os.fsencode(path)),
+}
+# File names of the gripper domain and its task p1: ASCII, UTF-8 beyond ASCII, and bytes that
+# are no UTF-8 (a Latin-1 name, a stray byte).
+NAMES = {
+    "ascii": (b"domain.pddl", b"p1.pddl"),
+    "utf-8": ("dömäin.pddl".encode(), "p→1.pddl".encode()),
+    "no utf-8": (b"d\xf6m\xe4in.pddl", b"\xffp1.pddl"),
+}
+
+
+def copies(tmp_path, names):
+    """The bytes paths of copies of the gripper domain and p1 in `tmp_path` under `names`."""
+    paths = [os.path.join(os.fsencode(tmp_path), name) for name in names]
+    for source, path in zip([PDDL / "gripper" / "domain.pddl", PDDL / "gripper" / "p1.pddl"], paths):
+        shutil.copyfile(source, path)
+    return paths
+
+
+@pytest.mark.parametrize("names", NAMES.values(), ids=NAMES)
+@pytest.mark.parametrize("as_path", AS_PATH.values(), ids=AS_PATH)
+def test_both_readers_take_a_path_as_open_does(as_path, names, tmp_path):
+    domain_path, problem_path = copies(tmp_path, names)
+    domain = duvur.PlanningDomain.from_file(as_path(domain_path))
+    task = duvur.LiftedPlanningTask.from_file(domain, as_path(problem_path))
+    assert (domain.name, domain.path) == ("gripper", os.fsdecode(domain_path))
+    assert (task.name, task.path) == ("gripper-1", os.fsdecode(problem_path))
+    assert duvur.ground(task).path == task.path
+
+
+@pytest.mark.parametrize("as_path", AS_PATH.values(), ids=AS_PATH)
+def test_a_missing_file_whose_name_is_no_utf8_raises_with_the_path_as_python_gives_it(as_path, tmp_path):
+    path = os.path.join(os.fsencode(tmp_path), b"\xffnone.pddl")
+    with pytest.raises(FileNotFoundError) as raised:
+        duvur.PlanningDomain.from_file(as_path(path))
+    assert (raised.value.errno, raised.value.filename) == (errno.ENOENT, os.fsdecode(path))
+
+
+def test_an_error_text_shows_the_bytes_of_a_name_that_is_no_utf8_escaped(tmp_path):
+    path = os.path.join(os.fsencode(tmp_path), b"\xffdomain.pddl")
+    with open(path, "wb") as file:
+        file.write(b"(define (domain d) (:pre))")
+    with pytest.raises(ValueError) as raised:
+        duvur.PlanningDomain.from_file(os.fsdecode(path))
+    assert str(raised.value) == f"{tmp_path}/\\xffdomain.pddl:1:21: unknown domain section ':pre'"
+
+
+def test_a_str_that_the_file_system_cannot_encode_raises_as_open_raises_it(tmp_path):
+    """A surrogate that stands for no byte (a lone high surrogate) has no form in the file
+    system's encoding."""
+    path = str(tmp_path / "do\ud800main.pddl")
+    with pytest.raises(UnicodeEncodeError) as opened:
+        open(path)
+    with pytest.raises(UnicodeEncodeError) as read:
+        duvur.PlanningDomain.from_file(path)
+    domain = duvur.PlanningDomain.from_file(PDDL / "gripper" / "domain.pddl")
+    with pytest.raises(UnicodeEncodeError) as read_task:
+        duvur.LiftedPlanningTask.from_file(domain, Path(path))
+    assert str(read.value) == str(read_task.value) == str(opened.value)

@@ -38,7 +38,7 @@ class BytesPath:
     """An os.PathLike whose path is bytes."""
 
     def __fspath__(self):
-        return b"domain.pddl"
+        return b"no/such/domain.pddl"
 
 
 def read_domain_file(tmp_path, content):
@@ -130,15 +130,41 @@ CASES = [
     ("missing file", lambda _: duvur.PlanningDomain.from_file("no/such/domain.pddl"), FileNotFoundError, "No such file or directory: 'no/such/domain.pddl'"),
     ("NUL in the path", lambda _: duvur.PlanningDomain.from_file("do\0main.pddl"), ValueError, "the path 'do\\x00main.pddl' holds a NUL character"),
     ("missing file by pathlib.Path", lambda tmp_path: duvur.PlanningDomain.from_file(tmp_path / "none.pddl"), FileNotFoundError, "none.pddl"),
-    ("path of bytes", lambda _: duvur.PlanningDomain.from_file(b"domain.pddl"), TypeError, "from_file(path: str | os.PathLike)"),
+    (
+        "missing file by bytes",
+        lambda _: duvur.PlanningDomain.from_file(b"no/such/domain.pddl"),
+        FileNotFoundError,
+        "No such file or directory: 'no/such/domain.pddl'",
+    ),
+    ("NUL in a path of bytes", lambda _: duvur.PlanningDomain.from_file(b"do\0main.pddl"), ValueError, "the path 'do\\x00main.pddl' holds a NUL character"),
     ("path of no path type", lambda _: duvur.PlanningDomain.from_file(3), TypeError, "Invoked with types: int"),
     (
         "problem path None",
         lambda _: duvur.LiftedPlanningTask.from_file(duvur.PlanningDomain.from_text(LINE_DOMAIN), None),
         TypeError,
-        "path: str | os.PathLike",
+        "path: str | bytes | os.PathLike",
     ),
-    ("__fspath__ of bytes", lambda _: duvur.PlanningDomain.from_file(BytesPath()), TypeError, "incompatible function arguments"),
+    ("missing file by an __fspath__ of bytes", lambda _: duvur.PlanningDomain.from_file(BytesPath()), FileNotFoundError, "'no/such/domain.pddl'"),
+    # A text or a source name without a UTF-8 form (a lone surrogate) is named by its position.
+    (
+        "lone surrogate in a domain text",
+        lambda _: duvur.PlanningDomain.from_text("(define \ud800)"),
+        UnicodeEncodeError,
+        "'\\ud800' in position 8: surrogates not allowed",
+    ),
+    ("lone surrogate in a domain source", lambda _: duvur.PlanningDomain.from_text(LINE_DOMAIN, "line\udcff"), UnicodeEncodeError, "'\\udcff' in position 4"),
+    (
+        "lone surrogate in a problem text",
+        lambda _: duvur.LiftedPlanningTask.from_text(duvur.PlanningDomain.from_text(LINE_DOMAIN), "(define \udfff)"),
+        UnicodeEncodeError,
+        "'\\udfff' in position 8: surrogates not allowed",
+    ),
+    (
+        "lone surrogate in a problem source",
+        lambda _: duvur.LiftedPlanningTask.from_text(duvur.PlanningDomain.from_text(LINE_DOMAIN), LINE_PROBLEM, source="\ud800"),
+        UnicodeEncodeError,
+        "'\\ud800' in position 0",
+    ),
     ("uninitialised ground generator", lambda _: applicable_actions_of_uninitialised("ground"), TypeError, "incompatible function arguments"),
     ("uninitialised lifted generator", lambda _: applicable_actions_of_uninitialised("lifted"), TypeError, "incompatible function arguments"),
 ]
@@ -271,6 +297,8 @@ def is_control(character):
 def assert_read_or_refused_cleanly(read, source):
     try:
         read()
+    except UnicodeEncodeError as error:
+        assert error.reason == "surrogates not allowed"
     except ValueError as error:
         assert type(error) is ValueError
         message = str(error)
@@ -307,9 +335,10 @@ def pieces_inside_names(generator, text, count):
 
 def test_mutated_texts_read_or_fail_cleanly(tmp_path):
     """A fuzz run over mutated domain files and problem texts: each reads or raises a
-    ValueError that points into the text and holds no control character; one that holds a
-    control character or a byte that is no UTF-8 inside a name is refused at that byte;
-    failed problem reads leave their domain as it was."""
+    ValueError that points into the text and holds no control character (or, for a lone
+    surrogate, UnicodeEncodeError); one that holds a control character or a byte that is no
+    UTF-8 inside a name is refused at that byte; failed problem reads leave their domain as it
+    was."""
     generator = random.Random(7)
     path = tmp_path / "domain.pddl"
     byte_pieces = [b"(", b")", b" ", b"\n", b":", b"?", b"-", b";", b"(and", b"\x00", b"\x1b", b"\x7f", b"\t", b"\xc2\x85", b"\xff", b"\xc0\x80", b"\xe2\x82"]
@@ -317,7 +346,7 @@ def test_mutated_texts_read_or_fail_cleanly(tmp_path):
         path.write_bytes(mutated)
         assert_read_or_refused_cleanly(lambda: duvur.PlanningDomain.from_file(str(path)), str(path))
     domain = duvur.PlanningDomain.from_text(LINE_DOMAIN)
-    pieces = ["(", ")", " ", "\n", ":", "?", "-", ";", "(not", "(at p0)", "\x00", "\x01", "\x1b", "\x7f", "\t", "\x85", "\x9b", "é"]
+    pieces = ["(", ")", " ", "\n", ":", "?", "-", ";", "(not", "(at p0)", "\x00", "\x01", "\x1b", "\x7f", "\t", "\x85", "\x9b", "é", "\ud800"]
     for mutated in mutations(generator, [LINE_PROBLEM], pieces, 300):
         assert_read_or_refused_cleanly(lambda: duvur.LiftedPlanningTask.from_text(domain, mutated, "p.pddl"), "p.pddl")
     for reader, text in (("domain", LINE_DOMAIN), ("problem", LINE_PROBLEM)):

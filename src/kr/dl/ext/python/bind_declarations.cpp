@@ -1,6 +1,7 @@
 #include "foundation/python/class_triple.hpp"
 #include "foundation/python/index_class.hpp"
 #include "foundation/python/string_caster.hpp"
+#include "foundation/thread_exception_state.hpp"
 #include "kr/dl/constructor_repository.hpp"
 #include "kr/dl/ext/declarations.hpp"
 #include "kr/dl/ext/python/bindings.hpp"
@@ -56,7 +57,7 @@ void bind_declarations(nb::module_& m, nb::handle repository_class, zub::TypeLis
     (zub::python::bind_data<Ds>(m, class_name<Ds>("Data"), field("name", &zub::Data<Ds>::name), field("identifier", &zub::Data<Ds>::identifier)), ...);
     (zub::python::bind_view<Ds, Repository>(m, class_name<Ds>(""), field("name", &zub::Data<Ds>::name), field("identifier", &zub::Data<Ds>::identifier)), ...);
     auto repository = nb::borrow<nb::class_<Repository>>(repository_class);
-    (repository.def("get_or_create", &get_or_create<Ds>, nb::arg("data"), nb::keep_alive<0, 1>()), ...);
+    (repository.def("get_or_create", &get_or_create<Ds>, nb::arg("data"), nb::keep_alive<0, 1>(), nb::call_guard<zub::ThreadExceptionState>()), ...);
 }
 }
 

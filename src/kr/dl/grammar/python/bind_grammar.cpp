@@ -1,4 +1,6 @@
 #include "foundation/python/class_triple.hpp"
+#include "foundation/python/text_argument.hpp"
+#include "foundation/thread_exception_state.hpp"
 #include "kr/dl/grammar/factory.hpp"
 #include "kr/dl/grammar/parse.hpp"
 #include "kr/dl/grammar/python/bindings.hpp"
@@ -19,15 +21,18 @@ using Repository = BasicConstructorRepository<BaseFamilyTag>;
 // The result keeps the repository (argument 3) alive.
 void bind_parse_grammar(nb::module_& m)
 {
-    m.def("parse_grammar",
-          &parse_grammar,
-          nb::arg("description"),
-          nb::arg("domain"),
-          nb::arg("repository"),
-          nb::keep_alive<0, 3>(),
-          "Reads the feature grammar text `description` over `domain` (a duvur.formalism.Domain, as PlanningDomain.get_domain() gives "
-          "it) into `repository` (a kr.dl.base.grammar ConstructorRepository) and returns the Grammar, which keeps the repository "
-          "alive. A text that does not read raises a kr.SemanticError subclass and interns nothing.");
+    m.def(
+        "parse_grammar",
+        [](const zub::python::TextArgument& description, DomainView domain, Repository& repository)
+        { return parse_grammar(description.utf8(), domain, repository); },
+        nb::arg("description"),
+        nb::arg("domain"),
+        nb::arg("repository"),
+        nb::keep_alive<0, 3>(),
+        nb::call_guard<zub::ThreadExceptionState>(),
+        "Reads the feature grammar text `description` over `domain` (a duvur.formalism.Domain, as PlanningDomain.get_domain() gives "
+        "it) into `repository` (a kr.dl.base.grammar ConstructorRepository) and returns the Grammar, which keeps the repository "
+        "alive. A text that does not read raises a kr.SemanticError subclass and interns nothing.");
 }
 
 // `GrammarIndex`, then the view `Grammar`, whose text is the grammar's.
@@ -52,6 +57,7 @@ void bind_grammar_factory(nb::module_& m)
                     nb::arg("domain"),
                     nb::arg("repository"),
                     nb::keep_alive<0, 3>(),
+                    nb::call_guard<zub::ThreadExceptionState>(),
                     "The reference grammar that the given GrammarSpecification member names, over the predicates of `domain` (a "
                     "duvur.formalism.Domain, as PlanningDomain.get_domain() gives it), made in `repository`.")
         .def_static("create_description",
@@ -64,6 +70,7 @@ void bind_grammar_factory(nb::module_& m)
                     nb::arg("domain"),
                     nb::arg("repository"),
                     nb::keep_alive<0, 2>(),
+                    nb::call_guard<zub::ThreadExceptionState>(),
                     "The reference grammar FEROLT_ET_AL_AAAI2021 over the predicates of `domain` (a duvur.formalism.Domain), made in "
                     "`repository`.")
         .def_static("create_ferolt_et_al_aaai2021_description",

@@ -1,4 +1,5 @@
 #include "foundation/python/class_triple.hpp"
+#include "foundation/thread_exception_state.hpp"
 #include "kr/dl/semantics/builder.hpp"
 #include "kr/dl/semantics/caches.hpp"
 #include "kr/dl/semantics/denotation_repository.hpp"
@@ -71,7 +72,7 @@ void bind_base_denotation_repositories(nb::module_& m)
     nb::class_<DenotationRepository>(m, "DenotationRepository").def("get_index", &DenotationRepository::get_index);
     nb::class_<DenotationRepositoryFactory>(m, "DenotationRepositoryFactory")
         .def(nb::init<>())
-        .def("create", &DenotationRepositoryFactory::create, nb::arg("planning_domain"));
+        .def("create", &DenotationRepositoryFactory::create, nb::arg("planning_domain"), nb::call_guard<zub::ThreadExceptionState>());
 }
 
 }

@@ -1,10 +1,8 @@
+#include "foundation/python/text_argument.hpp"
+#include "foundation/thread_exception_state.hpp"
 #include "kr/dl/python/constructor_repository_binder.hpp"
 #include "kr/dl/uns/python/bindings.hpp"
 #include "kr/dl/uns/syntax_check.hpp"
-
-#include <nanobind/stl/string.h>
-
-#include <string>
 
 namespace talvo::python
 {
@@ -14,14 +12,16 @@ void bind_uns_syntax_checks(nb::module_& m)
 {
     m.def(
         "parse_boolean",
-        [](const std::string& description) { kr::dl::grammar::parser::parse_boolean_ast<kr::UnsFamilyTag>(description); },
+        [](const zub::python::TextArgument& description) { kr::dl::grammar::parser::parse_boolean_ast<kr::UnsFamilyTag>(description.utf8()); },
         nb::arg("description"),
+        nb::call_guard<zub::ThreadExceptionState>(),
         "Checks that `description` is one Uns boolean constructor; returns None or raises the `kr` exception of "
         "the first error. No domain is at hand, so predicate and object names are not checked.");
     m.def(
         "parse_numerical",
-        [](const std::string& description) { kr::dl::grammar::parser::parse_numerical_ast<kr::UnsFamilyTag>(description); },
+        [](const zub::python::TextArgument& description) { kr::dl::grammar::parser::parse_numerical_ast<kr::UnsFamilyTag>(description.utf8()); },
         nb::arg("description"),
+        nb::call_guard<zub::ThreadExceptionState>(),
         "Checks that `description` is one Uns numerical constructor; returns None or raises the `kr` exception of "
         "the first error. No domain is at hand, so predicate and object names are not checked.");
 }

@@ -34,7 +34,7 @@ void bind_base_sketch_parsing(nb::module_& m)
                               "Makes the reference sketches and the empty sketch in a kr.ps.base Repository, each keeping the repository "
                               "alive, or gives their description texts. A reference reads the predicates of the domain it was written "
                               "for by name: over a domain without them it raises kr.UndefinedSymbolError.")
-        .def_static("create_empty", &SketchFactory::create_empty, repository, nb::keep_alive<0, 1>(), "The empty sketch, without features or rules, made in `repository`.")
+        .def_static("create_empty", &SketchFactory::create_empty, repository, nb::keep_alive<0, 1>(), nb::call_guard<zub::ThreadExceptionState>(), "The empty sketch, without features or rules, made in `repository`.")
         .def_static("create_empty_description", &SketchFactory::create_empty_description, "The description text of the empty sketch.")
         .def_static("create",
                     &FromPython<&SketchFactory::create>::call,

@@ -32,6 +32,7 @@ void bind_ext_module_parsing(nb::module_& m)
                     &Factory::create_empty,
                     repository,
                     nb::keep_alive<0, 1>(),
+                    nb::call_guard<zub::ThreadExceptionState>(),
                     "The empty module, with one memory state and no arguments, registers, features or rules, made in `repository`.")
         .def_static("create",
                     &FromPython<&Factory::create>::call,

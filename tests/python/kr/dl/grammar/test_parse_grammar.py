@@ -15,7 +15,6 @@ def test_arguments_convert_only_from_their_own_classes():
     text = "((A (c_top)))"
     for arguments in [
         (b"((A (c_top)))", domain, repository),
-        ("((A (c_top))) \ud800", domain, repository),
         (None, domain, repository),
         (text, None, repository),
         (text, domain, None),

@@ -2,8 +2,10 @@
 `python memory_exhausted_in_a_call.py ENTRY HEADROOM_MIB`. ENTRY is `search-ground` or
 `search-lifted` (a sketch search, which runs without the interpreter lock), or one of the calls
 that keep the lock: `generation` (feature generation from the reference grammar over the states
-of a gripper task) or `serialization` (the rows of such states, written one state after another).
-The address space is limited to what the process holds once the call is set up, plus
+of a gripper task), `serialization` (the rows of such states, written one state after another),
+`reader-kr` (a module program of 80,000 features and rules), `reader-pddl` (a gripper problem
+of 200,000 balls), `factory` (denotation repositories made until memory runs out) or `graph`
+(a path of vertices and edges added to a graph until memory runs out). The address space is limited to what the process holds once the call is set up, plus
 HEADROOM_MIB. The call's MemoryError is caught on its thread; then the limit is lifted and the
 main thread runs a short search of its own. Prints the outcome of both."""
 
@@ -15,7 +17,7 @@ from datetime import timedelta
 import duvur
 from search_helpers import gripper_problem, planning_task, task_context
 from serialization_helpers import full_registry
-from vurevoz import datasets, kr, serialization
+from vurevoz import datasets, graphs, kr, serialization
 
 entry, headroom = sys.argv[1], int(sys.argv[2])
 P = kr.ps.base
@@ -62,10 +64,69 @@ def state_rows():
     return serialize_all
 
 
+def module_program_reading():
+    domain = planning_task().domain
+    repository = kr.ps.ext.RepositoryFactory().create(kr.dl.ext.ConstructorRepositoryFactory().create(domain))
+    count = 80000
+    features = " ".join(f'(:numerical (:symbol f{i}) (:expression (n_count (c_atomic_state "at-robby"))))' for i in range(count))
+    rules = " ".join(
+        f"(:rule (:symbol r{i}) (:expression (:source-memory m0) (:target-memory m0) (:sketch (:conditions (greater_zero f{i})) (:effects (decreases f{i})))))"
+        for i in range(count)
+    )
+    text = f"(:program (:entry m) (:module (:symbol m) (:arguments) (:registers) (:entry m0) (:memory m0) (:features {features}) (:rules {rules})))"
+    return lambda: kr.ps.ext.dl.parse_module_program(text, domain, repository)
+
+
+def problem_reading():
+    """A problem of many balls whose goal is one atom (reading a goal takes longer than reading
+    as many initial atoms)."""
+    domain = planning_task().domain
+    balls = [f"ball{i}" for i in range(1, 200001)]
+    text = (
+        f"(define (problem many) (:domain gripper) (:objects rooma roomb - room {' '.join(balls)} - ball)"
+        f" (:init (at-robby rooma) (free left) (free right) {' '.join(f'(at {ball} rooma)' for ball in balls)}) (:goal (at ball1 roomb)))"
+    )
+    return lambda: duvur.LiftedPlanningTask.from_text(domain, text)
+
+
+def repositories_made():
+    """Denotation repositories, each a new Python object: the binding runtime ends the process
+    where memory runs out while it makes the Python object of a result, which a loop of some
+    other factories meets first at some headrooms."""
+    domain = planning_task().domain
+    factory = kr.dl.base.semantics.DenotationRepositoryFactory()
+
+    def make():
+        kept = []
+        while True:
+            kept.append(factory.create(domain))
+
+    return make
+
+
+def graph_built():
+    def build():
+        graph = graphs.DynamicGraph()
+        previous = graph.add_vertex()
+        while True:
+            vertex = graph.add_vertex()
+            graph.add_directed_edge(previous, vertex)
+            previous = vertex
+
+    return build
+
+
 if entry.startswith("search-"):
     call = sketch_search(entry.removeprefix("search-"), 40, universal=True)
 else:
-    call = {"generation": feature_generation, "serialization": state_rows}[entry]()
+    call = {
+        "generation": feature_generation,
+        "serialization": state_rows,
+        "reader-kr": module_program_reading,
+        "reader-pddl": problem_reading,
+        "factory": repositories_made,
+        "graph": graph_built,
+    }[entry]()
 outcome = []
 
 
