@@ -393,7 +393,27 @@ def test_mutated_texts_with_quoted_names_parse_or_fail_cleanly():
     `kr.SemanticError` (or UnicodeEncodeError for a lone surrogate), and the failing ones intern
     nothing."""
     generator = random.Random(61)
-    pieces = ['"', "\\", '"a b"', r'"\xff"', r'"\u0085"', r"\x", r"\u00", r"\U0011ffff", ";", "(", ")", " ", ":", "\n", "é", "\x00", "<invalid>", "\ufeff", "\udcff"]
+    pieces = [
+        '"',
+        "\\",
+        '"a b"',
+        r'"\xff"',
+        r'"\u0085"',
+        r"\x",
+        r"\u00",
+        r"\U0011ffff",
+        ";",
+        "(",
+        ")",
+        " ",
+        ":",
+        "\n",
+        "é",
+        "\x00",
+        "<invalid>",
+        "\ufeff",
+        "\udcff",
+    ]
     for parse, fresh, texts, fingerprint in fuzz_languages():
         scratch, failures = fresh(), fresh()
         for mutated in mutations(generator, texts, pieces, 300):
