@@ -3,8 +3,9 @@ this tree's interpreter and under another build's, alternately, and keeping each
 
 import json
 import os
-import subprocess
 import sys
+
+from child_processes import run
 
 
 def best_of_alternations(script, options, against, repeat):
@@ -18,7 +19,7 @@ def best_of_alternations(script, options, against, repeat):
     for _ in range(repeat):
         for build, (python, path) in runs.items():
             command = [python, script, "--json", *options]
-            output = subprocess.run(command, env={**os.environ, "PYTHONPATH": path}, check=True, capture_output=True, text=True).stdout
+            output = run(command, check=True, env={**os.environ, "PYTHONPATH": path}).stdout
             for label, row in json.loads(output).items():
                 previous = best.get((build, label))
                 best[(build, label)] = row if previous is None else [row[0], *map(min, previous[1:], row[1:])]

@@ -10,9 +10,10 @@ round summary). Linux only. Run: python bench/certificate_memory.py [--seed N]
 
 import argparse
 import json
-import subprocess
 import sys
 import textwrap
+
+from child_processes import run
 
 # The byte counts of the guard in src/graphs/certificates (working_memory.hpp,
 # positioned_graph.hpp, round_scheme.hpp, weisfeiler_leman.hpp), for K = 2, 3;
@@ -86,7 +87,7 @@ RUN = textwrap.dedent(
 
 
 def measure(k, shape, n, seed):
-    done = subprocess.run([sys.executable, "-c", RUN, str(k), shape, str(n), str(seed)], capture_output=True, text=True, check=True)
+    done = run([sys.executable, "-c", RUN, str(k), shape, str(n), str(seed)], check=True)
     result = json.loads(done.stdout)
     estimate = fixed_bytes(k, n, result["m"]) + sum(summary_bytes(k, n, count) for count in result["counts"])
     return result["peak"], estimate, len(result["counts"])

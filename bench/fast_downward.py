@@ -7,27 +7,13 @@ up-fast-downward`), found in this interpreter or named by a path of
 fast-downward.py; it is not a test dependency."""
 
 import importlib.util
-import os
 import pathlib
 import re
-import signal
-import subprocess
 import sys
 import tempfile
 import time
 
-
-def run_limited(command, time_limit, cwd=None):
-    """The command's exit code, output and error text; None for the code when
-    it ran out of time, and then its whole process group is ended."""
-    with subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, cwd=cwd, start_new_session=True) as process:
-        try:
-            output, errors = process.communicate(timeout=time_limit)
-            return process.returncode, output, errors
-        except subprocess.TimeoutExpired:
-            os.killpg(process.pid, signal.SIGKILL)
-            output, errors = process.communicate()
-            return None, output, errors
+from child_processes import run
 
 
 def fast_downward_script(given=None):
@@ -48,16 +34,16 @@ def run_fast_downward(script, domain_file, problem_file, time_limit):
     where a step failed or ran out of time."""
     result = {}
     with tempfile.TemporaryDirectory() as folder:
-        code, translate_output, _ = run_limited([sys.executable, str(script), "--translate", str(domain_file), str(problem_file)], time_limit, folder)
-        if code is None:
+        translation = run([sys.executable, str(script), "--translate", str(domain_file), str(problem_file)], time_limit, cwd=folder)
+        if translation.returncode is None:
             return result
-        done = re.search(r"Done! \[[\d.]+s CPU, ([\d.]+)s wall-clock\]", translate_output)
+        done = re.search(r"Done! \[[\d.]+s CPU, ([\d.]+)s wall-clock\]", translation.stdout)
         if not done or not (pathlib.Path(folder) / "output.sas").is_file():
             return result
         result["FD translate s"] = float(done.group(1))
-        code, search_output, _ = run_limited(
-            [sys.executable, str(script), "--search-time-limit", f"{int(time_limit)}s", "output.sas", "--search", "astar(blind())"], 2 * time_limit, folder
-        )
+        search_output = run(
+            [sys.executable, str(script), "--search-time-limit", f"{int(time_limit)}s", "output.sas", "--search", "astar(blind())"], 2 * time_limit, cwd=folder
+        ).stdout
         expanded = re.findall(r"Expanded (\d+) state\(s\)\.", search_output)
         seconds = re.search(r"Search time: ([\d.]+)s", search_output)
         if expanded:
@@ -126,8 +112,9 @@ def run_planner(script, planner, domain_file, problem_file, time_limit, memory_l
     ]
     with tempfile.TemporaryDirectory() as folder:
         started = time.perf_counter()
-        code, output, _ = run_limited(command, 2 * time_limit + 30, folder)
+        done = run(command, 2 * time_limit + 30, cwd=folder)
         seconds = time.perf_counter() - started
+    code, output = done.returncode, done.stdout
     row = {"status": "out of time" if code is None else DRIVER_STATUS.get(code, f"exit {code}"), "s": seconds}
     for key, pattern in [
         ("expanded", r"Expanded (\d+) state\(s\)\."),

@@ -32,7 +32,8 @@ import pathlib
 import sys
 import time
 
-from fast_downward import fast_downward_script, run_fast_downward, run_limited
+from child_processes import run
+from fast_downward import fast_downward_script, run_fast_downward
 
 COLUMNS = [
     ("task", "{}"),
@@ -115,7 +116,8 @@ def measure_library(domain_file, problem_file, max_states):
 
 def run_library(domain_file, problem_file, max_states, time_limit):
     command = [sys.executable, __file__, "--one", str(domain_file), str(problem_file), "--max-states", str(max_states)]
-    code, output, errors = run_limited(command, time_limit)
+    done = run(command, time_limit)
+    code, output, errors = done.returncode, done.stdout, done.stderr
     failure = f"over {time_limit} s" if code is None else ((errors.strip().splitlines() or [""])[-1] if code else "")
     lines = [line for line in output.splitlines() if line.startswith("{")]
     return (json.loads(lines[-1]) if lines else {}), failure

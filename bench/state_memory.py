@@ -18,10 +18,10 @@ is reported as "MemoryError". Linux only. Run:
 import argparse
 import json
 import pathlib
-import subprocess
 import sys
 import textwrap
 
+from child_processes import run
 from search_rows import cell
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -77,7 +77,7 @@ def measure(problems, name, kind, max_states, max_time):
     entry = json.loads((problems / "manifest.json").read_text())[name]
     domain_file = ROOT / "tests" / "python" / "pddl" / entry["domain"] / "domain.pddl"
     arguments = [str(pathlib.Path(__file__).resolve().parent), str(domain_file), str(problems / entry["problem"]), kind, str(max_states), str(max_time)]
-    done = subprocess.run([sys.executable, "-c", RUN, *arguments], capture_output=True, text=True)
+    done = run([sys.executable, "-c", RUN, *arguments])
     if done.returncode != 0:
         return {"status": f"exit {done.returncode}"}
     return json.loads(done.stdout.splitlines()[-1])

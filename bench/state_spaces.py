@@ -29,12 +29,12 @@ import collections
 import json
 import pathlib
 import resource
-import subprocess
 import sys
 import tempfile
 import time
 
 import competition_samples
+from child_processes import run
 from fast_downward import fast_downward_script, run_fast_downward
 from generated_tasks import gripper_problem, pegsol_problem, unreachable_blocks_problem
 
@@ -101,7 +101,7 @@ def measure(domain_file, problem_file, kind, repeat):
 
 
 def run_build(python, domain_file, problem_file, kind, repeat):
-    completed = subprocess.run([python, __file__, "--one", str(domain_file), str(problem_file), kind, str(repeat)], capture_output=True, text=True)
+    completed = run([python, __file__, "--one", str(domain_file), str(problem_file), kind, str(repeat)])
     lines = [line for line in completed.stdout.splitlines() if line.startswith("{")]
     if completed.returncode or not lines:
         print(f"{python} failed on {problem_file.name} ({kind}): {(completed.stderr.strip().splitlines() or [''])[-1]}", file=sys.stderr)

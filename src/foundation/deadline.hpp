@@ -26,7 +26,10 @@ public:
 
     /// Whether the budget is used up; never without a budget. A budget of zero
     /// or less has passed from the start.
-    bool has_passed() const { return m_end && Clock::now() >= *m_end; }
+    bool has_passed() const { return m_end && has_passed(Clock::now()); }
+
+    /// Whether the budget is used up at `now`, a time just read.
+    bool has_passed(Clock::time_point now) const { return m_end && now >= *m_end; }
 
     /// The wall time since the start.
     Clock::duration elapsed() const { return Clock::now() - m_start; }

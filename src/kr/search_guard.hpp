@@ -56,28 +56,51 @@ struct SearchInterrupted
 {
 };
 
-/// The stop check as one running search polls it: the clock is read every
-/// 1024 polls, and the check called when at least 100 ms have passed since
-/// it was last called (or since the poll was made).
+/// The stop check as one running search polls it: the check is called at
+/// the first poll once 100 ms have passed since it was last called (or since
+/// the poll was made), however long the work between two polls takes.
 class StopPoll
 {
 public:
+    using Clock = std::chrono::steady_clock;
+
     StopPoll();
 
-    /// Throws `SearchInterrupted` when the check says stop.
-    void poll()
+    /// Reads the clock, and calls the check when it is due. Throws
+    /// `SearchInterrupted` when the check says stop.
+    void poll() { poll(Clock::now()); }
+
+    /// `poll` at `now`, a time just read, for a caller that reads the clock
+    /// for a limit of its own as well.
+    void poll(Clock::time_point now)
     {
-        if (++m_calls % 1024 == 0)
+        if (now >= m_next_check)
         {
-            poll_clock();
+            check();
+        }
+    }
+
+    /// Counts `steps` steps of small, bounded work (one comparison of a
+    /// sort, one transition looked at) and polls at every `steps_per_poll`
+    /// of them: for the sites where reading the clock at every step would
+    /// cost more than the step.
+    void tick(std::uint64_t steps = 1)
+    {
+        m_steps += steps;
+        if (m_steps >= steps_per_poll)
+        {
+            m_steps = 0;
+            poll();
         }
     }
 
 private:
-    void poll_clock();
+    static constexpr std::uint64_t steps_per_poll = 256;
 
-    std::uint64_t m_calls = 0;
-    std::chrono::steady_clock::time_point m_last_check;
+    void check();
+
+    Clock::time_point m_next_check;
+    std::uint64_t m_steps = 0;
 };
 
 }

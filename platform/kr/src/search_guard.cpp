@@ -56,21 +56,17 @@ void require_search_context_free(const void* key)
 
 void set_stop_check(bool (*check)() noexcept) { stop_check.store(check); }
 
-StopPoll::StopPoll() : m_last_check(std::chrono::steady_clock::now()) {}
+StopPoll::StopPoll() : m_next_check(Clock::now() + check_interval) {}
 
-void StopPoll::poll_clock()
+void StopPoll::check()
 {
-    const auto now = std::chrono::steady_clock::now();
-    if (now - m_last_check < check_interval)
-    {
-        return;
-    }
-    m_last_check = now;
-    const auto check = stop_check.load();
-    if (check != nullptr && check())
+    const auto says_stop = stop_check.load();
+    if (says_stop != nullptr && says_stop())
     {
         throw SearchInterrupted {};
     }
+    // The interval counts from the check's end: a signal handler may run long.
+    m_next_check = Clock::now() + check_interval;
 }
 
 }

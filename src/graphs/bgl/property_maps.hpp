@@ -64,4 +64,31 @@ private:
     Vector* m_values;
 };
 
+/// `Map` as Boost.Graph reads and writes it, with `on_read()` called before
+/// every read, so that an algorithm that reads a map at each edge it looks
+/// at can be followed step by step, or stopped by an exception of `on_read`.
+template<typename Map, typename OnRead>
+class ReadFollowedPropertyMap
+{
+public:
+    using key_type = typename boost::property_traits<Map>::key_type;
+    using value_type = typename boost::property_traits<Map>::value_type;
+    using reference = typename boost::property_traits<Map>::reference;
+    using category = typename boost::property_traits<Map>::category;
+
+    ReadFollowedPropertyMap(Map map, OnRead& on_read) noexcept : m_map(map), m_on_read(&on_read) {}
+
+    friend reference get(const ReadFollowedPropertyMap& pmap, const key_type& key)
+    {
+        (*pmap.m_on_read)();
+        return get(pmap.m_map, key);
+    }
+
+    friend void put(const ReadFollowedPropertyMap& pmap, const key_type& key, const value_type& value) { put(pmap.m_map, key, value); }
+
+private:
+    Map m_map;
+    OnRead* m_on_read;
+};
+
 }

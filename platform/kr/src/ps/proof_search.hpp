@@ -50,12 +50,13 @@ public:
     {
     }
 
-    /// Polls the interrupt hook, then reads the clock: `OUT_OF_TIME` once the
-    /// budget is used up.
+    /// Reads the clock once for both: polls the interrupt hook, then
+    /// `OUT_OF_TIME` once the budget is used up.
     void check_time()
     {
-        m_poll.poll();
-        if (m_deadline.has_passed())
+        const auto now = zub::Deadline::Clock::now();
+        m_poll.poll(now);
+        if (m_deadline.has_passed(now))
         {
             throw LimitReached<Status> { Status::OUT_OF_TIME };
         }

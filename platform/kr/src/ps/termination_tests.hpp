@@ -45,6 +45,7 @@ namespace talvo::kr::ps::dl::termination
 struct NeverStop
 {
     void poll() noexcept {}
+    void tick(std::uint64_t = 1) noexcept {}
 };
 
 /// The sieve runs over at most 2^20 valuations, 2^24 abstract states and
@@ -307,21 +308,23 @@ inline bool in_transition_order(const Transition& lhs, const Transition& rhs) no
     return std::tie(lhs.source, lhs.target, lhs.rule) < std::tie(rhs.source, rhs.target, rhs.rule);
 }
 
-/// `order`, polling `stop` on every comparison, so that long sorts can be
+/// `order`, ticking `stop` on every comparison, so that long sorts can be
 /// stopped; a stopped sort leaves its range in some order.
 template<typename Order>
 auto polling(StopPoll& stop, Order order)
 {
     return [&stop, order](const auto& lhs, const auto& rhs)
     {
-        stop.poll();
+        stop.tick();
         return order(lhs, rhs);
     };
 }
 
 /// The strongly connected component of every state under `transitions`
-/// (sorted by source), found without recursion.
-inline std::vector<std::uint64_t> components_of(std::uint32_t num_states, const std::vector<Transition>& transitions)
+/// (sorted by source), found without recursion; `stop` is ticked once per
+/// transition added and looked at.
+template<typename Stop>
+std::vector<std::uint64_t> components_of(std::uint32_t num_states, const std::vector<Transition>& transitions, Stop& stop)
 {
     using Graph = graphs::StaticGraph<std::uint8_t, std::uint8_t>;
     const Graph graph(graphs::source_major_fill,
@@ -334,10 +337,18 @@ inline std::vector<std::uint64_t> components_of(std::uint32_t num_states, const 
                           const auto label = appender.intern_edge_property(0);
                           for (const auto& transition : transitions)
                           {
+                              stop.tick();
                               appender.add_directed_edge_at(transition.source, transition.target, label);
                           }
                       });
-    return graphs::bgl::strong_components(graph).second;
+    return graphs::bgl::strong_components(graph, [&stop] { stop.tick(); }).second;
+}
+
+/// The components of a graph too small to be worth stopping.
+inline std::vector<std::uint64_t> components_of(std::uint32_t num_states, const std::vector<Transition>& transitions)
+{
+    NeverStop never;
+    return components_of(num_states, transitions, never);
 }
 
 /// The positions (ascending) of `rules` whose memory states lie in one
@@ -497,7 +508,7 @@ std::shared_ptr<typename T::Graph> counterexample_of(
     std::vector<bool> on_cycles(std::uint64_t { abstraction.num_memory_states() } << abstraction.features.size());
     for (const auto& transition : cycles)
     {
-        stop.poll();
+        stop.tick();
         on_cycles[transition.source] = true;
         on_cycles[transition.target] = true;
     }
@@ -514,12 +525,12 @@ std::shared_ptr<typename T::Graph> counterexample_of(
     std::unordered_map<std::uint32_t, std::uint32_t> vertex_of;
     for (std::uint32_t vertex = 0; vertex < states.size(); ++vertex)
     {
-        stop.poll();
+        stop.tick();
         vertex_of.emplace(states[vertex], vertex);
     }
     for (auto& transition : cycles)
     {
-        stop.poll();
+        stop.tick();
         transition.source = vertex_of.at(transition.source);
         transition.target = vertex_of.at(transition.target);
     }
@@ -533,7 +544,7 @@ std::shared_ptr<typename T::Graph> counterexample_of(
                                        }
                                        for (const auto& transition : cycles)
                                        {
-                                           stop.poll();
+                                           stop.tick();
                                            const auto rule = abstraction.rules[in_play[transition.rule]].rule;
                                            appender.add_directed_edge(transition.source, transition.target, typename T::RuleView(repository, rule));
                                        }
@@ -544,7 +555,8 @@ std::shared_ptr<typename T::Graph> counterexample_of(
 /// abstraction's rules, ascending), or nothing when the abstraction exceeds
 /// `max_features` or the bounds of the sieve. A rule leads from the states
 /// of its source memory state to those of its target memory state. `stop`
-/// is polled once per abstract state and per transition looked at.
+/// is ticked once per abstract state and rule in play and per transition
+/// looked at, and polled once per numerical feature of each component.
 template<typename T, typename F>
 std::optional<BasicSieveStructuralTerminationResult<T>>
 sieve(const Repository<F>& repository, const Abstraction<F>& abstraction, const std::vector<std::size_t>& in_play, std::uint64_t max_features, StopPoll& stop)
@@ -573,10 +585,10 @@ sieve(const Repository<F>& repository, const Abstraction<F>& abstraction, const 
     transitions.reserve(num_transitions);
     for (std::uint32_t source = 0; source < num_states; ++source)
     {
-        stop.poll();
         const auto memory = source >> num_features;
         for (std::uint32_t rule = 0; rule < in_play.size(); ++rule)
         {
+            stop.tick();
             const auto& abstracted = abstraction.rules[in_play[rule]];
             if (abstracted.source == memory)
             {
@@ -591,12 +603,12 @@ sieve(const Repository<F>& repository, const Abstraction<F>& abstraction, const 
     BasicSieveStructuralTerminationResult<T> result;
     while (true)
     {
-        const auto components = components_of(num_states, transitions);
+        const auto components = components_of(num_states, transitions, stop);
         // The transitions inside each component, by component.
         std::vector<std::vector<Transition>> inside;
         for (const auto& transition : transitions)
         {
-            stop.poll();
+            stop.tick();
             const auto component = components[transition.source];
             if (component == components[transition.target])
             {
@@ -615,6 +627,7 @@ sieve(const Repository<F>& repository, const Abstraction<F>& abstraction, const 
             {
                 continue;
             }
+            stop.tick(internal.size());
             SccStructuralTerminationResult<F, Repository<F>> scc;
             for (std::size_t numerical = num_booleans; numerical < num_features; ++numerical)
             {
@@ -637,16 +650,18 @@ sieve(const Repository<F>& repository, const Abstraction<F>& abstraction, const 
         }
         if (!cut)
         {
-            std::vector<std::size_t> rules;
+            std::vector<bool> on_cycles(in_play.size(), false);
             for (const auto& transition : cycles)
             {
-                rules.push_back(transition.rule);
+                stop.tick();
+                on_cycles[transition.rule] = true;
             }
-            std::ranges::sort(rules);
-            rules.erase(std::unique(rules.begin(), rules.end()), rules.end());
-            for (const auto rule : rules)
+            for (std::uint32_t rule = 0; rule < in_play.size(); ++rule)
             {
-                result.surviving_rules.emplace_back(repository, abstraction.rules[in_play[rule]].rule);
+                if (on_cycles[rule])
+                {
+                    result.surviving_rules.emplace_back(repository, abstraction.rules[in_play[rule]].rule);
+                }
             }
             result.counterexample = counterexample_of<T>(repository, abstraction, in_play, std::move(cycles), stop);
             return result;

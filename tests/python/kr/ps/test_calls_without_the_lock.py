@@ -1,7 +1,8 @@
 """The calls that run without the interpreter lock (the searches of both families, ground and lifted,
 and the structural termination tests) seen from the process: the interpreter exits with the
 script's own status while such a call still runs in a thread, such a call made by a signal handler
-inside another one returns as it does alone, and a search that exhausts memory on a thread that has
+inside another one returns as it does alone, a signal handler runs early in a search whose
+expansions are slow, and a search that exhausts memory on a thread that has
 raised no C++ exception before raises MemoryError and leaves the interpreter running. Each case is a
 fresh interpreter (the scripts in `scripts/`), whose error output carries no sanitizer report."""
 
@@ -59,6 +60,19 @@ def test_a_call_made_by_a_signal_handler_inside_another_returns_as_it_does_alone
     assert report["outer"] == report["outer alone"]
     assert report["inner"], "the handler never ran inside the outer call"
     assert set(report["inner"]) == {report["inner alone"]}
+
+
+@pytest.mark.parametrize(("search", "size"), [("sketch-ground", 150), ("sketch-lifted", 150), ("program-ground", 70)])
+def test_a_signal_handler_runs_early_in_a_search_whose_expansions_are_slow(search, size):
+    """A timer's signal 50 ms into the search. Its handler ran only once the search had ended: the
+    stop check was due only every 1,024 polls, and these searches poll once per expansion, which
+    takes milliseconds here. The planning states met tell how far the search had come."""
+    result = run_script("signal_during_a_slow_search.py", search, str(size))
+    assert result.returncode == 0, result.stderr
+    report = json.loads(result.stdout)
+    assert report["status"] == "SUCCESS"
+    [met] = report["in the handler"]
+    assert met < report["at the end"] / 2, "the handler ran late in the search"
 
 
 @pytest.mark.skipif("san.so" in os.environ.get("LD_PRELOAD", ""), reason="a sanitizer's allocator ends the process itself when memory runs out")
