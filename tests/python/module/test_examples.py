@@ -218,6 +218,24 @@ def test_an_example_reads_files_whose_names_are_no_utf8(example, task, tmp_path)
 AS_NOBODY = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"]
 
 
+@pytest.fixture(scope="module")
+def as_nobody():
+    """The command prefix that runs a command as the user nobody. It needs root and setpriv, and
+    nobody must be able to read the checkout and its environment (a clone below a folder of mode
+    0700 is not), else the test is skipped."""
+    if os.geteuid() != 0 or shutil.which("setpriv") is None:
+        pytest.skip("switching to another user needs root and setpriv")
+    readable = "import sys, vurevoz; [open(path).close() for path in sys.argv[1:]]"
+    probe = subprocess.run(
+        [*AS_NOBODY, sys.executable, "-c", readable, *map(str, [EXAMPLES / "sketch_plan.py", EXAMPLES / "program_plan.py", *GRIPPER, *BLOCKS])],
+        capture_output=True,
+        timeout=60,
+    )
+    if probe.returncode != 0:
+        pytest.skip("the user nobody may not read the checkout or its environment")
+    return AS_NOBODY
+
+
 @pytest.fixture
 def open_folder():
     """A new folder that every user may enter, removed afterwards."""
@@ -227,10 +245,9 @@ def open_folder():
     shutil.rmtree(folder)
 
 
-@pytest.mark.skipif(os.geteuid() != 0 or shutil.which("setpriv") is None, reason="switching to another user needs root and setpriv")
 @pytest.mark.parametrize("closed", ["folder", "file"])
 @pytest.mark.parametrize(("example", "files"), [("sketch_plan.py", GRIPPER), ("program_plan.py", BLOCKS)])
-def test_a_file_the_user_may_not_read_is_answered_with_one_line_and_status_2(example, files, closed, open_folder):
+def test_a_file_the_user_may_not_read_is_answered_with_one_line_and_status_2(example, files, closed, open_folder, as_nobody):
     """The domain file below a folder that the user may not enter, or a file the user may not read
     in a folder the user may enter. On Python 3.11 `Path.is_file()` let the PermissionError of the
     former through as a traceback with status 1."""
@@ -240,5 +257,5 @@ def test_a_file_the_user_may_not_read_is_answered_with_one_line_and_status_2(exa
     shutil.copyfile(files[0], domain)
     folder.chmod(0o700 if closed == "folder" else 0o755)
     domain.chmod(0o644 if closed == "folder" else 0o600)
-    result = run(example, domain, files[1], user=AS_NOBODY)
+    result = run(example, domain, files[1], user=as_nobody)
     assert (result.returncode, result.stdout, result.stderr) == (2, "", f"{domain}: permission denied\n")
