@@ -7,10 +7,10 @@ dependency. Run: python bench/certificates.py [--seed N] [--repeat N]
 
 import argparse
 import random
-import time
 import warnings
 
 import networkx as nx
+from timing import best_time
 from vurevoz import graphs
 
 NUM_LABELS = 4
@@ -46,17 +46,6 @@ def to_networkx(labels, edges):
     graph.add_nodes_from((vertex, {"label": str(label)}) for vertex, label in enumerate(labels))
     graph.add_edges_from(edges)
     return graph
-
-
-def best_time(repeat, function, *args):
-    """The shortest of `repeat` runs, in seconds, and the result of the last."""
-    best = float("inf")
-    for _ in range(repeat):
-        result = None  # the previous result is released outside the timing
-        start = time.perf_counter()
-        result = function(*args)
-        best = min(best, time.perf_counter() - start)
-    return best, result
 
 
 def bench_color_refinement(num_vertices, rng, repeat):

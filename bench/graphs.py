@@ -9,10 +9,10 @@ they are not test dependencies. Run:
 
 import argparse
 import random
-import time
 
 import igraph
 import networkx as nx
+from timing import best_time
 from vurevoz import graphs
 
 
@@ -57,16 +57,6 @@ def build_networkx(num_vertices, edges, weights=None):
     else:
         graph.add_weighted_edges_from((source, target, weight) for (source, target), weight in zip(edges, weights))
     return graph
-
-
-def best_time(repeat, function, *args):
-    """The shortest of `repeat` runs in seconds, and the result of the last."""
-    best, result = float("inf"), None
-    for _ in range(repeat):
-        start = time.perf_counter()
-        result = function(*args)
-        best = min(best, time.perf_counter() - start)
-    return best, result
 
 
 def main():

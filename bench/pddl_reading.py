@@ -11,10 +11,10 @@ condition atom costs what reading an initial atom or a declaration does. No extr
 
 import argparse
 import pathlib
-import time
 
 import duvur
 from generated_tasks import gripper_problem
+from timing import best_time
 
 GRIPPER = pathlib.Path(__file__).resolve().parent.parent / "tests" / "python" / "pddl" / "gripper" / "domain.pddl"
 
@@ -37,15 +37,6 @@ def domains(count):
     return [("precondition of 1 atom", domain("(p0)")), (f"precondition of {count} atoms", domain(predicates))]
 
 
-def best_time(read, repeat):
-    best = float("inf")
-    for _ in range(repeat):
-        start = time.perf_counter()
-        read()
-        best = min(best, time.perf_counter() - start)
-    return best
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--atoms", type=int, nargs="+", default=[2000, 20000])
@@ -60,7 +51,7 @@ def main():
         ):
             short = None
             for label, read in readings:
-                seconds = best_time(read, arguments.repeat)
+                seconds, _ = best_time(arguments.repeat, read)
                 short = short or seconds
                 print(f"{count:>7} {label:<28} {seconds:>9.4f} {seconds / short:>7.2f}")
 
