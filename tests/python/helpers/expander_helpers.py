@@ -8,6 +8,8 @@ from vurevoz._vurevoz import kr
 
 X = kr.ps.ext
 XD = X.dl
+# The most frames a call stack holds; a call from a frame at this depth is cut.
+CALL_DEPTH = 4096
 
 
 def expander_class(kind):

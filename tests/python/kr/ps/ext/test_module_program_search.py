@@ -12,7 +12,7 @@ import time
 from datetime import timedelta
 
 import pytest
-from expander_helpers import Expansion, drive, random_blocks_problem
+from expander_helpers import CALL_DEPTH, Expansion, drive, random_blocks_problem
 from module_helpers import call_body, feature, group, load_body, module, program
 from search_helpers import gripper_problem, planning_task, replays, task_context
 from vurevoz._vurevoz import kr
@@ -46,8 +46,6 @@ def sketch(symbol, source="s0", target="s1"):
 
 
 SELF_CALL = entry(group("self", call_body("", "m", ""), source="s0", target="s1"))
-# The most frames a call stack holds; the call from a frame at this depth is cut.
-CALL_DEPTH = 4096
 
 
 def bare(symbol, memory, rules=""):

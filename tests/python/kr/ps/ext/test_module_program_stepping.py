@@ -8,7 +8,7 @@ only applicable action is (unstack a b)."""
 import random
 
 import pytest
-from expander_helpers import Expansion, drive, frame, random_blocks_problem
+from expander_helpers import CALL_DEPTH, Expansion, drive, frame, random_blocks_problem
 from module_helpers import call_body, do_body, feature, group, load_body, module, program
 from planning_helpers import Search
 from search_helpers import replays
@@ -316,16 +316,16 @@ def test_the_program_reader_refuses_exactly_the_calls_that_step_as_malformed():
 
 @pytest.mark.parametrize("kind", KINDS)
 def test_the_call_depth_limit(kind):
-    """A call stack holds at most 4096 frames: the call from the deepest frame is cut, a step that
+    """A call stack holds at most CALL_DEPTH frames: the call from the deepest frame is cut, a step that
     names the bound and stays where it is, by `control_steps` and by `apply` alike."""
     expansion = Expansion(kind, program("m", main(call("self", name="m", arguments=""))))
     expander = expansion.expander
     state = expander.initial_state()
-    for depth in range(1, 4096):
+    for depth in range(1, CALL_DEPTH):
         steps = expander.control_steps(state)
         assert [step.status for step in steps] == ["applied"]
         state = steps[0].target
-    assert str(state).count("CallStack(") == 4096
+    assert str(state).count("CallStack(") == CALL_DEPTH
     rule = expansion.rule("m", "self")
     for step in expander.control_steps(state) + [expander.apply(state, rule)]:
         assert (step.status, step.target == state, step.rule == rule, step.state_transition) == ("out_of_states", True, True, None)
