@@ -12,8 +12,7 @@ namespace
 struct RepositoryKeepingMethod
 {
     UnaryMethod method;
-    const std::type_info* repository;
-    std::size_t repository_offset;
+    ViewRepository repository;
 };
 
 PyObject* call_keeping_repository(const void* data, PyObject** args, std::uint32_t call_flags, nb::detail::cleanup_list* cleanup)
@@ -25,13 +24,13 @@ PyObject* call_keeping_repository(const void* data, PyObject** args, std::uint32
     if (keeping.method.check)
         keeping.method.check(self);
     PyObject* result = keeping.method.get(keeping.method.context, self, cleanup);
-    if (!result)
-        return nullptr;
+    if (!result || result == Py_None)
+        return result;
     void* repository = nullptr;
-    std::memcpy(&repository, static_cast<const char*>(self) + keeping.repository_offset, sizeof(repository));
+    std::memcpy(&repository, static_cast<const char*>(self) + keeping.repository.offset, sizeof(repository));
     try
     {
-        keep_repository_alive(result, *keeping.repository, repository, args[0]);
+        keep_repository_alive(result, *keeping.repository.type, repository, args[0], keeping.repository.share);
     }
     catch (...)
     {
@@ -40,10 +39,27 @@ PyObject* call_keeping_repository(const void* data, PyObject** args, std::uint32
     }
     return result;
 }
+
+ErasedFunction keeping_repository(UnaryMethod method, const ErasedType& result, const ViewRepository& repository)
+{
+    const auto& self = *method.self;
+    auto function = erased_method(self, &call_keeping_repository, std::make_shared<const RepositoryKeepingMethod>(RepositoryKeepingMethod { std::move(method), repository }), result);
+    function.keeps_alive = true;
+    return function;
+}
 }
 
-void keep_repository_alive(nb::handle result, const std::type_info& repository_type, const void* repository, nb::handle fallback)
+void keep_repository_alive(nb::handle result, const std::type_info& repository_type, const void* repository, nb::handle fallback, RepositoryShare share)
 {
+    if (share)
+    {
+        if (std::shared_ptr<const void> owner = share(repository))
+        {
+            auto* kept = new std::shared_ptr<const void>(std::move(owner));
+            NB_CALL(keep_alive_ptr)(NB_CTX, result.ptr(), kept, [](void* payload) noexcept { delete static_cast<std::shared_ptr<const void>*>(payload); });
+            return;
+        }
+    }
     // Only an existing object is looked up (policy none): a repository that
     // Python does not hold is kept alive through the fallback instead.
     const nb::object owner = nb::steal(erased_put(repository_type, const_cast<void*>(repository), nb::rv_policy::none, nullptr));
@@ -52,16 +68,14 @@ void keep_repository_alive(nb::handle result, const std::type_info& repository_t
     NB_CALL(keep_alive_py)(NB_CTX, result.ptr(), owner.is_valid() ? owner.ptr() : fallback.ptr());
 }
 
-void bind_unary_method_keeping_repository(nb::handle cls, const char* name, UnaryMethod method, const ErasedType& result, const std::type_info& repository,
-                                          std::size_t repository_offset)
+void bind_unary_method_keeping_repository(nb::handle cls, const char* name, UnaryMethod method, const ErasedType& result, const ViewRepository& repository)
 {
-    const auto& self = *method.self;
-    auto function = erased_method(self,
-                                  &call_keeping_repository,
-                                  std::make_shared<const RepositoryKeepingMethod>(RepositoryKeepingMethod { std::move(method), &repository, repository_offset }),
-                                  result);
-    function.keeps_alive = true;
-    def_erased(cls, name, function);
+    def_erased(cls, name, keeping_repository(std::move(method), result, repository));
+}
+
+void bind_unary_property_keeping_repository(nb::handle cls, const char* name, UnaryMethod method, const ErasedType& result, const ViewRepository& repository)
+{
+    install_property(cls, name, make_erased_accessor(cls, keeping_repository(std::move(method), result, repository)), nb::handle());
 }
 
 }

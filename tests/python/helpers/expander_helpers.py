@@ -92,6 +92,15 @@ def random_blocks_problem(blocks, seed):
     )
 
 
+def road(places):
+    """A problem of the line fixture: one road p0 -> p1 -> ... to the goal at its last place."""
+    roads = " ".join(f"(road p{i} p{i + 1}) (= (road-cost p{i} p{i + 1}) 1)" for i in range(places - 1))
+    return (
+        f"(define (problem road-{places}) (:domain line) (:objects {' '.join(f'p{i}' for i in range(places))} - place)"
+        f" (:init (at p0) {roads} (= (total-cost) 0)) (:goal (at p{places - 1})) (:metric minimize (total-cost)))"
+    )
+
+
 def drive(expansion, limit=10000):
     """Steps the program from `initial_state()` to its "success" step: in an internal state the first
     step of the load, choose and control steps that is "applied" or "restored_caller", in an external

@@ -24,14 +24,18 @@ namespace talvo::kr::ps::ext
 /// planning repository holds the register objects) and the Ext policies
 /// (modules, memory states, programs). Destruction releases those first, then
 /// the tables from the last to the first. Never copied or moved; one thread
-/// at a time, nothing locks.
+/// at a time, nothing locks. Made in a `std::shared_ptr`, it gives a share of
+/// itself to what must keep it alive without holding the object that made it
+/// (the views of a caller chain read from Python).
 ///
 /// Its records are never removed, but a clear of the policy repository gives
 /// the program, module and memory-state indices of its call stacks and
 /// execution states other meanings: views of those made before such a clear
 /// are stale (`zub::View::is_stale`) and refuse to be read.
 template<typename T>
-class ExecutionRepository : public zub::RepositoryIdentity<std::uint32_t>
+class ExecutionRepository :
+    public zub::RepositoryIdentity<std::uint32_t>,
+    public std::enable_shared_from_this<ExecutionRepository<T>>
 {
 public:
     ExecutionRepository(std::uint32_t index,

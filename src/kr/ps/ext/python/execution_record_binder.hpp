@@ -9,6 +9,7 @@
 #include "datasets/python/tag_names.hpp"
 #include "foundation/python/class_recipe.hpp"
 #include "foundation/python/class_triple.hpp"
+#include "foundation/python/repository_keeping_method.hpp"
 #include "foundation/python/text.hpp"
 #include "foundation/python/unary_property.hpp"
 #include "kr/ps/ext/execution/texts.hpp"
@@ -84,7 +85,10 @@ void bind_all(nb::module_& m)
                                        property(cls, "memory_state", [](const CallStackView<T>& v) { return get_memory_state(v); }, true);
                                        property(cls, "registers", [](const CallStackView<T>& v) { return get_registers(v); }, true);
                                        property(cls, "arguments", [](const CallStackView<T>& v) { return get_arguments(v); }, true);
-                                       property(cls, "caller", [](const CallStackView<T>& v) { return get_caller(v); }, true);
+                                       // A caller keeps its execution repository alive, not the frame it
+                                       // was read from: a walk up a chain of thousands of frames leaves
+                                       // no chain of Python objects to free one inside the other.
+                                       zub::python::bind_property_keeping_repository(cls, "caller", [](const CallStackView<T>& v) { return get_caller(v); });
                                        property(cls, "has_caller", [](const CallStackView<T>& v) { return has_caller(v); });
                                    });
     bind_record_view<ExecutionState<T>, T>(m,

@@ -207,6 +207,21 @@ def test_reads_keep_the_record_objects_alive():
     assert registers.concept_values[0].get_name() == "a" and str(arguments) == NO_ARGUMENTS
 
 
+def test_a_caller_keeps_its_execution_repository_alive_not_the_frame_it_was_read_from():
+    """A caller shares the ownership of its execution repository, so that a chain of callers is no
+    chain of Python objects; everything it reads stays readable once all else is gone."""
+    setting = Setting()
+    outermost = setting.frame()
+    middle = setting.frame(memory_state=setting.s0, caller=outermost)
+    innermost = setting.frame(caller=middle)
+    expected = str(innermost.caller.caller)
+    caller = innermost.caller.caller
+    del setting, outermost, middle, innermost
+    gc.collect()
+    assert str(caller) == expected and caller.caller is None
+    assert (caller.module.get_name(), str(caller.memory_state), str(caller.registers)) == ("m", "s1", NO_REGISTERS)
+
+
 def test_the_probe_refuses_records_of_other_repositories(ground):
     other = Setting()
     foreign = other.denotation('(c_atomic_state "clear")')

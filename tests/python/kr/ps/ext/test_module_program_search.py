@@ -10,9 +10,10 @@ import gc
 import threading
 import time
 from datetime import timedelta
+from pathlib import Path
 
 import pytest
-from expander_helpers import CALL_DEPTH, Expansion, drive, random_blocks_problem
+from expander_helpers import CALL_DEPTH, Expansion, drive, random_blocks_problem, road
 from module_helpers import call_body, feature, group, load_body, module, program
 from search_helpers import gripper_problem, planning_task, replays, task_context
 from vurevoz._vurevoz import kr
@@ -195,15 +196,6 @@ def test_search_outcomes(kind, case, text, problem_text, values, status, deadend
         assert any(graph.get_vertex_property(vertex).is_goal for vertex in graph.get_vertex_indices())
 
 
-def road(places):
-    """A problem of the line fixture: one road p0 -> p1 -> ... to the goal at its last place."""
-    roads = " ".join(f"(road p{i} p{i + 1}) (= (road-cost p{i} p{i + 1}) 1)" for i in range(places - 1))
-    return (
-        f"(define (problem road-{places}) (:domain line) (:objects {' '.join(f'p{i}' for i in range(places))} - place)"
-        f" (:init (at p0) {roads} (= (total-cost) 0)) (:goal (at p{places - 1})) (:metric minimize (total-cost)))"
-    )
-
-
 AT_GOAL = '(b_nonempty (c_and (c_atomic_state "at") (c_atomic_goal "at" true)))'
 ROAD_FEATURES = feature("concept", "any", "(c_top)") + " " + feature("boolean", "done", AT_GOAL)
 STEP = "(:sketch (:conditions (negative done)) (:effects))"
@@ -252,6 +244,47 @@ def test_a_road_walked_by_recursion(kind, case, text, places, values, status, op
         assert plan_actions(results) == [f"(walk p{i} p{i + 1})" for i in range(places - 1)]
     else:
         assert results.plan is None
+
+
+# The deepest state of a run cut at the call bound, its caller chain walked from Python up to the
+# outermost frame as a script prints a run's stack, then dropped, all on a thread of 128 KiB of
+# stack. Each caller once kept the frame it was read from alive, so the last one dropped freed
+# the whole chain one native frame per link: a segmentation fault on such a stack.
+WALK_UP_THE_CHAIN = """
+import sys, threading
+sys.path.insert(0, {helpers!r})
+from expander_helpers import Expansion, road
+from vurevoz._vurevoz import kr
+
+expansion = Expansion({kind!r}, {text!r}, problem_text=road({places}), domain="line")
+results = getattr(kr.ps.ext, "find_{kind}_solution")(expansion.context, expansion.program, getattr(kr.ps.ext, "{tag}ModuleProgramSearchOptions")())
+deepest = results.graph.get_vertex_property(results.open_states[0]).execution_state
+del expansion, results
+threading.stack_size(128 * 1024)
+
+def walk():
+    frames, frame = 0, deepest.call_stack
+    while frame is not None:
+        frames, frame = frames + 1, frame.caller
+    kept = [deepest.call_stack]
+    while kept[-1].has_caller:
+        kept.append(kept[-1].caller)
+    outermost = kept[-1].module.get_name()
+    del kept
+    print(frames, outermost)
+
+thread = threading.Thread(target=walk)
+thread.start()
+thread.join()
+"""
+
+
+@pytest.mark.parametrize("kind", KINDS)
+def test_a_caller_chain_at_the_call_depth_is_walked_and_dropped_on_a_small_stack(kind, run_python):
+    helpers = str(Path(__file__).resolve().parents[3] / "helpers")
+    script = WALK_UP_THE_CHAIN.format(helpers=helpers, kind=kind, tag=kind.capitalize(), text=RECURSIVE_WALK, places=CALL_DEPTH + 2)
+    result = run_python(script)
+    assert (result.returncode, result.stdout) == (0, f"{CALL_DEPTH} walk\n"), result.stderr
 
 
 @pytest.mark.parametrize("kind", KINDS)
