@@ -110,19 +110,12 @@ def test_what_an_fspath_raises_passes_on_unchanged_as_open_passes_it(make_error,
     assert opened.value is raised.value is error
 
 
-class WrongPath:
-    """An os.PathLike whose `__fspath__` gives neither str nor bytes."""
-
-    def __fspath__(self):
-        return 3
-
-
 @pytest.mark.parametrize("read", READERS.values(), ids=READERS)
-def test_an_fspath_that_gives_no_path_raises_the_type_error_open_raises(read):
+def test_an_fspath_that_gives_neither_str_nor_bytes_raises_the_type_error_open_raises(read):
     with pytest.raises(TypeError) as opened:
-        open(WrongPath())
+        open(FsPath(3))
     with pytest.raises(TypeError) as raised:
-        read(WrongPath())
+        read(FsPath(3))
     assert str(raised.value) == str(opened.value)
 
 
