@@ -5,9 +5,6 @@
 #include "foundation/thread_exception_state.hpp"
 #include "qel/formalism/operator_kinds.hpp"
 #include "qel/formalism/planning/planning_task.hpp"
-#include "qel/pddl_error.hpp"
-
-#include <cstring>
 
 #include <nanobind/stl/string.h>
 #include <nanobind/stl/string_view.h>
@@ -46,32 +43,8 @@ nb::class_<PlanningTask<T>> bind_planning_task(nb::module_& m, const char* name)
 }
 }
 
-namespace
-{
-/// A file the planning library cannot read raises the OSError of its error
-/// number (FileNotFoundError for a missing file) with the path as Python
-/// gives it.
-void translate_file_errors(const std::exception_ptr& error, void*)
-{
-    try
-    {
-        std::rethrow_exception(error);
-    }
-    catch (const qel::FileError& file_error)
-    {
-        const nb::str path = decoded_path(file_error.path());
-        const nb::object exception =
-            nb::steal(PyObject_CallFunction(PyExc_OSError, "isO", file_error.error_number(), std::strerror(file_error.error_number()), path.ptr()));
-        if (exception.is_valid())
-            PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(exception.ptr())), exception.ptr());
-    }
-}
-}
-
 void bind_formalism(nb::module_& m, nb::module_& formalism)
 {
-    nb::register_exception_translator(&translate_file_errors);
-
     bind_kind<BooleanOperatorKind>(formalism, "BooleanOperatorKind",
                                    { { "EQUAL", BooleanOperatorKind::EQUAL },
                                      { "NOT_EQUAL", BooleanOperatorKind::NOT_EQUAL },
@@ -94,10 +67,11 @@ void bind_formalism(nb::module_& m, nb::module_& formalism)
                                      { { "MINIMIZE", OptimizationDirection::MINIMIZE }, { "MAXIMIZE", OptimizationDirection::MAXIMIZE } });
 
     nb::class_<PlanningDomain>(m, "PlanningDomain")
-        .def_static("from_file", [](const FilePath& path) { return PlanningDomain::from_file(path.bytes()); }, nb::arg("path"),
+        .def_static("from_file", [](const FilePath& path) { return path.read(&PlanningDomain::from_file); }, nb::arg("path"),
                     nb::call_guard<zub::ThreadExceptionState>(),
                     "Reads a PDDL domain file, given as open() takes a path: a str, bytes or an os.PathLike such as pathlib.Path; "
-                    "malformed input raises ValueError, an unreadable file the OSError of its cause.")
+                    "malformed input raises ValueError, an unreadable file the OSError of its cause with the path as given (bytes for bytes) as "
+                    "its filename, as open() does.")
         .def_static("from_text", [](const TextArgument& text, const TextArgument& source) { return PlanningDomain::from_text(text.utf8(), source.utf8()); },
                     nb::arg("text"), nb::arg("source") = "<domain text>", nb::call_guard<zub::ThreadExceptionState>(),
                     "Reads a PDDL domain from text; `source` names it in error messages. A text without a UTF-8 form raises "
@@ -109,10 +83,11 @@ void bind_formalism(nb::module_& m, nb::module_& formalism)
         .def("__repr__", [](const PlanningDomain& domain) { return "PlanningDomain(name=" + domain.get_name() + ")"; });
 
     bind_planning_task<LiftedTag>(m, "LiftedPlanningTask")
-        .def_static("from_file", [](const PlanningDomain& domain, const FilePath& path) { return parse_task_file(domain, path.bytes()); }, nb::arg("domain"),
-                    nb::arg("path"), nb::call_guard<zub::ThreadExceptionState>(),
+        .def_static("from_file",
+                    [](const PlanningDomain& domain, const FilePath& path) { return path.read([&](const std::string& bytes) { return parse_task_file(domain, bytes); }); },
+                    nb::arg("domain"), nb::arg("path"), nb::call_guard<zub::ThreadExceptionState>(),
                     "Reads a PDDL problem file of the domain, given as open() takes a path: a str, bytes or an os.PathLike such as "
-                    "pathlib.Path.")
+                    "pathlib.Path; errors as PlanningDomain.from_file.")
         .def_static("from_text",
                     [](const PlanningDomain& domain, const TextArgument& text, const TextArgument& source) { return parse_task_text(domain, text.utf8(), source.utf8()); },
                     nb::arg("domain"), nb::arg("text"), nb::arg("source") = "<problem text>", nb::call_guard<zub::ThreadExceptionState>(),

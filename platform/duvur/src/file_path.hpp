@@ -1,7 +1,10 @@
 #pragma once
 
+#include "qel/pddl_error.hpp"
+
 #include <nanobind/nanobind.h>
 
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,20 +21,50 @@ class FilePath
 {
 public:
     FilePath() = default;
-    /// `path` is a `str` or `bytes`.
+    /// `path` is a `str`, `bytes` or an object whose type has `__fspath__`.
     explicit FilePath(nb::object path) noexcept : m_path(std::move(path)) {}
 
-    /// The path's bytes: `bytes` as they are, a `str` as `os.fsencode` makes
-    /// them (the file system's encoding, each surrogate escape back to its
-    /// byte). Throws `nb::python_error` holding the interpreter's
-    /// UnicodeEncodeError for a `str` without that form, as `open()` raises
-    /// it. Needs the interpreter lock.
-    std::string bytes() const
+    /// Calls `reader` with the path's bytes and gives back what it returns, as
+    /// `open()` takes the path: `os.fspath` first, whose exception (one of
+    /// `__fspath__` itself, a TypeError for a result that is neither `str`
+    /// nor `bytes`) passes on unchanged; `bytes` as they are, a `str` as
+    /// `os.fsencode` makes them (UnicodeEncodeError for a `str` without that
+    /// form). A `qel::FileError` of `reader` raises the OSError of its error
+    /// number (FileNotFoundError for a missing file) whose `filename` is the
+    /// path as `os.fspath` gives it, `bytes` or `str`, as `open()` gives it.
+    /// Each of these is thrown as `nb::python_error`. Needs the interpreter
+    /// lock.
+    template<typename Reader>
+    auto read(const Reader& reader) const
     {
-        nb::object encoded = m_path;
-        if (PyUnicode_Check(m_path.ptr()))
+        const nb::object given = fspath();
+        const std::string bytes = encoded(given);
+        try
         {
-            encoded = nb::steal(PyUnicode_EncodeFSDefault(m_path.ptr()));
+            return reader(bytes);
+        }
+        catch (const qel::FileError& error)
+        {
+            raise_os_error(error, given);
+        }
+    }
+
+private:
+    nb::object fspath() const
+    {
+        nb::object given = nb::steal(PyOS_FSPath(m_path.ptr()));
+        if (!given.is_valid())
+            throw nb::python_error();
+        return given;
+    }
+
+    /// The bytes of `given`, a `str` or `bytes`.
+    static std::string encoded(const nb::object& given)
+    {
+        nb::object encoded = given;
+        if (PyUnicode_Check(given.ptr()))
+        {
+            encoded = nb::steal(PyUnicode_EncodeFSDefault(given.ptr()));
             if (!encoded.is_valid())
                 throw nb::python_error();
         }
@@ -42,9 +75,19 @@ public:
         return std::string(bytes, static_cast<std::size_t>(size));
     }
 
-private:
-    /// A `str` or `bytes`; none in a default-made path, which no reader
-    /// receives.
+    /// Throws `nb::python_error` holding the OSError of `error` with
+    /// `filename`, or the error of making it (no memory).
+    [[noreturn]] static void raise_os_error(const qel::FileError& error, const nb::object& filename)
+    {
+        const nb::object exception =
+            nb::steal(PyObject_CallFunction(PyExc_OSError, "isO", error.error_number(), std::strerror(error.error_number()), filename.ptr()));
+        if (exception.is_valid())
+            PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(exception.ptr())), exception.ptr());
+        throw nb::python_error();
+    }
+
+    /// A `str`, `bytes` or an object whose type has `__fspath__`; none in a
+    /// default-made path, which no reader receives.
     nb::object m_path;
 };
 
@@ -67,18 +110,16 @@ struct type_caster<duvur::FilePath>
 {
     NB_TYPE_CASTER(duvur::FilePath, const_name("str | bytes | os.PathLike"))
 
-    /// Anything else (a number, None, an `__fspath__` that fails or gives
-    /// neither) fails the conversion, which the binding runtime reports as a
-    /// `TypeError` that shows the accepted signature.
+    /// A `str`, `bytes` or an object whose type has `__fspath__` is kept as
+    /// it is: its `__fspath__` runs in the reader, which passes on what it
+    /// raises. Anything else (a number, None) fails the conversion, which the
+    /// binding runtime reports as a `TypeError` that shows the accepted
+    /// signature.
     bool from_python(handle src, uint32_t, cleanup_list*) noexcept
     {
-        object path = steal(PyOS_FSPath(src.ptr()));
-        if (!path.is_valid())
-        {
-            PyErr_Clear();
+        if (!PyUnicode_Check(src.ptr()) && !PyBytes_Check(src.ptr()) && !hasattr(src.type(), "__fspath__"))
             return false;
-        }
-        value = duvur::FilePath(std::move(path));
+        value = duvur::FilePath(borrow(src));
         return true;
     }
 };

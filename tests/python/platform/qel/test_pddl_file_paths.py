@@ -1,7 +1,8 @@
 """The file readers take a path as open() does: a str, bytes or an os.PathLike, in the file
 system's encoding, so that a file whose name is no UTF-8 (a str with surrogate escapes, as
-os.listdir and sys.argv give it) reads; `path` and the OSError of an unreadable file give the
-path back as Python gives it (os.fsdecode), and the error texts show its bytes escaped."""
+os.listdir and sys.argv give it) reads; `path` gives the path back as os.fsdecode does, the
+OSError of an unreadable file gives it back as open() does (in the form given), what an
+`__fspath__` raises passes on, and the error texts show the path's bytes escaped."""
 
 import errno
 import os
@@ -59,12 +60,63 @@ def test_both_readers_take_a_path_as_open_does(as_path, names, tmp_path):
     assert duvur.ground(task).path == task.path
 
 
+# Both readers, each given a path.
+READERS = {
+    "domain": duvur.PlanningDomain.from_file,
+    "problem": lambda path: duvur.LiftedPlanningTask.from_file(duvur.PlanningDomain.from_file(PDDL / "gripper" / "domain.pddl"), path),
+}
+
+
+@pytest.mark.parametrize("read", READERS.values(), ids=READERS)
 @pytest.mark.parametrize("as_path", AS_PATH.values(), ids=AS_PATH)
-def test_a_missing_file_whose_name_is_no_utf8_raises_with_the_path_as_python_gives_it(as_path, tmp_path):
-    path = os.path.join(os.fsencode(tmp_path), b"\xffnone.pddl")
+def test_a_missing_file_raises_as_open_raises_with_the_path_in_the_form_given(as_path, read, tmp_path):
+    """`filename` is bytes for bytes and for an os.PathLike of bytes, a str otherwise."""
+    path = as_path(os.path.join(os.fsencode(tmp_path), b"\xffnone.pddl"))
+    with pytest.raises(FileNotFoundError) as opened:
+        open(path)
     with pytest.raises(FileNotFoundError) as raised:
-        duvur.PlanningDomain.from_file(as_path(path))
-    assert (raised.value.errno, raised.value.filename) == (errno.ENOENT, os.fsdecode(path))
+        read(path)
+    assert (raised.value.errno, raised.value.filename, str(raised.value)) == (errno.ENOENT, opened.value.filename, str(opened.value))
+
+
+class FailingPath:
+    """An os.PathLike whose `__fspath__` raises `error`."""
+
+    def __init__(self, error):
+        self.error = error
+
+    def __fspath__(self):
+        raise self.error
+
+
+# Errors of an `__fspath__`: a TypeError of its own is not the refusal of the argument, and an
+# exception that is no Exception passes as well.
+PATH_ERRORS = {
+    "ValueError": lambda: ValueError("this path has no name"),
+    "TypeError": lambda: TypeError("this path is of no type"),
+    "PermissionError": lambda: PermissionError(errno.EACCES, "not yours", "secret.pddl"),
+    "KeyboardInterrupt": KeyboardInterrupt,
+}
+
+
+@pytest.mark.parametrize("read", READERS.values(), ids=READERS)
+@pytest.mark.parametrize("make_error", PATH_ERRORS.values(), ids=PATH_ERRORS)
+def test_what_an_fspath_raises_passes_on_unchanged_as_open_passes_it(make_error, read):
+    error = make_error()
+    with pytest.raises(BaseException) as opened:
+        open(FailingPath(error))
+    with pytest.raises(BaseException) as raised:
+        read(FailingPath(error))
+    assert opened.value is raised.value is error
+
+
+@pytest.mark.parametrize("read", READERS.values(), ids=READERS)
+def test_an_fspath_that_gives_neither_str_nor_bytes_raises_the_type_error_open_raises(read):
+    with pytest.raises(TypeError) as opened:
+        open(FsPath(3))
+    with pytest.raises(TypeError) as raised:
+        read(FsPath(3))
+    assert str(raised.value) == str(opened.value)
 
 
 def test_an_error_text_shows_the_bytes_of_a_name_that_is_no_utf8_escaped(tmp_path):

@@ -134,7 +134,7 @@ CASES = [
         "missing file by bytes",
         lambda _: duvur.PlanningDomain.from_file(b"no/such/domain.pddl"),
         FileNotFoundError,
-        "No such file or directory: 'no/such/domain.pddl'",
+        "No such file or directory: b'no/such/domain.pddl'",
     ),
     ("NUL in a path of bytes", lambda _: duvur.PlanningDomain.from_file(b"do\0main.pddl"), ValueError, "the path 'do\\x00main.pddl' holds a NUL character"),
     ("path of no path type", lambda _: duvur.PlanningDomain.from_file(3), TypeError, "Invoked with types: int"),
@@ -144,7 +144,7 @@ CASES = [
         TypeError,
         "path: str | bytes | os.PathLike",
     ),
-    ("missing file by an __fspath__ of bytes", lambda _: duvur.PlanningDomain.from_file(BytesPath()), FileNotFoundError, "'no/such/domain.pddl'"),
+    ("missing file by an __fspath__ of bytes", lambda _: duvur.PlanningDomain.from_file(BytesPath()), FileNotFoundError, "b'no/such/domain.pddl'"),
     # A text or a source name without a UTF-8 form (a lone surrogate) is named by its position.
     (
         "lone surrogate in a domain text",
