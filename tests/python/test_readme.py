@@ -81,3 +81,11 @@ def test_the_serialization_helper_serves_the_lists_of_all_families_in_one_regist
     assert {"kr.dl.base.semantics.Concept", "kr.dl.ext.semantics.Concept", "kr.dl.uns.semantics.Concept"} <= registered.keys()
     references = [namespace["serialization"].serialize(dictionaries, namespace[value]) for value in ("sketch", "gripper_program", "classifier")]
     assert references == ["Sketch:0", "ModuleProgram:0", "Classifier:0"]
+
+
+def test_the_set_up_block_builds_by_one_road():
+    """The first shell block compiles once: `pip install .` or the demo script, not both in a row."""
+    block = re.search(r"^```sh\n(.*?)^```$", README.read_text(), re.M | re.S).group(1)
+    commands = [line.split("#")[0] for line in block.splitlines() if not line.lstrip().startswith("#")]
+    roads = [road for road in ("pip install .", "scripts/demo.sh", "scripts/test.sh") if any(road in command for command in commands)]
+    assert len(roads) == 1, roads

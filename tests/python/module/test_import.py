@@ -1,3 +1,5 @@
+import importlib.metadata
+
 import pytest
 
 # Loads the extension file under its own name without running
@@ -62,3 +64,12 @@ def test_second_import_shares_the_first_tree_without_refilling_the_backend(run_p
     )
     assert result.returncode == 0, result.stderr
     assert result.stdout.strip() == "0"
+
+
+def test_one_distribution_holds_the_three_import_packages():
+    """pip knows the one distribution `vurevoz`; `duvur` and `redozurarov` are import packages in it."""
+    files = {str(file) for file in importlib.metadata.distribution("vurevoz").files}
+    assert {"vurevoz/__init__.py", "duvur/__init__.py", "redozurarov/__init__.py"} <= files
+    for package in ("duvur", "redozurarov"):
+        with pytest.raises(importlib.metadata.PackageNotFoundError):
+            importlib.metadata.distribution(package)
