@@ -2,12 +2,15 @@
 
 #include "pddl/parser.hpp"
 
+#include "foundation/invisible_characters.hpp"
+
 #include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fmt/format.h>
+#include <iterator>
 #include <memory>
 
 namespace qel
@@ -59,6 +62,8 @@ std::string readable_text(std::string_view text)
         if (character.length == 0 || is_control(character.code_point))
             for (const auto byte : text.substr(0, length))
                 result += fmt::format("\\x{:02x}", static_cast<unsigned char>(byte));
+        else if (zub::prints_as_nothing(character.code_point))
+            zub::write_code_point_escape(std::back_inserter(result), character.code_point);
         else
             result.append(text.substr(0, length));
         text.remove_prefix(length);
