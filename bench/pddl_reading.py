@@ -5,12 +5,16 @@ atoms beside n initial atoms), beside the same problem with a goal of one atom, 
 reading the objects and the initial state costs; and `PlanningDomain.from_text` of a domain of n
 nullary predicates whose one action requires all of them, beside the same domain whose action
 requires one. The ratio long/short shows what the long condition adds: about 2 where reading a
-condition atom costs what reading an initial atom or a declaration does. No extra dependency. Run:
+condition atom costs what reading an initial atom or a declaration does. Last, the gripper problem
+(goal of 1 atom) whose n balls have names of 40 plain ASCII bytes, which the reader takes a run
+at a time, beside the same with a non-ASCII letter in each name, which it checks as a UTF-8
+character. No extra dependency. Run:
     python bench/pddl_reading.py [--atoms 2000 20000] [--repeat 3]
 """
 
 import argparse
 import pathlib
+import re
 
 import duvur
 from generated_tasks import gripper_problem
@@ -24,6 +28,16 @@ def problems(count):
     text = gripper_problem(count)
     goal = text[text.index("(:goal") :]
     return [("goal of 1 atom", text.replace(goal, "(:goal (and (at ball1 roomb))))\n")), (f"goal of {count} atoms", text)]
+
+
+def long_names(count):
+    """(label, text) of the gripper problems of `count` balls named by 40 bytes each (a goal of
+    one atom): plain ASCII, then with a two-byte letter second."""
+    text = problems(count)[0][1]
+    return [
+        (f"{label} names of 40 bytes", re.sub(r"\bball(\d+)", lambda ball: f"{prefix}{ball.group(1):0>8}", text))
+        for label, prefix in (("ASCII", "ball-" + "x" * 27), ("non-ASCII", "b\u00e4ll-" + "x" * 26))
+    ]
 
 
 def domains(count):
@@ -48,6 +62,7 @@ def main():
         for readings in (
             [(label, lambda text=text: duvur.LiftedPlanningTask.from_text(gripper, text)) for label, text in problems(count)],
             [(label, lambda text=text: duvur.PlanningDomain.from_text(text)) for label, text in domains(count)],
+            [(label, lambda text=text: duvur.LiftedPlanningTask.from_text(gripper, text)) for label, text in long_names(count)],
         ):
             short = None
             for label, read in readings:

@@ -1,5 +1,7 @@
 #include "kr/name_text.hpp"
 
+#include "foundation/invisible_characters.hpp"
+
 #include <algorithm>
 #include <cstdint>
 #include <ostream>
@@ -9,29 +11,8 @@ namespace talvo::kr
 
 namespace
 {
-/// The code point of the valid UTF-8 sequence of `length` bytes at the
-/// start of `text`.
-std::uint32_t decode_utf8(std::string_view text, std::size_t length) noexcept
-{
-    const auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(text[i])); };
-    switch (length)
-    {
-        case 1:
-            return byte(0);
-        case 2:
-            return ((byte(0) & 0x1F) << 6) | (byte(1) & 0x3F);
-        case 3:
-            return ((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
-        default:
-            return ((byte(0) & 0x07) << 18) | ((byte(1) & 0x3F) << 12) | ((byte(2) & 0x3F) << 6) | (byte(3) & 0x3F);
-    }
-}
-
-/// "\" + `prefix` + `digits` lowercase hexadecimal digits of `value`.
-fmt::appender write_hex_escape(fmt::appender out, char prefix, std::uint32_t value, int digits)
-{
-    return fmt::format_to(out, "\\{}{:0{}x}", prefix, value, digits);
-}
+/// "\x" + two lowercase hexadecimal digits of `byte`.
+fmt::appender write_byte_escape(fmt::appender out, std::uint32_t byte) { return fmt::format_to(out, "\\x{:02x}", byte); }
 
 /// Whether a printable ASCII byte stands in a quoted name as it is.
 constexpr bool is_plain_ascii(unsigned char byte) noexcept { return byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '\\'; }
@@ -67,6 +48,22 @@ std::size_t utf8_sequence_length(std::string_view text) noexcept
         return continues(1, low, high) && continues(2) && continues(3) ? 4 : 0;
     }
     return 0;
+}
+
+std::uint32_t utf8_code_point(std::string_view text, std::size_t length) noexcept
+{
+    const auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(text[i])); };
+    switch (length)
+    {
+        case 1:
+            return byte(0);
+        case 2:
+            return ((byte(0) & 0x1F) << 6) | (byte(1) & 0x3F);
+        case 3:
+            return ((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
+        default:
+            return ((byte(0) & 0x07) << 18) | ((byte(1) & 0x3F) << 12) | ((byte(2) & 0x3F) << 6) | (byte(3) & 0x3F);
+    }
 }
 
 bool is_valid_utf8(std::string_view text) noexcept
@@ -107,7 +104,10 @@ bool reads_as_bare_word(std::string_view name) noexcept
     return ascii || is_valid_utf8(name);
 }
 
-fmt::appender write_quoted_name(fmt::appender out, std::string_view name)
+namespace
+{
+/// `write_quoted_name`, and with `escape_invisible` `write_readable_quoted_name`.
+fmt::appender write_quoted(fmt::appender out, std::string_view name, bool escape_invisible)
 {
     *out++ = '"';
     std::size_t copied = 0;
@@ -121,8 +121,8 @@ fmt::appender write_quoted_name(fmt::appender out, std::string_view name)
             continue;
         }
         const std::size_t length = byte < 0x80 ? 1 : utf8_sequence_length(name.substr(position));
-        const std::uint32_t code_point = length == 0 ? 0 : decode_utf8(name.substr(position), length);
-        if (length > 1 && fmt::detail::is_printable(code_point))
+        const std::uint32_t code_point = length == 0 ? 0 : utf8_code_point(name.substr(position), length);
+        if (length > 1 && fmt::detail::is_printable(code_point) && !(escape_invisible && zub::prints_as_nothing(code_point)))
         {
             position += length;
             continue;
@@ -130,7 +130,7 @@ fmt::appender write_quoted_name(fmt::appender out, std::string_view name)
         out = std::copy(name.data() + copied, name.data() + position, out);
         if (length == 0)
         {
-            out = write_hex_escape(out, 'x', byte, 2);
+            out = write_byte_escape(out, byte);
             ++position;
         }
         else
@@ -154,9 +154,7 @@ fmt::appender write_quoted_name(fmt::appender out, std::string_view name)
                 default:
                     // Below 0x80 one byte; from 0x80 on a code point, which
                     // "\xHH" would not give back.
-                    out = code_point < 0x80      ? write_hex_escape(out, 'x', code_point, 2)
-                          : code_point < 0x10000 ? write_hex_escape(out, 'u', code_point, 4)
-                                                 : write_hex_escape(out, 'U', code_point, 8);
+                    out = code_point < 0x80 ? write_byte_escape(out, code_point) : zub::write_code_point_escape(out, code_point);
             }
             position += length;
         }
@@ -166,6 +164,11 @@ fmt::appender write_quoted_name(fmt::appender out, std::string_view name)
     *out++ = '"';
     return out;
 }
+}
+
+fmt::appender write_quoted_name(fmt::appender out, std::string_view name) { return write_quoted(out, name, false); }
+
+fmt::appender write_readable_quoted_name(fmt::appender out, std::string_view name) { return write_quoted(out, name, true); }
 
 fmt::appender write_name_token(fmt::appender out, std::string_view name)
 {

@@ -15,6 +15,7 @@
 #include <fmt/format.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -40,6 +41,10 @@ inline constexpr std::string_view invalid_placeholder = "<invalid>";
 /// starts with none (or is empty).
 std::size_t utf8_sequence_length(std::string_view text) noexcept;
 
+/// The code point of the valid UTF-8 sequence of `length` bytes (as
+/// `utf8_sequence_length` gives it, at least 1) at the start of `text`.
+std::uint32_t utf8_code_point(std::string_view text, std::size_t length) noexcept;
+
 /// Whether `text` is valid UTF-8 throughout.
 bool is_valid_utf8(std::string_view text) noexcept;
 
@@ -54,6 +59,12 @@ bool reads_as_bare_word(std::string_view name) noexcept;
 /// single byte; those are written "\u00HH". Bytes that are no valid UTF-8
 /// are written "\xHH", so that a quoted name is valid UTF-8 itself.
 fmt::appender write_quoted_name(fmt::appender out, std::string_view name);
+
+/// The same as error texts show it: with the characters that print as
+/// nothing or as a blank other than the space (`zub::prints_as_nothing`)
+/// escaped as code points too, which the printed form leaves as they are
+/// where fmt takes them as printable. It reads back as the same name.
+fmt::appender write_readable_quoted_name(fmt::appender out, std::string_view name);
 
 /// Writes `name` as one name token: bare when it reads back as one bare
 /// word, else quoted (the empty name as `""`).

@@ -1,5 +1,6 @@
 #include "reader/errors.hpp"
 
+#include "foundation/invisible_characters.hpp"
 #include "kr/name_text.hpp"
 #include "kr/semantic_error.hpp"
 
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <ranges>
 #include <utility>
 
@@ -47,6 +49,7 @@ std::string shown_name(std::string_view name)
     for (std::size_t position = 0; position < end;)
     {
         const std::size_t length = utf8_sequence_length(name.substr(position));
+        const std::uint32_t code_point = length == 0 ? 0 : utf8_code_point(name.substr(position), length);
         const auto byte = static_cast<unsigned char>(name[position]);
         if (byte == '\n')
         {
@@ -63,6 +66,10 @@ std::string shown_name(std::string_view name)
         else if (length == 0 || byte < 0x20 || byte == 0x7F)
         {
             shown += fmt::format("\\x{:02x}", byte);
+        }
+        else if (zub::prints_as_nothing(code_point))
+        {
+            zub::write_code_point_escape(std::back_inserter(shown), code_point);
         }
         else
         {
@@ -81,7 +88,7 @@ std::string shown_quoted_name(std::string_view name)
 {
     const auto [end, cut] = shown_prefix(name);
     fmt::memory_buffer quoted;
-    write_quoted_name(fmt::appender(quoted), name.substr(0, end));
+    write_readable_quoted_name(fmt::appender(quoted), name.substr(0, end));
     std::string shown = fmt::to_string(quoted);
     if (cut)
     {

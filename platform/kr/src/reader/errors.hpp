@@ -26,12 +26,14 @@ using zub::diagnostics::SourceLocation;
 inline constexpr std::size_t shown_name_length = 200;
 
 /// A name from a text as messages show it, so that every message is valid
-/// UTF-8 and of bounded length: bytes that are no valid UTF-8 and control
-/// characters escaped as the printed form escapes them ("\xff", "\n"), cut
-/// after `shown_name_length` characters with "...".
+/// UTF-8, of bounded length and shows every character it quotes: bytes that
+/// are no valid UTF-8 and control characters escaped as the printed form
+/// escapes them ("\xff", "\n"), characters that print as nothing or as a
+/// blank other than the space (`zub::prints_as_nothing`) as code points
+/// ("\u00a0"), cut after `shown_name_length` characters with "...".
 std::string shown_name(std::string_view name);
 
-/// The same in the printed form of a quoted name (`kr::QuotedName`).
+/// The same as a quoted name (`kr::write_readable_quoted_name`).
 std::string shown_quoted_name(std::string_view name);
 
 /// The constructs enclosing the position being read, outermost first.

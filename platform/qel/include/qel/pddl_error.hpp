@@ -35,7 +35,9 @@ private:
 
 /// The text with every byte of a control character (C0, DEL or C1, tab and
 /// line breaks included) and every byte that is no part of a UTF-8 character
-/// written as "\xNN": valid UTF-8 on one line, with no NUL to cut it short
-/// where it passes as a C string.
+/// written as "\xNN", and every character that prints as nothing or as a
+/// blank other than the space (`zub::prints_as_nothing`) as "\uNNNN" or
+/// "\UNNNNNNNN": valid UTF-8 on one line that shows every character it
+/// stands for, with no NUL to cut it short where it passes as a C string.
 QEL_API std::string readable_text(std::string_view text);
 }

@@ -2,12 +2,16 @@
 
 #include "pddl/parser.hpp"
 
+#include "foundation/invisible_characters.hpp"
+
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fmt/format.h>
+#include <iterator>
 #include <memory>
 
 namespace qel
@@ -59,6 +63,8 @@ std::string readable_text(std::string_view text)
         if (character.length == 0 || is_control(character.code_point))
             for (const auto byte : text.substr(0, length))
                 result += fmt::format("\\x{:02x}", static_cast<unsigned char>(byte));
+        else if (zub::prints_as_nothing(character.code_point))
+            zub::write_code_point_escape(std::back_inserter(result), character.code_point);
         else
             result.append(text.substr(0, length));
         text.remove_prefix(length);
@@ -86,6 +92,19 @@ void Source::fail(std::uint32_t line, std::uint32_t column, const std::string& m
 namespace
 {
 constexpr std::size_t max_depth = 1000;
+
+/// The bytes that a name takes as they are but for their case, and that end
+/// no name: printable ASCII but the blank, the parentheses, ';' and '?' (which
+/// starts a variable after a name).
+constexpr std::array<bool, 256> plain_name_bytes = []
+{
+    std::array<bool, 256> plain {};
+    for (unsigned byte = 0x21; byte < 0x7F; ++byte)
+        plain[byte] = byte != '(' && byte != ')' && byte != ';' && byte != '?';
+    return plain;
+}();
+
+constexpr char ascii_lowercase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 class Reader
 {
@@ -155,23 +174,43 @@ private:
     /// UTF-8 characters up to a blank, a parenthesis or ';', the first of them
     /// ASCII, none of them a control character. A byte that starts no UTF-8
     /// character or a control character is refused where it stands, so that
-    /// every name read is printable text.
+    /// every name read is printable text. Runs of plain ASCII, most of any
+    /// name, are taken whole; a character is checked on its own only where
+    /// such a run ends inside the name.
     void read_name(std::string& name)
     {
-        // '?' starts a variable even right after a name: "(at?x)" is "(at ?x)".
-        while (!at_end() && !std::isspace(static_cast<unsigned char>(peek())) && peek() != '(' && peek() != ')' && peek() != ';'
-               && !(peek() == '?' && !name.empty()))
+        while (true)
         {
+            read_plain_ascii(name);
+            // '?' starts a variable even right after a name: "(at?x)" is "(at ?x)".
+            if (at_end() || std::isspace(static_cast<unsigned char>(peek())) || peek() == '(' || peek() == ')' || peek() == ';'
+                || (peek() == '?' && !name.empty()))
+                return;
+            // A control character, a byte beyond ASCII or one that is no UTF-8.
             const auto next = utf8_character(m_text.substr(m_position));
             if (next.length == 0 || is_control(next.code_point) || (name.empty() && next.code_point >= 0x80))
                 m_source.fail(m_line, m_column, fmt::format("unexpected character '{}'", character()));
-            if (next.length == 1)
-                name.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(peek()))));
-            else
-                name.append(m_text.substr(m_position, next.length));
-            for (std::size_t i = 0; i < next.length; ++i)
-                advance();
+            name.append(m_text.substr(m_position, next.length));
+            m_position += next.length;
+            m_column += static_cast<std::uint32_t>(next.length);
         }
+    }
+
+    /// Appends the run of `plain_name_bytes` at the position to `name`,
+    /// lower-cased, and moves past it; a '?' stands at its start if `name` is
+    /// empty. Nothing of it can be refused and none of it is a line break.
+    void read_plain_ascii(std::string& name)
+    {
+        std::size_t end = m_position;
+        if (name.empty() && end < m_text.size() && m_text[end] == '?')
+            ++end;
+        while (end < m_text.size() && plain_name_bytes[static_cast<unsigned char>(m_text[end])])
+            ++end;
+        const std::size_t start = name.size();
+        name.resize(start + (end - m_position));
+        std::transform(m_text.begin() + m_position, m_text.begin() + end, name.begin() + start, ascii_lowercase);
+        m_column += static_cast<std::uint32_t>(end - m_position);
+        m_position = end;
     }
 
     // Iterative, so that deeply nested input cannot exhaust the native stack.

@@ -4,6 +4,7 @@ import random
 
 import pytest
 from fuzz_helpers import mutations
+from invisible_characters import INVISIBLE_PIECES, shows_raw_invisible_character
 from module_helpers import (
     FEATURES,
     HOLD,
@@ -357,17 +358,19 @@ def test_a_failing_text_among_several_interns_none_of_them():
 
 def test_mutated_texts_parse_or_fail_cleanly():
     """A fuzz run over mutations of the reference program, a module and programs whose calls pass
-    arguments of each category: each text parses or raises a `kr.SemanticError`, and the failing
-    ones intern nothing."""
+    arguments of each category: each text parses or raises a `kr.SemanticError` whose message
+    shows no character that prints as nothing as it is, and the failing ones intern nothing."""
     generator = random.Random(52)
     planning_domain, repository = module_setting()
     failures = fresh_repository(planning_domain)
     texts = [XD.ModuleFactory.create_vashe_et_al_icaps2024_program_description(), EVERY, PROGRAM, INTERLEAVED, "\ufeff" + EVERY]
     pieces = ["(", ")", " ", ":", '"', ";", "\n", "x", "(:rule", "(positive b)", "(:load", "\\", "\xe9", "\x00", "s0", "(:concept r)", " cx", " on", "helper"]
+    pieces += INVISIBLE_PIECES
     for mutated in mutations(generator, texts, pieces, 400):
         try:
             parser(mutated)(mutated, planning_domain, repository)
-        except kr.SemanticError:
+        except kr.SemanticError as error:
+            assert not shows_raw_invisible_character(str(error)), str(error)
             with pytest.raises(kr.SemanticError):
                 parser(mutated)(mutated, planning_domain, failures)
     assert fingerprint(planning_domain, failures) == fingerprint(*module_setting())

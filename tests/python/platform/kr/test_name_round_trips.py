@@ -10,6 +10,7 @@ import pytest
 from classifier_helpers import CARRY, FREE, UnsPolicyTask
 from dl_helpers import declare, ext_repository, grammar_repository
 from fuzz_helpers import mutations
+from invisible_characters import INVISIBLE_PIECES, shows_raw_invisible_character
 from module_helpers import HOLD, XD, call_body, do_body, feature, group, load_body, module, module_setting
 from module_helpers import fresh_repository as fresh_module_repository
 from sketch_helpers import D, sketch_setting
@@ -239,6 +240,8 @@ def test_quoted_names_escape_as_the_debug_form_and_read_back_unambiguously():
         ("é \U0001f600", '"é \U0001f600"'),
         ("a \u0085\u00ad", '"a \\u0085\\u00ad"'),
         ("a \u2028", '"a \\u2028"'),
+        # Printable to fmt: printed as they are, though error texts escape them.
+        ("a \u034f\ufe0f\U000e0100", '"a \u034f\ufe0f\U000e0100"'),
         (":k", '":k"'),
         ("<invalid>", '"<invalid>"'),
         ("x;y", '"x;y"'),
@@ -390,8 +393,8 @@ def fuzz_languages():
 
 def test_mutated_texts_with_quoted_names_parse_or_fail_cleanly():
     """A fuzz run over mutations of printed texts full of quoted names: each parses or raises a
-    `kr.SemanticError` (or UnicodeEncodeError for a lone surrogate), and the failing ones intern
-    nothing."""
+    `kr.SemanticError` whose message shows no character that prints as nothing as it is (or
+    UnicodeEncodeError for a lone surrogate), and the failing ones intern nothing."""
     generator = random.Random(61)
     pieces = [
         '"',
@@ -413,6 +416,8 @@ def test_mutated_texts_with_quoted_names_parse_or_fail_cleanly():
         "<invalid>",
         "\ufeff",
         "\udcff",
+        *INVISIBLE_PIECES,
+        *(f'"{piece}"' for piece in INVISIBLE_PIECES),
     ]
     for parse, fresh, texts, fingerprint in fuzz_languages():
         scratch, failures = fresh(), fresh()
@@ -420,6 +425,7 @@ def test_mutated_texts_with_quoted_names_parse_or_fail_cleanly():
             try:
                 parse(mutated, scratch)
             except (kr.SemanticError, UnicodeEncodeError) as error:
+                assert isinstance(error, UnicodeEncodeError) or not shows_raw_invisible_character(str(error)), str(error)
                 with pytest.raises(type(error)):
                     parse(mutated, failures)
         assert fingerprint(parse(texts[0], failures)) == fingerprint(parse(texts[0], fresh()))

@@ -1,5 +1,6 @@
 """How every reader of the kr stand-in quotes names from the text in its messages: bytes that are no
-valid UTF-8 as the printed form escapes them, and long names cut with an ellipsis; that every
+valid UTF-8 as the printed form escapes them, characters that print as nothing as code points,
+and long names cut with an ellipsis; that every
 reader skips a byte-order mark before its text, and only there; and how every kr entry that
 reads a text refuses one that is no valid Unicode."""
 
@@ -9,6 +10,7 @@ import dl_probes as probe
 import pytest
 from classifier_helpers import EXAMPLE_CLASSIFIER, UnsPolicyTask
 from dl_helpers import assert_located_error, base_repository, blocks_task, ext_repository, grammar_repository, uns_repository
+from invisible_characters import INVISIBLE_CHARACTERS, INVISIBLE_IDS, VISIBLE_CHARACTERS, escaped, format_characters_and_separators
 from module_helpers import XD, module, module_setting, program
 from sketch_helpers import D, sketch_setting
 from vurevoz._vurevoz import kr
@@ -29,11 +31,14 @@ READERS = {
 }
 
 LONG = "n" * 100_000
+# Fewer characters than a message shows of a name.
+EVERY_INVISIBLE = format_characters_and_separators()
 CUT = "n" * 200 + "..."
 
 # (constructor text, error class, message): names whose escapes decode to bytes that are no
-# UTF-8 (a lone surrogate, a stray byte, a lead byte without its continuation), and names too
-# long to quote whole.
+# UTF-8 (a lone surrogate, a stray byte, a lead byte without its continuation), names too long
+# to quote whole, and names and words that hold characters that print as nothing (escaped as
+# code points) or that print (as they are).
 MESSAGES = [
     (r'c_nominal "\ud800"', kr.UndefinedSymbolError, r"Undefined object '\xed\xa0\x80'."),
     (r'c_nominal "\xff"', kr.UndefinedSymbolError, r"Undefined object '\xff'."),
@@ -47,11 +52,18 @@ MESSAGES = [
     (r'c_nominal "\é"', kr.ParseError, r"Bad escape '\é' in a quoted name."),
     (r'c_nominal "\xé"', kr.ParseError, r"Bad escape '\xé' in a quoted name."),
     (f"c_{LONG}", kr.ParseError, f"Unknown keyword '{('c_' + LONG)[:200]}...'."),
+    *[(f'c_nominal "a{piece}"', kr.UndefinedSymbolError, f"Undefined object 'a{shown}'.") for _, piece, shown in INVISIBLE_CHARACTERS],
+    *[(f'c_not "a{piece}"', kr.ParseError, f'Expected a concept, found "a{shown}".') for _, piece, shown in INVISIBLE_CHARACTERS],
+    *[(f"c_a{piece}", kr.ParseError, f"Unknown keyword 'c_a{shown}'.") for _, piece, shown in INVISIBLE_CHARACTERS],
+    *[(f'c_nominal "{piece}"', kr.UndefinedSymbolError, f"Undefined object '{piece}'.") for piece in VISIBLE_CHARACTERS],
+    *[(f'c_not "{piece}"', kr.ParseError, f'Expected a concept, found "{piece}".') for piece in VISIBLE_CHARACTERS],
+    (f'c_nominal "{EVERY_INVISIBLE}"', kr.UndefinedSymbolError, f"Undefined object '{escaped(EVERY_INVISIBLE)}'."),
+    (f'c_not "{EVERY_INVISIBLE}"', kr.ParseError, f'Expected a concept, found "{escaped(EVERY_INVISIBLE)}".'),
 ]
 
 
 @pytest.mark.parametrize("reader", READERS)
-@pytest.mark.parametrize(("text", "error", "message"), MESSAGES, ids=[text[:24] for text, _, _ in MESSAGES])
+@pytest.mark.parametrize(("text", "error", "message"), MESSAGES, ids=[ascii(text)[1:25] for text, _, _ in MESSAGES])
 def test_names_are_quoted_as_valid_utf8_and_cut(reader, text, error, message):
     parse, make_repository = READERS[reader]
     full = f"({text})"
@@ -91,6 +103,8 @@ def text_languages():
         "base constructor": (lambda text: probe.parse_base(text, base), "(c_not\n (c_top))"),
         "ext constructor": (lambda text: probe.parse_ext(text, ext), "(c_not\n (c_top))"),
         "uns constructor": (lambda text: probe.parse_uns(text, uns), "(c_not\n (c_top))"),
+        "uns boolean": (kr.dl.uns.parse_boolean, "(b_not\n (b_const true))"),
+        "uns numerical": (kr.dl.uns.parse_numerical, "(n_add\n (n_const 1) (n_const 2))"),
     }
 
 
@@ -110,9 +124,22 @@ def test_a_byte_order_mark_before_a_text_is_skipped_and_nowhere_else(language):
     assert refusal(parse, BYTE_ORDER_MARK + cut) == refusal(parse, cut)
     # A second mark, or one inside the text, is a character like any other.
     message, location = refusal(parse, BYTE_ORDER_MARK * 2 + text)
-    assert BYTE_ORDER_MARK in message and location == (1, 1)
+    assert "\\ufeff" in message and location == (1, 1)
     message, location = refusal(parse, text[0] + BYTE_ORDER_MARK + text[1:])
-    assert BYTE_ORDER_MARK in message and location == (1, 2)
+    assert "\\ufeff" in message and location == (1, 2)
+
+
+@pytest.mark.parametrize(("piece", "shown"), [case[1:] for case in INVISIBLE_CHARACTERS], ids=INVISIBLE_IDS)
+@pytest.mark.parametrize("language", text_languages())
+def test_every_language_escapes_characters_that_print_as_nothing(language, piece, shown):
+    """In a bare word and in a quoted name that the text does not expect; characters that print
+    stand as they are."""
+    parse, text = text_languages()[language]
+    for head, visible in (("", "ä"), ("x", "名")):
+        message, _ = refusal(parse, text[0] + head + piece + text[1:])
+        assert f"'{head}{shown}" in message and piece not in message, message
+        message, _ = refusal(parse, f'{text[0]}"{head}{piece}{visible}"{text[1:]}')
+        assert f'"{head}{shown}{visible}"' in message and piece not in message, message
 
 
 @pytest.fixture

@@ -5,6 +5,7 @@ import random
 import pytest
 from dl_helpers import assert_located_error
 from fuzz_helpers import mutations
+from invisible_characters import INVISIBLE_PIECES, shows_raw_invisible_character
 from sketch_helpers import D, fresh_repository, sketch_setting
 from vurevoz._vurevoz import kr
 
@@ -135,16 +136,18 @@ def test_diagnostics_name_the_offending_token_and_the_enclosing_form():
 
 def test_mutated_texts_parse_or_fail_cleanly():
     """A fuzz run over mutations of a reference description: each text parses or raises a
-    `kr.SemanticError`, and the failing ones intern nothing."""
+    `kr.SemanticError` whose message shows no character that prints as nothing as it is, and the
+    failing ones intern nothing."""
     generator = random.Random(20)
     planning_domain, repository = sketch_setting()
     failures = fresh_repository(planning_domain)
     text = D.SketchFactory.create_gripper_ferolt_et_al_aaai2021_description()
-    pieces = ["(", ")", " ", ":", '"', ";", "\n", "x", "(:rule", "(positive holding)", "\\", "\xe9", "\x00", "\ufeff"]
+    pieces = ["(", ")", " ", ":", '"', ";", "\n", "x", "(:rule", "(positive holding)", "\\", "\xe9", "\x00", "\ufeff", *INVISIBLE_PIECES]
     for mutated in mutations(generator, [text, "\ufeff" + text], pieces, 400):
         try:
             D.parse_sketch(mutated, planning_domain, repository)
-        except kr.SemanticError:
+        except kr.SemanticError as error:
+            assert not shows_raw_invisible_character(str(error)), str(error)
             with pytest.raises(kr.SemanticError):
                 D.parse_sketch(mutated, planning_domain, failures)
     assert fingerprint(planning_domain, failures) == fingerprint(*sketch_setting())

@@ -1,8 +1,9 @@
 """Input the reader refuses, each with its exception class and message: words
 where a number is due, negative action costs, non-ASCII text, control
-characters and bytes that are no UTF-8, time, unreadable paths, paths that are
-neither a str nor an os.PathLike, and calls on instances that were never
-initialised; and a fuzz run over mutated domains and problems."""
+characters and bytes that are no UTF-8, characters that print as nothing,
+time, unreadable paths, paths that are neither a str nor an os.PathLike, and
+calls on instances that were never initialised; and a fuzz run over mutated
+domains and problems."""
 
 import errno
 import random
@@ -11,6 +12,7 @@ import re
 import duvur
 import pytest
 from fuzz_helpers import mutations
+from invisible_characters import INVISIBLE_CHARACTERS, INVISIBLE_IDS, INVISIBLE_PIECES, escaped, format_characters_and_separators, shows_raw_invisible_character
 from planning_helpers import PDDL, Search
 
 LINE_DOMAIN = (PDDL / "line" / "domain.pddl").read_text()
@@ -199,8 +201,9 @@ def test_non_ascii_inside_names_and_comments_is_read():
 
 # Characters a name holds, which error texts quote as they are.
 NAME_CHARACTERS = [
-    ("no-break space after the C1 controls", "\xa0"),
     ("letter", "é"),
+    ("letter with umlaut", "ä"),
+    ("CJK ideograph", "名"),
     ("four-byte character", "\U0001f600"),
 ]
 
@@ -241,6 +244,35 @@ def assert_refused_from_file_and_text(reader, text, head, tail, piece, message, 
 def test_error_texts_quote_the_characters_of_names_as_they_are(reader, piece, tmp_path):
     text, head, tail, located_message = KEYWORD_READERS[reader]
     assert_refused_from_file_and_text(reader, text, head, tail, piece, located_message.format(piece), tmp_path)
+
+
+# Per reader: the text before and after the start of a name, and the line and column (in
+# bytes) of that start.
+NAME_STARTS = {
+    "domain": ("(:types ", "place)", 5, 11),
+    "problem": ("", "trap - place", 5, 25),
+}
+
+
+@pytest.mark.parametrize("piece, shown", [case[1:] for case in INVISIBLE_CHARACTERS], ids=INVISIBLE_IDS)
+@pytest.mark.parametrize("reader", KEYWORD_READERS)
+def test_error_texts_escape_characters_that_print_as_nothing(reader, piece, shown, tmp_path):
+    """Inside a name, which holds it, at the start of one, which refuses it, and in the source
+    name alike."""
+    text, head, tail, located_message = KEYWORD_READERS[reader]
+    assert_refused_from_file_and_text(reader, text, head, tail, piece, located_message.format(shown), tmp_path)
+    head, tail, line, column = NAME_STARTS[reader]
+    assert_refused_from_file_and_text(reader, text, head, tail, piece, f"{line}:{column}: unexpected character '{shown}'", tmp_path)
+    with pytest.raises(ValueError) as raised:
+        read_pddl(reader, "x", f"line{piece}.pddl")
+    assert str(raised.value) == f"line{shown}.pddl:1:1: expected '(' but found 'x'"
+
+
+def test_every_format_character_and_separator_is_escaped():
+    characters = format_characters_and_separators()
+    with pytest.raises(ValueError) as raised:
+        duvur.PlanningDomain.from_text(LINE_DOMAIN.replace(":precondition", f":pre{characters}condition"), "d.pddl")
+    assert str(raised.value) == f"d.pddl:11:5: unknown action keyword ':pre{escaped(characters)}condition'"
 
 
 # What no name holds, as error texts show it: every byte of a control character,
@@ -304,6 +336,7 @@ def assert_read_or_refused_cleanly(read, source):
         message = str(error)
         assert re.match(rf"{re.escape(source)}:\d+:\d+: ", message), message
         assert not any(is_control(character) for character in message), message
+        assert not shows_raw_invisible_character(message), message
 
 
 def name_spans(text):
@@ -335,18 +368,20 @@ def pieces_inside_names(generator, text, count):
 
 def test_mutated_texts_read_or_fail_cleanly(tmp_path):
     """A fuzz run over mutated domain files and problem texts: each reads or raises a
-    ValueError that points into the text and holds no control character (or, for a lone
-    surrogate, UnicodeEncodeError); one that holds a control character or a byte that is no
+    ValueError that points into the text and holds no control character nor one that prints as
+    nothing as it is (or, for a lone surrogate, UnicodeEncodeError); one that holds a control character or a byte that is no
     UTF-8 inside a name is refused at that byte; failed problem reads leave their domain as it
     was."""
     generator = random.Random(7)
     path = tmp_path / "domain.pddl"
     byte_pieces = [b"(", b")", b" ", b"\n", b":", b"?", b"-", b";", b"(and", b"\x00", b"\x1b", b"\x7f", b"\t", b"\xc2\x85", b"\xff", b"\xc0\x80", b"\xe2\x82"]
+    byte_pieces += [piece.encode() for piece in INVISIBLE_PIECES]
     for mutated in mutations(generator, [LINE_DOMAIN.encode(), b"\xef\xbb\xbf" + LINE_DOMAIN.encode()], byte_pieces, 300):
         path.write_bytes(mutated)
         assert_read_or_refused_cleanly(lambda: duvur.PlanningDomain.from_file(str(path)), str(path))
     domain = duvur.PlanningDomain.from_text(LINE_DOMAIN)
     pieces = ["(", ")", " ", "\n", ":", "?", "-", ";", "(not", "(at p0)", "\x00", "\x01", "\x1b", "\x7f", "\t", "\x85", "\x9b", "é", "\ud800"]
+    pieces += INVISIBLE_PIECES
     for mutated in mutations(generator, [LINE_PROBLEM], pieces, 300):
         assert_read_or_refused_cleanly(lambda: duvur.LiftedPlanningTask.from_text(domain, mutated, "p.pddl"), "p.pddl")
     for reader, text in (("domain", LINE_DOMAIN), ("problem", LINE_PROBLEM)):
