@@ -27,10 +27,10 @@ inline constexpr std::size_t shown_name_length = 200;
 
 /// A name from a text as messages show it, so that every message is valid
 /// UTF-8, of bounded length and shows every character it quotes: bytes that
-/// are no valid UTF-8 and control characters escaped as the printed form
-/// escapes them ("\xff", "\n"), characters that print as nothing or as a
-/// blank other than the space (`zub::prints_as_nothing`) as code points
-/// ("\u00a0"), cut after `shown_name_length` characters with "...".
+/// are no valid UTF-8 and C0 controls escaped as the printed form escapes
+/// them ("\xff", "\n"), C1 controls and the characters that print as nothing
+/// or as a blank other than the space (`zub::prints_as_nothing`) as code
+/// points ("\u0085", "\u00a0"), cut after `shown_name_length` characters with "...".
 std::string shown_name(std::string_view name);
 
 /// The same as a quoted name (`kr::write_readable_quoted_name`).

@@ -57,6 +57,9 @@ MESSAGES = [
     *[(f"c_a{piece}", kr.ParseError, f"Unknown keyword 'c_a{shown}'.") for _, piece, shown in INVISIBLE_CHARACTERS],
     *[(f'c_nominal "{piece}"', kr.UndefinedSymbolError, f"Undefined object '{piece}'.") for piece in VISIBLE_CHARACTERS],
     *[(f'c_not "{piece}"', kr.ParseError, f'Expected a concept, found "{piece}".') for piece in VISIBLE_CHARACTERS],
+    # C1 controls, in a bare word as a quoted name shows them.
+    *[(f'c_nominal "a{c}"', kr.UndefinedSymbolError, f"Undefined object 'a\\u{ord(c):04x}'.") for c in ("\x80", "\x85", "\x9b", "\x9f")],
+    *[(f"c_a{c}", kr.ParseError, f"Unknown keyword 'c_a\\u{ord(c):04x}'.") for c in ("\x80", "\x85", "\x9b", "\x9f")],
     (f'c_nominal "{EVERY_INVISIBLE}"', kr.UndefinedSymbolError, f"Undefined object '{escaped(EVERY_INVISIBLE)}'."),
     (f'c_not "{EVERY_INVISIBLE}"', kr.ParseError, f'Expected a concept, found "{escaped(EVERY_INVISIBLE)}".'),
 ]
