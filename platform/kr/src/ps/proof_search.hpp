@@ -8,6 +8,10 @@
 // over another task and its goal test, and the freezing of the proof graph
 // with its four flags. Each search keeps only what it searches over:
 // subgoals, execution steps.
+//
+// The tables that grow with the states met are flat (`NumberTable`): a
+// search that stops at a limit or at Ctrl-C frees each of them as one block,
+// not one node per state, so that its call returns soon after it stops.
 
 #include "foundation/deadline.hpp"
 #include "graphs/static_graph.hpp"
@@ -18,12 +22,13 @@
 #include "qel/formalism/repository.hpp"
 #include "qel/planning/state_view.hpp"
 
+#include <boost/unordered/unordered_flat_map.hpp>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -79,6 +84,11 @@ private:
     StopPoll m_poll;
 };
 
+/// What a search keeps per state or vertex met, by its number: one
+/// open-addressing table, freed as one block.
+template<typename Value>
+using NumberTable = boost::unordered_flat_map<std::uint32_t, Value>;
+
 /// The proof-graph vertex of each state a search met, numbered in order of
 /// registration (vertex 0 the first); a state is found by its number `key`
 /// and kept as `Value`.
@@ -115,7 +125,7 @@ public:
 
 private:
     std::vector<Value> m_values;
-    std::unordered_map<std::uint32_t, std::uint32_t> m_vertex_of;
+    NumberTable<std::uint32_t> m_vertex_of;
 };
 
 /// An edge of a proof graph in the making, with what its label is made from.
@@ -185,14 +195,26 @@ bool classifier_holds(const Options& options, const qel::planning::StateView<T>&
 
 /// Which vertices reach a vertex marked in `reaches` (one entry a vertex) by
 /// the edges, each read through its `source` and `target`; marked vertices
-/// reach themselves. Iterative, linear in vertices and edges.
+/// reach themselves. Iterative, linear in vertices and edges; the
+/// predecessors of all vertices are kept in one list, those of vertex v from
+/// `first[v]` to `first[v + 1]`.
 template<typename Edges>
 std::vector<bool> reaching(std::vector<bool> reaches, const Edges& edges)
 {
-    std::vector<std::vector<std::uint32_t>> predecessors(reaches.size());
+    std::vector<std::uint32_t> first(reaches.size() + 1, 0);
     for (const auto& edge : edges)
     {
-        predecessors[edge.target].push_back(edge.source);
+        ++first[edge.target + 1];
+    }
+    for (std::size_t vertex = 0; vertex < reaches.size(); ++vertex)
+    {
+        first[vertex + 1] += first[vertex];
+    }
+    std::vector<std::uint32_t> predecessors(edges.size());
+    auto next = first;
+    for (const auto& edge : edges)
+    {
+        predecessors[next[edge.target]++] = edge.source;
     }
     std::vector<std::uint32_t> frontier;
     for (std::uint32_t vertex = 0; vertex < reaches.size(); ++vertex)
@@ -206,8 +228,9 @@ std::vector<bool> reaching(std::vector<bool> reaches, const Edges& edges)
     {
         const auto vertex = frontier.back();
         frontier.pop_back();
-        for (const auto predecessor : predecessors[vertex])
+        for (auto position = first[vertex]; position < first[vertex + 1]; ++position)
         {
+            const auto predecessor = predecessors[position];
             if (!reaches[predecessor])
             {
                 reaches[predecessor] = true;

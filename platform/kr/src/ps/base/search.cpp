@@ -12,13 +12,13 @@
 #include "qel/planning/state_repository.hpp"
 #include "qel/planning/task.hpp"
 
+#include <boost/unordered/unordered_flat_set.hpp>
+
 #include <algorithm>
 #include <bit>
 #include <optional>
 #include <random>
-#include <set>
 #include <tuple>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -123,7 +123,7 @@ private:
         std::uint32_t root;
         /// The breadth-first tree: every state met, with the transition
         /// that met it first (the root's own entry points to itself).
-        std::unordered_map<std::uint32_t, Parent> parents;
+        proof_search::NumberTable<Parent> parents;
         std::vector<std::uint32_t> layer;
         std::size_t next_in_layer = 0;
         std::vector<std::uint32_t> next_layer;
@@ -343,7 +343,7 @@ private:
     /// Adds the breadth-first tree path from the root to the subgoal, each
     /// transition labelled with the subgoal's rule; returns the subgoal's
     /// vertex.
-    std::uint32_t add_path(const Subgoal& subgoal, const std::unordered_map<std::uint32_t, Parent>& parents)
+    std::uint32_t add_path(const Subgoal& subgoal, const proof_search::NumberTable<Parent>& parents)
     {
         std::vector<std::pair<std::uint32_t, Parent>> steps;
         for (auto state = subgoal.state;;)
@@ -513,8 +513,8 @@ private:
     std::vector<bool> m_expanded;
     std::vector<proof_search::ProofEdge<EdgeData>> m_edges;
     /// (source, target, action, cost bits, rule or `no_rule_key`) of every edge.
-    std::set<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t, std::uint64_t, std::uint64_t>> m_edge_keys;
-    std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> m_root_subgoals;
+    boost::unordered_flat_set<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t, std::uint64_t, std::uint64_t>> m_edge_keys;
+    proof_search::NumberTable<std::vector<std::uint32_t>> m_root_subgoals;
 };
 }
 
