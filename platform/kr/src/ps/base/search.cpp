@@ -18,6 +18,7 @@
 #include <bit>
 #include <optional>
 #include <random>
+#include <span>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -101,6 +102,13 @@ private:
     {
         std::uint32_t state;
         std::optional<RuleIndex> rule;
+    };
+
+    /// Where a root's subgoals are in the list of all roots' subgoals.
+    struct SubgoalList
+    {
+        std::size_t start;
+        std::size_t size;
     };
 
     /// What a proof edge's label is made from.
@@ -239,7 +247,8 @@ private:
                 {
                     stack.push_back(*subgoal);
                 }
-                m_root_subgoals[root] = std::move(subgoals);
+                m_root_subgoals.emplace(root, SubgoalList { m_subgoal_lists.size(), subgoals.size() });
+                m_subgoal_lists.insert(m_subgoal_lists.end(), subgoals.begin(), subgoals.end());
             }
         }
         catch (const LimitReached& limit)
@@ -417,8 +426,9 @@ private:
                                       {
                                           continue;
                                       }
-                                      labels.assign(found->second.size(), label);
-                                      appender.add_directed_edges_at(vertex, found->second, labels);
+                                      const auto subgoals = std::span(m_subgoal_lists).subspan(found->second.start, found->second.size);
+                                      labels.assign(subgoals.size(), label);
+                                      appender.add_directed_edges_at(vertex, subgoals, labels);
                                   }
                               });
         return graphs::find_vertex_cycle(roots);
@@ -514,7 +524,10 @@ private:
     std::vector<proof_search::ProofEdge<EdgeData>> m_edges;
     /// (source, target, action, cost bits, rule or `no_rule_key`) of every edge.
     boost::unordered_flat_set<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t, std::uint64_t, std::uint64_t>> m_edge_keys;
-    proof_search::NumberTable<std::vector<std::uint32_t>> m_root_subgoals;
+    /// The subgoal vertices of each root of the universal search that has
+    /// subgoals, one root's after another, and where each root's are.
+    std::vector<std::uint32_t> m_subgoal_lists;
+    proof_search::NumberTable<SubgoalList> m_root_subgoals;
 };
 }
 
