@@ -8,22 +8,26 @@
 // over another task and its goal test, and the freezing of the proof graph
 // with its four flags. Each search keeps only what it searches over:
 // subgoals, execution steps.
+//
+// The tables that grow with the states met are flat (`NumberTable`): a
+// search that stops at a limit or at Ctrl-C frees each of them as one block,
+// not one node per state, so that its call returns soon after it stops.
 
 #include "foundation/deadline.hpp"
 #include "graphs/static_graph.hpp"
-#include "graphs/static_graph_builder.hpp"
 #include "kr/search_guard.hpp"
 #include "kr/uns/classify.hpp"
 #include "ps/base/task_checks.hpp"
 #include "qel/formalism/repository.hpp"
 #include "qel/planning/state_view.hpp"
 
+#include <boost/unordered/unordered_flat_map.hpp>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -79,6 +83,11 @@ private:
     StopPoll m_poll;
 };
 
+/// What a search keeps per state or vertex met, by its number: one
+/// open-addressing table, freed as one block.
+template<typename Value>
+using NumberTable = boost::unordered_flat_map<std::uint32_t, Value>;
+
 /// The proof-graph vertex of each state a search met, numbered in order of
 /// registration (vertex 0 the first); a state is found by its number `key`
 /// and kept as `Value`.
@@ -115,7 +124,7 @@ public:
 
 private:
     std::vector<Value> m_values;
-    std::unordered_map<std::uint32_t, std::uint32_t> m_vertex_of;
+    NumberTable<std::uint32_t> m_vertex_of;
 };
 
 /// An edge of a proof graph in the making, with what its label is made from.
@@ -183,17 +192,41 @@ bool classifier_holds(const Options& options, const qel::planning::StateView<T>&
     return uns::classify(options.classifier->get_repository(), options.classifier->get_index(), context);
 }
 
+/// The positions of a list of edges grouped by one endpoint of each (a
+/// vertex below `num_vertices`, read by `endpoint(edge)`), each group in
+/// list order: the group of vertex v is `positions[first[v]]` to
+/// `positions[first[v + 1] - 1]`.
+struct EdgeGroups
+{
+    std::vector<std::uint32_t> first;
+    std::vector<std::uint32_t> positions;
+
+    template<typename Edges, typename Endpoint>
+    EdgeGroups(const Edges& edges, std::size_t num_vertices, Endpoint&& endpoint) : first(num_vertices + 1, 0), positions(edges.size())
+    {
+        for (const auto& edge : edges)
+        {
+            ++first[endpoint(edge) + 1];
+        }
+        for (std::size_t vertex = 0; vertex < num_vertices; ++vertex)
+        {
+            first[vertex + 1] += first[vertex];
+        }
+        auto next = first;
+        for (std::uint32_t position = 0; position < edges.size(); ++position)
+        {
+            positions[next[endpoint(edges[position])]++] = position;
+        }
+    }
+};
+
 /// Which vertices reach a vertex marked in `reaches` (one entry a vertex) by
 /// the edges, each read through its `source` and `target`; marked vertices
 /// reach themselves. Iterative, linear in vertices and edges.
 template<typename Edges>
 std::vector<bool> reaching(std::vector<bool> reaches, const Edges& edges)
 {
-    std::vector<std::vector<std::uint32_t>> predecessors(reaches.size());
-    for (const auto& edge : edges)
-    {
-        predecessors[edge.target].push_back(edge.source);
-    }
+    const EdgeGroups incoming(edges, reaches.size(), [](const auto& edge) { return edge.target; });
     std::vector<std::uint32_t> frontier;
     for (std::uint32_t vertex = 0; vertex < reaches.size(); ++vertex)
     {
@@ -206,8 +239,9 @@ std::vector<bool> reaching(std::vector<bool> reaches, const Edges& edges)
     {
         const auto vertex = frontier.back();
         frontier.pop_back();
-        for (const auto predecessor : predecessors[vertex])
+        for (auto position = incoming.first[vertex]; position < incoming.first[vertex + 1]; ++position)
         {
+            const auto predecessor = edges[incoming.positions[position]].source;
             if (!reaches[predecessor])
             {
                 reaches[predecessor] = true;
@@ -231,26 +265,34 @@ struct VertexFlags
 /// which vertices are goals, and a vertex is alive (a non-goal) or
 /// unsolvable as a path of the graph leads or does not lead from it to a
 /// vertex marked in `targets`. `vertex_label(vertex, flags)` and
-/// `edge_label(edge)` make the labels, edges in the order of the list.
+/// `edge_label(edge)` make the labels; the graph numbers the edges source
+/// by source, each vertex's out-edges in the order of the list, as freezing
+/// a builder does. It is filled in place, its vertex labels taken without a
+/// search (each vertex is another state), so that no builder is copied.
 template<typename VertexLabel, typename EdgeLabel, typename Label, typename VertexLabelOf, typename EdgeLabelOf>
 std::shared_ptr<graphs::StaticGraph<VertexLabel, EdgeLabel>>
 freeze(const std::vector<bool>& goal, std::vector<bool> targets, std::vector<ProofEdge<Label>>& edges, VertexLabelOf&& vertex_label, EdgeLabelOf&& edge_label)
 {
+    using Graph = graphs::StaticGraph<VertexLabel, EdgeLabel>;
     const auto reaches = reaching(std::move(targets), edges);
-    graphs::StaticGraphBuilder<VertexLabel, EdgeLabel> builder;
-    for (std::uint32_t vertex = 0; vertex < goal.size(); ++vertex)
-    {
-        builder.add_vertex(vertex_label(vertex,
-                                        VertexFlags { .is_initial = vertex == 0,
-                                                      .is_goal = goal[vertex],
-                                                      .is_alive = !goal[vertex] && reaches[vertex],
-                                                      .is_unsolvable = !reaches[vertex] }));
-    }
-    for (auto& edge : edges)
-    {
-        builder.add_directed_edge(edge.source, edge.target, edge_label(edge));
-    }
-    return std::make_shared<graphs::StaticGraph<VertexLabel, EdgeLabel>>(builder);
+    const EdgeGroups outgoing(edges, goal.size(), [](const auto& edge) { return edge.source; });
+    return std::make_shared<Graph>(graphs::source_major_fill,
+                                   [&](typename Graph::SourceMajorAppender& appender)
+                                   {
+                                       for (std::uint32_t vertex = 0; vertex < goal.size(); ++vertex)
+                                       {
+                                           appender.add_distinct_vertex(vertex_label(vertex,
+                                                                                     VertexFlags { .is_initial = vertex == 0,
+                                                                                                   .is_goal = goal[vertex],
+                                                                                                   .is_alive = !goal[vertex] && reaches[vertex],
+                                                                                                   .is_unsolvable = !reaches[vertex] }));
+                                       }
+                                       for (const auto position : outgoing.positions)
+                                       {
+                                           auto& edge = edges[position];
+                                           appender.add_directed_edge(edge.source, edge.target, edge_label(edge));
+                                       }
+                                   });
 }
 
 }

@@ -33,14 +33,16 @@ enum class ClassifierArgument
 
 /// What an options class says of itself: `summary` opens its docstring,
 /// which then lists each option with its default and its text; the text of
-/// an option is also its property's docstring. `max_time` and `random_seed`
-/// mean the same in every search.
+/// an option is also its property's docstring. `random_seed` means the same
+/// in every search, and so does `max_time` but for how late the search's
+/// call returns after it, which `after_max_time` says.
 struct SearchOptionTexts
 {
     std::string summary;
     std::string universal;
     std::string classifier;
     std::string max_num_states;
+    std::string after_max_time;
     std::string shuffle_choice_points;
 };
 
@@ -68,9 +70,10 @@ void bind_search_options(nb::module_& m, const char* name, const SearchOptionTex
             cls, name, typeid(Options), zub::python::detail::member_offset<Options>(member), zub::python::crossing_of<Value>(), { .doc = doc });
     };
 
+    const std::string max_time = std::string(max_time_text) + " " + texts.after_max_time;
     const std::string doc = texts.summary + " Each option, with the default of a new object:\n\n- universal (False): " + texts.universal
                             + "\n- classifier (None): " + texts.classifier + "\n- max_num_states (4294967295): " + texts.max_num_states
-                            + "\n- max_time (None): " + max_time_text + "\n- random_seed (0): " + random_seed_text
+                            + "\n- max_time (None): " + max_time + "\n- random_seed (0): " + random_seed_text
                             + "\n- shuffle_choice_points (False): " + texts.shuffle_choice_points;
     nb::class_<Options> cls(m, name, doc.c_str());
     zub::python::bind_default_init(cls, typeid(Options), &zub::python::detail::construct_default<Options>);
@@ -90,7 +93,7 @@ void bind_search_options(nb::module_& m, const char* name, const SearchOptionTex
                                        .value_name = Argument == ClassifierArgument::value ? "value" : nullptr });
     rw(cls, "max_num_states", &Options::max_num_states, texts.max_num_states.c_str());
     // A search's time limit is also given in whole seconds.
-    bind_max_time_property<true>(cls, max_time_text);
+    bind_max_time_property<true>(cls, max_time.c_str());
     rw(cls, "random_seed", &Options::random_seed, random_seed_text);
     rw(cls, "shuffle_choice_points", &Options::shuffle_choice_points, texts.shuffle_choice_points.c_str());
 }

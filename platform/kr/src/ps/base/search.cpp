@@ -12,13 +12,14 @@
 #include "qel/planning/state_repository.hpp"
 #include "qel/planning/task.hpp"
 
+#include <boost/unordered/unordered_flat_set.hpp>
+
 #include <algorithm>
 #include <bit>
 #include <optional>
 #include <random>
-#include <set>
+#include <span>
 #include <tuple>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -103,6 +104,13 @@ private:
         std::optional<RuleIndex> rule;
     };
 
+    /// Where a root's subgoals are in the list of all roots' subgoals.
+    struct SubgoalList
+    {
+        std::size_t start;
+        std::size_t size;
+    };
+
     /// What a proof edge's label is made from.
     struct EdgeData
     {
@@ -123,7 +131,7 @@ private:
         std::uint32_t root;
         /// The breadth-first tree: every state met, with the transition
         /// that met it first (the root's own entry points to itself).
-        std::unordered_map<std::uint32_t, Parent> parents;
+        proof_search::NumberTable<Parent> parents;
         std::vector<std::uint32_t> layer;
         std::size_t next_in_layer = 0;
         std::vector<std::uint32_t> next_layer;
@@ -239,7 +247,8 @@ private:
                 {
                     stack.push_back(*subgoal);
                 }
-                m_root_subgoals[root] = std::move(subgoals);
+                m_root_subgoals.emplace(root, SubgoalList { m_subgoal_lists.size(), subgoals.size() });
+                m_subgoal_lists.insert(m_subgoal_lists.end(), subgoals.begin(), subgoals.end());
             }
         }
         catch (const LimitReached& limit)
@@ -343,7 +352,7 @@ private:
     /// Adds the breadth-first tree path from the root to the subgoal, each
     /// transition labelled with the subgoal's rule; returns the subgoal's
     /// vertex.
-    std::uint32_t add_path(const Subgoal& subgoal, const std::unordered_map<std::uint32_t, Parent>& parents)
+    std::uint32_t add_path(const Subgoal& subgoal, const proof_search::NumberTable<Parent>& parents)
     {
         std::vector<std::pair<std::uint32_t, Parent>> steps;
         for (auto state = subgoal.state;;)
@@ -417,8 +426,9 @@ private:
                                       {
                                           continue;
                                       }
-                                      labels.assign(found->second.size(), label);
-                                      appender.add_directed_edges_at(vertex, found->second, labels);
+                                      const auto subgoals = std::span(m_subgoal_lists).subspan(found->second.start, found->second.size);
+                                      labels.assign(subgoals.size(), label);
+                                      appender.add_directed_edges_at(vertex, subgoals, labels);
                                   }
                               });
         return graphs::find_vertex_cycle(roots);
@@ -513,8 +523,11 @@ private:
     std::vector<bool> m_expanded;
     std::vector<proof_search::ProofEdge<EdgeData>> m_edges;
     /// (source, target, action, cost bits, rule or `no_rule_key`) of every edge.
-    std::set<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t, std::uint64_t, std::uint64_t>> m_edge_keys;
-    std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> m_root_subgoals;
+    boost::unordered_flat_set<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t, std::uint64_t, std::uint64_t>> m_edge_keys;
+    /// The subgoal vertices of each root of the universal search that has
+    /// subgoals, one root's after another, and where each root's are.
+    std::vector<std::uint32_t> m_subgoal_lists;
+    proof_search::NumberTable<SubgoalList> m_root_subgoals;
 };
 }
 

@@ -79,6 +79,14 @@ void bind_sketch_proof_classes(nb::module_& m)
     zub::python::bind_method_of<Results>(results, "is_successful", [](const Results& self) { return self.is_successful(); });
 }
 
+/// How late the sketch search's call returns after max_time, and why: in the
+/// options' help and the search's.
+inline constexpr const char* after_max_time_text =
+    "The call returns after max_time by the time that the expansion under way, making the results and freeing the search's tables take, "
+    "which grows with what the search met: 0.14 s after 40 s of a universal search of gripper with 16 balls that met 2.8 million "
+    "states (a proof graph of 530,000 vertices). An expansion during which the task's state repository doubles its table of states "
+    "runs to its end first: up to 0.7 s at 25 million states.";
+
 /// The options class `name` of the tag.
 template<typename T>
 void bind_sketch_search_options(nb::module_& m, const char* name)
@@ -91,6 +99,7 @@ void bind_sketch_search_options(nb::module_& m, const char* name)
         .classifier = "A kr.uns.Classifier or None; with one, a goal state counts only where the classifier holds as well.",
         .max_num_states = "The most distinct states the search may meet, the initial one included; one more stops it with OUT_OF_STATES "
                           "and keeps what it found.",
+        .after_max_time = after_max_time_text,
         .shuffle_choice_points = "Visits each breadth-first layer and generates each state's successors in an order drawn from a generator "
                                  "seeded with random_seed, so that each root hands out its subgoals in a shuffled order.",
     };
@@ -109,7 +118,12 @@ void bind_find_solution(nb::module_& m)
         "The search runs without the interpreter lock, on a copy of the options. Meanwhile a second search over the task "
         "context raises RuntimeError, and so does, from another thread, every write into the policy repositories it reads "
         "(the sketch's and that of the options' classifier: parsing or a factory into them, get_or_create, and clear of them "
-        "or of their constructor repositories); reading them stays allowed.");
+        "or of their constructor repositories); reading them stays allowed.\n")
+                     + after_max_time_text
+                     + " Ctrl-C's handler runs at the search's next check (about every 100 ms, between expansions), and KeyboardInterrupt "
+                       "reaches the caller once the search has freed its tables, without making results: under 0.1 s after the handler "
+                       "there. The states met stay in the task context's state repository until the task context goes: freeing 24 million "
+                       "states takes 1.4-2 s.";
     m.def(tagged_function_name<T>("find_", "_solution").c_str(),
           &SearchEntry<&kr::ps::base::find_solution<T>, SearchStorage::own>::call,
           nb::arg("task_context"),

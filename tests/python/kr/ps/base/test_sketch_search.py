@@ -441,6 +441,9 @@ def test_arguments_and_keep_alives():
         "find_ground_solution(task_context: vurevoz._vurevoz.kr.GroundTaskContext, sketch: vurevoz._vurevoz.kr.ps.base.Sketch,"
         " options: vurevoz._vurevoz.kr.ps.base.GroundSketchSearchOptions) -> vurevoz._vurevoz.kr.ps.base.GroundSketchProofResults"
     )
+    for search in (P.find_ground_solution, P.find_lifted_solution):
+        assert "The call returns after max_time by the time that" in search.__doc__
+        assert "KeyboardInterrupt reaches the caller once the search has freed its tables, without making results" in search.__doc__
 
     results = P.find_lifted_solution(lifted, lifted_sketch, options("lifted"))
     del lifted, lifted_sketch

@@ -221,6 +221,8 @@ def test_options(ground, tag):
 
     assert cls.max_time.fget.__doc__.splitlines()[0] == "(self) -> datetime.timedelta | None"
     assert cls.max_time.fset.__doc__ == "(self, value: datetime.timedelta | None) -> None"
+    late = "The call returns within about one expansion after max_time"
+    assert late in cls.max_time.__doc__ and late in cls.__doc__
     options.max_time = timedelta(seconds=1.5)
     assert options.max_time == timedelta(seconds=1.5)
     for refused, error in [(timedelta(days=999999999), ValueError), (float("inf"), ValueError), (float("nan"), ValueError), ("x", TypeError)]:
