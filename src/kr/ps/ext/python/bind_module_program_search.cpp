@@ -18,9 +18,10 @@ constexpr const char* search_doc =
     "repositories and feature evaluation on them raise RuntimeError. So does, from another thread, every write into the "
     "program's Ext policy repository and that of the options' classifier (parsing or a factory into them, get_or_create, "
     "and clear of them or of their constructor repositories); reading them stays allowed.\n"
-    "After max_time the call returns within about one expansion (0.05 s after 15 s on a tower of 400 blocks, whose proof graph "
-    "then holds 1,800 execution states); Ctrl-C's handler runs at the search's next check (about every 100 ms, between "
-    "expansions), and KeyboardInterrupt reaches the caller at once after it.\n";
+    "After max_time the call returns by the time that making the results and freeing the search's tables take, which grows "
+    "with the execution states met (see the options' max_time: 0.5 s after 15 s for 700,000 of them). Ctrl-C's handler runs "
+    "at the search's next check (about every 100 ms, between expansions), and KeyboardInterrupt reaches the caller once the "
+    "search has freed its tables, without making results: 0.13 s after the handler for 700,000 execution states.\n";
 
 std::string call_depth_doc()
 {

@@ -97,9 +97,10 @@ void bind_module_program_search_classes(nb::module_& m)
                       "as well.",
         .max_num_states = "The most distinct execution states the search may meet, the initial one included; one more stops it with "
                           "OUT_OF_STATES and keeps what it found.",
-        .after_max_time = "The call returns within about one expansion after max_time: the proof graph holds a vertex per execution state, "
-                          "far fewer than the planning states met (1,800 after 15 s on a tower of 400 blocks, which met 89,000), so that "
-                          "making the results and freeing the search's tables take little: 0.05 s there.",
+        .after_max_time = "The call returns after max_time by the time that the expansion under way, making the results and freeing the "
+                          "search's tables take, which grows with the execution states met, one proof-graph vertex each: 0.5 s after 15 s "
+                          "of a program whose one rule takes any transition on gripper with 16 balls (700,000 execution states), 0.05 s "
+                          "after 15 s of the reference program on a tower of 400 blocks (1,800 execution states).",
         .shuffle_choice_points = "Shuffles the ways on from every choice point (an execution state with more than one) with a generator "
                                  "seeded with random_seed.",
     };

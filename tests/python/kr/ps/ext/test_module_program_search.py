@@ -393,8 +393,8 @@ def test_arguments():
     )
     assert "every write into the program's Ext policy repository" in X.find_lifted_solution.__doc__
     for entry in (X.find_ground_solution, X.find_lifted_solution):
-        assert "After max_time the call returns within about one expansion" in entry.__doc__
-        assert "KeyboardInterrupt reaches the caller at once after it" in entry.__doc__
+        assert "After max_time the call returns by the time that making the results and freeing" in entry.__doc__
+        assert "KeyboardInterrupt reaches the caller once the search has freed its tables" in entry.__doc__
 
 
 def test_an_exception_in_the_search_reaches_python_with_the_lock_held():
