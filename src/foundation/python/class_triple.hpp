@@ -162,6 +162,18 @@ PyObject* read_through(const MethodContext& context, const void* self, nb::detai
     std::memcpy(static_cast<void*>(&get), context.bytes, sizeof(Get));
     return nb::detail::make_caster<Result>::from_cpp(get(object), nb::rv_policy::automatic, cleanup).ptr();
 }
+
+/// The entry that reads `get` (a trivially copyable function object of
+/// `const Self&`: a member pointer in a struct, a lambda without captures)
+/// of self, kept in the entry's context.
+template<typename Self, typename Get>
+UnaryMethod method_reading(Get get)
+{
+    static_assert(std::is_trivially_copyable_v<Get> && std::is_default_constructible_v<Get> && sizeof(Get) <= sizeof(MethodContext::bytes));
+    UnaryMethod method { &typeid(Self), &read_through<Get, Self> };
+    std::memcpy(method.context.bytes, static_cast<const void*>(&get), sizeof(Get));
+    return method;
+}
 }
 
 namespace detail
@@ -255,11 +267,7 @@ void bind_member_property(nb::class_<Owner>& cls, const char* name, Value Owner:
 template<typename Self, typename Get>
 void bind_method_of(nb::handle cls, const char* name, Get get, bool keeps_self_alive = false, const char* doc = nullptr)
 {
-    static_assert(std::is_trivially_copyable_v<Get> && std::is_default_constructible_v<Get> && sizeof(Get) <= sizeof(MethodContext::bytes));
-    using Result = std::invoke_result_t<Get, const Self&>;
-    UnaryMethod method { &typeid(Self), &detail::read_through<Get, Self> };
-    std::memcpy(method.context.bytes, static_cast<const void*>(&get), sizeof(Get));
-    bind_unary_method(cls, name, method, erased_type_of<Result>(), keeps_self_alive, doc);
+    bind_unary_method(cls, name, detail::method_reading<Self>(get), erased_type_of<std::invoke_result_t<Get, const Self&>>(), keeps_self_alive, doc);
 }
 
 /// A read-write property of a data class; index fields read as index objects

@@ -16,7 +16,6 @@
 #include <nanobind/nanobind.h>
 
 #include <cstddef>
-#include <cstring>
 #include <memory>
 #include <type_traits>
 #include <typeinfo>
@@ -75,17 +74,6 @@ ViewRepository view_repository() noexcept
     static_assert(std::is_standard_layout_v<V>);
     return { &typeid(R), offsetof(V, repository), share_of<R>() };
 }
-
-/// The entry that reads `get` (a trivially copyable function object of the
-/// view) of a view V.
-template<typename V, typename Get>
-UnaryMethod view_reading(Get get)
-{
-    static_assert(std::is_trivially_copyable_v<Get> && std::is_default_constructible_v<Get> && sizeof(Get) <= sizeof(MethodContext::bytes));
-    UnaryMethod method { &typeid(V), &read_through<Get, V> };
-    std::memcpy(method.context.bytes, static_cast<const void*>(&get), sizeof(Get));
-    return method;
-}
 }
 
 /// Call policy of a function of self whose result, None or a view of type V,
@@ -122,7 +110,7 @@ void bind_method_keeping_repository(nb::class_<View<Index<T>, R>>& cls, const ch
 {
     using V = View<Index<T>, R>;
     bind_unary_method_keeping_repository(
-        cls, name, detail::view_reading<V>(get), erased_type_of<std::invoke_result_t<Get, const V&>>(), detail::view_repository<T, R>());
+        cls, name, detail::method_reading<V>(get), erased_type_of<std::invoke_result_t<Get, const V&>>(), detail::view_repository<T, R>());
 }
 
 /// The same as the read-only property `name`.
@@ -131,7 +119,7 @@ void bind_property_keeping_repository(nb::class_<View<Index<T>, R>>& cls, const 
 {
     using V = View<Index<T>, R>;
     bind_unary_property_keeping_repository(
-        cls, name, detail::view_reading<V>(get), erased_type_of<std::invoke_result_t<Get, const V&>>(), detail::view_repository<T, R>());
+        cls, name, detail::method_reading<V>(get), erased_type_of<std::invoke_result_t<Get, const V&>>(), detail::view_repository<T, R>());
 }
 
 }

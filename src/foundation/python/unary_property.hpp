@@ -12,7 +12,6 @@
 
 #include <nanobind/nanobind.h>
 
-#include <cstring>
 #include <type_traits>
 #include <typeinfo>
 
@@ -31,11 +30,7 @@ void bind_unary_property(nb::handle cls, const char* name, UnaryMethod method, c
 template<typename Self, typename Get>
 void bind_property_of(nb::handle cls, const char* name, Get get, bool keeps_self_alive = false)
 {
-    static_assert(std::is_trivially_copyable_v<Get> && std::is_default_constructible_v<Get> && sizeof(Get) <= sizeof(MethodContext::bytes));
-    using Result = std::invoke_result_t<Get, const Self&>;
-    UnaryMethod method { &typeid(Self), &detail::read_through<Get, Self> };
-    std::memcpy(method.context.bytes, static_cast<const void*>(&get), sizeof(Get));
-    bind_unary_property(cls, name, method, erased_type_of<Result>(), keeps_self_alive);
+    bind_unary_property(cls, name, detail::method_reading<Self>(get), erased_type_of<std::invoke_result_t<Get, const Self&>>(), keeps_self_alive);
 }
 
 }
