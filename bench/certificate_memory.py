@@ -8,12 +8,12 @@ the bytes the guard counted by the end of the run (its fixed buffers and every
 round summary). Linux only. Run: python bench/certificate_memory.py [--seed N]
 """
 
-import argparse
 import json
 import sys
 import textwrap
 
 from child_processes import run
+from command_line import benchmark_parser
 
 # The byte counts of the guard in src/graphs/certificates (working_memory.hpp,
 # positioned_graph.hpp, round_scheme.hpp, weisfeiler_leman.hpp), for K = 2, 3;
@@ -112,7 +112,7 @@ CASES = [
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser = benchmark_parser(__doc__)
     parser.add_argument("--seed", type=int, default=1)
     args = parser.parse_args()
     print(f"{'run':<22} {'rounds':>6} {'peak MiB':>10} {'estimate MiB':>13} {'estimate/peak':>14}")

@@ -5,11 +5,10 @@ Needs networkx in the environment (`pip install networkx`); it is not a test
 dependency. Run: python bench/certificates.py [--seed N] [--repeat N]
 """
 
-import argparse
 import random
 import warnings
 
-import networkx as nx
+from command_line import benchmark_parser, import_peers
 from timing import best_time
 from vurevoz import graphs
 
@@ -40,7 +39,7 @@ def to_dynamic_graph(labels, edges):
     return filled(graphs.DynamicGraph(), labels, edges)
 
 
-def to_networkx(labels, edges):
+def to_networkx(nx, labels, edges):
     """networkx hashes no multigraphs; the few parallel random edges merge."""
     graph = nx.DiGraph()
     graph.add_nodes_from((vertex, {"label": str(label)}) for vertex, label in enumerate(labels))
@@ -48,11 +47,11 @@ def to_networkx(labels, edges):
     return graph
 
 
-def bench_color_refinement(num_vertices, rng, repeat):
+def bench_color_refinement(nx, num_vertices, rng, repeat):
     labels, edges = random_graph(num_vertices, rng)
     static_graph = to_static_graph(labels, edges)
     dynamic_graph = to_dynamic_graph(labels, edges)
-    nx_graph = to_networkx(labels, edges)
+    nx_graph = to_networkx(nx, labels, edges)
 
     static_time, certificate = best_time(repeat, graphs.color_refinement_certificate, static_graph)
     dynamic_time, _ = best_time(repeat, graphs.color_refinement_certificate, dynamic_graph)
@@ -74,16 +73,17 @@ def bench_weisfeiler_leman(function, num_vertices, rng, repeat):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser = benchmark_parser(__doc__)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--repeat", type=int, default=3)
     args = parser.parse_args()
+    (nx,) = import_peers(parser, "networkx")
     rng = random.Random(args.seed)
     # networkx notes on every directed hash that its directed hashes changed in 3.5.
     warnings.filterwarnings("ignore", message="The hashes produced for directed graphs changed")
 
     for num_vertices in (10**4, 10**5):
-        bench_color_refinement(num_vertices, rng, args.repeat)
+        bench_color_refinement(nx, num_vertices, rng, args.repeat)
     for num_vertices in (50, 75, 100):
         bench_weisfeiler_leman(graphs.weisfeiler_leman_2_certificate, num_vertices, rng, args.repeat)
     for num_vertices in (10, 20):

@@ -19,7 +19,6 @@ The native benchmark beside it (engine against a plain word loop):
     build/package/bench/ext_evaluation_bench
 """
 
-import argparse
 import pathlib
 import tempfile
 import time
@@ -28,6 +27,7 @@ import competition_samples
 import duvur
 from _base_probe import parse_base
 from _ext_probe import ext_evaluate, parse_ext
+from command_line import benchmark_parser
 from generated_tasks import blocks_problem, gripper_problem
 from vurevoz._vurevoz import datasets, kr
 
@@ -109,7 +109,7 @@ def best_seconds(runs, repeat, minimum=0.05):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser = benchmark_parser(__doc__)
     competition_samples.add_option(parser)
     parser.add_argument("--repeat", type=int, default=7)
     arguments = parser.parse_args()

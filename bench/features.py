@@ -13,13 +13,13 @@ No extra dependency. Run:
     python bench/features.py [--samples FOLDER] [--complexity K] [--repeat R]
 """
 
-import argparse
 import pathlib
 import re
 import time
 
 import competition_samples
 import duvur
+from command_line import benchmark_parser
 from vurevoz._vurevoz import datasets, kr
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -171,7 +171,7 @@ def denotation_value(denotation):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser = benchmark_parser(__doc__)
     parser.add_argument("--complexity", type=int, help="override every task's complexity bound")
     parser.add_argument("--repeat", type=int, default=3)
     competition_samples.add_option(parser)

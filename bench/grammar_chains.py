@@ -8,11 +8,11 @@ it adds. No extra dependency. Run:
     python bench/grammar_chains.py [--rules 1000 4000 10000] [--repeat 3]
 """
 
-import argparse
 import pathlib
 import time
 
 import duvur
+from command_line import benchmark_parser
 from vurevoz._vurevoz import kr
 
 DOMAIN = pathlib.Path(__file__).resolve().parent.parent / "tests" / "python" / "pddl" / "gripper" / "domain.pddl"
@@ -39,7 +39,7 @@ def best_time(text, planning_domain, repeat):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser = benchmark_parser(__doc__)
     parser.add_argument("--rules", type=int, nargs="+", default=[1000, 4000, 10000])
     parser.add_argument("--repeat", type=int, default=3)
     arguments = parser.parse_args()

@@ -7,11 +7,9 @@ they are not test dependencies. Run:
     python bench/graphs.py [--vertices N] [--edges M] [--seed S] [--repeat R]
 """
 
-import argparse
 import random
 
-import igraph
-import networkx as nx
+from command_line import benchmark_parser, import_peers
 from timing import best_time
 from vurevoz import graphs
 
@@ -45,11 +43,11 @@ def build_dynamic(num_vertices, edges):
     return fill(graphs.DynamicGraph(), num_vertices, edges)
 
 
-def build_igraph(num_vertices, edges):
+def build_igraph(igraph, num_vertices, edges):
     return igraph.Graph(n=num_vertices, edges=edges, directed=True)
 
 
-def build_networkx(num_vertices, edges, weights=None):
+def build_networkx(nx, num_vertices, edges, weights=None):
     graph = nx.MultiDiGraph()
     graph.add_nodes_from(range(num_vertices))
     if weights is None:
@@ -60,12 +58,13 @@ def build_networkx(num_vertices, edges, weights=None):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser = benchmark_parser(__doc__)
     parser.add_argument("--vertices", type=int, default=100_000)
     parser.add_argument("--edges", type=int, default=1_000_000)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--repeat", type=int, default=3)
     arguments = parser.parse_args()
+    igraph, nx = import_peers(parser, "igraph", "networkx")
 
     rng = random.Random(arguments.seed)
     n = arguments.vertices
@@ -77,12 +76,12 @@ def main():
     print(f"random directed multigraph: {n} vertices, {len(edges)} edges (DAG variant: {len(dag_edges)} edges), seed {arguments.seed}, best of {repeat}")
 
     ours_build, ours = best_time(repeat, build_static, n, edges)
-    igraph_build, ig = best_time(repeat, build_igraph, n, edges)
-    networkx_build, nxg = best_time(repeat, build_networkx, n, edges)
-    nx_weighted = build_networkx(n, edges, weights)
+    igraph_build, ig = best_time(repeat, build_igraph, igraph, n, edges)
+    networkx_build, nxg = best_time(repeat, build_networkx, nx, n, edges)
+    nx_weighted = build_networkx(nx, n, edges, weights)
     ours_dag = build_static(n, dag_edges)
-    ig_dag = build_igraph(n, dag_edges)
-    nx_dag = build_networkx(n, dag_edges)
+    ig_dag = build_igraph(igraph, n, dag_edges)
+    nx_dag = build_networkx(nx, n, dag_edges)
 
     rows = [
         ("build from Python", ours_build, igraph_build, networkx_build),

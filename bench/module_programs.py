@@ -36,7 +36,6 @@ given above it is refused. Run:
     python bench/module_programs.py [--rounds R] [--time-limit S] [--max-states N] [--blocks N ...]
 """
 
-import argparse
 import pathlib
 import tempfile
 import time
@@ -44,6 +43,7 @@ from datetime import timedelta
 
 import duvur
 from address_space import within_hard_limit
+from command_line import benchmark_parser
 from fast_downward import driver_memory, fast_downward_script, run_planner
 from generated_tasks import blocks_random_problem
 from search_rows import cell, replays, task_context
@@ -92,7 +92,7 @@ def ours(lifted_task, kind, rounds, time_limit, max_states):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser = benchmark_parser(__doc__)
     parser.add_argument("--rounds", type=int, default=1)
     parser.add_argument("--time-limit", type=float, default=60.0)
     parser.add_argument("--max-states", type=int, default=10**7)

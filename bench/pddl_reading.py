@@ -12,11 +12,11 @@ character. No extra dependency. Run:
     python bench/pddl_reading.py [--atoms 2000 20000] [--repeat 3]
 """
 
-import argparse
 import pathlib
 import re
 
 import duvur
+from command_line import benchmark_parser
 from generated_tasks import gripper_problem
 from timing import best_time
 
@@ -52,7 +52,7 @@ def domains(count):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser = benchmark_parser(__doc__)
     parser.add_argument("--atoms", type=int, nargs="+", default=[2000, 20000])
     parser.add_argument("--repeat", type=int, default=3)
     arguments = parser.parse_args()

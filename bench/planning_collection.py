@@ -33,6 +33,7 @@ import sys
 import time
 
 from child_processes import run
+from command_line import benchmark_parser
 from fast_downward import fast_downward_script, run_fast_downward
 
 COLUMNS = [
@@ -136,7 +137,7 @@ def print_table(rows):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser = benchmark_parser(__doc__)
     parser.add_argument("collection", nargs="?", type=pathlib.Path)
     parser.add_argument("--problems", type=int, default=3, help="problems per domain folder, smallest first")
     parser.add_argument("--max-states", type=int, default=300_000)

@@ -43,7 +43,6 @@ heading says so; a limit given above it is refused. Run:
     python bench/sketch_search.py [--series small|scaling ...] [--tasks NAME ...] [--kinds ground lifted]
 """
 
-import argparse
 import pathlib
 import resource
 import sys
@@ -53,6 +52,7 @@ from datetime import timedelta
 
 import duvur
 from address_space import gigabytes, within_hard_limit
+from command_line import benchmark_parser
 from fast_downward import driver_memory, fast_downward_script, run_planner
 from generated_tasks import blocks3ops_random_problem, blocks3ops_tower_problem, blocks_random_problem, delivery_problem, gripper_problem, spanner_problem
 from search_rows import cell, replays, task_context
@@ -173,7 +173,7 @@ def ours(domain, lifted_task, kind, limits):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser = benchmark_parser(__doc__)
     parser.add_argument("--series", nargs="*", choices=list(SERIES), default=list(SERIES))
     parser.add_argument("--tasks", nargs="*", help="names of the tasks to run (default: all of the series)")
     parser.add_argument("--kinds", nargs="*", choices=["ground", "lifted"], default=["ground", "lifted"])

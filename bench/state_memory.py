@@ -15,13 +15,13 @@ is reported as "MemoryError". Linux only. Run:
     python bench/state_memory.py PROBLEMS [--tasks NAME ...] [--max-states N] [--max-time S]
 """
 
-import argparse
 import json
 import pathlib
 import sys
 import textwrap
 
 from child_processes import run
+from command_line import benchmark_parser
 from search_rows import cell
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -84,7 +84,7 @@ def measure(problems, name, kind, max_states, max_time):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser = benchmark_parser(__doc__)
     parser.add_argument("problems", type=pathlib.Path, help="folder of seeded problem files with their manifest.json")
     parser.add_argument("--tasks", nargs="*", default=list(TASKS))
     parser.add_argument("--max-states", type=int, default=10**7)

@@ -35,6 +35,7 @@ import time
 
 import competition_samples
 from child_processes import run
+from command_line import benchmark_parser
 from fast_downward import fast_downward_script, run_fast_downward
 from generated_tasks import gripper_problem, pegsol_problem, unreachable_blocks_problem
 
@@ -129,7 +130,7 @@ def pyperplan_rate(domain_file, problem_file, budget):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser = benchmark_parser(__doc__)
     parser.add_argument("--rounds", type=int, default=3, help="rounds over the builds; the fastest counts")
     parser.add_argument("--repeat", type=int, default=1, help="generations per task, build and round")
     parser.add_argument("--build", action="append", default=[], metavar="NAME=PYTHON", help="another build to measure in the same run")

@@ -14,6 +14,7 @@ import time
 from pathlib import Path
 
 import duvur
+from command_line import benchmark_parser
 
 PDDL = Path(__file__).resolve().parent.parent / "tests" / "python" / "pddl"
 FIXTURES = [
@@ -96,6 +97,7 @@ def pyperplan_rate(domain_name, problem_file):
 
 
 def main():
+    benchmark_parser(__doc__).parse_args()
     workspace = Path(tempfile.mkdtemp())
     fixtures = list(FIXTURES)
     for domain_name, problem_file, text in GENERATED:

@@ -20,6 +20,7 @@ import pathlib
 import time
 
 from alternate_builds import best_of_alternations
+from command_line import benchmark_parser
 
 PDDL = pathlib.Path(__file__).resolve().parents[1] / "tests" / "python" / "pddl"
 
@@ -119,7 +120,7 @@ def measure(rounds, count):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser = benchmark_parser(__doc__)
     parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--count", type=int, default=2000)
     parser.add_argument("--json", action="store_true", help=argparse.SUPPRESS)

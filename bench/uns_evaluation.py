@@ -21,7 +21,6 @@ repository root after it:
     PYTHONPATH=build/package/tests .venv/bin/python bench/uns_evaluation.py [--blocks 7] [--repeat 3] [--samples FOLDER]
 """
 
-import argparse
 import itertools
 import pathlib
 import re
@@ -32,6 +31,7 @@ import competition_samples
 import duvur
 from _base_probe import parse_base
 from _uns_probe import parse_uns
+from command_line import benchmark_parser
 from generated_tasks import blocks_problem
 from vurevoz._vurevoz import datasets, kr
 
@@ -160,7 +160,7 @@ def measure(name, domain_file, task, states, repeat):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser = benchmark_parser(__doc__)
     parser.add_argument("--blocks", type=int, default=7, help="blocks of the generated task (7: 65,990 states)")
     parser.add_argument("--repeat", type=int, default=3)
     competition_samples.add_option(parser)

@@ -19,6 +19,7 @@ import pathlib
 import time
 
 from alternate_builds import best_of_alternations
+from command_line import benchmark_parser
 
 PDDL = pathlib.Path(__file__).resolve().parents[1] / "tests" / "python" / "pddl"
 
@@ -97,7 +98,7 @@ def measure(rounds, calls):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser = benchmark_parser(__doc__)
     parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--calls", type=int, default=20000)
     parser.add_argument("--json", action="store_true", help=argparse.SUPPRESS)

@@ -104,10 +104,12 @@ bool reads_as_bare_word(std::string_view name) noexcept
     return ascii || is_valid_utf8(name);
 }
 
+bool error_texts_escape(std::uint32_t code_point) noexcept { return (code_point >= 0x80 && code_point <= 0x9F) || zub::prints_as_nothing(code_point); }
+
 namespace
 {
-/// `write_quoted_name`, and with `escape_invisible` `write_readable_quoted_name`.
-fmt::appender write_quoted(fmt::appender out, std::string_view name, bool escape_invisible)
+/// `write_quoted_name`, and with `readable` `write_readable_quoted_name`.
+fmt::appender write_quoted(fmt::appender out, std::string_view name, bool readable)
 {
     *out++ = '"';
     std::size_t copied = 0;
@@ -122,7 +124,7 @@ fmt::appender write_quoted(fmt::appender out, std::string_view name, bool escape
         }
         const std::size_t length = byte < 0x80 ? 1 : utf8_sequence_length(name.substr(position));
         const std::uint32_t code_point = length == 0 ? 0 : utf8_code_point(name.substr(position), length);
-        if (length > 1 && fmt::detail::is_printable(code_point) && !(escape_invisible && zub::prints_as_nothing(code_point)))
+        if (length > 1 && (readable ? !error_texts_escape(code_point) : fmt::detail::is_printable(code_point)))
         {
             position += length;
             continue;

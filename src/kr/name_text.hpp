@@ -60,10 +60,16 @@ bool reads_as_bare_word(std::string_view name) noexcept;
 /// are written "\xHH", so that a quoted name is valid UTF-8 itself.
 fmt::appender write_quoted_name(fmt::appender out, std::string_view name);
 
-/// The same as error texts show it: with the characters that print as
-/// nothing or as a blank other than the space (`zub::prints_as_nothing`)
-/// escaped as code points too, which the printed form leaves as they are
-/// where fmt takes them as printable. It reads back as the same name.
+/// Whether error texts show `code_point`, in a name or a word, as a code
+/// point escape: a C1 control, or a character that prints as nothing or as a
+/// blank other than the space (`zub::prints_as_nothing`). Every other one
+/// past ASCII stands as it is.
+bool error_texts_escape(std::uint32_t code_point) noexcept;
+
+/// The same as error texts show it: beyond ASCII, the code points that
+/// `error_texts_escape` names are escaped and all others stand as they are,
+/// as in a bare word, whether or not fmt takes them as printable. It reads
+/// back as the same name.
 fmt::appender write_readable_quoted_name(fmt::appender out, std::string_view name);
 
 /// Writes `name` as one name token: bare when it reads back as one bare

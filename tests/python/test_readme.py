@@ -83,9 +83,22 @@ def test_the_serialization_helper_serves_the_lists_of_all_families_in_one_regist
     assert references == ["Sketch:0", "ModuleProgram:0", "Classifier:0"]
 
 
+def set_up_commands():
+    """The commands of the first shell block, comments left out."""
+    block = re.search(r"^```sh\n(.*?)^```$", README.read_text(), re.M | re.S).group(1)
+    return [line.split("#")[0] for line in block.splitlines() if not line.lstrip().startswith("#")]
+
+
 def test_the_set_up_block_builds_by_one_road():
     """The first shell block compiles once: `pip install .` or the demo script, not both in a row."""
-    block = re.search(r"^```sh\n(.*?)^```$", README.read_text(), re.M | re.S).group(1)
-    commands = [line.split("#")[0] for line in block.splitlines() if not line.lstrip().startswith("#")]
+    commands = set_up_commands()
     roads = [road for road in ("pip install .", "scripts/demo.sh", "scripts/test.sh") if any(road in command for command in commands)]
     assert len(roads) == 1, roads
+
+
+def test_the_set_up_block_pasted_whole_asks_nothing():
+    """apt-get asks before it installs and takes the next pasted line as the answer: each of its
+    installs says yes beforehand."""
+    installs = [part.split() for command in set_up_commands() for part in command.split("&&") if "apt-get install" in part]
+    assert installs
+    assert all("-y" in words for words in installs), installs

@@ -230,3 +230,19 @@ def test_the_grammar_example_reads():
     text = re.search(r"^```grammar\n(.*?)^```$", section("Feature grammars"), re.M | re.S).group(1)
     grammar = kr.dl.base.parse_grammar(text, domain.get_domain(), kr.dl.base.grammar.ConstructorRepositoryFactory().create(domain))
     assert str(grammar).count("\n") > 4
+
+
+def test_the_register_bound_is_the_readers_with_its_texts():
+    row = next(
+        row for table in tables(section("Modules and module programs")) if "holds" in table[0] for row in table if code(row["keyword"]) == [":registers"]
+    )
+    documented = re.findall(r'"([^"]+)"', row["holds"])
+    refusals = []
+    for category in ("concept", "role"):
+        four = " ".join(f"(:{category} r{i})" for i in range(4))
+        text = f"(:module (:symbol m) (:arguments) (:registers {four}) (:entry s0) (:memory s0) (:features) (:rules))"
+        read_program(f"(:program (:entry m) {text})", blocks_with_constants())
+        with pytest.raises(kr.InvalidExpressionError) as caught:
+            read_program(f"(:program (:entry m) {text.replace(four, four + f' (:{category} r4)')})", blocks_with_constants())
+        refusals.append(str(caught.value))
+    assert refusals == documented

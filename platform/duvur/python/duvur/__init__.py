@@ -12,5 +12,11 @@
 """
 # fmt: on
 
+import sys as _sys
+
 from ._duvur import *  # noqa: F401,F403  the planning library's classes
-from ._duvur import formalism  # noqa: F401
+from ._duvur import formalism
+
+# The extension names its submodule duvur._duvur.formalism; it is imported as
+# duvur.formalism, as the package's attribute.
+_sys.modules[f"{__name__}.formalism"] = formalism

@@ -67,7 +67,7 @@ std::string shown_name(std::string_view name)
         {
             shown += fmt::format("\\x{:02x}", byte);
         }
-        else if (zub::prints_as_nothing(code_point) || (code_point >= 0x80 && code_point <= 0x9F))
+        else if (error_texts_escape(code_point))
         {
             zub::write_code_point_escape(std::back_inserter(shown), code_point);
         }

@@ -29,8 +29,9 @@ inline constexpr std::size_t shown_name_length = 200;
 /// UTF-8, of bounded length and shows every character it quotes: bytes that
 /// are no valid UTF-8 and C0 controls escaped as the printed form escapes
 /// them ("\xff", "\n"), C1 controls and the characters that print as nothing
-/// or as a blank other than the space (`zub::prints_as_nothing`) as code
-/// points ("\u0085", "\u00a0"), cut after `shown_name_length` characters with "...".
+/// or as a blank other than the space as code points ("\u0085", "\u00a0";
+/// `kr::error_texts_escape`), every other character as it is, cut after
+/// `shown_name_length` characters with "...".
 std::string shown_name(std::string_view name);
 
 /// The same as a quoted name (`kr::write_readable_quoted_name`).

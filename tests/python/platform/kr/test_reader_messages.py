@@ -7,11 +7,13 @@ reads a text refuses one that is no valid Unicode."""
 from types import SimpleNamespace
 
 import dl_probes as probe
+import duvur
 import pytest
 from classifier_helpers import EXAMPLE_CLASSIFIER, UnsPolicyTask
 from dl_helpers import assert_located_error, base_repository, blocks_task, ext_repository, grammar_repository, uns_repository
 from invisible_characters import INVISIBLE_CHARACTERS, INVISIBLE_IDS, VISIBLE_CHARACTERS, escaped, format_characters_and_separators
 from module_helpers import XD, module, module_setting, program
+from planning_helpers import PDDL
 from sketch_helpers import D, sketch_setting
 from vurevoz._vurevoz import kr
 
@@ -74,6 +76,70 @@ def test_names_are_quoted_as_valid_utf8_and_cut(reader, text, error, message):
     with pytest.raises(error) as caught:
         parse(full, make_repository())
     assert str(caught.value) == message
+
+
+# (character, as error texts show it): characters that print although fmt takes them as not
+# printable (new in Unicode 14, private use, unassigned), characters that print as nothing, and
+# a C1 control; and the PDDL reader's error text of the name `a` + character in a problem's goal,
+# which refuses the control itself, with its bytes escaped.
+SHOWN_FORMS = [
+    ("som sign, new in Unicode 14", "\u20c0", "\u20c0", "10:14: undefined object 'a\u20c0'"),
+    ("Glagolitic letter, new in Unicode 14", "\u2c2f", "\u2c2f", "10:14: undefined object 'a\u2c2f'"),
+    ("CJK ideograph, new in Unicode 14", "\u9ffd", "\u9ffd", "10:14: undefined object 'a\u9ffd'"),
+    ("private use", "\ue000", "\ue000", "10:14: undefined object 'a\ue000'"),
+    ("unassigned", "\u0378", "\u0378", "10:14: undefined object 'a\u0378'"),
+    ("zero-width space", "\u200b", "\\u200b", "10:14: undefined object 'a\\u200b'"),
+    ("no-break space", "\u00a0", "\\u00a0", "10:14: undefined object 'a\\u00a0'"),
+    ("C1 next line", "\x85", "\\u0085", "10:15: unexpected character '\\xc2\\x85'"),
+]
+LINE_DOMAIN = (PDDL / "line" / "domain.pddl").read_text()
+LINE_PROBLEM = (PDDL / "line" / "p1.pddl").read_text()
+
+
+def kr_shown_forms(name, base, ext):
+    """How the kr readers' error texts show `name`: quoted where a concept is due, as the name
+    of a quoted object that is undefined, and as a bare word that names an undefined register;
+    read into the repositories `base` and `ext`, which a failed read leaves as they were."""
+    messages = []
+    for parse, repository, text, error in [
+        (probe.parse_base, base, f'(c_not "{name}")', kr.ParseError),
+        (probe.parse_base, base, f'(c_nominal "{name}")', kr.UndefinedSymbolError),
+        (probe.parse_ext, ext, f"(c_register {name})", kr.UndefinedSymbolError),
+    ]:
+        with pytest.raises(error) as caught:
+            parse(text, repository)
+        messages.append(str(caught.value))
+    return messages
+
+
+def pddl_goal_refusal(name, domain):
+    with pytest.raises(ValueError) as caught:
+        duvur.LiftedPlanningTask.from_text(domain, LINE_PROBLEM.replace("(:goal (at p3))", f"(:goal (at {name}))"), "p.pddl")
+    return str(caught.value).removeprefix("p.pddl:")
+
+
+@pytest.mark.parametrize(("piece", "shown", "pddl"), [case[1:] for case in SHOWN_FORMS], ids=[case[0] for case in SHOWN_FORMS])
+def test_a_quoted_name_a_bare_word_and_a_pddl_name_show_a_character_alike(piece, shown, pddl):
+    name = f"a{piece}"
+    assert kr_shown_forms(name, base_repository(), ext_repository()) == [
+        f'Expected a concept, found "a{shown}".',
+        f"Undefined object 'a{shown}'.",
+        f"Undefined concept register 'a{shown}'.",
+    ]
+    assert pddl_goal_refusal(name, duvur.PlanningDomain.from_text(LINE_DOMAIN)) == pddl
+
+
+def test_every_code_point_past_ascii_shows_alike_in_a_quoted_name_a_bare_word_and_a_pddl_name():
+    """Past the C1 controls, which the PDDL reader refuses: in names of as many characters as a
+    message shows."""
+    domain, base, ext = duvur.PlanningDomain.from_text(LINE_DOMAIN), base_repository(), ext_repository()
+    characters = [chr(c) for c in range(0xA0, 0x110000) if not 0xD800 <= c <= 0xDFFF]
+    for start in range(0, len(characters), 199):
+        name = "a" + "".join(characters[start : start + 199])
+        quoted, nominal, bare = kr_shown_forms(name, base, ext)
+        shown = bare.removeprefix("Undefined concept register '").removesuffix("'.")
+        assert (quoted, nominal) == (f'Expected a concept, found "{shown}".', f"Undefined object '{shown}'.")
+        assert pddl_goal_refusal(name, domain) == f"10:14: undefined object '{shown}'"
 
 
 def test_declaration_names_and_notes_are_quoted_the_same_way():
