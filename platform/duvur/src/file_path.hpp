@@ -37,7 +37,9 @@ public:
     /// ValueError. The file is read without the interpreter lock; where a
     /// signal interrupts the read, the signal handlers run, and the exception
     /// that one raises (KeyboardInterrupt for Ctrl-C) ends the read and passes
-    /// on, with nothing of the file parsed; otherwise the read goes on. A
+    /// on, with nothing of the file parsed; otherwise the read goes on. When
+    /// the interpreter finalizes during the read, the thread waits for the
+    /// process to end (`zub::python::ReleasedInterpreterLock`). A
     /// `qel::FileError` raises the OSError of its error number
     /// (FileNotFoundError for a missing file) whose `filename` is the path as
     /// `os.fspath` gives it, `bytes` or `str`, as `open()` gives it. Each of

@@ -1,8 +1,8 @@
 """The file readers read a pipe or FIFO as open() does: another thread of the process runs while
 they wait for its bytes, so a file that it writes is read; a signal handler that runs meanwhile is
 run and the read goes on; and the exception that a handler raises passes on as it was raised, with
-no InterruptedError chained to it. Each case runs in a child process with a timeout, which a hang
-turns into a failure."""
+no InterruptedError chained to it and the file closed. Each case runs in a child process with a
+timeout, which a hang turns into a failure."""
 
 import subprocess
 import sys
@@ -155,6 +155,7 @@ def tick_then_raise(*_):
 
 signal.signal(signal.SIGALRM, tick_then_raise)
 signal.setitimer(signal.ITIMER_REAL, 0.05, 0.05)
+descriptors = os.listdir("/proc/self/fd")
 try:
     read(fifo)
     raise AssertionError("the read ended")
@@ -164,6 +165,8 @@ except {error} as error:
     assert (error.__context__, error.__cause__) == (None, None), traceback.format_exception(error)
     # It came out of the reader, from the handler that it ran.
     assert [frame.name for frame in traceback.extract_tb(error.__traceback__)][1:2] == ["read"]
+    # The FIFO is closed.
+    assert os.listdir("/proc/self/fd") == descriptors
 finally:
     writer.kill()
 # Nothing of the interrupted read stays behind: the same text reads from its regular file.
