@@ -67,11 +67,12 @@ void bind_formalism(nb::module_& m, nb::module_& formalism)
                                      { { "MINIMIZE", OptimizationDirection::MINIMIZE }, { "MAXIMIZE", OptimizationDirection::MAXIMIZE } });
 
     nb::class_<PlanningDomain>(m, "PlanningDomain")
-        .def_static("from_file", [](const FilePath& path) { return path.read(&PlanningDomain::from_file); }, nb::arg("path"),
+        .def_static("from_file", [](const FilePath& path) { return path.read(&PlanningDomain::from_file_content); }, nb::arg("path"),
                     nb::call_guard<zub::ThreadExceptionState>(),
                     "Reads a PDDL domain file, given as open() takes a path: a str, bytes or an os.PathLike such as pathlib.Path; "
                     "malformed input raises ValueError, an unreadable file the OSError of its cause with the path as given (bytes for bytes) as "
-                    "its filename, as open() does.")
+                    "its filename, as open() does. A pipe or FIFO is read as open() reads it: other threads run while its bytes are awaited, and a "
+                    "signal handler that runs meanwhile passes on its exception (KeyboardInterrupt for Ctrl-C).")
         .def_static("from_text", [](const TextArgument& text, const TextArgument& source) { return PlanningDomain::from_text(text.utf8(), source.utf8()); },
                     nb::arg("text"), nb::arg("source") = "<domain text>", nb::call_guard<zub::ThreadExceptionState>(),
                     "Reads a PDDL domain from text; `source` names it in error messages. A text without a UTF-8 form raises "
@@ -84,7 +85,8 @@ void bind_formalism(nb::module_& m, nb::module_& formalism)
 
     bind_planning_task<LiftedTag>(m, "LiftedPlanningTask")
         .def_static("from_file",
-                    [](const PlanningDomain& domain, const FilePath& path) { return path.read([&](const std::string& bytes) { return parse_task_file(domain, bytes); }); },
+                    [](const PlanningDomain& domain, const FilePath& path)
+                    { return path.read([&](const std::string& content, const std::string& bytes) { return parse_task_file_content(domain, content, bytes); }); },
                     nb::arg("domain"), nb::arg("path"), nb::call_guard<zub::ThreadExceptionState>(),
                     "Reads a PDDL problem file of the domain, given as open() takes a path: a str, bytes or an os.PathLike such as "
                     "pathlib.Path; errors as PlanningDomain.from_file.")

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "foundation/python/interpreter_lock.hpp"
 #include "qel/pddl_error.hpp"
+#include "qel/read_file.hpp"
 
 #include <nanobind/nanobind.h>
 
@@ -15,8 +17,9 @@ namespace nb = nanobind;
 
 /// The path argument of the file readers, taken as `open()` takes it: a
 /// `str`, `bytes`, or an `os.PathLike` whose `__fspath__` gives one of them.
-/// Its bytes go to the planning library as they are, so that the library's
-/// own checks (a NUL character, a missing file) name it.
+/// The file is read as `open()` reads it: without the interpreter lock while
+/// its bytes are awaited, and with the signal handlers run where a signal
+/// interrupts the wait.
 class FilePath
 {
 public:
@@ -24,29 +27,39 @@ public:
     /// `path` is a `str`, `bytes` or an object whose type has `__fspath__`.
     explicit FilePath(nb::object path) noexcept : m_path(std::move(path)) {}
 
-    /// Calls `reader` with the path's bytes and gives back what it returns, as
-    /// `open()` takes the path: `os.fspath` first, whose exception (one of
-    /// `__fspath__` itself, a TypeError for a result that is neither `str`
-    /// nor `bytes`) passes on unchanged; `bytes` as they are, a `str` as
-    /// `os.fsencode` makes them (UnicodeEncodeError for a `str` without that
-    /// form). A `qel::FileError` of `reader` raises the OSError of its error
-    /// number (FileNotFoundError for a missing file) whose `filename` is the
-    /// path as `os.fspath` gives it, `bytes` or `str`, as `open()` gives it.
-    /// Each of these is thrown as `nb::python_error`. Needs the interpreter
-    /// lock.
-    template<typename Reader>
-    auto read(const Reader& reader) const
+    /// Reads the file at the path and gives back `parse(content, path)` of
+    /// its bytes and of the path's bytes, called with the interpreter lock
+    /// held. The path is taken as `open()` takes it: `os.fspath` first, whose
+    /// exception (one of `__fspath__` itself, a TypeError for a result that is
+    /// neither `str` nor `bytes`) passes on unchanged; `bytes` as they are, a
+    /// `str` as `os.fsencode` makes them (UnicodeEncodeError for a `str`
+    /// without that form); a NUL character in either raises open()'s
+    /// ValueError. The file is read without the interpreter lock; where a
+    /// signal interrupts the read, the signal handlers run, and the exception
+    /// that one raises (KeyboardInterrupt for Ctrl-C) ends the read and passes
+    /// on, with nothing of the file parsed; otherwise the read goes on. When
+    /// the interpreter finalizes during the read, the thread waits for the
+    /// process to end (`zub::python::ReleasedInterpreterLock`). A
+    /// `qel::FileError` raises the OSError of its error number
+    /// (FileNotFoundError for a missing file) whose `filename` is the path as
+    /// `os.fspath` gives it, `bytes` or `str`, as `open()` gives it. Each of
+    /// these is thrown as `nb::python_error`. Needs the interpreter lock.
+    template<typename Parse>
+    auto read(const Parse& parse) const
     {
         const nb::object given = fspath();
-        const std::string bytes = encoded(given);
+        const std::string path = encoded(given);
+        std::string content;
         try
         {
-            return reader(bytes);
+            const zub::python::ReleasedInterpreterLock released;
+            content = qel::read_file(path, &run_signal_handlers);
         }
         catch (const qel::FileError& error)
         {
             raise_os_error(error, given);
         }
+        return parse(content, path);
     }
 
 private:
@@ -58,21 +71,29 @@ private:
         return given;
     }
 
-    /// The bytes of `given`, a `str` or `bytes`.
+    /// The bytes of `given`, a `str` or `bytes`, as `open()` converts it.
     static std::string encoded(const nb::object& given)
     {
-        nb::object encoded = given;
-        if (PyUnicode_Check(given.ptr()))
-        {
-            encoded = nb::steal(PyUnicode_EncodeFSDefault(given.ptr()));
-            if (!encoded.is_valid())
-                throw nb::python_error();
-        }
+        PyObject* converted = nullptr;
+        if (PyUnicode_FSConverter(given.ptr(), &converted) == 0)
+            throw nb::python_error();
+        const nb::object encoded = nb::steal(converted);
         char* bytes = nullptr;
         Py_ssize_t size = 0;
         if (PyBytes_AsStringAndSize(encoded.ptr(), &bytes, &size) != 0)
             throw nb::python_error();
         return std::string(bytes, static_cast<std::size_t>(size));
+    }
+
+    /// Run by the planning library where a signal interrupts a read without
+    /// the interpreter lock: runs the signal handlers with the lock held, and
+    /// throws `nb::python_error` holding the exception that one raised. Only
+    /// the main thread runs signal handlers: elsewhere it never throws.
+    static void run_signal_handlers()
+    {
+        const zub::python::HeldInterpreterLock held;
+        if (PyErr_CheckSignals() != 0)
+            throw nb::python_error();
     }
 
     /// Throws `nb::python_error` holding the OSError of `error` with

@@ -1,5 +1,5 @@
 #include "kr/python/bindings.hpp"
-#include "kr/python/interpreter_lock.hpp"
+#include "foundation/python/interpreter_lock.hpp"
 #include "kr/search_guard.hpp"
 
 namespace talvo::python
@@ -15,7 +15,7 @@ namespace
 /// search's thread waits for the process to end (`HeldInterpreterLock`).
 bool python_stop_check() noexcept
 {
-    const HeldInterpreterLock held;
+    const zub::python::HeldInterpreterLock held;
     return PyErr_CheckSignals() != 0;
 }
 }

@@ -17,11 +17,5 @@ void bind_task_contexts(nb::module_& m);
 /// Lets the searches that run without the interpreter lock stop at a
 /// pending signal.
 void install_stop_check();
-/// Registers an atexit callback: when the interpreter exits while a thread
-/// is in a call without the interpreter lock, that thread keeps what it holds
-/// until the process ends (`ReleasedInterpreterLock`), so the binding
-/// runtime's report of the objects alive at exit is turned off, which would
-/// call them leaks of the bindings.
-void install_exit_report_hook();
 
 }

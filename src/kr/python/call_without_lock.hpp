@@ -6,7 +6,7 @@
 // exception that the hook left pending.
 
 #include "foundation/thread_exception_state.hpp"
-#include "kr/python/interpreter_lock.hpp"
+#include "foundation/python/interpreter_lock.hpp"
 #include "kr/search_guard.hpp"
 
 #include <nanobind/nanobind.h>
@@ -34,7 +34,7 @@ auto call_without_lock(Work&& work)
     std::optional<decltype(work())> result;
     try
     {
-        const ReleasedInterpreterLock released;
+        const zub::python::ReleasedInterpreterLock released;
         result.emplace(std::forward<Work>(work)());
     }
     catch (const kr::SearchInterrupted&)

@@ -5,6 +5,7 @@
 #include "core/task_layer.hpp"
 #include "pddl/parser.hpp"
 #include "qel/formalism/planning/planning_task.hpp"
+#include "qel/read_file.hpp"
 
 namespace qel::formalism::planning
 {
@@ -22,7 +23,12 @@ zub::View<zub::Index<Domain>, Repository> PlanningDomain::get_domain() const { r
 
 PlanningDomain PlanningDomain::from_text(const std::string& text, const std::string& source) { return PlanningDomain(pddl::parse_domain(text, source), ""); }
 
-PlanningDomain PlanningDomain::from_file(const std::string& path) { return PlanningDomain(pddl::parse_domain(pddl::read_file(path), path), path); }
+PlanningDomain PlanningDomain::from_file(const std::string& path) { return from_file_content(read_file(path), path); }
+
+PlanningDomain PlanningDomain::from_file_content(const std::string& content, const std::string& path)
+{
+    return PlanningDomain(pddl::parse_domain(content, path), path);
+}
 
 const std::string& PlanningDomain::get_name() const { return m_domain->name; }
 
@@ -70,9 +76,11 @@ PlanningTask<LiftedTag> parse_task_text(const PlanningDomain& domain, const std:
     return PlanningTask<LiftedTag>(std::make_shared<core::TaskLayer>(pddl::parse_problem(domain.get_domain_data(), text, source)), "");
 }
 
-PlanningTask<LiftedTag> parse_task_file(const PlanningDomain& domain, const std::string& path)
+PlanningTask<LiftedTag> parse_task_file(const PlanningDomain& domain, const std::string& path) { return parse_task_file_content(domain, read_file(path), path); }
+
+PlanningTask<LiftedTag> parse_task_file_content(const PlanningDomain& domain, const std::string& content, const std::string& path)
 {
-    return PlanningTask<LiftedTag>(std::make_shared<core::TaskLayer>(pddl::parse_problem(domain.get_domain_data(), pddl::read_file(path), path)), path);
+    return PlanningTask<LiftedTag>(std::make_shared<core::TaskLayer>(pddl::parse_problem(domain.get_domain_data(), content, path)), path);
 }
 
 PlanningTask<GroundTag> ground(const PlanningTask<LiftedTag>& task)

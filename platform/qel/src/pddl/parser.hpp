@@ -13,8 +13,4 @@ std::shared_ptr<const core::Domain> parse_domain(std::string_view text, const st
 
 /// Parses a problem of the given domain.
 std::shared_ptr<const core::Problem> parse_problem(std::shared_ptr<const core::Domain> domain, std::string_view text, const std::string& source);
-
-/// Reads a whole file. Throws FileError where the system cannot read it and
-/// std::invalid_argument for a path holding a NUL character.
-std::string read_file(const std::string& path);
 }

@@ -1,18 +1,13 @@
 #include "pddl/sexpr.hpp"
 
-#include "pddl/parser.hpp"
-
 #include "foundation/invisible_characters.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fmt/format.h>
 #include <iterator>
-#include <memory>
 
 namespace qel
 {
@@ -266,20 +261,4 @@ private:
 }
 
 SExpr read_sexpr(std::string_view text, const Source& source) { return Reader(text, source).read_document(); }
-
-std::string read_file(const std::string& path)
-{
-    if (path.find('\0') != std::string::npos)
-        throw std::invalid_argument(fmt::format("the path '{}' holds a NUL character", readable_text(path)));
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file)
-        throw FileError(path, errno);
-    std::string content;
-    std::array<char, 65536> buffer;
-    while (const auto count = std::fread(buffer.data(), 1, buffer.size(), file.get()))
-        content.append(buffer.data(), count);
-    if (std::ferror(file.get()))
-        throw FileError(path, errno);
-    return content;
-}
 }

@@ -2,4 +2,4 @@
 # past the budget.
 vurevoz_unity_alone(domain_reader.cpp problem_reader.cpp)
 # The small units of the readers share the planning folder's group.
-vurevoz_unity_group(planning schema_reader.cpp sexpr.cpp)
+vurevoz_unity_group(planning read_file.cpp schema_reader.cpp sexpr.cpp)

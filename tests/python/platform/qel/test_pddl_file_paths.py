@@ -1,8 +1,9 @@
 """The file readers take a path as open() does: a str, bytes or an os.PathLike, in the file
 system's encoding, so that a file whose name is no UTF-8 (a str with surrogate escapes, as
 os.listdir and sys.argv give it) reads; `path` gives the path back as os.fsdecode does, the
-OSError of an unreadable file gives it back as open() does (in the form given), what an
-`__fspath__` raises passes on, and the error texts show the path's bytes escaped."""
+OSError of an unreadable file gives it back as open() does (in the form given), a NUL in the
+path raises what open() raises, what an `__fspath__` raises passes on, and the error texts show
+the path's bytes escaped."""
 
 import errno
 import os
@@ -77,6 +78,17 @@ def test_a_missing_file_raises_as_open_raises_with_the_path_in_the_form_given(as
     with pytest.raises(FileNotFoundError) as raised:
         read(path)
     assert (raised.value.errno, raised.value.filename, str(raised.value)) == (errno.ENOENT, opened.value.filename, str(opened.value))
+
+
+@pytest.mark.parametrize("read", READERS.values(), ids=READERS)
+@pytest.mark.parametrize("as_path", AS_PATH.values(), ids=AS_PATH)
+def test_a_nul_in_the_path_raises_the_value_error_open_raises(as_path, read):
+    path = as_path(b"do\0main.pddl")
+    with pytest.raises(ValueError) as opened:
+        open(path)
+    with pytest.raises(ValueError) as raised:
+        read(path)
+    assert (type(raised.value), str(raised.value)) == (type(opened.value), str(opened.value))
 
 
 class FailingPath:

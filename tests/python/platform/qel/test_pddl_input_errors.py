@@ -130,7 +130,7 @@ CASES = [
         "line-p.pddl:11:22: 'total-time' is not supported: actions take no time",
     ),
     ("missing file", lambda _: duvur.PlanningDomain.from_file("no/such/domain.pddl"), FileNotFoundError, "No such file or directory: 'no/such/domain.pddl'"),
-    ("NUL in the path", lambda _: duvur.PlanningDomain.from_file("do\0main.pddl"), ValueError, "the path 'do\\x00main.pddl' holds a NUL character"),
+    ("NUL in the path", lambda _: duvur.PlanningDomain.from_file("do\0main.pddl"), ValueError, "embedded null byte"),
     ("missing file by pathlib.Path", lambda tmp_path: duvur.PlanningDomain.from_file(tmp_path / "none.pddl"), FileNotFoundError, "none.pddl"),
     (
         "missing file by bytes",
@@ -138,7 +138,7 @@ CASES = [
         FileNotFoundError,
         "No such file or directory: b'no/such/domain.pddl'",
     ),
-    ("NUL in a path of bytes", lambda _: duvur.PlanningDomain.from_file(b"do\0main.pddl"), ValueError, "the path 'do\\x00main.pddl' holds a NUL character"),
+    ("NUL in a path of bytes", lambda _: duvur.PlanningDomain.from_file(b"do\0main.pddl"), ValueError, "embedded null byte"),
     ("path of no path type", lambda _: duvur.PlanningDomain.from_file(3), TypeError, "Invoked with types: int"),
     (
         "problem path None",

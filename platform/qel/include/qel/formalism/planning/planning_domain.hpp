@@ -23,6 +23,9 @@ class QEL_API PlanningDomain
 public:
     static PlanningDomain from_text(const std::string& text, const std::string& source = "<domain text>");
     static PlanningDomain from_file(const std::string& path);
+    /// The domain in the file at `path`, whose bytes `content` the caller
+    /// read (`read_file`): the domain, and its errors, of `from_file`.
+    static PlanningDomain from_file_content(const std::string& content, const std::string& path);
 
     PlanningDomain(std::shared_ptr<const core::Domain> domain, std::string path, std::shared_ptr<core::TaskLayer> task_layer = nullptr);
 

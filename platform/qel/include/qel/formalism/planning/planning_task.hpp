@@ -41,6 +41,9 @@ extern template class PlanningTask<LiftedTag>;
 /// Reads a problem of `domain`.
 QEL_API PlanningTask<LiftedTag> parse_task_text(const PlanningDomain& domain, const std::string& text, const std::string& source = "<problem text>");
 QEL_API PlanningTask<LiftedTag> parse_task_file(const PlanningDomain& domain, const std::string& path);
+/// The problem of `domain` in the file at `path`, whose bytes `content` the
+/// caller read (`read_file`): the task, and its errors, of `parse_task_file`.
+QEL_API PlanningTask<LiftedTag> parse_task_file_content(const PlanningDomain& domain, const std::string& content, const std::string& path);
 
 /// Instantiates the reachable actions and axioms into the task's layer.
 QEL_API PlanningTask<GroundTag> ground(const PlanningTask<LiftedTag>& task);

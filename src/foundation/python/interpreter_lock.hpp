@@ -1,7 +1,8 @@
 #pragma once
 
-// The interpreter lock as a thread that runs kr library calls without it
-// (call_without_lock) releases it and takes it back. Once the interpreter
+// The interpreter lock as a thread that runs native calls without it (the kr
+// library's searches, the planning library's file reads) releases it and
+// takes it back. Once the interpreter
 // finalizes, CPython ends every thread but its own that asks for the lock,
 // with pthread_exit; the forced unwinding that ends such a thread would stop
 // at the first noexcept frame above it (a search's stop check, a release
@@ -12,7 +13,7 @@
 
 #include <Python.h>
 
-namespace talvo::python
+namespace zub::python
 {
 
 /// Releases the interpreter lock, which the calling thread holds, for its
@@ -47,5 +48,13 @@ public:
     HeldInterpreterLock(const HeldInterpreterLock&) = delete;
     HeldInterpreterLock& operator=(const HeldInterpreterLock&) = delete;
 };
+
+/// Registers an atexit callback: when the interpreter exits while a thread
+/// is in a call without the interpreter lock, that thread keeps what it holds
+/// until the process ends (`ReleasedInterpreterLock`), so the binding
+/// runtime's report of the objects alive at exit is turned off, which would
+/// call them leaks of the bindings. Each extension that releases the lock
+/// registers it once, at import.
+void install_exit_report_hook();
 
 }

@@ -1,5 +1,6 @@
-#include "kr/python/interpreter_lock.hpp"
-#include "kr/python/bindings.hpp"
+#include "foundation/python/interpreter_lock.hpp"
+
+#include <nanobind/nanobind.h>
 
 #include <atomic>
 #include <chrono>
@@ -7,8 +8,9 @@
 #include <thread>
 #include <utility>
 
-namespace talvo::python
+namespace zub::python
 {
+namespace nb = nanobind;
 
 namespace interpreter_lock
 {
