@@ -6,12 +6,14 @@ The searches: the sketch search under the gripper reference sketch (universal an
 ground and lifted, `kr.ps.base.find_ground_solution` and `find_lifted_solution`) and the
 module-program search of a program whose one rule takes any transition while a ball is away from
 its goal room (`kr.ps.ext.find_ground_solution`, `find_lifted_solution`). Each runs twice per round
-on a fresh task context: once with `max_time` (--max-time), once without a limit but with a SIGALRM
-timer (--signal-at seconds after the call's start) whose handler raises, as Ctrl-C's does.
+on a fresh task context: once with `max_time` (--max-time), and twice without a limit but with a
+signal --signal-at seconds after the call's start: SIGALRM from a timer, whose handler raises, and
+SIGINT from another thread, as Ctrl-C sends it.
 
 Columns: the states' successors, the status at `max_time`, the seconds from `max_time` to the
-call's return, the seconds from the signal to its handler's run, and from the handler's run to the
-exception reaching the caller (the search frees its tables first); the worst of --rounds. A search
+call's return, the seconds from SIGALRM to its handler's run and from the handler's run to the
+exception reaching the caller (the search frees its tables first), and the seconds from SIGINT to
+the KeyboardInterrupt reaching the caller; the worst of --rounds. A search
 reads its clock and runs the signal handlers at its checks, which come at each successor tested and
 call the handlers at most every 100 ms: a signal waits up to that long, so the default --signal-at
 falls between two of them. Run:
@@ -19,8 +21,10 @@ falls between two of them. Run:
 """
 
 import argparse
+import os
 import pathlib
 import signal
+import threading
 import time
 from datetime import timedelta
 
@@ -102,6 +106,28 @@ def after_a_signal(lifted_task, name, signal_at):
     return ran[0] - started - signal_at, caught - ran[0]
 
 
+def after_ctrl_c(lifted_task, name, signal_at):
+    """Seconds from SIGINT to the KeyboardInterrupt reaching the caller, or None for a search that
+    ended before its signal."""
+    call, _ = search_call(lifted_task, name)
+    sent = []
+
+    def interrupt():
+        sent.append(time.perf_counter())
+        os.kill(os.getpid(), signal.SIGINT)
+
+    timer = threading.Timer(signal_at, interrupt)
+    timer.start()
+    try:
+        call()
+    except KeyboardInterrupt:
+        return time.perf_counter() - sent[0]
+    finally:
+        timer.cancel()
+        timer.join()
+    return None
+
+
 def worst(values):
     values = [value for value in values if value is not None]
     return max(values) if values else None
@@ -116,11 +142,11 @@ def main():
     parser.add_argument("--rounds", type=int, default=1)
     arguments = parser.parse_args()
     domain = duvur.PlanningDomain.from_file(str(GRIPPER))
-    header = ["task", "search", "successors", "status", "late s", "handler s", "caller s"]
-    widths = [14, 19, 11, 13, 9, 10, 9]
+    header = ["task", "search", "successors", "status", "late s", "handler s", "caller s", "Ctrl-C s"]
+    widths = [14, 19, 11, 13, 9, 10, 9, 9]
     print(
-        f"late s: from max_time ({arguments.max_time} s) to the return; handler s: from the signal ({arguments.signal_at} s) to its handler; "
-        "caller s: from the handler to the caller; the worst of the rounds"
+        f"late s: from max_time ({arguments.max_time} s) to the return; handler s: from SIGALRM ({arguments.signal_at} s) to its handler; "
+        "caller s: from the handler to the caller; Ctrl-C s: from SIGINT to the caller; the worst of the rounds"
     )
     print(" ".join(h.rjust(w) for h, w in zip(header, widths)), flush=True)
     for balls in arguments.balls:
@@ -128,6 +154,7 @@ def main():
         for name in arguments.searches:
             timed = [after_max_time(lifted_task, name, arguments.max_time) for _ in range(arguments.rounds)]
             signalled = [after_a_signal(lifted_task, name, arguments.signal_at) for _ in range(arguments.rounds)]
+            interrupted = [after_ctrl_c(lifted_task, name, arguments.signal_at) for _ in range(arguments.rounds)]
             values = [
                 f"gripper-{balls}",
                 name,
@@ -136,6 +163,7 @@ def main():
                 worst(late for _, late in timed),
                 worst(run and run[0] for run in signalled),
                 worst(run and run[1] for run in signalled),
+                worst(interrupted),
             ]
             print(" ".join(cell(v, w) for v, w in zip(values, widths)), flush=True)
 
