@@ -116,6 +116,8 @@ def after_ctrl_c(lifted_task, name, signal_at):
         sent.append(time.perf_counter())
         os.kill(os.getpid(), signal.SIGINT)
 
+    # A shell starts a background job with SIGINT ignored: Python's own handler raises.
+    previous = signal.signal(signal.SIGINT, signal.default_int_handler)
     timer = threading.Timer(signal_at, interrupt)
     timer.start()
     try:
@@ -125,6 +127,7 @@ def after_ctrl_c(lifted_task, name, signal_at):
     finally:
         timer.cancel()
         timer.join()
+        signal.signal(signal.SIGINT, previous)
     return None
 
 
