@@ -44,7 +44,10 @@ struct LimitReached
 
 /// The limits of one search, read from its options when it starts: the
 /// interrupt hook, the wall time from the start (`max_time`; none without
-/// one) and the number of distinct states met (`max_num_states`).
+/// one) and the number of distinct states met (`max_num_states`). A search
+/// checks them before each expansion and at each successor of it that it
+/// tests with its rules, so that a state with thousands of successors stops
+/// within one successor's tests.
 template<typename Status>
 class Limits
 {

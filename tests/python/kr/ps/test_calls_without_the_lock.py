@@ -2,9 +2,10 @@
 and the structural termination tests) seen from the process: the interpreter exits with the
 script's own status while such a call still runs in a thread, such a call made by a signal handler
 inside another one returns as it does alone, a signal handler runs early in a search whose
-expansions are slow, and a search that exhausts memory on a thread that has
-raised no C++ exception before raises MemoryError and leaves the interpreter running. Each case is a
-fresh interpreter (the scripts in `scripts/`), whose error output carries no sanitizer report."""
+expansions are slow, `max_time` and a signal handler stop a search inside an expansion that tests
+thousands of successors, and a search that exhausts memory on a thread that has raised no C++
+exception before raises MemoryError and leaves the interpreter running. Each case is a fresh
+interpreter (the scripts in `scripts/`), whose error output carries no sanitizer report."""
 
 import json
 import os
@@ -73,6 +74,29 @@ def test_a_signal_handler_runs_early_in_a_search_whose_expansions_are_slow(searc
     assert report["status"] == "SUCCESS"
     [met] = report["in the handler"]
     assert met < report["at the end"] / 2, "the handler ran late in the search"
+
+
+@pytest.mark.parametrize("how", ["max_time", "signal"])
+@pytest.mark.parametrize("search", ["sketch-universal-ground", "sketch-existential-ground", "sketch-universal-lifted", "program-ground", "program-lifted"])
+def test_limits_and_signal_handlers_stop_a_search_inside_one_long_expansion(search, how):
+    """Gripper with 2,000 balls: the initial state's expansion tests the rules on 4,001 successors,
+    which takes seconds. The clock and the interrupt hook were read only before each expansion, so
+    that the search stopped, and the handler ran, only once that expansion had ended. Now a search
+    stopped by max_time has met a part of the successors only, and the handler runs three times
+    before any other state is expanded (the state count stays that of the first expansion). The
+    bounds only guard against a return at the expansion's end."""
+    result = run_script("limits_inside_one_expansion.py", search, how, "2000")
+    assert result.returncode == 0, result.stderr
+    report = json.loads(result.stdout)
+    first_expansion = report["expanded initial state"]
+    if how == "max_time":
+        assert (report["status"], report["vertices"], report["open"]) == ("OUT_OF_TIME", 1, [0])
+        assert report["late"] < 1
+        if search.startswith("sketch"):
+            assert report["expanded"] == 1 and report["registered"] < first_expansion
+    else:
+        assert report["counts"] == [first_expansion] * 3
+        assert report["third run"] < 1.5
 
 
 @pytest.mark.skipif("san.so" in os.environ.get("LD_PRELOAD", ""), reason="a sanitizer's allocator ends the process itself when memory runs out")

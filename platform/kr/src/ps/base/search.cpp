@@ -293,11 +293,13 @@ private:
         return subgoals;
     }
 
-    /// The frontier's next subgoal, or none when the root has no more. Each
-    /// new successor is counted against the state limit, each expansion
-    /// against every limit. With `shuffle_choice_points` each layer is
-    /// visited, and each state's successors are generated, in an order drawn
-    /// from the search's generator.
+    /// The frontier's next subgoal, or none when the root has no more. Every
+    /// limit is checked before each expansion and at each new successor,
+    /// before its rule tests: an expansion tests the rules on each of its
+    /// successors, which takes long when a state has thousands of them. With
+    /// `shuffle_choice_points` each layer is visited, and each state's
+    /// successors are generated, in an order drawn from the search's
+    /// generator.
     std::optional<Subgoal> next_subgoal(Frontier& frontier)
     {
         while (true)
@@ -310,7 +312,7 @@ private:
                     continue;
                 }
                 see(transition.successor);
-                check_state_limit();
+                check_limits();
                 const auto rule = first_compatible_rule(frontier, transition.successor);
                 if (rule || is_goal(transition.successor))
                 {
@@ -483,10 +485,8 @@ private:
     void check_limits()
     {
         m_limits.check_time();
-        check_state_limit();
+        m_limits.check_states(m_num_seen);
     }
-
-    void check_state_limit() const { m_limits.check_states(m_num_seen); }
 
     std::uint32_t vertex_of(std::uint32_t state) { return m_vertices.emplace(state, state).first; }
 

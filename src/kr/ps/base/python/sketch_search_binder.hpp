@@ -82,10 +82,12 @@ void bind_sketch_proof_classes(nb::module_& m)
 /// How late the sketch search's call returns after max_time, and why: in the
 /// options' help and the search's.
 inline constexpr const char* after_max_time_text =
-    "The call returns after max_time by the time that the expansion under way, making the results and freeing the search's tables take, "
-    "which grows with what the search met: 0.14 s after 40 s of a universal search of gripper with 16 balls that met 2.8 million "
-    "states (a proof graph of 530,000 vertices). An expansion during which the task's state repository doubles its table of states "
-    "runs to its end first: up to 0.7 s at 25 million states.";
+    "The call returns after max_time by the time that the step under way, making the results and freeing the search's tables take. "
+    "The step under way is the rule tests of one successor, or the generation of one state's successors, which runs to its end: "
+    "0.05-0.06 s for the 8,001 successors of a state of gripper with 4,000 balls, up to 0.7 s when the task's state repository doubles "
+    "its table of states at 25 million states. On gripper with 4,000 and 6,000 balls, whose expansions take seconds, the call returns "
+    "0.002 s after max_time. The rest grows with what the search met: 0.14 s after 40 s of a universal search of gripper with 16 balls "
+    "that met 2.8 million states (a proof graph of 530,000 vertices).";
 
 /// The options class `name` of the tag.
 template<typename T>
@@ -120,10 +122,12 @@ void bind_find_solution(nb::module_& m)
         "(the sketch's and that of the options' classifier: parsing or a factory into them, get_or_create, and clear of them "
         "or of their constructor repositories); reading them stays allowed.\n")
                      + after_max_time_text
-                     + " Ctrl-C's handler runs at the search's next check (about every 100 ms, between expansions), and KeyboardInterrupt "
-                       "reaches the caller once the search has freed its tables, without making results: under 0.1 s after the handler "
-                       "there. The states met stay in the task context's state repository until the task context goes: freeing 24 million "
-                       "states takes 1.4-2 s.";
+                     + " Ctrl-C's handler runs at the search's next check of the interrupt hook, which comes about every 100 ms at one of "
+                       "the checks of max_time (before each expansion and at each successor tested with the rules): 0.05-0.06 s after a "
+                       "signal that comes halfway between two, on gripper with 4,000 and 6,000 balls, whose expansions take seconds. "
+                       "KeyboardInterrupt reaches the caller once the search has freed its tables, without making results: under 0.1 s "
+                       "after the handler in these searches. The states met stay in the task context's state repository until the task "
+                       "context goes: freeing 24 million states takes 1.4-2 s.";
     m.def(tagged_function_name<T>("find_", "_solution").c_str(),
           &SearchEntry<&kr::ps::base::find_solution<T>, SearchStorage::own>::call,
           nb::arg("task_context"),

@@ -97,8 +97,11 @@ void bind_module_program_search_classes(nb::module_& m)
                       "as well.",
         .max_num_states = "The most distinct execution states the search may meet, the initial one included; one more stops it with "
                           "OUT_OF_STATES and keeps what it found.",
-        .after_max_time = "The call returns after max_time by the time that the expansion under way, making the results and freeing the "
-                          "search's tables take, which grows with the execution states met, one proof-graph vertex each: 0.5 s after 15 s "
+        .after_max_time = "The call returns after max_time by the time that the step under way, making the results and freeing the "
+                          "search's tables take. The step under way is the rule tests of one successor, the generation of one state's "
+                          "successors (about 0.05 s for the 8,001 of a state of gripper with 4,000 balls) or the internal steps of one "
+                          "execution state: on gripper with 4,000 and 6,000 balls, whose expansions take seconds, the call returns "
+                          "0.002 s after max_time. The rest grows with the execution states met, one proof-graph vertex each: 0.5 s after 15 s "
                           "of a program whose one rule takes any transition on gripper with 16 balls (700,000 execution states), 0.05 s "
                           "after 15 s of the reference program on a tower of 400 blocks (1,800 execution states).",
         .shuffle_choice_points = "Shuffles the ways on from every choice point (an execution state with more than one) with a generator "

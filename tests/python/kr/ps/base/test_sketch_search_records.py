@@ -84,7 +84,7 @@ def test_options_max_time(options_class):
     assert options_class.max_time.fget.__doc__.splitlines()[0] == "(self) -> datetime.timedelta | None"
     assert options_class.max_time.fset.__doc__ == "(self, value: datetime.timedelta | None) -> None"
     # The help says how late the call returns after the limit, in the property and in the class's list.
-    late = "The call returns after max_time by the time that the expansion under way, making the results and freeing the search's tables take"
+    late = "The call returns after max_time by the time that the step under way, making the results and freeing the search's tables take"
     assert late in options_class.max_time.__doc__ and late in options_class.__doc__
     long = timedelta(days=1, seconds=1, microseconds=5)
     options.max_time = long

@@ -221,7 +221,7 @@ def test_options(ground, tag):
 
     assert cls.max_time.fget.__doc__.splitlines()[0] == "(self) -> datetime.timedelta | None"
     assert cls.max_time.fset.__doc__ == "(self, value: datetime.timedelta | None) -> None"
-    late = "The call returns after max_time by the time that the expansion under way, making the results and freeing"
+    late = "The call returns after max_time by the time that the step under way, making the results and freeing"
     assert late in cls.max_time.__doc__ and late in cls.__doc__
     options.max_time = timedelta(seconds=1.5)
     assert options.max_time == timedelta(seconds=1.5)

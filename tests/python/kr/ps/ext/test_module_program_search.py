@@ -393,7 +393,7 @@ def test_arguments():
     )
     assert "every write into the program's Ext policy repository" in X.find_lifted_solution.__doc__
     for entry in (X.find_ground_solution, X.find_lifted_solution):
-        assert "After max_time the call returns by the time that making the results and freeing" in entry.__doc__
+        assert "After max_time the call returns by the time that the step under way (the rule tests of one successor, say), making" in entry.__doc__
         assert "KeyboardInterrupt reaches the caller once the search has freed its tables" in entry.__doc__
 
 
