@@ -20,7 +20,6 @@ falls between two of them. Run:
     python bench/search_lateness.py [--balls N ...] [--searches NAME ...] [--max-time S] [--signal-at S] [--rounds N]
 """
 
-import argparse
 import os
 import pathlib
 import signal
@@ -29,6 +28,7 @@ import time
 from datetime import timedelta
 
 import duvur
+from command_line import benchmark_parser
 from generated_tasks import gripper_problem
 from search_rows import cell, task_context
 from vurevoz._vurevoz import kr
@@ -137,7 +137,7 @@ def worst(values):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser = benchmark_parser(__doc__)
     parser.add_argument("--balls", nargs="*", type=int, default=[1000, 2000, 4000])
     parser.add_argument("--searches", nargs="*", choices=list(SEARCHES), default=list(SEARCHES))
     parser.add_argument("--max-time", type=float, default=0.5, help="seconds (default 0.5)")
