@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -110,7 +111,8 @@ private:
 /// order of discovery, so expanding them in index order is the FIFO order;
 /// every applicable action gives an edge, self-loops and parallel edges
 /// included. Edges therefore come source-major and go straight into the
-/// static graph.
+/// static graph. The clock is read before each expansion and, inside one,
+/// at every `qel::planning::successors_per_stop_check` successors.
 template<typename T>
 class StateSpaceExpansion
 {
@@ -122,7 +124,14 @@ public:
         m_max_num_states(options.max_num_states),
         m_deadline(options.max_time)
     {
+        if (options.max_time)
+        {
+            m_past_deadline = [this] { return m_deadline.has_passed(); };
+        }
     }
+
+    StateSpaceExpansion(const StateSpaceExpansion&) = delete;
+    StateSpaceExpansion& operator=(const StateSpaceExpansion&) = delete;
 
     SearchStatus run()
     {
@@ -138,24 +147,24 @@ public:
             }
             if (!expand(vertex))
             {
-                return SearchStatus::OUT_OF_STATES;
+                return m_has_room ? SearchStatus::OUT_OF_TIME : SearchStatus::OUT_OF_STATES;
             }
         }
         return SearchStatus::COMPLETED;
     }
 
 private:
-    /// False when a successor would be one state too many; the edges found
-    /// before it stay.
+    /// False when a successor would be one state too many (`m_has_room`
+    /// false) or the deadline passed during the expansion; the edges found
+    /// before stay.
     bool expand(graphs::VertexIndex vertex)
     {
         // By numbers, not views: a view per successor would cost a share of
         // the repository and a look-up of its action.
-        m_repository->get_or_create_transitions(m_graph.get_vertex_property(vertex).state.get_index(), m_transitions);
+        const bool is_whole = m_repository->get_or_create_transitions(m_graph.get_vertex_property(vertex).state.get_index(), m_transitions, m_past_deadline);
         // The vertex's edges are added in one go, once their targets are known.
         m_targets.clear();
         m_labels.clear();
-        bool has_room = true;
         for (const auto& transition : m_transitions)
         {
             auto target = m_vertices.find(transition.successor);
@@ -164,7 +173,7 @@ private:
                 target = try_add_vertex(transition.successor);
                 if (!target)
                 {
-                    has_room = false;
+                    m_has_room = false;
                     break;
                 }
             }
@@ -175,7 +184,7 @@ private:
                                                  [&] { return StateGraphEdgeLabel { .action = m_successor_generator.get_action(transition.action), .cost = transition.cost }; }));
         }
         m_graph.add_directed_edges_at(vertex, m_targets, m_labels);
-        return has_room;
+        return is_whole && m_has_room;
     }
 
     /// Each state gets one vertex, so vertex labels are distinct.
@@ -195,6 +204,9 @@ private:
     const qel::planning::SuccessorGenerator<T>& m_successor_generator;
     std::uint64_t m_max_num_states;
     zub::Deadline m_deadline;
+    /// Empty without a time limit: the expansions then ask nothing.
+    std::function<bool()> m_past_deadline;
+    bool m_has_room = true;
     VertexNumbering m_vertices;
     EdgeLabelPositions m_edge_labels;
     std::vector<qel::planning::Transition> m_transitions;

@@ -73,7 +73,9 @@ void bind_equivalence_graph_generation(nb::module_& m)
                                              "`options.state_graph_options` and an equivalence graph over them, with a vertex per class of "
                                              "states that `options.policy_mode` holds equivalent; returns a "
                                              "{0}EquivalenceGraphConstructionResult. A `color_repository`, when given, keeps the colours it "
-                                             "adds. Runs with the interpreter lock held.");
+                                             "adds. The bounds of `options.state_graph_options` hold for each state graph's generation "
+                                             "alone: grouping the states into classes that follows has no time limit. Runs with the "
+                                             "interpreter lock held.");
     m.def(tagged_function_name<T>("generate_", "_equivalence_graph").c_str(),
           &generate<T>,
           nb::arg("contexts"),

@@ -27,7 +27,7 @@ void bind_state_graph_generation_options(nb::module_& m)
                             "Each option, with the default of a new object:\n\n"
                             "- max_num_states (4294967295): the most states the graph may hold.\n"
                             "- max_time (None): the wall time the generation may take (a datetime.timedelta, a float of seconds, or "
-                            "None for no limit), read before each state's expansion.\n\n"
+                            "None for no limit), read before each state's expansion and, inside one, after every 64 successors.\n\n"
                             "A bound that stops the expansion leaves the graph of what was reached, with the status OUT_OF_STATES or "
                             "OUT_OF_TIME of the _result functions.");
     cls.def(nb::init<>());

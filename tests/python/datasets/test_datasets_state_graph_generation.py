@@ -12,6 +12,7 @@ import _dataset_probe as probe
 import duvur
 import pytest
 from planning_helpers import load
+from search_helpers import gripper_problem, planning_task
 from vurevoz._vurevoz import datasets
 
 INF = math.inf
@@ -144,6 +145,28 @@ def test_bounds_cut_the_graph_and_the_status_says_so(kind, bounds, vertices, sta
         # The cut graph keeps the transitions among its states that were found first.
         full = generate(kind, make_context(kind, "blocks3ops", "p3.pddl")).get_forward_graph()
         assert forward.get_num_edges() < full.get_num_edges()
+
+
+@pytest.mark.parametrize("kind", KINDS)
+@pytest.mark.parametrize("through", ["state graph", "equivalence graph"])
+def test_max_time_stops_an_expansion_of_thousands_of_successors(kind, through):
+    """Gripper with 3,000 balls: the initial state, made within about a millisecond, has 6,002
+    successors, whose making takes over 10 ms. The clock was read only before each expansion, so
+    that the first one always ran to its end (6,002 edges)."""
+    lifted_task = planning_task(problem_text=gripper_problem(3000))
+    task = SEARCH_TASKS[kind](duvur.ground(lifted_task) if kind == "ground" else lifted_task)
+    context = make_context(kind, None, None, task)
+    bounds = options(max_time=datetime.timedelta(milliseconds=5))
+    if through == "state graph":
+        result = generate(kind, context, bounds, result=True)
+    else:
+        equivalence_options = datasets.EquivalenceGraphGenerationOptions()
+        equivalence_options.state_graph_options = bounds
+        result = getattr(datasets, f"generate_{kind}_equivalence_graph")([context], equivalence_options).get_state_graph_result(0)
+    forward = result.graph.get_forward_graph()
+    assert result.status == Status.OUT_OF_TIME
+    assert forward.get_num_edges() < 6002
+    assert forward.get_num_vertices() == 1 + len({forward.get_target(e) for e in range(forward.get_num_edges())} - {0})
 
 
 def test_options_read_and_write_their_bounds():

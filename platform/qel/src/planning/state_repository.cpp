@@ -84,17 +84,25 @@ bool load_words(const StateKeys& keys, const core::Grounding& grounding, core::G
     return true;
 }
 
+/// Whether an expansion stops after its successor number `i` (from 0) of
+/// a loop over its successors: its stop check, unless empty, is asked after
+/// every `successors_per_stop_check`-th. The count comes first, as it costs
+/// least where most expansions have few successors.
+bool stops_after(std::size_t i, const std::function<bool()>& stop_check) { return (i + 1) % successors_per_stop_check == 0 && stop_check && stop_check(); }
+
 /// Fills `batch` with the successors of state number `state` by the compiled
 /// actions, none of which may be general, where the grounding's axioms are
 /// flat or none, and asks for the table slots of their keys. The keys must
-/// be as wide as the actions write.
-void compute_flat_successors(const StateKeys& keys,
+/// be as wide as the actions write. False, with the batch marked as no
+/// state's, when `stop_check` said stop.
+bool compute_flat_successors(const StateKeys& keys,
                              const core::TaskLayer& layer,
                              const core::Grounding& grounding,
                              core::GroundScratch& scratch,
                              std::vector<const core::FlatActions::Effect*>& adds,
                              std::uint32_t state,
-                             SuccessorBatch& batch)
+                             SuccessorBatch& batch,
+                             const std::function<bool()>& stop_check)
 {
     // Marked as the state's only once complete.
     batch.state = SuccessorBatch::none;
@@ -118,8 +126,11 @@ void compute_flat_successors(const StateKeys& keys,
         batch.hashes[i] = StateKeys::hash(std::span(key, stride));
         keys.prefetch(batch.hashes[i]);
         batch.transitions.push_back(Transition { action.action, 0, action.cost });
+        if (stops_after(i, stop_check))
+            return false;
     }
     batch.state = state;
+    return true;
 }
 
 /// Writes the key of the contents, which the keys' width holds, into `key`.
@@ -318,7 +329,7 @@ std::pair<std::uint32_t, double> StateRepository<T>::register_successor(std::uin
 }
 
 template<typename T>
-void StateRepository<T>::get_or_create_transitions(std::uint32_t state, std::vector<Transition>& transitions)
+bool StateRepository<T>::get_or_create_transitions(std::uint32_t state, std::vector<Transition>& transitions, const std::function<bool()>& stop_check)
 {
     auto& storage = *m_storage;
     const std::lock_guard lock(storage.mutex);
@@ -345,18 +356,27 @@ void StateRepository<T>::get_or_create_transitions(std::uint32_t state, std::vec
             {
                 if (next.state != SuccessorBatch::none)
                     ++storage.next_misses;
-                compute_flat_successors(keys, layer, grounding, scratch, storage.adds, state, batch);
+                if (!compute_flat_successors(keys, layer, grounding, scratch, storage.adds, state, batch, stop_check))
+                    return false;
             }
             next.state = SuccessorBatch::none;
             // The keys the slots name load while the next state's successors are computed.
             for (const auto key_hash : batch.hashes)
                 keys.prefetch_key(key_hash);
-            if (state + 1 < keys.size() && 8 * storage.next_misses <= storage.next_hits + 32)
-                compute_flat_successors(keys, layer, grounding, scratch, storage.adds, state + 1, next);
+            if (state + 1 < keys.size() && 8 * storage.next_misses <= storage.next_hits + 32
+                && !compute_flat_successors(keys, layer, grounding, scratch, storage.adds, state + 1, next, stop_check))
+                return false;
             transitions = batch.transitions;
             for (std::size_t i = 0; i < transitions.size(); ++i)
+            {
                 transitions[i].successor = register_key(std::span(batch.keys.data() + i * batch.stride, batch.stride), batch.hashes[i]);
-            return;
+                if (stops_after(i, stop_check))
+                {
+                    transitions.resize(i + 1);
+                    return false;
+                }
+            }
+            return true;
         }
     }
     // The source's contents, unpacked once where a general action or the
@@ -425,12 +445,25 @@ void StateRepository<T>::get_or_create_transitions(std::uint32_t state, std::vec
         batch.hashes[i] = StateKeys::hash(std::span(key, stride));
         keys.prefetch(batch.hashes[i]);
         transitions.push_back(Transition { action.action, 0, cost });
+        if (stops_after(i, stop_check))
+        {
+            transitions.clear();
+            return false;
+        }
     }
     // Then the keys those slots name, while the slots of later keys load.
     for (const auto key_hash : batch.hashes)
         keys.prefetch_key(key_hash);
     for (std::size_t i = 0; i < positions.size(); ++i)
+    {
         transitions[i].successor = register_key(std::span(batch.keys.data() + i * stride, stride), batch.hashes[i]);
+        if (stops_after(i, stop_check))
+        {
+            transitions.resize(i + 1);
+            return false;
+        }
+    }
+    return true;
 }
 
 template<typename T>

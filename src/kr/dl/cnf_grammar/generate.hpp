@@ -69,7 +69,10 @@ struct GenerateResultsFor<BaseFamilyTag>
 /// through the cached road (one caches object per state, so children are
 /// hits), interning into `denotation_repository`. A candidate whose
 /// denotations on all states equal those of a kept feature of its category
-/// is pruned, any other kept. The clock is checked after every candidate.
+/// is pruned, any other kept. Under `max_time` the clock is read after
+/// every candidate and inside its evaluation: after its first state, then
+/// after every 16 states, or after each state where 16 take a millisecond
+/// or more. A candidate cut short by `max_time` is dropped uncounted.
 /// Throws `std::invalid_argument`, before anything is interned, when the
 /// formalism layer of the grammar is neither a state's task layer nor one of
 /// its parents: "The grammar serves the states of another task read from the

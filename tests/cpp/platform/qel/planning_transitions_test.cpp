@@ -1,6 +1,8 @@
 // A state's transitions by number do not depend on the order in which states
 // are expanded, nor on whether the task is ground or lifted, nor on whether
-// the expansion finds the actions or is given them.
+// the expansion finds the actions or is given them. An expansion asks its
+// stop check as it goes, and one that stopped leaves the repository as
+// though it had not run.
 
 #include "qel/formalism/planning/planning_task.hpp"
 #include "qel/planning/state_repository.hpp"
@@ -9,7 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstddef>
+#include <functional>
+#include <limits>
+#include <set>
 #include <stdexcept>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -42,15 +49,15 @@ std::shared_ptr<qel::planning::StateRepository<T>> repository_of(std::shared_ptr
     return std::make_shared<qel::planning::StateRepository<T>>(0, std::move(task), false, std::make_shared<std::atomic<unsigned>>(0));
 }
 
-/// Expands every state in the order of its number from the initial state;
-/// the transitions of each.
+/// Expands every state in the order of its number from the initial state,
+/// or the first `max_states`; the transitions of each.
 template<typename T>
-std::vector<Row> expand_all(qel::planning::StateRepository<T>& repository)
+std::vector<Row> expand_all(qel::planning::StateRepository<T>& repository, std::uint32_t max_states = std::numeric_limits<std::uint32_t>::max())
 {
     repository.get_or_create_initial_state();
     std::vector<Row> rows;
     std::vector<Transition> transitions;
-    for (std::uint32_t state = 0; state < repository.get_state_count(); ++state)
+    for (std::uint32_t state = 0; state < repository.get_state_count() && state < max_states; ++state)
     {
         repository.get_or_create_transitions(state, transitions);
         rows.push_back(row_of(transitions));
@@ -89,6 +96,103 @@ void expect_successors_of_given_actions(const std::shared_ptr<qel::planning::Tas
     const std::vector<std::uint32_t> actions { initial[0].action, held[0].action };
     EXPECT_THROW(fresh->get_or_create_successors(0, actions, given), std::invalid_argument);
     EXPECT_EQ(fresh->get_state_count(), 2U);
+}
+
+/// Gripper with `num_balls` balls in one room: the initial state has
+/// 2 * `num_balls` + 2 successors.
+fp::PlanningTask<LiftedTag> gripper_task(std::size_t num_balls)
+{
+    std::string balls;
+    std::string at;
+    std::string goal;
+    for (std::size_t ball = 0; ball < num_balls; ++ball)
+    {
+        const auto name = "ball" + std::to_string(ball);
+        balls += " " + name;
+        at += " (at " + name + " rooma)";
+        goal += " (at " + name + " roomb)";
+    }
+    const auto domain = fp::PlanningDomain::from_file(PLANNING_FIXTURES "/gripper/domain.pddl");
+    return fp::parse_task_text(domain,
+                               "(define (problem many) (:domain gripper) (:objects rooma roomb - room" + balls
+                                   + " - ball) (:init (at-robby rooma) (free left) (free right)" + at + ") (:goal (and" + goal + ")))");
+}
+
+/// A stop check that counts the times it is asked and says stop at the
+/// `stop_at`-th (never when 0).
+struct CountingStop
+{
+    std::size_t stop_at = 0;
+    std::size_t asked = 0;
+
+    std::function<bool()> check()
+    {
+        return [this] { return ++asked == stop_at; };
+    }
+};
+
+/// Within one expansion of many successors the check is asked once per
+/// `successors_per_stop_check` successors made and as often while they are
+/// registered; a stop returns at once with the transitions registered by
+/// then, and neither a stop nor an exception of the check changes what
+/// later expansions give, the next state's successors computed ahead
+/// included.
+template<typename T>
+void expect_stops_inside_an_expansion(const std::shared_ptr<qel::planning::Task<T>>& task)
+{
+    using qel::planning::successors_per_stop_check;
+    const auto fresh = repository_of(task);
+    const auto rows = expand_all(*fresh, 8);
+    const auto num_successors = rows[0].size();
+    ASSERT_EQ(num_successors, 602U);
+    const auto asks_while_made = num_successors / successors_per_stop_check;
+
+    const auto repository = repository_of(task);
+    repository->get_or_create_initial_state();
+    std::vector<Transition> transitions;
+    CountingStop never;
+    EXPECT_TRUE(repository->get_or_create_transitions(0, transitions, never.check()));
+    EXPECT_EQ(never.asked, 2 * asks_while_made);
+    EXPECT_EQ(row_of(transitions), rows[0]);
+
+    // Stopped while successors are made: nothing registered.
+    const auto stopped = repository_of(task);
+    stopped->get_or_create_initial_state();
+    CountingStop first { .stop_at = 1 };
+    EXPECT_FALSE(stopped->get_or_create_transitions(0, transitions, first.check()));
+    EXPECT_EQ(first.asked, 1U);
+    EXPECT_TRUE(transitions.empty());
+    EXPECT_EQ(stopped->get_state_count(), 1U);
+
+    // Stopped at the first ask while they are registered: the first ones.
+    CountingStop registering { .stop_at = asks_while_made + 1 };
+    EXPECT_FALSE(stopped->get_or_create_transitions(0, transitions, registering.check()));
+    EXPECT_EQ(registering.asked, asks_while_made + 1);
+    const Row registered(rows[0].begin(), rows[0].begin() + successors_per_stop_check);
+    EXPECT_EQ(row_of(transitions), registered);
+    std::set<std::uint32_t> states { 0 };
+    for (const auto& transition : registered)
+        states.insert(std::get<1>(transition));
+    EXPECT_EQ(stopped->get_state_count(), states.size());
+
+    // Stopped by an exception of the check, then after the successors of a
+    // state of many are made (where a ground expansion goes on to the
+    // successors of the next state).
+    const std::function<bool()> throwing = []() -> bool { throw std::runtime_error("stop"); };
+    EXPECT_THROW(stopped->get_or_create_transitions(0, transitions, throwing), std::runtime_error);
+    EXPECT_TRUE(stopped->get_or_create_transitions(0, transitions));
+    EXPECT_EQ(row_of(transitions), rows[0]);
+    std::uint32_t many = 1;
+    while (many + 1 < rows.size() && (rows[many].size() < 2 * successors_per_stop_check || rows[many + 1].size() < 2 * successors_per_stop_check))
+        ++many;
+    ASSERT_LT(many + 1, rows.size());
+    CountingStop ahead { .stop_at = rows[many].size() / successors_per_stop_check + 1 };
+    EXPECT_FALSE(stopped->get_or_create_transitions(many, transitions, ahead.check()));
+    for (std::uint32_t state = 1; state < rows.size(); ++state)
+    {
+        EXPECT_TRUE(stopped->get_or_create_transitions(state, transitions));
+        EXPECT_EQ(row_of(transitions), rows[state]) << "state " << state;
+    }
 }
 }
 
@@ -134,5 +238,12 @@ TEST(PlanningTransitions, SuccessorsOfGivenActionsAreThoseOfTheExpansionUpToAnAc
     const auto lifted = fp::parse_task_text(domain, problem_text);
     expect_successors_of_given_actions(std::make_shared<qel::planning::Task<GroundTag>>(fp::ground(lifted)));
     expect_successors_of_given_actions(std::make_shared<qel::planning::Task<LiftedTag>>(lifted));
+}
+
+TEST(PlanningTransitions, AnExpansionAsksItsStopCheckAsItGoes)
+{
+    const auto lifted = gripper_task(300);
+    expect_stops_inside_an_expansion(std::make_shared<qel::planning::Task<GroundTag>>(fp::ground(lifted)));
+    expect_stops_inside_an_expansion(std::make_shared<qel::planning::Task<LiftedTag>>(lifted));
 }
 }

@@ -10,9 +10,12 @@
 #include <boost/unordered/unordered_flat_map.hpp>
 #include <boost/unordered/unordered_flat_set.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -76,6 +79,54 @@ private:
         boost::unordered_flat_set<std::uint32_t> present;
     };
     boost::unordered_flat_map<std::uint32_t, Entry> m_entries;
+};
+
+/// The deadline as the candidates' evaluations read it. One evaluation on a
+/// state mostly costs a few reads of the clock, but on large states it may
+/// take milliseconds: the clock is read after each candidate's first
+/// evaluation, then after every `quick_pace` evaluations while those
+/// between two reads took less than `quick`, and after each one otherwise.
+/// Without a budget the clock is never read.
+class EvaluationDeadline
+{
+public:
+    explicit EvaluationDeadline(std::optional<std::chrono::nanoseconds> budget) : m_deadline(budget), m_is_bounded(budget.has_value()) {}
+
+    /// How many evaluations may run before the next read of the clock.
+    std::size_t evaluations_before_read() const noexcept { return m_is_bounded ? m_pace : std::numeric_limits<std::size_t>::max(); }
+
+    /// Reads the clock after the evaluations that `evaluations_before_read`
+    /// allowed: whether the deadline has passed.
+    bool has_passed_after_evaluations() { return read(); }
+
+    /// After a candidate's last evaluation; the clock is read again after
+    /// the next candidate's first one.
+    bool has_passed_after_candidate()
+    {
+        const bool passed = m_is_bounded && read();
+        m_pace = 1;
+        return passed;
+    }
+
+    std::chrono::nanoseconds elapsed() const { return std::chrono::duration_cast<std::chrono::nanoseconds>(m_deadline.elapsed()); }
+
+private:
+    using Clock = zub::Deadline::Clock;
+    static constexpr std::size_t quick_pace = 16;
+    static constexpr std::chrono::milliseconds quick { 1 };
+
+    bool read()
+    {
+        const auto now = Clock::now();
+        m_pace = now - m_last_read < quick ? quick_pace : 1;
+        m_last_read = now;
+        return m_deadline.has_passed(now);
+    }
+
+    zub::Deadline m_deadline;
+    bool m_is_bounded;
+    Clock::time_point m_last_read = Clock::now();
+    std::size_t m_pace = 1;
 };
 
 /// What the run knows of category C: the non-terminals' members, the verdict
@@ -151,7 +202,7 @@ public:
             }
         }
         m_results.status = m_out_of_time ? GenerateStatus::OUT_OF_TIME : GenerateStatus::COMPLETED;
-        m_results.statistics.total_time = std::chrono::duration_cast<std::chrono::nanoseconds>(m_deadline.elapsed());
+        m_results.statistics.total_time = m_deadline.elapsed();
         return std::move(m_results);
     }
 
@@ -242,7 +293,8 @@ private:
 
     /// A candidate met before keeps its verdict (a kept one joins `lhs`);
     /// a new one is evaluated on every state and kept unless a kept feature
-    /// of its category has the same denotations.
+    /// of its category has the same denotations. A candidate whose
+    /// evaluation the deadline cuts gets no verdict and is not counted.
     template<typename C>
     void judge(Symbol<C> lhs, std::uint64_t complexity, Feature<C> feature)
     {
@@ -255,13 +307,22 @@ private:
             }
             return;
         }
-        ++m_results.statistics.num_generated;
         std::vector<std::uint32_t> denotations;
         denotations.reserve(m_contexts.size());
-        for (std::size_t position = 0; position < m_contexts.size(); ++position)
+        for (std::size_t position = 0; position < m_contexts.size();)
         {
-            denotations.push_back(semantics::evaluate(m_output, feature, m_contexts[position], m_caches[position], m_buffers).get_index().value);
+            const auto end = position + std::min(m_contexts.size() - position, m_deadline.evaluations_before_read());
+            for (; position < end; ++position)
+            {
+                denotations.push_back(semantics::evaluate(m_output, feature, m_contexts[position], m_caches[position], m_buffers).get_index().value);
+            }
+            if (position < m_contexts.size() && m_deadline.has_passed_after_evaluations())
+            {
+                m_out_of_time = true;
+                return;
+            }
         }
+        ++m_results.statistics.num_generated;
         const bool kept = category.kept_denotations.insert(std::move(denotations)).second;
         category.verdicts.emplace(feature.value, kept);
         if (kept)
@@ -274,7 +335,7 @@ private:
         {
             ++m_results.statistics.num_pruned;
         }
-        m_out_of_time = m_deadline.has_passed();
+        m_out_of_time = m_deadline.has_passed_after_candidate();
     }
 
     /// The members of each substitution rule's right side join its left
@@ -301,7 +362,7 @@ private:
     const BasicConstructorRepository<B>& m_grammar_repository;
     dl::BasicConstructorRepository<B>& m_output;
     const GenerateOptions& m_options;
-    zub::Deadline m_deadline;
+    EvaluationDeadline m_deadline;
     semantics::Builder m_builder;
     semantics::DistanceBuffers m_buffers;
     std::vector<semantics::EvaluationContext<B, T>> m_contexts;

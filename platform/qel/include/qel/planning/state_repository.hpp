@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <utility>
@@ -35,6 +36,10 @@ struct StateStorageUsage
     /// anew at a larger width, as the task met more atoms or values.
     std::uint32_t num_key_encodings;
 };
+
+/// How many successors an expansion makes, or registers, between two
+/// questions to its stop check (`StateRepository::get_or_create_transitions`).
+inline constexpr std::size_t successors_per_stop_check = 64;
 
 /// Interns the states of one task and numbers them densely from 0. A state is
 /// kept as its identity (fluent words and values); its contents, derived
@@ -72,8 +77,19 @@ public:
     void get_or_create_successors(std::uint32_t state, std::span<const std::uint32_t> actions, std::vector<Transition>& transitions);
     /// Every action applicable in state number `state`, in the order of the
     /// task's successor generator, with its successor (registered on first
-    /// sight) and cost; replaces the contents of `transitions`.
-    void get_or_create_transitions(std::uint32_t state, std::vector<Transition>& transitions);
+    /// sight) and cost; replaces the contents of `transitions` and returns
+    /// true.
+    ///
+    /// An expansion of many successors can take long: `stop_check`, unless
+    /// empty, is asked whether to stop once per `successors_per_stop_check`
+    /// successors made, and as often while they are registered. When it says
+    /// stop, the call returns false at once, and `transitions` holds the
+    /// first of the state's transitions only, those whose successors are
+    /// registered by then (none when it stopped before the first
+    /// registration). An exception of `stop_check` passes through; the
+    /// successors registered by then stay registered, and `transitions`
+    /// holds some of the state's transitions.
+    bool get_or_create_transitions(std::uint32_t state, std::vector<Transition>& transitions, const std::function<bool()>& stop_check = {});
     /// Throws std::out_of_range for an index that names no state.
     StateView<T> get_registered_state(std::uint32_t index);
 

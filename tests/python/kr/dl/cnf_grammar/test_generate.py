@@ -137,12 +137,17 @@ def test_ground_and_lifted_states_give_the_same_features():
     assert features(first) == features(second) and features(first)["concepts"]
 
 
-def test_a_run_past_its_time_keeps_what_it_found(gripper):
-    results = gripper.generate(gripper.grammar(), 2**64 - 1, datetime.timedelta(0))
+@pytest.mark.parametrize(("num_states", "num_kept"), [(1, 1), (2, 0), (None, 0)], ids=["one state", "two states", "every state"])
+def test_a_run_past_its_time_keeps_what_it_found(gripper, num_states, num_kept):
+    """The clock is read after each candidate and inside its evaluation, after its first state: a
+    candidate cut there is neither kept nor counted. It was read after each candidate only, so that
+    the first candidate was always kept."""
+    states = gripper.states[:num_states]
+    results = gripper.generate(gripper.grammar(), 2**64 - 1, datetime.timedelta(0), states)
     statistics = results.statistics
     assert results.status == N.GenerateStatus.OUT_OF_TIME
-    assert statistics.num_generated == 1 == statistics.num_kept
-    assert sum(len(getattr(results, name)) for name in ("concepts", "roles", "booleans", "numericals")) == 1
+    assert (statistics.num_generated, statistics.num_kept, statistics.num_pruned) == (num_kept, num_kept, 0)
+    assert sum(len(getattr(results, name)) for name in ("concepts", "roles", "booleans", "numericals")) == num_kept
 
 
 def test_results_hand_out_new_lists_of_plain_views_that_keep_them_alive(gripper):
