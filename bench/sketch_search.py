@@ -95,7 +95,7 @@ def scaling_tasks():
     made = {f"gripper-{n}": ("gripper", gripper_problem(n)) for n in (20, 50, 100, 150, 200)}
     for n in (20, 50, 100, 200):
         made[f"spanner-{n}-{n // 2}-{n}"] = ("spanner", spanner_problem(n, n // 2, n, 1))
-    for size, packages in ((5, 3), (10, 5), (20, 10)):
+    for size, packages in ((5, 3), (10, 5), (14, 7), (20, 10)):
         made[f"delivery-{size}x{size}-{packages}"] = ("delivery", delivery_problem(size, packages, 1))
     for n in (10, 20, 30, 50):
         for seed in (1, 2, 3):

@@ -14,6 +14,7 @@
 // not one node per state, so that its call returns soon after it stops.
 
 #include "foundation/deadline.hpp"
+#include "foundation/huge_page_allocator.hpp"
 #include "graphs/static_graph.hpp"
 #include "kr/search_guard.hpp"
 #include "kr/uns/classify.hpp"
@@ -26,6 +27,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -87,9 +89,10 @@ private:
 };
 
 /// What a search keeps per state or vertex met, by its number: one
-/// open-addressing table, freed as one block.
+/// open-addressing table, freed as one block, on huge pages once it is large
+/// (its entries are met at random positions).
 template<typename Value>
-using NumberTable = boost::unordered_flat_map<std::uint32_t, Value>;
+using NumberTable = boost::unordered_flat_map<std::uint32_t, Value, boost::hash<std::uint32_t>, std::equal_to<std::uint32_t>, zub::HugePageAllocator<std::pair<const std::uint32_t, Value>>>;
 
 /// The proof-graph vertex of each state a search met, numbered in order of
 /// registration (vertex 0 the first); a state is found by its number `key`

@@ -8,6 +8,7 @@
 #include "kr/dl/semantics/denotations.hpp"
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <ranges>
 #include <span>
@@ -209,17 +210,37 @@ private:
     std::uint32_t m_pending = 0;
 };
 
-/// Whether any of the words has a bit set.
+/// The words that `any_set` ors together before it tests them: 128 bytes,
+/// loaded and or-ed in vector registers, one branch for them all.
+inline constexpr std::size_t any_set_block = 32;
+
+/// Whether any of the words has a bit set. The words are tested a block of
+/// `any_set_block` at a time, the last block possibly shorter, and the scan
+/// stops after the first block with a set bit: a role's n x ceil(n/32) words,
+/// most of them zero, are scanned at the speed of their loads, whatever the
+/// place of the loop in the code.
 inline bool any_set(std::span<const std::uint32_t> words) noexcept
 {
-    for (const auto word : words)
+    const std::uint32_t* word = words.data();
+    const std::uint32_t* const end = word + words.size();
+    for (; static_cast<std::size_t>(end - word) >= any_set_block; word += any_set_block)
     {
-        if (word != 0)
+        std::uint32_t any = 0;
+        for (std::size_t k = 0; k < any_set_block; ++k)
+        {
+            any |= word[k];
+        }
+        if (any != 0)
         {
             return true;
         }
     }
-    return false;
+    std::uint32_t any = 0;
+    for (; word != end; ++word)
+    {
+        any |= *word;
+    }
+    return any != 0;
 }
 
 /// The number of set bits of a word, by sums of bit fields of doubling

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <ranges>
 #include <stdexcept>
@@ -99,6 +100,23 @@ TEST(Evaluation, CountsStopAtTheInfiniteValue)
     EXPECT_EQ(saturating_count(full_words(std::uint64_t { 1 } << 27)), 0xFFFFFFFFu);
     EXPECT_EQ(saturating_count(full_words((std::uint64_t { 1 } << 27) - 1)), 0xFFFFFFFFu - 31);
     EXPECT_EQ(saturating_count(std::vector<std::uint32_t> { 0x80000001u, 0, 7 }), 5u);
+}
+
+TEST(Evaluation, AnySetFindsABitInEveryWordAroundTheBlocks)
+{
+    // No words, zero words up to past three blocks, and one set bit in each
+    // word of each of those lengths: in a whole block, in the partial last one.
+    for (std::size_t count = 0; count <= 3 * any_set_block + 1; ++count)
+    {
+        std::vector<std::uint32_t> words(count, 0);
+        EXPECT_FALSE(any_set(words)) << count;
+        for (std::size_t position = 0; position < count; ++position)
+        {
+            words[position] = position % 2 == 0 ? 1u : 0x80000000u;
+            EXPECT_TRUE(any_set(words)) << count << " " << position;
+            words[position] = 0;
+        }
+    }
 }
 
 // A builder remembers the kind of each constructor it evaluated, by index, for
