@@ -15,6 +15,7 @@ from pathlib import Path
 
 import duvur
 from command_line import benchmark_parser
+from generated_tasks import gripper_problem
 
 PDDL = Path(__file__).resolve().parent.parent / "tests" / "python" / "pddl"
 FIXTURES = [
@@ -25,16 +26,6 @@ FIXTURES = [
     ("delivery", "p2.pddl", True),
     ("features", "p1.pddl", False),
 ]
-
-
-def gripper_problem(num_balls):
-    balls = " ".join(f"ball{i}" for i in range(1, num_balls + 1))
-    init = " ".join(f"(at ball{i} rooma)" for i in range(1, num_balls + 1))
-    goal = " ".join(f"(at ball{i} roomb)" for i in range(1, num_balls + 1))
-    return f"""(define (problem gripper-{num_balls}) (:domain gripper)
-      (:objects rooma roomb - room {balls} - ball)
-      (:init (at-robby rooma) (free left) (free right) {init})
-      (:goal (and {goal})))"""
 
 
 def blocks_problem(num_blocks):
