@@ -9,8 +9,7 @@
 // (kr/repository_readers.hpp). Made by the kr library, which holds the
 // process-wide state.
 
-#include <chrono>
-#include <cstdint>
+#include "foundation/stop_poll.hpp"
 
 namespace talvo::kr
 {
@@ -56,51 +55,18 @@ struct SearchInterrupted
 {
 };
 
-/// The stop check as one running search polls it: the check is called at
-/// the first poll once 100 ms have passed since it was last called (or since
-/// the poll was made), however long the work between two polls takes.
-class StopPoll
+/// The check that running searches poll: calls the check that
+/// `set_stop_check` set, and throws `SearchInterrupted` when it says stop.
+zub::StopCheck search_stop_check();
+
+/// The stop check as one running search polls it (`zub::StopPoll`): the
+/// check is called at the first poll once 100 ms have passed since it was
+/// last called (or since the poll was made), however long the work between
+/// two polls takes.
+class StopPoll : public zub::StopPoll
 {
 public:
-    using Clock = std::chrono::steady_clock;
-
-    StopPoll();
-
-    /// Reads the clock, and calls the check when it is due. Throws
-    /// `SearchInterrupted` when the check says stop.
-    void poll() { poll(Clock::now()); }
-
-    /// `poll` at `now`, a time just read, for a caller that reads the clock
-    /// for a limit of its own as well.
-    void poll(Clock::time_point now)
-    {
-        if (now >= m_next_check)
-        {
-            check();
-        }
-    }
-
-    /// Counts `steps` steps of small, bounded work (one comparison of a
-    /// sort, one transition looked at) and polls at every `steps_per_poll`
-    /// of them: for the sites where reading the clock at every step would
-    /// cost more than the step.
-    void tick(std::uint64_t steps = 1)
-    {
-        m_steps += steps;
-        if (m_steps >= steps_per_poll)
-        {
-            m_steps = 0;
-            poll();
-        }
-    }
-
-private:
-    static constexpr std::uint64_t steps_per_poll = 256;
-
-    void check();
-
-    Clock::time_point m_next_check;
-    std::uint64_t m_steps = 0;
+    StopPoll() : zub::StopPoll(search_stop_check()) {}
 };
 
 }

@@ -20,8 +20,6 @@ std::unordered_set<const void*> marked_search_contexts;
 std::atomic<std::size_t> num_marks { 0 };
 
 std::atomic<bool (*)() noexcept> stop_check { nullptr };
-
-constexpr std::chrono::milliseconds check_interval { 100 };
 }
 
 SearchContextMark::SearchContextMark(const void* search_context) : m_search_context(search_context)
@@ -56,17 +54,15 @@ void require_search_context_free(const void* key)
 
 void set_stop_check(bool (*check)() noexcept) { stop_check.store(check); }
 
-StopPoll::StopPoll() : m_next_check(Clock::now() + check_interval) {}
-
-void StopPoll::check()
+zub::StopCheck search_stop_check()
 {
-    const auto says_stop = stop_check.load();
-    if (says_stop != nullptr && says_stop())
-    {
-        throw SearchInterrupted {};
-    }
-    // The interval counts from the check's end: a signal handler may run long.
-    m_next_check = Clock::now() + check_interval;
+    return [] {
+        const auto says_stop = stop_check.load();
+        if (says_stop != nullptr && says_stop())
+        {
+            throw SearchInterrupted {};
+        }
+    };
 }
 
 }
