@@ -27,7 +27,7 @@ runpy.run_path(sys.argv[0], run_name="__main__")
 
 
 def test_the_scripts_and_the_test_extensions_are_found():
-    assert {"successors.py", "graphs.py", "sketch_search.py", "ext_evaluation.py"} <= set(SCRIPTS)
+    assert {"successors.py", "graphs.py", "sketch_search.py", "interrupt_lateness.py", "ext_evaluation.py"} <= set(SCRIPTS)
     assert {"_base_probe", "_ext_probe", "_uns_probe"} <= set(TEST_EXTENSIONS)
 
 
