@@ -6,6 +6,7 @@ signal. Ctrl-C (SIGINT) raises KeyboardInterrupt as ever, which leaves the call;
 scheduler's, `timeout`'s) ends every child running and then exits with status 143, the status a
 shell gives a process that SIGTERM ended, through the benchmark's cleanup (its temporary folders)."""
 
+import contextlib
 import os
 import signal
 import subprocess
@@ -30,27 +31,37 @@ def end_children_and_exit(signum, frame):
     raise SystemExit(128 + signum)
 
 
-def run(command, time_limit=None, check=False, **options):
-    """Runs `command` in a session of its own with its output and error text captured: a
-    `subprocess.CompletedProcess`, whose `returncode` is None when the command ran out of
-    `time_limit` seconds. Every process left in the command's process group is ended before this
-    returns or raises. With `check`, a code other than 0 raises `subprocess.CalledProcessError`.
+@contextlib.contextmanager
+def started(command, **options):
+    """A `subprocess.Popen` of `command` in a session of its own, with its output and error text on
+    pipes, for a caller that talks to it while it runs. Every process left in the command's process
+    group is ended when the block ends, however it ends, and the command is waited for.
     `options` are `subprocess.Popen`'s (`cwd`, `env`)."""
     if threading.current_thread() is threading.main_thread():
         signal.signal(signal.SIGTERM, end_children_and_exit)
     with subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, start_new_session=True, **options) as process:
         running_groups.add(process.pid)
         try:
-            try:
-                output, errors = process.communicate(timeout=time_limit)
-                code = process.returncode
-            except subprocess.TimeoutExpired:
-                end_group(process.pid)
-                output, errors = process.communicate()
-                code = None
+            yield process
         finally:
             end_group(process.pid)
             running_groups.discard(process.pid)
+
+
+def run(command, time_limit=None, check=False, **options):
+    """Runs `command` in a session of its own with its output and error text captured: a
+    `subprocess.CompletedProcess`, whose `returncode` is None when the command ran out of
+    `time_limit` seconds. Every process left in the command's process group is ended before this
+    returns or raises. With `check`, a code other than 0 raises `subprocess.CalledProcessError`.
+    `options` are `subprocess.Popen`'s (`cwd`, `env`)."""
+    with started(command, **options) as process:
+        try:
+            output, errors = process.communicate(timeout=time_limit)
+            code = process.returncode
+        except subprocess.TimeoutExpired:
+            end_group(process.pid)
+            output, errors = process.communicate()
+            code = None
     if check and code != 0:
         raise subprocess.CalledProcessError(code, command, output, errors)
     return subprocess.CompletedProcess(command, code, output, errors)

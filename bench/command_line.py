@@ -1,6 +1,6 @@
 """The command line of every benchmark: --help prints the usage and the benchmark's whole module
-text, and exits before anything runs; a peer library that is missing stops the run with the
-usage and one line that names it."""
+text, and exits before anything runs; a peer library or a test extension that is missing stops the
+run with the usage and one line that names it."""
 
 import argparse
 import importlib
@@ -11,10 +11,10 @@ def benchmark_parser(text):
     return argparse.ArgumentParser(description=text, formatter_class=argparse.RawDescriptionHelpFormatter)
 
 
-def import_peers(parser, *names):
-    """The peer libraries `names` (each its import name and its PyPI name), imported once the
-    command line is read, so that --help needs none of them. A missing one ends the run through
-    `parser.error`, with status 2."""
+def imported(parser, names, remedy):
+    """The modules `names`, imported once the command line is read, so that --help needs none of
+    them. Missing ones end the run through `parser.error`, with status 2, on one line that names
+    them and then `remedy(missing)`."""
     missing = []
     modules = []
     for name in names:
@@ -23,5 +23,16 @@ def import_peers(parser, *names):
         except ImportError:
             missing.append(name)
     if missing:
-        parser.error(f"needs {' and '.join(missing)} in the environment (pip install {' '.join(missing)})")
+        parser.error(f"needs {' and '.join(missing)} {remedy(missing)}")
     return modules
+
+
+def import_peers(parser, *names):
+    """The peer libraries `names` (each its import name and its PyPI name)."""
+    return imported(parser, names, lambda missing: f"in the environment (pip install {' '.join(missing)})")
+
+
+def import_test_extensions(parser, *names):
+    """The test extensions `names` (such as `_base_probe`), which the build tree of the tests holds
+    and `pip install` leaves out."""
+    return imported(parser, names, lambda missing: "on PYTHONPATH (the test extensions: bash scripts/test.sh builds them into build/package/tests)")

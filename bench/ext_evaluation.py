@@ -20,14 +20,11 @@ The native benchmark beside it (engine against a plain word loop):
 """
 
 import pathlib
-import tempfile
 import time
 
 import competition_samples
 import duvur
-from _base_probe import parse_base
-from _ext_probe import ext_evaluate, parse_ext
-from command_line import benchmark_parser
+from command_line import benchmark_parser, import_test_extensions
 from generated_tasks import blocks_problem, gripper_problem
 from vurevoz._vurevoz import datasets, kr
 
@@ -74,13 +71,8 @@ def generated_tasks():
 def ground_states(domain_file, problem, limit):
     """The ground states of a breadth-first generation (all, or the first `limit`)."""
     domain = duvur.PlanningDomain.from_file(str(domain_file))
-    if isinstance(problem, str):
-        with tempfile.NamedTemporaryFile("w", suffix=".pddl") as file:
-            file.write(problem)
-            file.flush()
-            lifted = duvur.LiftedPlanningTask.from_file(domain, file.name)
-    else:
-        lifted = duvur.LiftedPlanningTask.from_file(domain, str(problem))
+    read = duvur.LiftedPlanningTask.from_text if isinstance(problem, str) else duvur.LiftedPlanningTask.from_file
+    lifted = read(domain, str(problem))
     task = duvur.GroundSearchTask(duvur.ground(lifted))
     context = datasets.GroundTaskSearchContext(task, duvur.ExecutionContext())
     options = datasets.StateGraphGenerationOptions()
@@ -113,6 +105,8 @@ def main():
     competition_samples.add_option(parser)
     parser.add_argument("--repeat", type=int, default=7)
     arguments = parser.parse_args()
+    base_probe, ext_probe = import_test_extensions(parser, "_base_probe", "_ext_probe")
+    parse_base, parse_ext, ext_evaluate = base_probe.parse_base, ext_probe.parse_ext, ext_probe.ext_evaluate
     competition = competition_samples.resolved(parser, arguments.samples, COMPETITION_TASKS)
 
     header = f"{'task':<12} {'feature':<17} {'states':>6} {'base/s':>10} {'ext/s':>10} {'base ns':>9} {'ext ns':>9} {'ext/base':>8}"

@@ -10,10 +10,10 @@ import importlib.util
 import pathlib
 import re
 import sys
-import tempfile
 import time
 
 from child_processes import run
+from temporary_folders import temporary_folder
 
 
 def fast_downward_script(given=None):
@@ -33,12 +33,12 @@ def run_fast_downward(script, domain_file, problem_file, time_limit):
     expanded states and seconds on the translator's output. Keys missing
     where a step failed or ran out of time."""
     result = {}
-    with tempfile.TemporaryDirectory() as folder:
+    with temporary_folder() as folder:
         translation = run([sys.executable, str(script), "--translate", str(domain_file), str(problem_file)], time_limit, cwd=folder)
         if translation.returncode is None:
             return result
         done = re.search(r"Done! \[[\d.]+s CPU, ([\d.]+)s wall-clock\]", translation.stdout)
-        if not done or not (pathlib.Path(folder) / "output.sas").is_file():
+        if not done or not (folder / "output.sas").is_file():
             return result
         result["FD translate s"] = float(done.group(1))
         search_output = run(
@@ -110,7 +110,7 @@ def run_planner(script, planner, domain_file, problem_file, time_limit, memory_l
         str(pathlib.Path(problem_file).resolve()),
         *search,
     ]
-    with tempfile.TemporaryDirectory() as folder:
+    with temporary_folder() as folder:
         started = time.perf_counter()
         done = run(command, 2 * time_limit + 30, cwd=folder)
         seconds = time.perf_counter() - started

@@ -37,7 +37,6 @@ given above it is refused. Run:
 """
 
 import pathlib
-import tempfile
 import time
 from datetime import timedelta
 
@@ -47,6 +46,7 @@ from command_line import benchmark_parser
 from fast_downward import driver_memory, fast_downward_script, run_planner
 from generated_tasks import blocks_random_problem
 from search_rows import cell, replays, task_context
+from temporary_folders import temporary_folder
 from vurevoz._vurevoz import kr
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -108,10 +108,10 @@ def main():
     header = ["blocks", "seed", "kind", "status", "s", "exec states", "touched", "plan", "replay", "FD status", "FD s", "FD expanded", "FD plan"]
     widths = [6, 4, 6, 13, 8, 11, 9, 5, 7, 13, 8, 12, 7]
     print(" ".join(h.rjust(w) for h, w in zip(header, widths)))
-    with tempfile.TemporaryDirectory() as folder:
+    with temporary_folder() as folder:
         for blocks in arguments.blocks:
             for seed in SEEDS:
-                problem_file = pathlib.Path(folder) / f"blocks-{blocks}-{seed}.pddl"
+                problem_file = folder / f"blocks-{blocks}-{seed}.pddl"
                 problem_file.write_text(blocks_random_problem(blocks, seed))
                 lifted_task = duvur.LiftedPlanningTask.from_file(duvur.PlanningDomain.from_file(str(DOMAIN_FILE)), str(problem_file))
                 theirs = run_planner(script, "blind", DOMAIN_FILE, problem_file, arguments.time_limit, memory_limit)

@@ -46,7 +46,6 @@ heading says so; a limit given above it is refused. Run:
 import pathlib
 import resource
 import sys
-import tempfile
 import time
 from datetime import timedelta
 
@@ -56,6 +55,7 @@ from command_line import benchmark_parser
 from fast_downward import driver_memory, fast_downward_script, run_planner
 from generated_tasks import blocks3ops_random_problem, blocks3ops_tower_problem, blocks_random_problem, delivery_problem, gripper_problem, spanner_problem
 from search_rows import cell, replays, task_context
+from temporary_folders import temporary_folder
 from vurevoz._vurevoz import kr
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -222,11 +222,11 @@ def main():
     ]
     widths = [26, 6, 9, 15, 10, 11, 9, 6, 12, 8, 9, 9, 12, 8, 10, 10]
     print(" ".join(h.rjust(w) for h, w in zip(header, widths)), flush=True)
-    with tempfile.TemporaryDirectory() as folder:
+    with temporary_folder() as folder:
         for name in names:
             domain, text = made[name]
             domain_file = FIXTURES / domain / "domain.pddl"
-            problem_file = pathlib.Path(folder) / f"{name}.pddl"
+            problem_file = folder / f"{name}.pddl"
             problem_file.write_text(text)
             lifted_task = duvur.LiftedPlanningTask.from_file(duvur.PlanningDomain.from_file(str(domain_file)), str(problem_file))
             lama = run_planner(script, "lama-first", domain_file, problem_file, arguments.time_limit, their_limit)

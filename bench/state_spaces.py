@@ -30,7 +30,6 @@ import json
 import pathlib
 import resource
 import sys
-import tempfile
 import time
 
 import competition_samples
@@ -38,6 +37,7 @@ from child_processes import run
 from command_line import benchmark_parser
 from fast_downward import fast_downward_script, run_fast_downward
 from generated_tasks import gripper_problem, pegsol_problem, unreachable_blocks_problem
+from temporary_folders import temporary_folder
 
 FIXTURES = pathlib.Path(__file__).resolve().parent.parent / "tests" / "python" / "pddl"
 # Fifteen pegs around the centre hole: 417,525 reachable states.
@@ -153,12 +153,12 @@ def main():
     script = fast_downward_script(args.fast_downward)
     if script is None:
         print("Fast Downward not found: install up-fast-downward or pass --fast-downward", file=sys.stderr)
-    with tempfile.TemporaryDirectory() as folder:
+    with temporary_folder() as folder:
         for name in args.tasks:
             domain_file, make_problem, pyperplan_reads = TASKS[name]
             if not domain_file.is_absolute():
                 domain_file = args.samples / domain_file
-            problem_file = pathlib.Path(folder) / f"{name}.pddl"
+            problem_file = folder / f"{name}.pddl"
             problem_file.write_text(make_problem())
             kinds = ["ground"] if name in args.no_lifted else ["ground", "lifted"]
             best = {}

@@ -9,13 +9,13 @@ missing and on domains outside its STRIPS subset). Run from the repository root:
 
 import collections
 import sys
-import tempfile
 import time
 from pathlib import Path
 
 import duvur
 from command_line import benchmark_parser
 from generated_tasks import gripper_problem
+from temporary_folders import temporary_folder
 
 PDDL = Path(__file__).resolve().parent.parent / "tests" / "python" / "pddl"
 FIXTURES = [
@@ -37,7 +37,8 @@ def blocks_problem(num_blocks):
       (:goal (on {blocks[-1]} {blocks[0]})))"""
 
 
-# Larger tasks than the test fixtures, written next to their domains' copies.
+# Larger tasks than the test fixtures, written next to copies of their domains in a temporary folder
+# (pyperplan reads files), which the run removes however it ends.
 GENERATED = [("gripper", "gripper-8.pddl", gripper_problem(8)), ("blocks4ops", "blocks-6.pddl", blocks_problem(6))]
 
 KINDS = {
@@ -89,20 +90,20 @@ def pyperplan_rate(domain_name, problem_file):
 
 def main():
     benchmark_parser(__doc__).parse_args()
-    workspace = Path(tempfile.mkdtemp())
-    fixtures = list(FIXTURES)
-    for domain_name, problem_file, text in GENERATED:
-        (workspace / domain_name).mkdir()
-        (workspace / domain_name / "domain.pddl").write_text((PDDL / domain_name / "domain.pddl").read_text())
-        (workspace / domain_name / problem_file).write_text(text)
-        fixtures.append((str(workspace / domain_name), problem_file, True))
-    print(f"{'task':<22}{'states':>8}{'ground/s':>12}{'lifted/s':>12}{'pyperplan/s':>14}")
-    for domain_name, problem_file, strips in fixtures:
-        states, ground = duvur_rate(domain_name, problem_file, "ground")
-        _, lifted = duvur_rate(domain_name, problem_file, "lifted")
-        reference = pyperplan_rate(domain_name, problem_file) if strips else None
-        other = f"{reference[1]:>14.0f}" if reference else f"{'-':>14}"
-        print(f"{Path(domain_name).name + '/' + problem_file:<22}{states:>8}{ground:>12.0f}{lifted:>12.0f}{other}")
+    with temporary_folder() as workspace:
+        fixtures = list(FIXTURES)
+        for domain_name, problem_file, text in GENERATED:
+            (workspace / domain_name).mkdir()
+            (workspace / domain_name / "domain.pddl").write_text((PDDL / domain_name / "domain.pddl").read_text())
+            (workspace / domain_name / problem_file).write_text(text)
+            fixtures.append((str(workspace / domain_name), problem_file, True))
+        print(f"{'task':<22}{'states':>8}{'ground/s':>12}{'lifted/s':>12}{'pyperplan/s':>14}")
+        for domain_name, problem_file, strips in fixtures:
+            states, ground = duvur_rate(domain_name, problem_file, "ground")
+            _, lifted = duvur_rate(domain_name, problem_file, "lifted")
+            reference = pyperplan_rate(domain_name, problem_file) if strips else None
+            other = f"{reference[1]:>14.0f}" if reference else f"{'-':>14}"
+            print(f"{Path(domain_name).name + '/' + problem_file:<22}{states:>8}{ground:>12.0f}{lifted:>12.0f}{other}")
     return 0
 
 

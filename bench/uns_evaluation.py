@@ -24,14 +24,11 @@ repository root after it:
 import itertools
 import pathlib
 import re
-import tempfile
 import time
 
 import competition_samples
 import duvur
-from _base_probe import parse_base
-from _uns_probe import parse_uns
-from command_line import benchmark_parser
+from command_line import benchmark_parser, import_test_extensions
 from generated_tasks import blocks_problem
 from vurevoz._vurevoz import datasets, kr
 
@@ -40,9 +37,9 @@ BLOCKS_DOMAIN = ROOT / "tests" / "python" / "pddl" / "blocks4ops" / "domain.pddl
 S, US = kr.dl.base.semantics, kr.dl.uns.semantics
 
 
-def state_space(domain_file, problem_file, max_states):
-    """The ground search task and every state of its state space (at most `max_states`)."""
-    lifted = duvur.LiftedPlanningTask.from_file(duvur.PlanningDomain.from_file(str(domain_file)), str(problem_file))
+def state_space(lifted, max_states):
+    """The ground search task and every state of the state space of the lifted task `lifted` (at
+    most `max_states`)."""
     task = duvur.GroundSearchTask(duvur.ground(lifted))
     context = datasets.GroundTaskSearchContext(task, duvur.ExecutionContext())
     options = datasets.StateGraphGenerationOptions()
@@ -132,7 +129,7 @@ def rate(constructors, contexts, repeat):
     return len(constructors) * len(contexts) / best
 
 
-def measure(name, domain_file, task, states, repeat):
+def measure(name, domain_file, task, states, repeat, parse_base, parse_uns):
     domain = task.get_planning_domain()
     builder = S.Builder()
     denotations = S.DenotationRepositoryFactory().create(domain)
@@ -166,23 +163,24 @@ def main():
     competition_samples.add_option(parser)
     parser.add_argument("--max-states", type=int, default=20000)
     arguments = parser.parse_args()
+    base_probe, uns_probe = import_test_extensions(parser, "_base_probe", "_uns_probe")
+    parsers = base_probe.parse_base, uns_probe.parse_uns
     with_samples = competition_samples.check(parser, arguments.samples)
     print(f"{'task':<34}{'states':>8}{'(a)':>6}{'Base eval/s':>14}{'Uns eval/s':>14}{'Uns/Base':>10}{'(b)':>6}{'(b) eval/s':>14}")
-    with tempfile.TemporaryDirectory() as folder:
-        problem = pathlib.Path(folder) / "blocks.pddl"
-        problem.write_text(blocks_problem(arguments.blocks))
-        task, states = state_space(BLOCKS_DOMAIN, problem, 10**7)
-        measure(f"blocks4ops-{arguments.blocks}", BLOCKS_DOMAIN, task, states, arguments.repeat)
+    blocks = duvur.LiftedPlanningTask.from_text(duvur.PlanningDomain.from_file(str(BLOCKS_DOMAIN)), blocks_problem(arguments.blocks))
+    task, states = state_space(blocks, 10**7)
+    measure(f"blocks4ops-{arguments.blocks}", BLOCKS_DOMAIN, task, states, arguments.repeat, *parsers)
     if with_samples:
         for folder in sorted(p for p in arguments.samples.iterdir() if p.is_dir()):
             problems = sorted(p for p in folder.glob("*.pddl") if not p.name.startswith("domain"))
             domains = sorted(folder.glob("domain*.pddl"))
             try:
-                task, states = state_space(domains[0], problems[0], arguments.max_states)
+                lifted = duvur.LiftedPlanningTask.from_file(duvur.PlanningDomain.from_file(str(domains[0])), str(problems[0]))
+                task, states = state_space(lifted, arguments.max_states)
             except Exception as error:  # grounding limits of the planning stand-in
                 print(f"{folder.name:<34}skipped: {error}")
                 continue
-            measure(f"{folder.name}/{problems[0].stem}", domains[0], task, states, arguments.repeat)
+            measure(f"{folder.name}/{problems[0].stem}", domains[0], task, states, arguments.repeat, *parsers)
 
 
 if __name__ == "__main__":

@@ -19,7 +19,7 @@ import pathlib
 import time
 
 from alternate_builds import best_of_alternations
-from command_line import benchmark_parser
+from command_line import benchmark_parser, import_test_extensions
 
 PDDL = pathlib.Path(__file__).resolve().parents[1] / "tests" / "python" / "pddl"
 
@@ -108,6 +108,8 @@ def main():
     if arguments.json:
         print(json.dumps(measure(arguments.rounds, arguments.calls)))
         return
+    # This tree's run needs them; the other build's runs find their own on its PYTHONPATH.
+    import_test_extensions(parser, "_base_probe")
     if not arguments.against:
         for label, (calls, nanoseconds) in measure(arguments.rounds, arguments.calls).items():
             print(f"{label:34} {calls:7d} calls  {nanoseconds:9.1f} ns")

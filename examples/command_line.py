@@ -2,14 +2,17 @@
 and the end of an example whose input does not read.
 
 `--help` prints the usage line and the example's description and exits with status 0; a wrong
-number of files, or a path that does not exist or is no regular file (a directory, a device),
-prints the usage line and the reason to stderr and exits with status 2. A path the system does
-not let the user look at (below a folder the user may not enter) and an input that does not read
-print the error's line to stderr and exit with status 2 as well. A path is taken as the command
-line gives it, so a file whose name is no UTF-8 reads."""
+number of files, or a path that does not exist or is a directory, prints the usage line and the
+reason to stderr and exits with status 2. Any other path is read as `open()` reads it: a regular
+file, `/dev/stdin` fed by a pipe, the `/dev/fd/N` of a shell's `<(...)`, a FIFO. A path the system
+does not let the user look at (below a folder the user may not enter) and an input that does not
+read (an empty one among them, such as `/dev/null`) print the error's line to stderr and exit with
+status 2 as well. A path is taken as the command line gives it, so a file whose name is no UTF-8
+reads."""
 
 import argparse
 import os
+import stat
 import sys
 from contextlib import contextmanager
 from pathlib import Path
@@ -19,8 +22,9 @@ from vurevoz import kr
 
 def given_files(description, usage, counts):
     """The files named on the command line, as `Path` objects: as many as one of `counts`
-    allows, each an existing regular file. `usage` is the usage line after the script's name, such
-    as "[DOMAIN.pddl PROBLEM.pddl]"."""
+    allows, each a path that exists and is no directory. Nothing is opened here, so a pipe keeps
+    its bytes for the reader. `usage` is the usage line after the script's name, such as
+    "[DOMAIN.pddl PROBLEM.pddl]"."""
     parser = argparse.ArgumentParser(usage=f"%(prog)s {usage}".rstrip(), description=description, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("files", nargs="*", help=argparse.SUPPRESS)
     files = [Path(name) for name in parser.parse_args().files]
@@ -30,9 +34,9 @@ def given_files(description, usage, counts):
         parser.error(f"expected {expected} files, got {len(files)}")
     for file in files:
         with reading(file):
-            is_file = file.is_file()
-        if not is_file:
-            parser.error(refusal(file))
+            reason = refusal(file)
+        if reason is not None:
+            parser.error(reason)
     return files
 
 
@@ -42,12 +46,16 @@ def shown(file):
 
 
 def refusal(file):
-    """Why `file`, which is no regular file, cannot be an input: what it is where it exists."""
-    if file.is_dir():
-        return f"{shown(file)} is a directory, not a regular file"
-    if file.exists():
-        return f"{shown(file)} is not a regular file"
-    return f"no such file: {shown(file)}"
+    """Why `file` cannot be an input, or None where it can: it does not exist (a dangling link, a
+    path through a file taken for a folder) or it is a directory. Raises the `OSError` of a path
+    the system does not let the user look at."""
+    try:
+        status = os.stat(file)
+    except (FileNotFoundError, NotADirectoryError):
+        return f"no such file: {shown(file)}"
+    if stat.S_ISDIR(status.st_mode):
+        return f"{shown(file)} is a directory, not a file"
+    return None
 
 
 def error_line(file, error):

@@ -8,13 +8,15 @@ that domain, searches for a plan under it and prints the plan, one PDDL
 action a line. Without arguments it solves the blocks4ops fixture task p4.
 Exits with status 1 when the search finds no plan, and with status 2, saying
 what the program expects, when the domain does not declare the predicates
-and actions that the program reads. A wrong number of files, or a path that
-does not exist or is no regular file (a directory), prints the usage line and
-the reason and exits with status 2; so does a file that does not read (the
-domain and the problem swapped, a problem of another domain) or that the
-user may not read (below a folder the user may not enter), with the error's
-line: the file and, where the error has them, the line and the column.
---help prints the usage and this text."""
+and actions that the program reads. Each file is read as open() reads it: a
+regular file, /dev/stdin fed by a pipe, a shell's <(...), a FIFO. A wrong
+number of files, or a path that does not exist or is a directory, prints the
+usage line and the reason and exits with status 2; so does a file that does
+not read (the domain and the problem swapped, a problem of another domain,
+an empty input such as /dev/null) or that the user may not read (below a
+folder the user may not enter), with the error's line: the file and, where
+the error has them, the line and the column. --help prints the usage and
+this text."""
 
 import sys
 from datetime import timedelta

@@ -27,11 +27,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <new>
+#include <sstream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -98,7 +97,7 @@ double seconds_per_call(const std::function<std::uint64_t()>& run)
     return best;
 }
 
-/// The task of n objects, written to a temporary folder and read as lifted.
+/// The task of n objects, read as lifted from its text.
 struct LineTask
 {
     std::uint32_t n;
@@ -113,12 +112,7 @@ struct LineTask
     explicit LineTask(std::uint32_t object_count) : n(object_count)
     {
         namespace fp = qel::formalism::planning;
-        const auto folder = std::filesystem::temp_directory_path() / ("uns_evaluation_bench_" + std::to_string(n));
-        std::filesystem::create_directories(folder);
-        std::ofstream(folder / "domain.pddl") << "(define (domain line) (:requirements :strips)\n"
-                                                 "  (:predicates (on ?x ?y) (clear ?x) (marked ?x))\n"
-                                                 "  (:action mark :parameters (?x) :precondition (clear ?x) :effect (marked ?x)))\n";
-        std::ofstream problem(folder / "problem.pddl");
+        std::ostringstream problem;
         problem << "(define (problem line) (:domain line) (:objects";
         for (std::uint32_t i = 0; i < n; ++i)
         {
@@ -134,14 +128,14 @@ struct LineTask
             problem << " (clear o" << i << ")";
         }
         problem << ")\n  (:goal (marked o0)))\n";
-        problem.close();
-        const auto domain = fp::PlanningDomain::from_file((folder / "domain.pddl").string());
-        task = std::make_shared<qel::planning::Task<T>>(fp::parse_task_file(domain, (folder / "problem.pddl").string()));
+        const auto domain = fp::PlanningDomain::from_text("(define (domain line) (:requirements :strips)\n"
+                                                          "  (:predicates (on ?x ?y) (clear ?x) (marked ?x))\n"
+                                                          "  (:action mark :parameters (?x) :precondition (clear ?x) :effect (marked ?x)))\n");
+        task = std::make_shared<qel::planning::Task<T>>(fp::parse_task_text(domain, problem.str()));
         states = std::make_shared<qel::planning::StateRepository<T>>(0, task, false, std::make_shared<std::atomic<unsigned>>(1));
         denotations = DenotationRepositoryFactory().create(task->get_planning_domain());
         constructors = std::make_shared<BasicConstructorRepository<U>>(task->get_repository(), 0);
         context = std::make_unique<EvaluationContext<U, T>>(states->get_or_create_initial_state(), builder, *denotations);
-        std::filesystem::remove_all(folder);
     }
 
     template<typename C>

@@ -1,6 +1,7 @@
 """The benchmarks' command line: --help prints the usage and the script's whole module text and
-exits before anything runs, without the peer libraries; a run without a peer it needs stops with
-the usage and one line that names the peer."""
+exits before anything runs, without the peer libraries and the test extensions (which `pip install`
+leaves out); a run without a peer or a test extension it needs stops with the usage and one line
+that names what is missing."""
 
 import ast
 import subprocess
@@ -9,27 +10,33 @@ from pathlib import Path
 
 import pytest
 
-BENCH = Path(__file__).resolve().parents[2] / "bench"
+ROOT = Path(__file__).resolve().parents[2]
+BENCH = ROOT / "bench"
 SCRIPTS = sorted(path.name for path in BENCH.glob("*.py") if '\nif __name__ == "__main__":' in path.read_text())
+# The modules of the test extensions, one per source file.
+TEST_EXTENSIONS = sorted("_" + path.stem for path in (ROOT / "tests" / "native").glob("*.cpp"))
 
-# python -c WITHOUT PEER SCRIPT ARGUMENTS...: the script as if PEER were not installed.
+# python -c WITHOUT NAME,... SCRIPT ARGUMENTS...: the script as if the modules NAME,... were not installed.
 WITHOUT = """
 import runpy, sys
-sys.modules[sys.argv[1]] = None
+sys.modules.update(dict.fromkeys(sys.argv[1].split(","), None))
 sys.argv = sys.argv[2:]
 sys.path.insert(0, str(__import__("pathlib").Path(sys.argv[0]).parent))
 runpy.run_path(sys.argv[0], run_name="__main__")
 """
 
 
-def test_the_scripts_are_found():
-    assert {"successors.py", "graphs.py", "sketch_search.py"} <= set(SCRIPTS)
+def test_the_scripts_and_the_test_extensions_are_found():
+    assert {"successors.py", "graphs.py", "sketch_search.py", "interrupt_lateness.py", "ext_evaluation.py"} <= set(SCRIPTS)
+    assert {"_base_probe", "_ext_probe", "_uns_probe"} <= set(TEST_EXTENSIONS)
 
 
 @pytest.mark.parametrize("script", SCRIPTS)
 def test_help_prints_the_usage_and_the_whole_module_text_and_runs_nothing(script):
+    """Without the test extensions, as after `pip install .`."""
     text = ast.get_docstring(ast.parse((BENCH / script).read_text()), clean=False)
-    result = subprocess.run([sys.executable, str(BENCH / script), "--help"], capture_output=True, text=True, timeout=60, stdin=subprocess.DEVNULL)
+    command = [sys.executable, "-c", WITHOUT, ",".join(TEST_EXTENSIONS), str(BENCH / script), "--help"]
+    result = subprocess.run(command, capture_output=True, text=True, timeout=60, stdin=subprocess.DEVNULL)
     assert (result.returncode, result.stderr) == (0, ""), result.stderr
     assert result.stdout.startswith(f"usage: {script} ")
     assert f"\n\n{text.strip()}\n\n" in result.stdout, result.stdout
@@ -37,10 +44,25 @@ def test_help_prints_the_usage_and_the_whole_module_text_and_runs_nothing(script
     assert result.stdout.rsplit("\n\n", 1)[-1].startswith("options:\n  -h, --help"), result.stdout
 
 
-@pytest.mark.parametrize(("script", "peer"), [("graphs.py", "igraph"), ("graphs.py", "networkx"), ("certificates.py", "networkx")])
-def test_a_missing_peer_stops_the_run_with_the_usage_and_one_line(script, peer):
-    result = subprocess.run([sys.executable, "-c", WITHOUT, peer, str(BENCH / script)], capture_output=True, text=True, timeout=60)
+PIP = "(pip install "
+TEST_BUILD = "bash scripts/test.sh builds them into build/package/tests"
+
+
+@pytest.mark.parametrize(
+    ("script", "missing", "remedy"),
+    [
+        ("graphs.py", "igraph", PIP),
+        ("graphs.py", "networkx", PIP),
+        ("certificates.py", "networkx", PIP),
+        ("ext_evaluation.py", "_base_probe", TEST_BUILD),
+        ("ext_evaluation.py", "_ext_probe", TEST_BUILD),
+        ("uns_evaluation.py", "_uns_probe", TEST_BUILD),
+        ("view_uses.py", "_base_probe", TEST_BUILD),
+    ],
+)
+def test_a_missing_peer_or_test_extension_stops_the_run_with_the_usage_and_one_line(script, missing, remedy):
+    result = subprocess.run([sys.executable, "-c", WITHOUT, missing, str(BENCH / script)], capture_output=True, text=True, timeout=60, stdin=subprocess.DEVNULL)
     assert (result.returncode, result.stdout) == (2, ""), result.stderr
     usage, refusal = result.stderr.rstrip("\n").rsplit("\n", 1)
     assert usage.startswith(f"usage: {script} ")
-    assert refusal.startswith(f"{script}: error: needs ") and peer in refusal and "(pip install " in refusal, refusal
+    assert refusal.startswith(f"{script}: error: needs ") and missing in refusal and remedy in refusal, refusal

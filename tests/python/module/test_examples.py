@@ -9,6 +9,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 from pathlib import Path
 
 import pytest
@@ -148,14 +149,12 @@ def test_help_prints_the_usage_and_the_description(example):
         ("sketch_plan.py", GRIPPER[:1], "expected 0, 2 or 3 files, got 1"),
         ("sketch_plan.py", [*GRIPPER, GRIPPER[0], GRIPPER[1]], "expected 0, 2 or 3 files, got 4"),
         ("sketch_plan.py", [*GRIPPER, "missing.sketch"], "no such file: missing.sketch"),
-        # A path that exists but is no regular file is named for what it is.
-        ("sketch_plan.py", [*GRIPPER, PDDL / "gripper"], f"{PDDL / 'gripper'} is a directory, not a regular file"),
-        ("sketch_plan.py", ["/dev/null", GRIPPER[1]], "/dev/null is not a regular file"),
+        ("sketch_plan.py", [*GRIPPER, PDDL / "gripper"], f"{PDDL / 'gripper'} is a directory, not a file"),
         ("program_plan.py", [*BLOCKS, BLOCKS[0]], "expected 0 or 2 files, got 3"),
         ("program_plan.py", ["missing.pddl", BLOCKS[1]], "no such file: missing.pddl"),
         # A file taken for a directory does not exist.
         ("program_plan.py", [BLOCKS[0], BLOCKS[1] / "p4.pddl"], f"no such file: {BLOCKS[1] / 'p4.pddl'}"),
-        ("program_plan.py", [BLOCKS[0], PDDL], f"{PDDL} is a directory, not a regular file"),
+        ("program_plan.py", [BLOCKS[0], PDDL], f"{PDDL} is a directory, not a file"),
         ("demo.py", ["extra"], "expected 0 files, got 1"),
     ],
 )
@@ -187,6 +186,9 @@ UNREADABLE_SKETCHES = {
         # A sketch of another domain's predicates, and one that is no UTF-8 text.
         ("sketch_plan.py", [*GRIPPER, "undefined.sketch"], 2, ":1:84", "'nosuch'"),
         ("sketch_plan.py", [*GRIPPER, "latin1.sketch"], 2, "", "utf-8"),
+        # A device is read as open() reads it: /dev/null gives an empty text.
+        ("sketch_plan.py", ["/dev/null", GRIPPER[1]], 0, ":1:1", "empty"),
+        ("program_plan.py", [BLOCKS[0], "/dev/null"], 1, ":1:1", "empty"),
     ],
 )
 def test_an_input_that_does_not_read_prints_the_errors_line_and_exits_with_status_2(example, arguments, unread, position, word, tmp_path):
@@ -210,6 +212,70 @@ def test_an_example_reads_files_whose_names_are_no_utf8(example, task, tmp_path)
     for source, path in zip([PDDL / folder / "domain.pddl", PDDL / folder / problem], paths):
         shutil.copyfile(source, path)
     result = run(example, *map(os.fsdecode, paths))
+    assert result.returncode == 0, result.stderr
+    assert replays(planning_task(*task), result.stdout.splitlines())
+
+
+EMPTY_SKETCH = "(:sketch (:features) (:rules))"
+
+
+def write_and_close(end, text):
+    try:
+        os.write(end, text.encode())
+    finally:
+        os.close(end)
+
+
+def run_through_pipes(example, texts, ways, tmp_path):
+    """The finished run of `example` given the texts `texts`, each through a pipe of its way:
+    "stdin" (/dev/stdin fed by a pipe), "fd" (the /dev/fd/N of an inherited pipe, as a shell's
+    `<(...)` gives it) or "fifo" (a named pipe in `tmp_path`). Each pipe is written by a thread of
+    its own, so that no read waits for another's writer."""
+    paths, inherited, writers, fifos, stdin = [], [], [], [], {"stdin": subprocess.DEVNULL}
+    for number, (text, way) in enumerate(zip(texts, ways)):
+        if way == "stdin":
+            paths.append("/dev/stdin")
+            stdin = {"input": text}
+        elif way == "fd":
+            read_end, write_end = os.pipe()
+            inherited.append(read_end)
+            paths.append(f"/dev/fd/{read_end}")
+            writers.append(threading.Thread(target=write_and_close, args=(write_end, text)))
+        else:
+            fifo = tmp_path / f"fifo{number}"
+            os.mkfifo(fifo)
+            fifos.append(fifo)
+            paths.append(str(fifo))
+            writers.append(threading.Thread(target=fifo.write_text, args=(text,)))
+    for writer in writers:
+        writer.start()
+    try:
+        command = [sys.executable, str(EXAMPLES / example), *paths]
+        return subprocess.run(command, capture_output=True, text=True, timeout=120, pass_fds=inherited, **stdin)
+    finally:
+        for end in inherited:
+            os.close(end)
+        for fifo in fifos:
+            # A FIFO that the example left unopened: a reader that takes nothing releases its writer.
+            os.close(os.open(fifo, os.O_RDONLY | os.O_NONBLOCK))
+        for writer in writers:
+            writer.join(timeout=30)
+
+
+@pytest.mark.parametrize(
+    ("example", "task", "ways"),
+    [
+        ("sketch_plan.py", ("gripper", "p2.pddl"), ("stdin", "fd")),
+        ("sketch_plan.py", ("gripper", "p2.pddl"), ("fd", "fifo", "stdin")),
+        ("program_plan.py", ("blocks4ops", "p4.pddl"), ("fifo", "stdin")),
+    ],
+)
+def test_an_example_reads_its_files_through_pipes(example, task, ways, tmp_path):
+    """Every path that `open()` reads serves, as the readers take it: /dev/stdin fed by a pipe, a
+    shell's `<(...)`, a FIFO; a sketch file among them when the example is given one."""
+    folder, problem = task
+    texts = [(PDDL / folder / "domain.pddl").read_text(), (PDDL / folder / problem).read_text(), EMPTY_SKETCH][: len(ways)]
+    result = run_through_pipes(example, texts, ways, tmp_path)
     assert result.returncode == 0, result.stderr
     assert replays(planning_task(*task), result.stdout.splitlines())
 
