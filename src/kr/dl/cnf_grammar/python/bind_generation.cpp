@@ -46,11 +46,11 @@ void bind_generate(nb::module_& m)
         "Each new candidate is evaluated on every state of `states` (duvur.{0}State objects) and kept unless a feature kept before it "
         "in its category has the same denotation on every one of them, so a constant feature is kept when no earlier one has its "
         "value; candidates are built from kept features only.\n"
-        "Runs with the interpreter lock held. Python's signal handlers run during the call, at most every 0.1 s, after a candidate "
-        "or between its evaluations on two states: Ctrl-C raises KeyboardInterrupt, and any handler's exception passes on as it was "
-        "raised, within about 0.1 s plus the evaluation under way, and no results are returned. The features interned by then stay in "
-        "output_repository, and the same call made again returns what it would have returned. A handler may evaluate, intern and "
-        "generate with the same repositories and grammar; clear() of output_repository or of the grammar's repository raises "
+        "Runs with the interpreter lock held, and runs Python's signal handlers at most every 0.1 s, after a candidate or between two of "
+        "its evaluations: Ctrl-C raises KeyboardInterrupt, and any handler's exception passes on as it was raised, within about 0.1 s "
+        "plus the evaluations under way, with no results; other Python threads run only while a handler runs. The features interned by "
+        "then stay in output_repository, and the same call made again returns what it would have returned. A handler may evaluate, "
+        "intern and generate with the same repositories and grammar; clear() of output_repository or of the grammar's repository raises "
         "RuntimeError while the call runs.");
     m.def(tagged_function_name<T>("generate_", "").c_str(),
           &generate_features<T>,
