@@ -4,6 +4,7 @@
 // enumerating Base features from a grammar in normal form and judging them
 // on planning states.
 
+#include "foundation/stop_poll.hpp"
 #include "kr/dl/cnf_grammar/repository.hpp"
 #include "kr/dl/constructor_repository.hpp"
 #include "kr/dl/semantics/denotation_repository.hpp"
@@ -69,10 +70,28 @@ struct GenerateResultsFor<BaseFamilyTag>
 /// through the cached road (one caches object per state, so children are
 /// hits), interning into `denotation_repository`. A candidate whose
 /// denotations on all states equal those of a kept feature of its category
-/// is pruned, any other kept. Under `max_time` the clock is read after
-/// every candidate and inside its evaluation: after its first state, then
-/// after every 16 states, or after each state where 16 take a millisecond
-/// or more. A candidate cut short by `max_time` is dropped uncounted.
+/// is pruned, any other kept. The options are copied when the call starts.
+/// Under `max_time` the clock is read after every candidate and inside its
+/// evaluation: after its first state, then after every 16 states, or after
+/// each state where 16 take a millisecond or more. A candidate cut short by
+/// `max_time` is dropped uncounted. With a `stop_check` alone it is read at
+/// that pace over the evaluations and the candidates counted together,
+/// across candidates.
+///
+/// `stop_check` runs at those reads, and once per 256 candidates met before,
+/// at most once per `zub::StopPoll::interval`: never inside an evaluation or
+/// a look-up, so that it may evaluate, intern or generate into the same
+/// repositories and grammar itself. What it throws ends the call and passes
+/// on. The records interned until then stay in the output and denotation
+/// repositories, each whole; what a run keeps is decided by its own tables
+/// alone, so the same call made again returns the same features and counts.
+/// While the call runs, the grammar's repository and `output_repository`
+/// count it among their readers (`RepositoryReadMark`): their `clear`
+/// throws. After each run of the check the call throws the error of
+/// `SearchWriters::require_none` when a search that interns into
+/// `denotation_repository` runs meanwhile (one started on another thread
+/// while the check let it run).
+///
 /// Throws `std::invalid_argument`, before anything is interned, when the
 /// formalism layer of the grammar is neither a state's task layer nor one of
 /// its parents: "The grammar serves the states of another task read from the
@@ -91,6 +110,7 @@ GenerateResultsFor<F> generate(GrammarView<F> grammar,
                                const std::vector<semantics::StateView<T>>& states,
                                dl::BasicConstructorRepository<F>& output_repository,
                                semantics::DenotationRepository& denotation_repository,
-                               const GenerateOptions& options);
+                               const GenerateOptions& options,
+                               const zub::StopCheck& stop_check = {});
 
 }

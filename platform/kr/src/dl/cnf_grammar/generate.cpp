@@ -5,6 +5,7 @@
 #include "kr/dl/semantics/builder.hpp"
 #include "kr/dl/semantics/cached_evaluation.hpp"
 #include "kr/dl/semantics/planning_state.hpp"
+#include "kr/repository_readers.hpp"
 #include "reader/created_records.hpp"
 
 #include <boost/unordered/unordered_flat_map.hpp>
@@ -81,32 +82,62 @@ private:
     boost::unordered_flat_map<std::uint32_t, Entry> m_entries;
 };
 
-/// The deadline as the candidates' evaluations read it. One evaluation on a
-/// state mostly costs a few reads of the clock, but on large states it may
-/// take milliseconds: the clock is read after each candidate's first
-/// evaluation, then after every `quick_pace` evaluations while those
-/// between two reads took less than `quick`, and after each one otherwise.
-/// Without a budget the clock is never read.
-class EvaluationDeadline
+/// The clock as the candidates' evaluations read it, for the deadline and
+/// for the stop check. One evaluation on a state mostly costs a few reads of
+/// the clock, but on large states it may take milliseconds. Under a budget
+/// the clock is read after each candidate's first evaluation, then after
+/// every `quick_pace` evaluations while those between two reads took less
+/// than `quick`, and after each one otherwise, and after each candidate.
+/// With a check alone it is read at the same pace over the evaluations and
+/// the candidates' ends counted together across candidates, as the check
+/// needs no read per candidate. The check runs at those reads when it is
+/// due (`zub::StopPoll`), and at `tick`. Without a budget and a check the
+/// clock is never read.
+class EvaluationClock
 {
 public:
-    explicit EvaluationDeadline(std::optional<std::chrono::nanoseconds> budget) : m_deadline(budget), m_is_bounded(budget.has_value()) {}
+    EvaluationClock(std::optional<std::chrono::nanoseconds> budget, zub::StopCheck stop_check) :
+        m_deadline(budget),
+        m_poll(std::move(stop_check)),
+        m_is_bounded(budget.has_value()),
+        m_reads(m_is_bounded || m_poll.has_check())
+    {
+    }
 
     /// How many evaluations may run before the next read of the clock.
-    std::size_t evaluations_before_read() const noexcept { return m_is_bounded ? m_pace : std::numeric_limits<std::size_t>::max(); }
+    std::size_t evaluations_before_read() const noexcept { return m_reads ? m_pace - m_steps : std::numeric_limits<std::size_t>::max(); }
 
-    /// Reads the clock after the evaluations that `evaluations_before_read`
-    /// allowed: whether the deadline has passed.
-    bool has_passed_after_evaluations() { return read(); }
+    /// Counts `count` evaluations of a candidate, as many as
+    /// `evaluations_before_read` allowed or those up to its last state
+    /// (`last`), and reads the clock unless `last`: whether the deadline has
+    /// passed. Passes on what the check throws.
+    bool has_passed_after_evaluations(std::size_t count, bool last)
+    {
+        m_steps += count;
+        return !last && read();
+    }
 
-    /// After a candidate's last evaluation; the clock is read again after
-    /// the next candidate's first one.
+    /// After a candidate's verdict; under a budget the clock is read, and
+    /// again after the next candidate's first evaluation. Passes on what the
+    /// check throws.
     bool has_passed_after_candidate()
     {
-        const bool passed = m_is_bounded && read();
-        m_pace = 1;
-        return passed;
+        if (m_is_bounded)
+        {
+            const bool passed = read();
+            m_pace = 1;
+            return passed;
+        }
+        if (m_reads && ++m_steps >= m_pace)
+        {
+            read();
+        }
+        return false;
     }
+
+    /// After a candidate met before, which costs a few look-ups: the check
+    /// when it is due, the clock read once per `zub::StopPoll::tick`'s steps.
+    void tick() { m_poll.tick(); }
 
     std::chrono::nanoseconds elapsed() const { return std::chrono::duration_cast<std::chrono::nanoseconds>(m_deadline.elapsed()); }
 
@@ -119,14 +150,21 @@ private:
     {
         const auto now = Clock::now();
         m_pace = now - m_last_read < quick ? quick_pace : 1;
+        m_steps = 0;
         m_last_read = now;
+        m_poll.poll(now);
         return m_deadline.has_passed(now);
     }
 
     zub::Deadline m_deadline;
+    zub::StopPoll m_poll;
     bool m_is_bounded;
+    bool m_reads;
     Clock::time_point m_last_read = Clock::now();
     std::size_t m_pace = 1;
+    /// The evaluations (and, with a check alone, the candidates' ends)
+    /// since the last read.
+    std::size_t m_steps = 0;
 };
 
 /// What the run knows of category C: the non-terminals' members, the verdict
@@ -141,7 +179,9 @@ struct CategoryState
     std::vector<ConstructorView<dl::Constructor<B, C>, B>>* kept = nullptr;
 };
 
-/// One run of the generator over the states of tag T.
+/// One run of the generator over the states of tag T. Its tables are its
+/// own: it never asks the repositories whether a record is new, so what it
+/// keeps does not depend on what they held before.
 template<typename T>
 class Generator
 {
@@ -150,11 +190,12 @@ public:
               const std::vector<semantics::StateView<T>>& states,
               dl::BasicConstructorRepository<B>& output,
               semantics::DenotationRepository& denotations,
-              const GenerateOptions& options) :
+              const GenerateOptions& options,
+              zub::StopCheck stop_check) :
         m_grammar_repository(grammar_repository),
         m_output(output),
         m_options(options),
-        m_deadline(options.max_time),
+        m_clock(options.max_time, std::move(stop_check)),
         m_caches(states.size())
     {
         m_contexts.reserve(states.size());
@@ -202,7 +243,7 @@ public:
             }
         }
         m_results.status = m_out_of_time ? GenerateStatus::OUT_OF_TIME : GenerateStatus::COMPLETED;
-        m_results.statistics.total_time = m_deadline.elapsed();
+        m_results.statistics.total_time = m_clock.elapsed();
         return std::move(m_results);
     }
 
@@ -295,6 +336,10 @@ private:
     /// a new one is evaluated on every state and kept unless a kept feature
     /// of its category has the same denotations. A candidate whose
     /// evaluation the deadline cuts gets no verdict and is not counted.
+    /// The clock's reads, and with them the stop check, come only between
+    /// two evaluations and after the verdict, where no look-up is under way;
+    /// a throw of the check leaves the candidate without a verdict, as the
+    /// deadline does.
     template<typename C>
     void judge(Symbol<C> lhs, std::uint64_t complexity, Feature<C> feature)
     {
@@ -305,18 +350,19 @@ private:
             {
                 m_grew |= category.members.add(lhs, complexity, feature);
             }
+            m_clock.tick();
             return;
         }
         std::vector<std::uint32_t> denotations;
         denotations.reserve(m_contexts.size());
         for (std::size_t position = 0; position < m_contexts.size();)
         {
-            const auto end = position + std::min(m_contexts.size() - position, m_deadline.evaluations_before_read());
-            for (; position < end; ++position)
+            const auto count = std::min(m_contexts.size() - position, m_clock.evaluations_before_read());
+            for (const auto end = position + count; position < end; ++position)
             {
                 denotations.push_back(semantics::evaluate(m_output, feature, m_contexts[position], m_caches[position], m_buffers).get_index().value);
             }
-            if (position < m_contexts.size() && m_deadline.has_passed_after_evaluations())
+            if (m_clock.has_passed_after_evaluations(count, position == m_contexts.size()))
             {
                 m_out_of_time = true;
                 return;
@@ -335,7 +381,7 @@ private:
         {
             ++m_results.statistics.num_pruned;
         }
-        m_out_of_time = m_deadline.has_passed_after_candidate();
+        m_out_of_time = m_clock.has_passed_after_candidate();
     }
 
     /// The members of each substitution rule's right side join its left
@@ -361,8 +407,8 @@ private:
 
     const BasicConstructorRepository<B>& m_grammar_repository;
     dl::BasicConstructorRepository<B>& m_output;
-    const GenerateOptions& m_options;
-    EvaluationDeadline m_deadline;
+    const GenerateOptions m_options;
+    EvaluationClock m_clock;
     semantics::Builder m_builder;
     semantics::DistanceBuffers m_buffers;
     std::vector<semantics::EvaluationContext<B, T>> m_contexts;
@@ -379,7 +425,8 @@ GenerateResultsFor<F> generate(GrammarView<F> grammar,
                                const std::vector<semantics::StateView<T>>& states,
                                dl::BasicConstructorRepository<F>& output_repository,
                                semantics::DenotationRepository& denotation_repository,
-                               const GenerateOptions& options)
+                               const GenerateOptions& options,
+                               const zub::StopCheck& stop_check)
 {
     const auto& grammar_repository = grammar.get_repository();
     for (const auto& state : states)
@@ -399,19 +446,34 @@ GenerateResultsFor<F> generate(GrammarView<F> grammar,
     {
         return {};
     }
+    // The run holds indices into both repositories, and the grammar's rules by reference.
+    const RepositoryReadMark grammar_read(grammar_repository.get_readers());
+    const RepositoryReadMark output_read(output_repository.get_readers());
+    zub::StopCheck check_then_require_unused;
+    if (stop_check)
+    {
+        // While the check runs other threads may: one may have started a search that interns into the denotation repository.
+        check_then_require_unused = [&stop_check, &denotation_repository]
+        {
+            stop_check();
+            denotation_repository.search_writers().require_none();
+        };
+    }
     const auto& record = grammar.get_data();
-    return Generator<T>(grammar_repository, states, output_repository, denotation_repository, options).run(record);
+    return Generator<T>(grammar_repository, states, output_repository, denotation_repository, options, std::move(check_then_require_unused)).run(record);
 }
 
 template GenerateResultsFor<BaseFamilyTag> generate(GrammarView<BaseFamilyTag>,
                                                     const std::vector<semantics::StateView<qel::GroundTag>>&,
                                                     dl::BasicConstructorRepository<BaseFamilyTag>&,
                                                     semantics::DenotationRepository&,
-                                                    const GenerateOptions&);
+                                                    const GenerateOptions&,
+                                                    const zub::StopCheck&);
 template GenerateResultsFor<BaseFamilyTag> generate(GrammarView<BaseFamilyTag>,
                                                     const std::vector<semantics::StateView<qel::LiftedTag>>&,
                                                     dl::BasicConstructorRepository<BaseFamilyTag>&,
                                                     semantics::DenotationRepository&,
-                                                    const GenerateOptions&);
+                                                    const GenerateOptions&,
+                                                    const zub::StopCheck&);
 
 }

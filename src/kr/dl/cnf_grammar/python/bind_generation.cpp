@@ -1,6 +1,7 @@
 #include "datasets/python/tag_names.hpp"
 #include "foundation/python/class_triple.hpp"
 #include "foundation/python/max_time_property.hpp"
+#include "foundation/python/signal_check.hpp"
 #include "foundation/thread_exception_state.hpp"
 #include "kr/dl/cnf_grammar/generate.hpp"
 #include "kr/dl/cnf_grammar/python/bindings.hpp"
@@ -30,7 +31,7 @@ Results generate_features(GrammarView<BaseFamilyTag> grammar,
                           const GenerateOptions& options)
 {
     denotation_repository.search_writers().require_none();
-    return generate<BaseFamilyTag, T>(grammar, states, output_repository, denotation_repository, options);
+    return generate<BaseFamilyTag, T>(grammar, states, output_repository, denotation_repository, options, zub::python::signal_check());
 }
 
 /// `generate_ground` or `generate_lifted`: every argument required, the
@@ -44,7 +45,13 @@ void bind_generate(nb::module_& m)
         "GenerateResults, which keep that repository alive.\n"
         "Each new candidate is evaluated on every state of `states` (duvur.{0}State objects) and kept unless a feature kept before it "
         "in its category has the same denotation on every one of them, so a constant feature is kept when no earlier one has its "
-        "value; candidates are built from kept features only. Runs with the interpreter lock held.");
+        "value; candidates are built from kept features only.\n"
+        "Runs with the interpreter lock held, and runs Python's signal handlers at most every 0.1 s, after a candidate or between two of "
+        "its evaluations: Ctrl-C raises KeyboardInterrupt, and any handler's exception passes on as it was raised, within about 0.1 s "
+        "plus the evaluations under way, with no results; other Python threads run only while a handler runs. The features interned by "
+        "then stay in output_repository, and the same call made again returns what it would have returned. A handler may evaluate, "
+        "intern and generate with the same repositories and grammar; clear() of output_repository or of the grammar's repository raises "
+        "RuntimeError while the call runs.");
     m.def(tagged_function_name<T>("generate_", "").c_str(),
           &generate_features<T>,
           nb::arg("grammar"),
