@@ -5,17 +5,18 @@ tasks whose states have thousands of successors: gripper with --balls balls, whe
 The searches: the sketch search under the gripper reference sketch (universal and existential,
 ground and lifted, `kr.ps.base.find_ground_solution` and `find_lifted_solution`) and the
 module-program search of a program whose one rule takes any transition while a ball is away from
-its goal room (`kr.ps.ext.find_ground_solution`, `find_lifted_solution`). Each runs twice per round
-on a fresh task context: once with `max_time` (--max-time), and twice without a limit but with a
-signal --signal-at seconds after the call's start: SIGALRM from a timer, whose handler raises, and
-SIGINT from another thread, as Ctrl-C sends it.
+its goal room (`kr.ps.ext.find_ground_solution`, `find_lifted_solution`). Each runs three times per
+round, each time on a fresh task context: once with `max_time` (--max-time), and twice without a
+limit but with a signal --signal-at seconds after the call's start, once SIGALRM from a timer, whose
+handler raises, and once SIGINT from another thread, as Ctrl-C sends it.
 
 Columns: the states' successors, the status at `max_time`, the seconds from `max_time` to the
 call's return, the seconds from SIGALRM to its handler's run and from the handler's run to the
 exception reaching the caller (the search frees its tables first), and the seconds from SIGINT to
-the KeyboardInterrupt reaching the caller; the worst of --rounds. A search
-reads its clock and runs the signal handlers at its checks, which come at each successor tested and
-call the handlers at most every 100 ms: a signal waits up to that long, so the default --signal-at
+the KeyboardInterrupt reaching the caller; the worst of --rounds, to the tenth of a millisecond. A
+search checks its limits at each successor tested, and reads its clock at each check where they come
+slowly, as here (at every 16th where 16 come within a millisecond); the checks that read it call the
+signal handlers at most every 100 ms: a signal waits up to that long, so the default --signal-at
 falls between two of them. Run:
     python bench/search_lateness.py [--balls N ...] [--searches NAME ...] [--max-time S] [--signal-at S] [--rounds N]
 """
@@ -168,7 +169,7 @@ def main():
                 worst(run and run[1] for run in signalled),
                 worst(interrupted),
             ]
-            print(" ".join(cell(v, w) for v, w in zip(values, widths)), flush=True)
+            print(" ".join(cell(v, w, digits=4) for v, w in zip(values, widths)), flush=True)
 
 
 if __name__ == "__main__":

@@ -13,6 +13,7 @@
 // search that stops at a limit or at Ctrl-C frees each of them as one block,
 // not one node per state, so that its call returns soon after it stops.
 
+#include "foundation/clock_pace.hpp"
 #include "foundation/deadline.hpp"
 #include "foundation/huge_page_allocator.hpp"
 #include "graphs/static_graph.hpp"
@@ -49,21 +50,34 @@ struct LimitReached
 /// one) and the number of distinct states met (`max_num_states`). A search
 /// checks them before each expansion and at each successor of it that it
 /// tests with its rules, so that a state with thousands of successors stops
-/// within one successor's tests.
+/// within one successor's tests. The state limit is exact: every check
+/// compares the count. The clock, which both the time limit and the
+/// interrupt hook are read by, is read at the checks that `zub::ClockPace`
+/// says: once per 16 checks while they come fast.
 template<typename Status>
 class Limits
 {
 public:
     template<typename Options>
-    explicit Limits(const Options& options) : m_max_num_states(options.max_num_states), m_deadline(options.max_time)
+    explicit Limits(const Options& options) :
+        m_max_num_states(options.max_num_states),
+        m_deadline(options.max_time),
+        m_pace(zub::ClockPace::Clock::now())
     {
     }
 
-    /// Reads the clock once for both: polls the interrupt hook, then
-    /// `OUT_OF_TIME` once the budget is used up.
+    /// Counts one check of the time limit and the interrupt hook; when the
+    /// clock is due, reads it once for both: polls the interrupt hook, then
+    /// `OUT_OF_TIME` once the budget is used up. A check that reads no clock
+    /// throws nothing.
     void check_time()
     {
-        const auto now = zub::Deadline::Clock::now();
+        if (!m_pace.is_due())
+        {
+            return;
+        }
+        const auto now = zub::ClockPace::Clock::now();
+        m_pace.read_at(now);
         m_poll.poll(now);
         if (m_deadline.has_passed(now))
         {
@@ -86,6 +100,7 @@ private:
     std::uint64_t m_max_num_states;
     zub::Deadline m_deadline;
     StopPoll m_poll;
+    zub::ClockPace m_pace;
 };
 
 /// What a search keeps per state or vertex met, by its number: one

@@ -48,7 +48,8 @@ struct SearchOptionTexts
 
 inline constexpr const char* max_time_text =
     "The wall time from the call's start, not processor time (a datetime.timedelta, an int or a float of seconds, or None for no "
-    "limit), read before each expansion and at each successor that the search tests with its rules; past it the search stops with "
+    "limit), checked before each expansion and at each successor that the search tests with its rules (the clock is read at the "
+    "first check, then at every 16th while 16 take under 1 ms, and at every check otherwise); past it the search stops with "
     "OUT_OF_TIME and keeps what it found.";
 inline constexpr const char* random_seed_text = "The seed of the generator that shuffle_choice_points draws from; the same seed gives the same result.";
 

@@ -108,11 +108,16 @@ path = "/dev/stdin"
 """,
 }
 
+# Prints the ticks of the read alone: not those of a ticking timer before the read starts, nor
+# after it returns.
 READ_AND_COMPARE = """
-got = summary(read(path))
+ticks_before = ticks
+read_back = read(path)
+ticks_in_read = ticks - ticks_before
 signal.setitimer(signal.ITIMER_REAL, 0)
+got = summary(read_back)
 assert got == expected, (got, expected)
-print(ticks)
+print(ticks_in_read)
 """
 
 WHAT = {"domain": [DOMAIN, "domain"], "problem": [DOMAIN, "problem", PROBLEM]}
@@ -132,8 +137,8 @@ def test_a_file_whose_bytes_arrive_slowly_reads_as_its_text(arguments, feeder):
         assert int(child.stdout) > 0
 
 
-# Each handler ticks and, at the third tick, makes an exception be raised: by a handler of
-# Python's (SIGINT's default one, as Ctrl-C) or by its own raise.
+# Each handler ticks and, at the third tick, disarms the timer and makes an exception be raised: by a
+# handler of Python's (SIGINT's default one, as Ctrl-C) or by its own raise.
 RAISING_HANDLERS = {
     "Ctrl-C": ("KeyboardInterrupt", "os.kill(os.getpid(), signal.SIGINT)"),
     "a handler raising KeyboardInterrupt": ("KeyboardInterrupt", "raise KeyboardInterrupt"),
@@ -150,6 +155,7 @@ writer = start_writer(fifo, 30)
 def tick_then_raise(*_):
     tick()
     if ticks == 3:
+        signal.setitimer(signal.ITIMER_REAL, 0)
         {action}
 
 
@@ -160,7 +166,6 @@ try:
     read(fifo)
     raise AssertionError("the read ended")
 except {error} as error:
-    signal.setitimer(signal.ITIMER_REAL, 0)
     assert type(error) is {error}, repr(error)
     assert (error.__context__, error.__cause__) == (None, None), traceback.format_exception(error)
     # It came out of the reader, from the handler that it ran.

@@ -481,7 +481,8 @@ private:
     }
 
     /// Stops the search at the interrupt hook's word, the time limit or the
-    /// state limit.
+    /// state limit; the state limit is compared at every check, the clock
+    /// read as `Limits::check_time` says.
     void check_limits()
     {
         m_limits.check_time();

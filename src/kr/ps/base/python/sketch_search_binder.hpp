@@ -123,11 +123,11 @@ void bind_find_solution(nb::module_& m)
         "or of their constructor repositories); reading them stays allowed.\n")
                      + after_max_time_text
                      + " Ctrl-C's handler runs at the search's next check of the interrupt hook, which comes about every 100 ms at one of "
-                       "the checks of max_time (before each expansion and at each successor tested with the rules): 0.05-0.06 s after a "
-                       "signal that comes halfway between two, on gripper with 4,000 and 6,000 balls, whose expansions take seconds. "
-                       "KeyboardInterrupt reaches the caller once the search has freed its tables, without making results: under 0.1 s "
-                       "after the handler in these searches. The states met stay in the task context's state repository until the task "
-                       "context goes: freeing 24 million states takes 1.4-2 s.";
+                       "the checks of max_time that read the clock (before each expansion and at each successor tested with the rules): "
+                       "0.05-0.06 s after a signal that comes halfway between two, on gripper with 4,000 and 6,000 balls, whose expansions "
+                       "take seconds. KeyboardInterrupt reaches the caller once the search has freed its tables, without making results: "
+                       "under 0.1 s after the handler in these searches. The states met stay in the task context's state repository until "
+                       "the task context goes: freeing 24 million states takes 1.4-2 s.";
     m.def(tagged_function_name<T>("find_", "_solution").c_str(),
           &SearchEntry<&kr::ps::base::find_solution<T>, SearchStorage::own>::call,
           nb::arg("task_context"),

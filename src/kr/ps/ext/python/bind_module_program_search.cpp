@@ -21,10 +21,11 @@ constexpr const char* search_doc =
     "After max_time the call returns by the time that the step under way (the rule tests of one successor, say), making the "
     "results and freeing the search's tables take, which grows with the execution states met (see the options' max_time: "
     "0.002 s after it on gripper with 4,000 balls, 0.5 s after 15 s for 700,000 execution states). Ctrl-C's handler runs "
-    "at the search's next check of the interrupt hook, which comes about every 100 ms at one of the checks of max_time (before "
-    "each expansion and at each successor tested with the rules): 0.05-0.06 s after a signal that comes halfway between two, "
-    "on gripper with 4,000 and 6,000 balls, whose expansions take seconds. KeyboardInterrupt reaches the caller once the "
-    "search has freed its tables, without making results: 0.13 s after the handler for 700,000 execution states.\n";
+    "at the search's next check of the interrupt hook, which comes about every 100 ms at one of the checks of max_time that "
+    "read the clock (before each expansion and at each successor tested with the rules): 0.05-0.06 s after a signal that "
+    "comes halfway between two, on gripper with 4,000 and 6,000 balls, whose expansions take seconds. KeyboardInterrupt "
+    "reaches the caller once the search has freed its tables, without making results: 0.13 s after the handler for 700,000 "
+    "execution states.\n";
 
 std::string call_depth_doc()
 {

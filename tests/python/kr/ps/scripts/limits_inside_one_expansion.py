@@ -6,12 +6,12 @@ away from their goal room. SEARCH is `sketch-universal-ground`, `sketch-existent
 ball delivered (no successor of the initial state delivers one), or a module program whose one rule
 takes any transition while a ball is away. HOW is `max_time` (a limit of 0.3 s) or `signal` (a
 SIGALRM timer every 10 ms from the call's start, whose handler notes the planning states met at each
-run and raises at its third). Prints, as JSON, the state count after the initial state's expansion
-(the initial state and its successors) and what tells when and where the search stopped: for
-`max_time` the seconds from the limit to the call's return, the status, the proof graph's vertices
-and the open states, and for a sketch search its breadth-first expansions and states met; for
-`signal` the seconds from the call's start to the handler's third run and the state counts of its
-runs."""
+run, and at its third disarms the timer and raises). Prints, as JSON, the state count after the
+initial state's expansion (the initial state and its successors) and what tells when and where the
+search stopped: for `max_time` the seconds from the limit to the call's return, the status, the
+proof graph's vertices and the open states, and for a sketch search its breadth-first expansions
+and states met; for `signal` the seconds from the call's start to the handler's third run and the
+state counts of its runs inside the call."""
 
 import json
 import signal
@@ -71,8 +71,13 @@ else:
     runs = []
 
     def handler(signum, frame):
+        # The third run disarms the timer and raises, which ends the call; a signal that came
+        # before the timer was disarmed may still be handled after the call: it is not counted.
+        if len(runs) == 3:
+            return
         runs.append((time.perf_counter(), states.get_state_count()))
         if len(runs) == 3:
+            signal.setitimer(signal.ITIMER_REAL, 0)
             raise Stop
 
     signal.signal(signal.SIGALRM, handler)
@@ -81,8 +86,11 @@ else:
     try:
         find(context, policy, options)
     except Stop:
-        pass
-    signal.setitimer(signal.ITIMER_REAL, 0)
+        # What a loaded machine may take before the next statement: several of the timer's periods,
+        # in which a timer still armed would run the handler again.
+        time.sleep(0.05)
+    finally:
+        signal.setitimer(signal.ITIMER_REAL, 0)
     report["third run"] = runs[-1][0] - started
     report["counts"] = [count for _, count in runs]
 print(json.dumps(report))

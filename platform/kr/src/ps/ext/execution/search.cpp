@@ -270,11 +270,12 @@ private:
 
     std::uint32_t target_of(const Frame<T>& frame) const { return m_vertices.at(frame.alternatives[frame.next - 1].target.get_index().value); }
 
-    /// Reads the clock and the interrupt hook, then finds the frame's
-    /// alternatives, or that it is a success state or a dead end. An
-    /// external state reads them again before the rule tests of each
-    /// successor, which take long when the state has thousands: a stop
-    /// there leaves the frame open, on the path.
+    /// Checks the time limit and the interrupt hook (`Limits::check_time`
+    /// says when it reads the clock), then finds the frame's alternatives,
+    /// or that it is a success state or a dead end. An external state checks
+    /// them again before the rule tests of each successor, which take long
+    /// when the state has thousands: a stop there leaves the frame open, on
+    /// the path.
     void expand(Frame<T>& frame)
     {
         m_limits.check_time();
