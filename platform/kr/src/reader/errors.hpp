@@ -94,8 +94,8 @@ throw_category_conflict(std::string_view non_terminal, std::string_view first, s
 // ... and in sketches a feature symbol declared twice.
 [[noreturn]] void throw_duplicate_feature(std::string_view symbol, SourceLocation location, const Trail& trail);
 
-// ... and in modules a memory state, a declaration or a module defined twice: `ps::throw_defined_twice`, which the
-// policy repositories share.
+// ... and in modules a memory state, a declaration or a module defined twice: `ps::throw_defined_twice`
+// (kr/ps/record_errors.hpp), which the policy repositories share.
 
 // ArityMismatchError: in modules, a do rule whose argument count is not the action's.
 [[noreturn]] void throw_action_arity(std::string_view action, std::size_t parameters, std::size_t found, SourceLocation location, const Trail& trail);
@@ -104,7 +104,8 @@ throw_category_conflict(std::string_view non_terminal, std::string_view first, s
 [[noreturn]] void throw_call_arity(std::string_view callee, std::string_view declared, std::string_view passed, SourceLocation location, const Trail& trail);
 
 // InvalidExpressionError: in modules, an entry memory state that the module does not list; more registers of one
-// category than there are slots is `ps::throw_too_many_registers`, which the policy repositories share.
+// category than there are slots is `ps::throw_too_many_registers` (kr/ps/record_errors.hpp), which the policy
+// repositories share.
 [[noreturn]] void throw_entry_not_listed(std::string_view name, SourceLocation location, const Trail& trail);
 
 // UndefinedSymbolError: a name the domain does not have.
