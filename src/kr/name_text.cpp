@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <ostream>
+#include <utility>
 
 namespace talvo::kr
 {
@@ -199,6 +201,81 @@ void write_optional_name_token(std::ostream& out, std::string_view name)
     {
         write_name_token(out, name);
     }
+}
+
+namespace
+{
+/// The bytes of the first `shown_name_length` characters of `name` (an
+/// invalid byte counts as one), and whether the name goes on past them.
+std::pair<std::size_t, bool> shown_prefix(std::string_view name) noexcept
+{
+    std::size_t end = 0;
+    for (std::size_t characters = 0; end < name.size(); ++characters)
+    {
+        if (characters == shown_name_length)
+        {
+            return { end, true };
+        }
+        end += std::max<std::size_t>(utf8_sequence_length(name.substr(end)), 1);
+    }
+    return { end, false };
+}
+}
+
+std::string shown_name(std::string_view name)
+{
+    const auto [end, cut] = shown_prefix(name);
+    std::string shown;
+    shown.reserve(end + 3);
+    for (std::size_t position = 0; position < end;)
+    {
+        const std::size_t length = utf8_sequence_length(name.substr(position));
+        const std::uint32_t code_point = length == 0 ? 0 : utf8_code_point(name.substr(position), length);
+        const auto byte = static_cast<unsigned char>(name[position]);
+        if (byte == '\n')
+        {
+            shown += "\\n";
+        }
+        else if (byte == '\r')
+        {
+            shown += "\\r";
+        }
+        else if (byte == '\t')
+        {
+            shown += "\\t";
+        }
+        else if (length == 0 || byte < 0x20 || byte == 0x7F)
+        {
+            fmt::format_to(std::back_inserter(shown), "\\x{:02x}", byte);
+        }
+        else if (error_texts_escape(code_point))
+        {
+            zub::write_code_point_escape(std::back_inserter(shown), code_point);
+        }
+        else
+        {
+            shown.append(name.substr(position, length));
+        }
+        position += std::max<std::size_t>(length, 1);
+    }
+    if (cut)
+    {
+        shown += "...";
+    }
+    return shown;
+}
+
+std::string shown_quoted_name(std::string_view name)
+{
+    const auto [end, cut] = shown_prefix(name);
+    fmt::memory_buffer quoted;
+    write_readable_quoted_name(fmt::appender(quoted), name.substr(0, end));
+    std::string shown = fmt::to_string(quoted);
+    if (cut)
+    {
+        shown.insert(shown.size() - 1, "...");
+    }
+    return shown;
 }
 
 }

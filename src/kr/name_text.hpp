@@ -72,6 +72,22 @@ bool error_texts_escape(std::uint32_t code_point) noexcept;
 /// back as the same name.
 fmt::appender write_readable_quoted_name(fmt::appender out, std::string_view name);
 
+/// The most characters of a name that an error text shows; a longer name is
+/// cut there and "..." follows.
+inline constexpr std::size_t shown_name_length = 200;
+
+/// A name as error texts show it, so that every message is valid UTF-8, of
+/// bounded length and shows every character it quotes: bytes that are no
+/// valid UTF-8 and C0 controls escaped as the printed form escapes them
+/// ("\xff", "\n"), C1 controls and the characters that print as nothing or
+/// as a blank other than the space as code points ("\u0085", "\u00a0";
+/// `error_texts_escape`), every other character as it is, cut after
+/// `shown_name_length` characters with "...".
+std::string shown_name(std::string_view name);
+
+/// The same as a quoted name (`write_readable_quoted_name`).
+std::string shown_quoted_name(std::string_view name);
+
 /// Writes `name` as one name token: bare when it reads back as one bare
 /// word, else quoted (the empty name as `""`).
 fmt::appender write_name_token(fmt::appender out, std::string_view name);

@@ -17,6 +17,7 @@
 #include "kr/ps/ext/rules.hpp"
 #include "kr/ps/features.hpp"
 #include "kr/ps/policy_types.hpp"
+#include "kr/ps/record_checks.hpp"
 #include "kr/ps/repository_fwd.hpp"
 #include "kr/ps/rule.hpp"
 #include "kr/repository_holders.hpp"
@@ -157,8 +158,11 @@ public:
     /// first. A record holding an empty variant is refused with
     /// `std::runtime_error` "variant::apply: no value". On any failure nothing
     /// is stored and `data.index` holds the index the record would have
-    /// received; callers must not use it. While a reader runs, throws
-    /// `RepositoryReaders::require_none`'s error first, with `data` unchanged.
+    /// received; callers must not use it. A record that `check_record`
+    /// refuses (kr/ps/record_checks.hpp) throws its error next, before the
+    /// table is searched, with `data` canonical and its index unchanged.
+    /// While a reader runs, throws `RepositoryReaders::require_none`'s error
+    /// first, with `data` unchanged.
     template<typename T>
         requires stores<T>
     std::pair<zub::Index<T>, bool> get_or_create(zub::Data<T>& data)
@@ -173,6 +177,10 @@ public:
         {
             data.index = zub::Index<T>(static_cast<std::uint32_t>(table.base() + table.size()));
             zub::throw_variant_empty();
+        }
+        if constexpr (requires { check_record(std::as_const(*this), std::as_const(data)); })
+        {
+            check_record(std::as_const(*this), std::as_const(data));
         }
         const auto result = table.insert(data);
         if constexpr (requires { m_dl_repository->get_holders(); })

@@ -155,14 +155,19 @@ def test_one_memory_state_as_source_and_target_has_one_row(records):
 
 
 def test_a_module_keeps_its_lists_and_writes_its_sets_in_index_order(records):
-    x, y = (records.declaration("ConceptArgument", name, identifier) for identifier, name in enumerate("xy"))
+    # x has the lower index, y the lower identifier: a module's k-th argument of a category has the identifier k.
+    x, y = records.declaration("ConceptArgument", "x", 1), records.declaration("ConceptArgument", "y", 0)
     b = records.declaration("BooleanArgument", "b")
     r, q = records.declaration("ConceptRegister", "r"), records.declaration("RoleRegister", "q")
     first, second = records.feature("Concept", "first", CONCEPT), records.feature("Concept", "second", '(c_atomic_state "ontable")')
     states = [records.state(name) for name in ("m0", "m1", "m2")]
-    variants = [records.variant(f"v{i}", records.rule("Sketch", target=f"m{i}")) for i in range(3)]
+    # The variants of one group share its symbol and memory states.
+    variants = [
+        records.variant(symbol, records.rule(kind, target=target))
+        for symbol, kind, target in (("v2", "Sketch", "m2"), ("v1", "Sketch", "m1"), ("v2", "Do", "m2"))
+    ]
     module = records.module(
-        concept_arguments=[y, x, y],
+        concept_arguments=[y, x],
         boolean_arguments=[b],
         concept_registers=[r, r],
         role_registers=[q],
@@ -177,7 +182,7 @@ def test_a_module_keeps_its_lists_and_writes_its_sets_in_index_order(records):
     assert table(dictionaries, X.Module) == [
         {
             "symbol": "ModuleSymbol:0",
-            "concept_arguments": ["ConceptArgument$0", "ConceptArgument$1", "ConceptArgument$0"],
+            "concept_arguments": ["ConceptArgument$0", "ConceptArgument$1"],
             "role_arguments": [],
             "boolean_arguments": ["BooleanArgument$0"],
             "numerical_arguments": [],
@@ -192,10 +197,10 @@ def test_a_module_keeps_its_lists_and_writes_its_sets_in_index_order(records):
             "memory_transitions": [["RuleVariant:0", "RuleVariant:1"], [], ["RuleVariant:2"]],
         }
     ]
-    assert table(dictionaries, E.ConceptArgument) == [{"name": "y", "identifier": 1}, {"name": "x", "identifier": 0}]
+    assert table(dictionaries, E.ConceptArgument) == [{"name": "y", "identifier": 0}, {"name": "x", "identifier": 1}]
     # Memory states in column order: the entry m0, then m2 of the set, then the rules' states.
     assert [state["name"] for state in table(dictionaries, X.MemoryState)] == ["m0", "m2", "m1"]
-    assert [variant["symbol"] for variant in table(dictionaries, X.RuleVariant)] == ["v2", "v0", "v1"]
+    assert [variant["symbol"] for variant in table(dictionaries, X.RuleVariant)] == ["v2", "v2", "v1"]
 
 
 def test_programs_name_their_entry_module_and_their_modules(records):

@@ -1,14 +1,10 @@
 #include "reader/errors.hpp"
 
-#include "foundation/invisible_characters.hpp"
-#include "kr/name_text.hpp"
 #include "kr/semantic_error.hpp"
 
 #include <fmt/format.h>
 
-#include <algorithm>
 #include <cstddef>
-#include <iterator>
 #include <ranges>
 #include <utility>
 
@@ -17,84 +13,12 @@ namespace talvo::kr::reader
 
 namespace
 {
-/// The bytes of the first `shown_name_length` characters of `name` (an
-/// invalid byte counts as one), and whether the name goes on past them.
-std::pair<std::size_t, bool> shown_prefix(std::string_view name) noexcept
-{
-    std::size_t end = 0;
-    for (std::size_t characters = 0; end < name.size(); ++characters)
-    {
-        if (characters == shown_name_length)
-        {
-            return { end, true };
-        }
-        end += std::max<std::size_t>(utf8_sequence_length(name.substr(end)), 1);
-    }
-    return { end, false };
-}
-
 template<typename Error>
 [[noreturn]] void raise(std::string message, zub::diagnostics::Location location, const Trail& trail)
 {
     zub::diagnostics::Diagnostic diagnostic { message, location, trail.notes() };
     throw Error(message, std::move(diagnostic));
 }
-}
-
-std::string shown_name(std::string_view name)
-{
-    const auto [end, cut] = shown_prefix(name);
-    std::string shown;
-    shown.reserve(end + 3);
-    for (std::size_t position = 0; position < end;)
-    {
-        const std::size_t length = utf8_sequence_length(name.substr(position));
-        const std::uint32_t code_point = length == 0 ? 0 : utf8_code_point(name.substr(position), length);
-        const auto byte = static_cast<unsigned char>(name[position]);
-        if (byte == '\n')
-        {
-            shown += "\\n";
-        }
-        else if (byte == '\r')
-        {
-            shown += "\\r";
-        }
-        else if (byte == '\t')
-        {
-            shown += "\\t";
-        }
-        else if (length == 0 || byte < 0x20 || byte == 0x7F)
-        {
-            shown += fmt::format("\\x{:02x}", byte);
-        }
-        else if (error_texts_escape(code_point))
-        {
-            zub::write_code_point_escape(std::back_inserter(shown), code_point);
-        }
-        else
-        {
-            shown.append(name.substr(position, length));
-        }
-        position += std::max<std::size_t>(length, 1);
-    }
-    if (cut)
-    {
-        shown += "...";
-    }
-    return shown;
-}
-
-std::string shown_quoted_name(std::string_view name)
-{
-    const auto [end, cut] = shown_prefix(name);
-    fmt::memory_buffer quoted;
-    write_readable_quoted_name(fmt::appender(quoted), name.substr(0, end));
-    std::string shown = fmt::to_string(quoted);
-    if (cut)
-    {
-        shown.insert(shown.size() - 1, "...");
-    }
-    return shown;
 }
 
 std::vector<std::pair<std::string, zub::diagnostics::Location>> Trail::notes() const
@@ -209,11 +133,6 @@ void throw_duplicate_feature(std::string_view symbol, SourceLocation location, c
     raise<DuplicateDefinitionError>(fmt::format("Feature '{}' is declared twice.", shown_name(symbol)), location, trail);
 }
 
-void throw_defined_twice(std::string_view what, std::string_view name, SourceLocation location, const Trail& trail)
-{
-    raise<DuplicateDefinitionError>(fmt::format("{} '{}' is defined twice.", what, shown_name(name)), location, trail);
-}
-
 void throw_action_arity(std::string_view action, std::size_t parameters, std::size_t found, SourceLocation location, const Trail& trail)
 {
     raise<ArityMismatchError>(fmt::format("Action {} takes {} arguments, got {}.", shown_quoted_name(action), parameters, found), location, trail);
@@ -222,11 +141,6 @@ void throw_action_arity(std::string_view action, std::size_t parameters, std::si
 void throw_call_arity(std::string_view callee, std::string_view declared, std::string_view passed, SourceLocation location, const Trail& trail)
 {
     raise<ArityMismatchError>(fmt::format("Module {} takes {}, got {}.", shown_quoted_name(callee), declared, passed), location, trail);
-}
-
-void throw_too_many_registers(std::string_view category, std::uint32_t slots, SourceLocation location, const Trail& trail)
-{
-    raise<InvalidExpressionError>(fmt::format("A module has at most {} {} registers.", slots, category), location, trail);
 }
 
 void throw_entry_not_listed(std::string_view name, SourceLocation location, const Trail& trail)

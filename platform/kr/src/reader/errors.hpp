@@ -8,6 +8,7 @@
 // Names and words taken from the text appear as `shown_name` gives them.
 
 #include "foundation/diagnostics.hpp"
+#include "kr/name_text.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,21 +22,9 @@ namespace talvo::kr::reader
 
 using zub::diagnostics::SourceLocation;
 
-/// The most characters of a name that a message shows; a longer name is cut
-/// there and "..." follows.
-inline constexpr std::size_t shown_name_length = 200;
-
-/// A name from a text as messages show it, so that every message is valid
-/// UTF-8, of bounded length and shows every character it quotes: bytes that
-/// are no valid UTF-8 and C0 controls escaped as the printed form escapes
-/// them ("\xff", "\n"), C1 controls and the characters that print as nothing
-/// or as a blank other than the space as code points ("\u0085", "\u00a0";
-/// `kr::error_texts_escape`), every other character as it is, cut after
-/// `shown_name_length` characters with "...".
-std::string shown_name(std::string_view name);
-
-/// The same as a quoted name (`kr::write_readable_quoted_name`).
-std::string shown_quoted_name(std::string_view name);
+// Names in messages as the error texts of every kr area show them.
+using kr::shown_name;
+using kr::shown_quoted_name;
 
 /// The constructs enclosing the position being read, outermost first.
 class Trail
@@ -105,8 +94,8 @@ throw_category_conflict(std::string_view non_terminal, std::string_view first, s
 // ... and in sketches a feature symbol declared twice.
 [[noreturn]] void throw_duplicate_feature(std::string_view symbol, SourceLocation location, const Trail& trail);
 
-// ... and in modules a memory state, a declaration or a module defined twice: `what` names it, as "Memory state".
-[[noreturn]] void throw_defined_twice(std::string_view what, std::string_view name, SourceLocation location, const Trail& trail);
+// ... and in modules a memory state, a declaration or a module defined twice: `ps::throw_defined_twice`
+// (kr/ps/record_errors.hpp), which the policy repositories share.
 
 // ArityMismatchError: in modules, a do rule whose argument count is not the action's.
 [[noreturn]] void throw_action_arity(std::string_view action, std::size_t parameters, std::size_t found, SourceLocation location, const Trail& trail);
@@ -114,9 +103,9 @@ throw_category_conflict(std::string_view non_terminal, std::string_view first, s
 // and "1", or per category, as "1 concept argument and 1 boolean argument".
 [[noreturn]] void throw_call_arity(std::string_view callee, std::string_view declared, std::string_view passed, SourceLocation location, const Trail& trail);
 
-// InvalidExpressionError: in modules, more registers of one category than there are slots, or an entry memory state
-// that the module does not list.
-[[noreturn]] void throw_too_many_registers(std::string_view category, std::uint32_t slots, SourceLocation location, const Trail& trail);
+// InvalidExpressionError: in modules, an entry memory state that the module does not list; more registers of one
+// category than there are slots is `ps::throw_too_many_registers` (kr/ps/record_errors.hpp), which the policy
+// repositories share.
 [[noreturn]] void throw_entry_not_listed(std::string_view name, SourceLocation location, const Trail& trail);
 
 // UndefinedSymbolError: a name the domain does not have.

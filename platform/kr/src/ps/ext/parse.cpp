@@ -6,6 +6,7 @@
 #include "kr/ps/ext/program.hpp"
 #include "kr/ps/ext/rule_variant.hpp"
 #include "kr/ps/ext/rules.hpp"
+#include "kr/ps/record_errors.hpp"
 #include "kr/ps/repository.hpp"
 #include "ps/atom_kinds.hpp"
 #include "ps/ext/call_arguments.hpp"
@@ -271,7 +272,7 @@ private:
             const auto category = static_cast<std::size_t>(declaration.category);
             if (!arguments[category].insert(declaration.name.text).second)
             {
-                reader::throw_defined_twice(capitalised(declaration.category) + " argument", declaration.name.text, declaration.name.location, trail());
+                ps::throw_defined_twice(capitalised(declaration.category) + " argument", declaration.name.text, declaration.name.location, trail().notes());
             }
             const std::uint32_t position = argument_counts[category]++;
             with_category_tag(declaration.category,
@@ -287,12 +288,12 @@ private:
             auto& names = registers[static_cast<std::size_t>(declaration.category)];
             if (names.size() == kr::dl::RegisterIdentifier<ConceptTag>::count)
             {
-                reader::throw_too_many_registers(reader::noun(declaration.category), kr::dl::RegisterIdentifier<ConceptTag>::count, declaration.name.location, trail());
+                ps::throw_too_many_registers(reader::noun(declaration.category), kr::dl::RegisterIdentifier<ConceptTag>::count, declaration.name.location, trail().notes());
             }
             const auto position = static_cast<std::uint32_t>(names.size());
             if (!names.insert(declaration.name.text).second)
             {
-                reader::throw_defined_twice(capitalised(declaration.category) + " register", declaration.name.text, declaration.name.location, trail());
+                ps::throw_defined_twice(capitalised(declaration.category) + " register", declaration.name.text, declaration.name.location, trail().notes());
             }
             with_category_tag(declaration.category,
                               [&]<typename C>()
@@ -311,7 +312,7 @@ private:
         {
             if (!m_memory_states.emplace(name.text, zub::Index<MemoryState> {}).second)
             {
-                reader::throw_defined_twice("Memory state", name.text, name.location, trail());
+                ps::throw_defined_twice("Memory state", name.text, name.location, trail().notes());
             }
         }
         if (!m_memory_states.contains(m_module.entry.text))
@@ -772,7 +773,7 @@ ModuleProgramView parse_module_program(const std::string& description, DomainVie
         const auto& symbol = program.modules[position].symbol;
         if (!positions.emplace(symbol.text, position).second)
         {
-            reader::throw_defined_twice("Module", symbol.text, symbol.location, trail);
+            ps::throw_defined_twice("Module", symbol.text, symbol.location, trail.notes());
         }
     }
     const auto entry = positions.find(program.entry.text);

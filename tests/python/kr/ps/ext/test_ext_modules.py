@@ -202,9 +202,10 @@ def test_module_data_order(lesser, greater):
 
 def test_view_getters(records):
     args = [
-        records.declaration(kind, name, i)
-        for i, (kind, name) in enumerate([("ConceptArgument", "x"), ("RoleArgument", "y"), ("BooleanArgument", "p"), ("NumericalArgument", "n")])
+        records.declaration(kind, name)
+        for kind, name in [("ConceptArgument", "x"), ("RoleArgument", "y"), ("BooleanArgument", "p"), ("NumericalArgument", "n")]
     ]
+    second = records.declaration("ConceptArgument", "x2", 1)
     registers = [records.declaration("ConceptRegister", "r"), records.declaration("RoleRegister", "q")]
     features = [
         records.feature(kind, f"f{kind}", text)
@@ -213,7 +214,7 @@ def test_view_getters(records):
     states = [records.state(name) for name in ("m1", "m0")]
     module = records.module(
         "main",
-        concept_arguments=[args[0], args[0]],
+        concept_arguments=[args[0], second],
         role_arguments=[args[1]],
         boolean_arguments=[args[2]],
         numerical_arguments=[args[3]],
@@ -226,7 +227,7 @@ def test_view_getters(records):
         memory_states=states,
     )
     assert module.get_name() == "main" and type(module.get_symbol()) is X.ModuleSymbol and module.get_symbol().get_name() == "main"
-    assert module.get_concept_arguments() == [args[0], args[0]]
+    assert module.get_concept_arguments() == [args[0], second]
     assert [type(view) for view in module.get_concept_arguments()] == [E.ConceptArgument] * 2
     assert [module.get_role_arguments(), module.get_boolean_arguments(), module.get_numerical_arguments()] == [[args[1]], [args[2]], [args[3]]]
     assert [type(getter()[0]) for getter in (module.get_role_arguments, module.get_boolean_arguments, module.get_numerical_arguments)] == [
@@ -360,7 +361,7 @@ def test_module_text_sections(records):
         ("concept_registers", "ConceptRegister", "r"),
     ]
     fields = {field: [records.declaration(kind, name)] for field, kind, name in declarations}
-    fields["concept_arguments"].append(records.declaration("ConceptArgument", "a b (c)"))
+    fields["concept_arguments"].append(records.declaration("ConceptArgument", "a b (c)", 1))
     fields["numerical_features"] = [records.feature("Numerical", "count", "(n_count (c_top))")]
     fields["concept_features"] = [records.feature("Concept", "top", "(c_top)")]
     fields["memory_states"] = [records.state("m0"), records.state("m 1")]
@@ -460,7 +461,7 @@ def group_texts():
             "(:rule\n    (:symbol a)\n    (:expression\n        (:source-memory m0)\n        (:target-memory m1)\n" + indent(sketch, 8) + "\n    )\n)\n",
         ),
         (
-            [[("a", "Sketch", "m0", "m1", {}), ("b", "Do", "m2", "m3", {"action_name": 'a"b c'})]],
+            [[("a", "Sketch", "m0", "m1", {}), ("a", "Do", "m0", "m1", {"action_name": 'a"b c'})]],
             "(:rule\n    (:symbol a)\n    (:expression\n        (:source-memory m0)\n        (:target-memory m1)\n"
             + indent(sketch, 8)
             + '\n        (:do\n            (:conditions)\n            (:action "a\\"b c")\n            (:arguments)\n            (:effects)\n        )'
