@@ -88,13 +88,12 @@ void bind_state_graph_generation(nb::module_& m)
         .def_prop_ro("graph", &result_graph<T>, nb::rv_policy::reference_internal)
         .def_ro("status", &Result::status);
 
-    // Each function gets a default options object of its own, made here.
     // The lifted expansions match a state's action schemas before they make
     // its successors: the first match that meets many new actions is the
     // longest step.
     constexpr auto lifted_step = std::is_same_v<T, qel::LiftedTag> ? ", the matching of a state's action schemas, which makes the actions it "
-                                                                     "meets for the first time (about 0.5 s for the 40,002 actions of the "
-                                                                     "initial state of gripper with 20,000 balls)"
+                                                                     "meets for the first time (about 0.6 s for the 40,002 actions of the "
+                                                                     "initial state of gripper with 20,000 balls here)"
                                                                    : "";
     const auto generate_doc = tagged_text<T>("Takes a {0}TaskSearchContext and returns the task's state space as a {0}StateGraph: breadth-first "
                                              "from the initial state (vertex 0), a vertex per state and an edge per transition, up to the "
@@ -104,16 +103,18 @@ void bind_state_graph_generation(nb::module_& m)
                                              "under way, and passes unchanged (KeyboardInterrupt alone). The step under way is the making or "
                                              "registering of 64 successors of one state")
                               + lifted_step
-                              + tagged_text<T>(", or, once the last state is expanded, the building "
-                                             "of the graph's backward edges (about 0.05 s per million states here). The graph made so far is "
-                                             "dropped; the context's state repository keeps the states registered by then and stays whole, so "
-                                             "the same call made again gives the graph and status of a fresh context. A handler may call into "
-                                             "the same context, or replace its members: the call goes on with the components it began with.");
+                              + tagged_text<T>(", or, once the last state is expanded, the building of the graph's backward edges (about "
+                                               "0.2 s for the 4.5 million states and 25 million transitions of gripper with 15 balls here). The "
+                                               "graph made so far is dropped; the context's state repository keeps the states registered by "
+                                               "then and stays whole, so the same call made again gives the graph and status of a fresh "
+                                               "context. A handler may call into the same context, or replace its members: the call goes on "
+                                               "with the components it began with.");
     const auto generate_result_doc = tagged_text<T>("As generate_{1}_state_graph, but returns a {0}StateGraphGenerationResult: the graph and "
                                                     "the status that tells whether a bound of `options` stopped the expansion.");
     const auto annotate_doc = tagged_text<T>("Takes a {0}TaskSearchContext and a {0}StateGraph of its task and returns a {0}AnnotatedStateGraph "
                                              "with the same vertices and edges, each vertex labelled also with its goal distance under "
                                              "`cost_mode` and whether it is initial, a goal, alive or unsolvable.");
+    // Each function gets a default options object of its own, made here.
     m.def(tagged_function_name<T>("generate_", "_state_graph").c_str(), &generate<T>, nb::arg("context"), nb::arg("options") = Options(), nb::call_guard<zub::ThreadExceptionState>(),
           generate_doc.c_str());
     m.def(tagged_function_name<T>("generate_", "_state_graph_result").c_str(),

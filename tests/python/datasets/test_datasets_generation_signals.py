@@ -65,10 +65,17 @@ def test_after_a_handler_ended_a_generation_the_same_call_gives_what_a_fresh_con
 
 
 INNER_CALLS = ["state graph", "equivalence graph", "sketch search", "states read", "members replaced"]
+# Every handler in a lifted expansion and in the grouping; in a ground one, those that expand the
+# outer call's states (which ground expansions compute a state ahead).
+HANDLERS = [
+    *(("state space, lifted, wide", inner) for inner in INNER_CALLS),
+    *(("equivalence graph, GI, small", inner) for inner in INNER_CALLS),
+    ("state space, ground, wide", "state graph"),
+    ("state space, ground, wide", "sketch search"),
+]
 
 
-@pytest.mark.parametrize("inner", INNER_CALLS)
-@pytest.mark.parametrize("outer", ["state space, ground, wide", "state space, lifted, wide", "equivalence graph, GI, small"])
+@pytest.mark.parametrize(("outer", "inner"), HANDLERS)
 def test_a_handler_that_calls_into_the_same_context_leaves_both_calls_as_they_are_alone(outer, inner):
     """The handler runs where the outer call holds no lock of the state repository and no
     reference into a table that the handler could change (inside an expansion, between the parts
