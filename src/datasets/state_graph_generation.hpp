@@ -64,7 +64,11 @@ generate_state_graph_result(TaskSearchContext<T>& context, const StateGraphGener
 
 /// A copy of `graph` whose vertices carry their goal distance under
 /// `cost_mode` and the initial, goal, alive and unsolvable flags.
+/// `stop_check` runs per state tested for the goal, per state settled in the
+/// distances' search and per vertex and edge copied, at most once per
+/// `zub::StopPoll::interval`; what it throws ends the call and passes on.
 template<typename T>
-std::unique_ptr<AnnotatedStateGraph<T>> annotate_state_graph(TaskSearchContext<T>& context, const StateGraph<T>& graph, StateGraphCostMode cost_mode);
+std::unique_ptr<AnnotatedStateGraph<T>>
+annotate_state_graph(TaskSearchContext<T>& context, const StateGraph<T>& graph, StateGraphCostMode cost_mode, const zub::StopCheck& stop_check = {});
 
 }

@@ -66,7 +66,7 @@ template<typename T>
 std::shared_ptr<datasets::AnnotatedStateGraph<T>>
 annotate(const std::shared_ptr<datasets::TaskSearchContext<T>>& context, const datasets::StateGraph<T>& graph, datasets::StateGraphCostMode cost_mode)
 {
-    return shared(datasets::annotate_state_graph(*context, graph, cost_mode));
+    return shared(datasets::annotate_state_graph(*context, graph, cost_mode, zub::python::signal_check()));
 }
 
 template<typename T>
@@ -113,7 +113,12 @@ void bind_state_graph_generation(nb::module_& m)
                                                     "the status that tells whether a bound of `options` stopped the expansion.");
     const auto annotate_doc = tagged_text<T>("Takes a {0}TaskSearchContext and a {0}StateGraph of its task and returns a {0}AnnotatedStateGraph "
                                              "with the same vertices and edges, each vertex labelled also with its goal distance under "
-                                             "`cost_mode` and whether it is initial, a goal, alive or unsolvable.");
+                                             "`cost_mode` and whether it is initial, a goal, alive or unsolvable. Runs with the interpreter lock "
+                                             "held, and runs Python's signal handlers between the states tested for the goal, the steps of the "
+                                             "distances' search and the vertices and edges copied, at most every 0.1 s: Ctrl-C, or any exception "
+                                             "that a handler raises, ends the call within about 0.1 s plus the step under way (at the end, the "
+                                             "building of the new graph) and passes unchanged (KeyboardInterrupt alone); the states whose "
+                                             "contents the goal tests read keep them.");
     // Each function gets a default options object of its own, made here.
     m.def(tagged_function_name<T>("generate_", "_state_graph").c_str(), &generate<T>, nb::arg("context"), nb::arg("options") = Options(), nb::call_guard<zub::ThreadExceptionState>(),
           generate_doc.c_str());

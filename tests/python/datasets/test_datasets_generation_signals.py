@@ -1,8 +1,9 @@
-"""Signals during state-space and equivalence-graph generation, which hold the interpreter lock:
-the calls run Python's signal handlers as they go, so that Ctrl-C and a handler's exception end
-them early and pass on unchanged; after such an end the same call gives what a fresh context
-gives; and a handler that calls into the same context meanwhile leaves both calls' results as
-they are alone. Each case runs in a fresh interpreter (the scripts in `scripts/`) with a timeout."""
+"""Signals during state-space and equivalence-graph generation and the annotation of state graphs,
+which hold the interpreter lock: the calls run Python's signal handlers as they go, so that Ctrl-C
+and a handler's exception end them early and pass on unchanged; after such an end the same call
+gives what a fresh context gives; and a handler that calls into the same context meanwhile leaves
+both calls' results as they are alone. Each case runs in a fresh interpreter (the scripts in
+`scripts/`) with a timeout."""
 
 import json
 import os
@@ -44,10 +45,11 @@ def interrupt(call, signal_name, *arguments):
     return report, report["caught"] - sent
 
 
-@pytest.mark.parametrize("call", ["state space, ground", "state space, lifted", "equivalence graph, GI"])
+@pytest.mark.parametrize("call", ["state space, ground", "state space, lifted", "equivalence graph, GI", "annotation"])
 def test_ctrl_c_ends_a_generation_while_it_runs(call):
     """KeyboardInterrupt came only once the call had ended, seconds later: the calls ran no signal
-    handler. The equivalence graph's call spends its time grouping the states."""
+    handler. The equivalence graph's call spends its time grouping the states, the annotation of a
+    state graph of 868,352 states mostly testing them for the goal."""
     report, late = interrupt(call, "SIGINT")
     assert (report["error"], report["chained"]) == ("KeyboardInterrupt", False)
     assert late < LATE

@@ -25,6 +25,7 @@ signal.signal(signal.SIGINT, signal.default_int_handler)
 signal.signal(signal.SIGALRM, raise_lookup_error)
 call = Call(name)
 context = call.fresh()
+call.prepare(context)
 report = {"error": None, "chained": None, "caught": None}
 print("ready", flush=True)
 try:
