@@ -62,14 +62,25 @@ struct EquivalenceGraphConstructionResult
 // per context, in the contexts' order, and the equivalence graph over them.
 // The contexts are lent for the call only. The second form looks colours up
 // in `color_repository` and leaves the ones it added there.
-
-template<typename T>
-EquivalenceGraphConstructionResult<T> generate_equivalence_graph(std::vector<std::shared_ptr<TaskSearchContext<T>>>& contexts,
-                                                                 const EquivalenceGraphGenerationOptions& options);
+//
+// `stop_check` runs as in `generate_state_graph_result` while each state
+// graph is made, then once per state grouped into its class and before each
+// canonical form, and while the classes' graph is built, at most once per
+// `zub::StopPoll::interval` over the whole call; what it throws ends the call
+// and passes on, with nothing of the result kept. The colours added by then
+// stay in `color_repository`, the first of those that the whole call would
+// have added; the classes that a later call finds do not depend on the
+// colours' numbers.
 
 template<typename T>
 EquivalenceGraphConstructionResult<T> generate_equivalence_graph(std::vector<std::shared_ptr<TaskSearchContext<T>>>& contexts,
                                                                  const EquivalenceGraphGenerationOptions& options,
-                                                                 ColorRepository& color_repository);
+                                                                 const zub::StopCheck& stop_check = {});
+
+template<typename T>
+EquivalenceGraphConstructionResult<T> generate_equivalence_graph(std::vector<std::shared_ptr<TaskSearchContext<T>>>& contexts,
+                                                                 const EquivalenceGraphGenerationOptions& options,
+                                                                 ColorRepository& color_repository,
+                                                                 const zub::StopCheck& stop_check = {});
 
 }

@@ -54,6 +54,11 @@ public:
         }
     }
 
+    /// Whether a poll at `now` would run the check: for a call that may not
+    /// run it where it stands (a lock held), and stops its step to poll
+    /// from a safe point.
+    bool is_due(Clock::time_point now) const noexcept { return now >= m_next_check; }
+
     /// Counts `steps` steps of small, bounded work (one comparison of a sort,
     /// one transition looked at) and polls at every `steps_per_poll` of them:
     /// for the sites where reading the clock at every step would cost more

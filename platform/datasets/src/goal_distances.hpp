@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/stop_poll.hpp"
 #include "graphs/indices.hpp"
 
 #include <cstdint>
@@ -15,9 +16,10 @@ namespace talvo::datasets
 /// The distance from every vertex to its nearest goal vertex: one Dijkstra
 /// search from all goal vertices at once, walking a backward view (whose
 /// out-edges are the graph's in-edges). `edge_cost` must give non-negative
-/// numbers. Vertices that reach no goal keep +inf.
+/// numbers. Vertices that reach no goal keep +inf. `poll` ticks per vertex
+/// taken from the frontier.
 template<typename BackwardView, typename EdgeCost>
-std::vector<double> goal_distances(const BackwardView& backward, const std::vector<bool>& is_goal, EdgeCost edge_cost)
+std::vector<double> goal_distances(const BackwardView& backward, const std::vector<bool>& is_goal, EdgeCost edge_cost, zub::StopPoll& poll)
 {
     using Entry = std::pair<double, graphs::VertexIndex>;
     std::vector<double> distances(backward.get_num_vertices(), std::numeric_limits<double>::infinity());
@@ -32,6 +34,7 @@ std::vector<double> goal_distances(const BackwardView& backward, const std::vect
     }
     while (!frontier.empty())
     {
+        poll.tick();
         const auto [distance, vertex] = frontier.top();
         frontier.pop();
         if (distance > distances[vertex])

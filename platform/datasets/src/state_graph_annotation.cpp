@@ -1,6 +1,7 @@
 #include "datasets/state_graph_generation.hpp"
 
 #include "datasets/errors.hpp"
+#include "foundation/stop_poll.hpp"
 #include "goal_distances.hpp"
 #include "graphs/static_graph_builder.hpp"
 #include "qel/planning/state_repository.hpp"
@@ -51,11 +52,12 @@ private:
 };
 
 template<typename T>
-void require_usable_costs(const StateGraph<T>& graph)
+void require_usable_costs(const StateGraph<T>& graph, zub::StopPoll& poll)
 {
     const auto& forward = graph.get_forward_graph();
     for (graphs::EdgeIndex edge = 0; edge < forward.get_num_edges(); ++edge)
     {
+        poll.tick();
         const auto cost = forward.get_edge_property(edge).cost;
         if (std::isnan(cost) || cost < 0.0)
         {
@@ -66,16 +68,24 @@ void require_usable_costs(const StateGraph<T>& graph)
 }
 
 template<typename T>
-std::unique_ptr<AnnotatedStateGraph<T>> annotate_state_graph(TaskSearchContext<T>& context, const StateGraph<T>& graph, StateGraphCostMode cost_mode)
+std::unique_ptr<AnnotatedStateGraph<T>>
+annotate_state_graph(TaskSearchContext<T>& context, const StateGraph<T>& graph, StateGraphCostMode cost_mode, const zub::StopCheck& stop_check)
 {
     require_complete(context);
-    const auto& task = *context.task;
+    // Held by the call: the stop check may replace the context's task.
+    const auto held_task = context.task;
+    const auto& task = *held_task;
     const auto& forward = graph.get_forward_graph();
     const auto num_vertices = forward.get_num_vertices();
+    // Polled between the goal tests, which read each state's contents under
+    // its repository's lock, and between the steps of the rest, where
+    // nothing but the call's own tables is in use.
+    zub::StopPoll poll(stop_check);
 
     std::vector<bool> is_goal(num_vertices);
     for (graphs::VertexIndex vertex = 0; vertex < num_vertices; ++vertex)
     {
+        poll.tick();
         const auto& state = forward.get_vertex_property(vertex).state;
         require_state_of_task(state, task);
         is_goal[vertex] = task.is_goal(state);
@@ -84,12 +94,12 @@ std::unique_ptr<AnnotatedStateGraph<T>> annotate_state_graph(TaskSearchContext<T
     std::vector<double> distances;
     if (cost_mode == StateGraphCostMode::ACTION_COST)
     {
-        require_usable_costs(graph);
-        distances = goal_distances(graph.get_backward_graph(), is_goal, [&](graphs::EdgeIndex edge) { return forward.get_edge_property(edge).cost; });
+        require_usable_costs(graph, poll);
+        distances = goal_distances(graph.get_backward_graph(), is_goal, [&](graphs::EdgeIndex edge) { return forward.get_edge_property(edge).cost; }, poll);
     }
     else
     {
-        distances = goal_distances(graph.get_backward_graph(), is_goal, [](graphs::EdgeIndex) { return 1.0; });
+        distances = goal_distances(graph.get_backward_graph(), is_goal, [](graphs::EdgeIndex) { return 1.0; }, poll);
     }
 
     // Vertices and edges are copied in index order; the edges of a static
@@ -98,6 +108,7 @@ std::unique_ptr<AnnotatedStateGraph<T>> annotate_state_graph(TaskSearchContext<T
     InitialStateTest<T> is_initial;
     for (graphs::VertexIndex vertex = 0; vertex < num_vertices; ++vertex)
     {
+        poll.tick();
         const auto& state = forward.get_vertex_property(vertex).state;
         const bool solvable = std::isfinite(distances[vertex]);
         builder.add_vertex(AnnotatedStateGraphVertexLabel<T> { .state = state,
@@ -109,12 +120,15 @@ std::unique_ptr<AnnotatedStateGraph<T>> annotate_state_graph(TaskSearchContext<T
     }
     for (graphs::EdgeIndex edge = 0; edge < forward.get_num_edges(); ++edge)
     {
+        poll.tick();
         builder.add_directed_edge(forward.get_source(edge), forward.get_target(edge), forward.get_edge_property(edge));
     }
     return std::make_unique<AnnotatedStateGraph<T>>(builder);
 }
 
-template std::unique_ptr<AnnotatedStateGraph<qel::GroundTag>> annotate_state_graph(TaskSearchContext<qel::GroundTag>&, const StateGraph<qel::GroundTag>&, StateGraphCostMode);
-template std::unique_ptr<AnnotatedStateGraph<qel::LiftedTag>> annotate_state_graph(TaskSearchContext<qel::LiftedTag>&, const StateGraph<qel::LiftedTag>&, StateGraphCostMode);
+template std::unique_ptr<AnnotatedStateGraph<qel::GroundTag>>
+annotate_state_graph(TaskSearchContext<qel::GroundTag>&, const StateGraph<qel::GroundTag>&, StateGraphCostMode, const zub::StopCheck&);
+template std::unique_ptr<AnnotatedStateGraph<qel::LiftedTag>>
+annotate_state_graph(TaskSearchContext<qel::LiftedTag>&, const StateGraph<qel::LiftedTag>&, StateGraphCostMode, const zub::StopCheck&);
 
 }

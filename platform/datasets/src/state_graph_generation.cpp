@@ -1,4 +1,4 @@
-#include "datasets/state_graph_generation.hpp"
+#include "state_space_expansion.hpp"
 
 #include "foundation/deadline.hpp"
 #include "qel/planning/search_components.hpp"
@@ -111,22 +111,36 @@ private:
 /// order of discovery, so expanding them in index order is the FIFO order;
 /// every applicable action gives an edge, self-loops and parallel edges
 /// included. Edges therefore come source-major and go straight into the
-/// static graph. The clock is read before each expansion and, inside one,
-/// at every `qel::planning::successors_per_stop_check` successors.
+/// static graph. The clock is read before each expansion where there is a
+/// time limit and, inside one, at every `qel::planning::successors_per_stop_check`
+/// successors. The stop poll is polled between expansions (by count of the
+/// transitions met where no limit reads the clock) and, when an expansion
+/// stopped because it was due, between the parts of that expansion, where
+/// the repository's lock is not held; the expansion then goes on.
+///
+/// What the stop check may reach (the repository, the successor generator)
+/// is read again after each poll: a check that calls into the context
+/// leaves no reference of the expansion dangling.
 template<typename T>
 class StateSpaceExpansion
 {
 public:
-    StateSpaceExpansion(TaskSearchContext<T>& context, const StateGraphGenerationOptions& options, StateGraphAppender<T>& graph) :
+    StateSpaceExpansion(const ExpansionComponents<T>& components, const StateGraphGenerationOptions& options, zub::StopPoll& poll, StateGraphAppender<T>& graph) :
         m_graph(graph),
-        m_repository(context.state_repository),
-        m_successor_generator(*context.successor_generator),
+        m_repository(components.state_repository),
+        m_successor_generator(*components.successor_generator),
         m_max_num_states(options.max_num_states),
-        m_deadline(options.max_time)
+        m_deadline(options.max_time),
+        m_has_time_limit(options.max_time.has_value()),
+        m_poll(poll)
     {
-        if (options.max_time)
+        if (m_has_time_limit || m_poll.has_check())
         {
-            m_past_deadline = [this] { return m_deadline.has_passed(); };
+            m_must_stop = [this]
+            {
+                const auto now = zub::StopPoll::Clock::now();
+                return m_deadline.has_passed(now) || m_poll.is_due(now);
+            };
         }
     }
 
@@ -141,9 +155,19 @@ public:
         }
         for (graphs::VertexIndex vertex = 0; vertex < m_graph.get_num_vertices(); ++vertex)
         {
-            if (m_deadline.has_passed())
+            if (m_has_time_limit)
             {
-                return SearchStatus::OUT_OF_TIME;
+                const auto now = zub::StopPoll::Clock::now();
+                if (m_deadline.has_passed(now))
+                {
+                    return SearchStatus::OUT_OF_TIME;
+                }
+                m_poll.poll(now);
+            }
+            else
+            {
+                // An expansion costs about as much as a few of its transitions.
+                m_poll.tick(1 + m_transitions.size());
             }
             if (!expand(vertex))
             {
@@ -161,7 +185,21 @@ private:
     {
         // By numbers, not views: a view per successor would cost a share of
         // the repository and a look-up of its action.
-        const bool is_whole = m_repository->get_or_create_transitions(m_graph.get_vertex_property(vertex).state.get_index(), m_transitions, m_past_deadline);
+        const auto state = m_graph.get_vertex_property(vertex).state.get_index();
+        bool is_whole = true;
+        // Stopped for the deadline or for a poll that is due: the poll runs
+        // here, outside the repository's lock, and the expansion goes on
+        // where it stopped.
+        while (!m_repository->get_or_create_transitions(state, m_transitions, m_must_stop))
+        {
+            const auto now = zub::StopPoll::Clock::now();
+            if (m_deadline.has_passed(now))
+            {
+                is_whole = false;
+                break;
+            }
+            m_poll.poll(now);
+        }
         // The vertex's edges are added in one go, once their targets are known.
         m_targets.clear();
         m_labels.clear();
@@ -204,8 +242,11 @@ private:
     const qel::planning::SuccessorGenerator<T>& m_successor_generator;
     std::uint64_t m_max_num_states;
     zub::Deadline m_deadline;
-    /// Empty without a time limit: the expansions then ask nothing.
-    std::function<bool()> m_past_deadline;
+    bool m_has_time_limit;
+    zub::StopPoll& m_poll;
+    /// Whether an expansion must stop for the deadline or the poll; empty
+    /// without either: the expansions then ask nothing.
+    std::function<bool()> m_must_stop;
     bool m_has_room = true;
     VertexNumbering m_vertices;
     EdgeLabelPositions m_edge_labels;
@@ -216,24 +257,37 @@ private:
 }
 
 template<typename T>
-StateGraphGenerationResult<T> generate_state_graph_result(TaskSearchContext<T>& context, const StateGraphGenerationOptions& options)
+StateGraphGenerationResult<T> expand_state_space(const ExpansionComponents<T>& components, const StateGraphGenerationOptions& options, zub::StopPoll& poll)
 {
-    require_complete(context);
     auto status = SearchStatus::COMPLETED;
     auto graph = std::make_unique<StateGraph<T>>(graphs::source_major_fill,
-                                                 [&](StateGraphAppender<T>& appender) { status = StateSpaceExpansion<T>(context, options, appender).run(); });
+                                                 [&](StateGraphAppender<T>& appender) { status = StateSpaceExpansion<T>(components, options, poll, appender).run(); });
     return StateGraphGenerationResult<T> { .graph = std::move(graph), .status = status };
 }
 
 template<typename T>
-std::unique_ptr<StateGraph<T>> generate_state_graph(TaskSearchContext<T>& context, const StateGraphGenerationOptions& options)
+StateGraphGenerationResult<T> generate_state_graph_result(TaskSearchContext<T>& context, const StateGraphGenerationOptions& options, const zub::StopCheck& stop_check)
 {
-    return generate_state_graph_result(context, options).graph;
+    const ExpansionComponents<T> components(context);
+    zub::StopPoll poll(stop_check);
+    return expand_state_space(components, options, poll);
 }
 
-template StateGraphGenerationResult<qel::GroundTag> generate_state_graph_result(TaskSearchContext<qel::GroundTag>&, const StateGraphGenerationOptions&);
-template StateGraphGenerationResult<qel::LiftedTag> generate_state_graph_result(TaskSearchContext<qel::LiftedTag>&, const StateGraphGenerationOptions&);
-template std::unique_ptr<StateGraph<qel::GroundTag>> generate_state_graph(TaskSearchContext<qel::GroundTag>&, const StateGraphGenerationOptions&);
-template std::unique_ptr<StateGraph<qel::LiftedTag>> generate_state_graph(TaskSearchContext<qel::LiftedTag>&, const StateGraphGenerationOptions&);
+template<typename T>
+std::unique_ptr<StateGraph<T>> generate_state_graph(TaskSearchContext<T>& context, const StateGraphGenerationOptions& options, const zub::StopCheck& stop_check)
+{
+    return generate_state_graph_result(context, options, stop_check).graph;
+}
+
+template StateGraphGenerationResult<qel::GroundTag>
+expand_state_space(const ExpansionComponents<qel::GroundTag>&, const StateGraphGenerationOptions&, zub::StopPoll&);
+template StateGraphGenerationResult<qel::LiftedTag>
+expand_state_space(const ExpansionComponents<qel::LiftedTag>&, const StateGraphGenerationOptions&, zub::StopPoll&);
+template StateGraphGenerationResult<qel::GroundTag>
+generate_state_graph_result(TaskSearchContext<qel::GroundTag>&, const StateGraphGenerationOptions&, const zub::StopCheck&);
+template StateGraphGenerationResult<qel::LiftedTag>
+generate_state_graph_result(TaskSearchContext<qel::LiftedTag>&, const StateGraphGenerationOptions&, const zub::StopCheck&);
+template std::unique_ptr<StateGraph<qel::GroundTag>> generate_state_graph(TaskSearchContext<qel::GroundTag>&, const StateGraphGenerationOptions&, const zub::StopCheck&);
+template std::unique_ptr<StateGraph<qel::LiftedTag>> generate_state_graph(TaskSearchContext<qel::LiftedTag>&, const StateGraphGenerationOptions&, const zub::StopCheck&);
 
 }

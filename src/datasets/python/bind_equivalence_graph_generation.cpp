@@ -2,6 +2,7 @@
 #include "datasets/python/bindings.hpp"
 #include "datasets/python/tag_names.hpp"
 #include "foundation/python/class_triple.hpp"
+#include "foundation/python/signal_check.hpp"
 #include "foundation/thread_exception_state.hpp"
 
 #include <nanobind/stl/shared_ptr.h>
@@ -19,7 +20,16 @@ void bind_equivalence_graph_generation_options(nb::module_& m)
     using Options = datasets::EquivalenceGraphGenerationOptions;
 
     // The options getter hands out the field itself and keeps this object alive.
-    nb::class_<Options> cls(m, "EquivalenceGraphGenerationOptions");
+    nb::class_<Options> cls(m,
+                            "EquivalenceGraphGenerationOptions",
+                            "The options of equivalence-graph generation (generate_ground_equivalence_graph, "
+                            "generate_lifted_equivalence_graph). Each option, with the default of a new object:\n\n"
+                            "- state_graph_options (a new StateGraphGenerationOptions): the bounds of each task's state graph. "
+                            "max_num_states and max_time bound each state graph's generation on its own: max_time is each "
+                            "graph's own budget, not the call's, and the grouping of the states into classes that follows has "
+                            "no bound.\n"
+                            "- policy_mode (EquivalencePolicyMode.IDENTITY): which states share a vertex: IDENTITY, none (a "
+                            "vertex per state); GI, those whose object graphs are isomorphic.");
     cls.def(nb::init<>());
     zub::python::bind_member_property(cls, "state_graph_options", &Options::state_graph_options);
     zub::python::bind_member_property(cls, "policy_mode", &Options::policy_mode);
@@ -36,8 +46,8 @@ template<typename T>
 std::shared_ptr<datasets::EquivalenceGraphConstructionResult<T>>
 generate(Contexts<T> contexts, const datasets::EquivalenceGraphGenerationOptions& options, datasets::ColorRepository* color_repository)
 {
-    auto result = color_repository ? datasets::generate_equivalence_graph<T>(contexts, options, *color_repository)
-                                   : datasets::generate_equivalence_graph<T>(contexts, options);
+    auto result = color_repository ? datasets::generate_equivalence_graph<T>(contexts, options, *color_repository, zub::python::signal_check())
+                                   : datasets::generate_equivalence_graph<T>(contexts, options, zub::python::signal_check());
     return std::make_shared<datasets::EquivalenceGraphConstructionResult<T>>(std::move(result));
 }
 
@@ -74,8 +84,17 @@ void bind_equivalence_graph_generation(nb::module_& m)
                                              "states that `options.policy_mode` holds equivalent; returns a "
                                              "{0}EquivalenceGraphConstructionResult. A `color_repository`, when given, keeps the colours it "
                                              "adds. The bounds of `options.state_graph_options` hold for each state graph's generation "
-                                             "alone: grouping the states into classes that follows has no time limit. Runs with the "
-                                             "interpreter lock held.");
+                                             "alone (max_time is each graph's own budget, not the call's): grouping the states into classes "
+                                             "that follows has no time limit. Runs with the interpreter lock held, and runs Python's signal "
+                                             "handlers at most every 0.1 s: as generate_{1}_state_graph does while each state graph is made, "
+                                             "then before each state is grouped into its class and before each canonical form (GI), and "
+                                             "while the equivalence graph's edges are gathered. Ctrl-C, or any exception that a handler "
+                                             "raises, ends the call within about 0.1 s plus the step under way (in the grouping, one state's "
+                                             "colour refinement or canonical form, a few tenths of a millisecond for a state of gripper here "
+                                             "but exponential in the worst case; at the end, the building of the equivalence graph from the "
+                                             "edges gathered) and passes unchanged (KeyboardInterrupt alone); nothing of "
+                                             "the result is kept, the colours added by then stay in `color_repository`, and the same call "
+                                             "made again gives what a fresh context gives.");
     m.def(tagged_function_name<T>("generate_", "_equivalence_graph").c_str(),
           &generate<T>,
           nb::arg("contexts"),

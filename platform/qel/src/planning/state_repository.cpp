@@ -49,6 +49,31 @@ void widen_for(StateKeys& keys, const StateData& data)
     keys.widen(static_cast<std::uint32_t>(num_words), static_cast<std::uint32_t>(num_values));
 }
 
+/// An allocator whose `resize` leaves new words as they come: every word of
+/// a batch's keys is written before it is read, and zeroing a batch of many
+/// wide keys up front would be a long step that no stop check cuts.
+template<typename Word>
+struct UninitializedWords : std::allocator<Word>
+{
+    template<typename Other>
+    struct rebind
+    {
+        using other = UninitializedWords<Other>;
+    };
+
+    UninitializedWords() = default;
+    template<typename Other>
+    UninitializedWords(const UninitializedWords<Other>&) noexcept
+    {
+    }
+
+    template<typename Other>
+    void construct(Other* word) noexcept
+    {
+        ::new (static_cast<void*>(word)) Other;
+    }
+};
+
 /// The successors of one state, keyed and hashed before their look-ups, so
 /// that the table slots those look-ups read load meanwhile.
 struct SuccessorBatch
@@ -57,9 +82,30 @@ struct SuccessorBatch
 
     std::uint32_t state = none;  ///< whose successors these are
     std::uint32_t stride = 0;    ///< of the keys
-    std::vector<std::uint64_t> keys;
+    std::vector<std::uint64_t, UninitializedWords<std::uint64_t>> keys;
     std::vector<std::uint64_t> hashes;
     std::vector<Transition> transitions;  ///< successors not yet looked up
+};
+
+/// How far the expansion that its stop check cut last had come, with the
+/// scratch of expansions as it left it, so that the next expansion of its
+/// state goes on from there. Only expansions write that scratch, and each
+/// drops the record first: a record that an expansion finds was left by the
+/// expansion just before.
+struct CutExpansion
+{
+    std::uint32_t state = SuccessorBatch::none;
+    std::uint32_t stride = 0;  ///< of the keys then: the batch's keys are stale once the keys widen
+    /// Every successor made (their keys and transitions in the batch), and
+    /// the next state's successors computed ahead or given up.
+    bool is_registering = false;
+    /// The first successors registered, with their numbers in the batch's
+    /// transitions.
+    std::size_t num_registered = 0;
+    bool has_source = false;  ///< whether the scratch holds the state's contents
+    /// A lifted expansion's matcher, whose compiled actions the scratch's
+    /// positions name.
+    core::MatcherLease matcher;
 };
 
 /// Sets the scratch's fluent words to those of state number `state`, and its
@@ -90,34 +136,47 @@ bool load_words(const StateKeys& keys, const core::Grounding& grounding, core::G
 /// least where most expansions have few successors.
 bool stops_after(std::size_t i, const std::function<bool()>& stop_check) { return (i + 1) % successors_per_stop_check == 0 && stop_check && stop_check(); }
 
-/// Fills `batch` with the successors of state number `state` by the compiled
-/// actions, none of which may be general, where the grounding's axioms are
-/// flat or none, and asks for the table slots of their keys. The keys must
-/// be as wide as the actions write. False, with the batch marked as no
-/// state's, when `stop_check` said stop.
-bool compute_flat_successors(const StateKeys& keys,
-                             const core::TaskLayer& layer,
-                             const core::Grounding& grounding,
-                             core::GroundScratch& scratch,
-                             std::vector<const core::FlatActions::Effect*>& adds,
-                             std::uint32_t state,
-                             SuccessorBatch& batch,
-                             const std::function<bool()>& stop_check)
+/// Sets the scratch to state number `state` (its words and the positions of
+/// its applicable actions) for the compiled actions, none of which may be
+/// general, where the grounding's axioms are flat or none, and sizes `batch`
+/// for its successors, marked as no state's until all are made. The keys
+/// must be as wide as the actions write.
+void start_flat_successors(const StateKeys& keys,
+                           const core::TaskLayer& layer,
+                           const core::Grounding& grounding,
+                           core::GroundScratch& scratch,
+                           std::uint32_t state,
+                           SuccessorBatch& batch)
 {
-    // Marked as the state's only once complete.
     batch.state = SuccessorBatch::none;
-    const auto& actions = grounding.flat_actions;
-    const auto stride = keys.stride();
-    const auto source_key = keys.key(state);
     load_words(keys, grounding, scratch, state);
     // Only general actions read the contents, and there are none.
     core::applicable_positions(layer, grounding, scratch, []() -> const StateData& { throw std::logic_error("a compiled action reads the state's contents"); });
-    const auto& positions = scratch.positions;
-    batch.stride = stride;
-    batch.keys.resize(std::size_t { stride } * positions.size());
-    batch.hashes.resize(positions.size());
+    batch.stride = keys.stride();
+    batch.keys.resize(std::size_t { batch.stride } * scratch.positions.size());
+    batch.hashes.resize(scratch.positions.size());
     batch.transitions.clear();
-    for (std::size_t i = 0; i < positions.size(); ++i)
+}
+
+/// Makes the successors of state number `state` that `batch` lacks, from
+/// the scratch that `start_flat_successors` set, and asks for the table
+/// slots of their keys; then marks the batch as the state's. False when
+/// `stop_check` said stop: the batch holds the first successors (as many as
+/// its transitions), and a later call with the scratch and the batch as they
+/// are goes on from there.
+bool make_flat_successors(const StateKeys& keys,
+                          const core::Grounding& grounding,
+                          core::GroundScratch& scratch,
+                          std::vector<const core::FlatActions::Effect*>& adds,
+                          std::uint32_t state,
+                          SuccessorBatch& batch,
+                          const std::function<bool()>& stop_check)
+{
+    const auto& actions = grounding.flat_actions;
+    const auto stride = batch.stride;
+    const auto source_key = keys.key(state);
+    const auto& positions = scratch.positions;
+    for (auto i = batch.transitions.size(); i < positions.size(); ++i)
     {
         const auto& action = actions[positions[i]];
         auto* key = batch.keys.data() + i * stride;
@@ -210,6 +269,7 @@ struct StateRepository<T>::Storage
     SuccessorBatch next;
     std::uint64_t next_hits = 0;
     std::uint64_t next_misses = 0;
+    CutExpansion cut;
 };
 
 template<typename T>
@@ -341,39 +401,63 @@ bool StateRepository<T>::get_or_create_transitions(std::uint32_t state, std::vec
     auto& scratch = storage.ground;
     if constexpr (std::is_same_v<T, GroundTag>)
     {
-        const auto& grounding = core::grounding_of(layer);
-        const auto& actions = grounding.flat_actions;
+        const auto& actions = core::grounding_of(layer).flat_actions;
         keys.widen(actions.num_fluent_words(), actions.num_values());
-        if (!actions.has_general() && (grounding.axioms.empty() || grounding.flat_axioms))
+    }
+    // The record of a cut is taken by this expansion or dropped (a lifted
+    // one's matcher goes back to the layer before this one leases one).
+    CutExpansion resumed;
+    if (storage.cut.state == state && storage.cut.stride == keys.stride())
+        resumed = std::move(storage.cut);
+    storage.cut = CutExpansion {};
+    const auto cut = [&](bool is_registering, std::size_t num_registered, bool has_source, core::MatcherLease matcher = {})
+    {
+        storage.cut = CutExpansion { state, keys.stride(), is_registering, num_registered, has_source, std::move(matcher) };
+        return false;
+    };
+    if constexpr (std::is_same_v<T, GroundTag>)
+    {
+        const auto& grounding = core::grounding_of(layer);
+        if (!grounding.flat_actions.has_general() && (grounding.axioms.empty() || grounding.flat_axioms))
         {
             auto& next = storage.next;
-            if (next.state == state && next.stride == keys.stride())
+            if (!resumed.is_registering)
             {
-                std::swap(batch, next);
-                ++storage.next_hits;
+                // A resumed batch holds the first successors made.
+                if (resumed.state != state && next.state == state && next.stride == keys.stride())
+                {
+                    std::swap(batch, next);
+                    ++storage.next_hits;
+                }
+                else if (resumed.state != state)
+                {
+                    if (next.state != SuccessorBatch::none)
+                        ++storage.next_misses;
+                    start_flat_successors(keys, layer, grounding, scratch, state, batch);
+                }
+                if (batch.state != state && !make_flat_successors(keys, grounding, scratch, storage.adds, state, batch, stop_check))
+                    return cut(false, 0, false);
+                next.state = SuccessorBatch::none;
+                // The keys the slots name load while the next state's successors are computed.
+                for (const auto key_hash : batch.hashes)
+                    keys.prefetch_key(key_hash);
+                if (state + 1 < keys.size() && 8 * storage.next_misses <= storage.next_hits + 32)
+                {
+                    start_flat_successors(keys, layer, grounding, scratch, state + 1, next);
+                    // Given up when cut: a resumed expansion registers at once.
+                    if (!make_flat_successors(keys, grounding, scratch, storage.adds, state + 1, next, stop_check))
+                        return cut(true, 0, false);
+                }
             }
-            else
-            {
-                if (next.state != SuccessorBatch::none)
-                    ++storage.next_misses;
-                if (!compute_flat_successors(keys, layer, grounding, scratch, storage.adds, state, batch, stop_check))
-                    return false;
-            }
-            next.state = SuccessorBatch::none;
-            // The keys the slots name load while the next state's successors are computed.
-            for (const auto key_hash : batch.hashes)
-                keys.prefetch_key(key_hash);
-            if (state + 1 < keys.size() && 8 * storage.next_misses <= storage.next_hits + 32
-                && !compute_flat_successors(keys, layer, grounding, scratch, storage.adds, state + 1, next, stop_check))
-                return false;
             transitions = batch.transitions;
-            for (std::size_t i = 0; i < transitions.size(); ++i)
+            for (auto i = resumed.num_registered; i < transitions.size(); ++i)
             {
                 transitions[i].successor = register_key(std::span(batch.keys.data() + i * batch.stride, batch.stride), batch.hashes[i]);
                 if (stops_after(i, stop_check))
                 {
+                    std::copy_n(transitions.begin(), i + 1, batch.transitions.begin());
                     transitions.resize(i + 1);
-                    return false;
+                    return cut(true, i + 1, false);
                 }
             }
             return true;
@@ -381,7 +465,7 @@ bool StateRepository<T>::get_or_create_transitions(std::uint32_t state, std::vec
     }
     // The source's contents, unpacked once where a general action or the
     // matcher needs them; not kept, as expanded states are mostly never read.
-    bool has_source = false;
+    bool has_source = resumed.has_source;
     const auto source = [&]() -> const StateData&
     {
         if (!has_source)
@@ -391,8 +475,17 @@ bool StateRepository<T>::get_or_create_transitions(std::uint32_t state, std::vec
     };
     const core::FlatActions* actions = nullptr;
     // The matcher whose compiled actions `actions` points to, for this expansion alone.
-    core::MatcherLease matcher;
-    if constexpr (std::is_same_v<T, GroundTag>)
+    core::MatcherLease matcher = std::move(resumed.matcher);
+    if (resumed.state == state)
+    {
+        // The transitions made by then, the first ones registered.
+        transitions.swap(batch.transitions);
+        if constexpr (std::is_same_v<T, GroundTag>)
+            actions = &core::grounding_of(layer).flat_actions;
+        else
+            actions = &matcher->flat_actions();
+    }
+    else if constexpr (std::is_same_v<T, GroundTag>)
     {
         const auto& grounding = core::grounding_of(layer);
         actions = &grounding.flat_actions;
@@ -420,47 +513,55 @@ bool StateRepository<T>::get_or_create_transitions(std::uint32_t state, std::vec
     // All successor keys first, one stride each, then their look-ups: the
     // table slots of later keys load while earlier keys are looked up.
     const auto stride = keys.stride();
-    const auto source_key = keys.key(state);
     const auto& positions = scratch.positions;
-    batch.keys.resize(std::size_t { stride } * positions.size());
-    batch.hashes.resize(positions.size());
-    for (std::size_t i = 0; i < positions.size(); ++i)
+    if (!resumed.is_registering)
     {
-        const auto& action = (*actions)[positions[i]];
-        auto* key = batch.keys.data() + i * stride;
-        double cost = action.cost;
-        if (action.general)
+        const auto source_key = keys.key(state);
+        if (resumed.state != state)
         {
-            auto& successor = storage.successor;
-            if (!core::apply_into(layer, layer.action(action.action), source(), successor))
-                throw std::logic_error("an applicable action does not apply");
-            write_key(keys, successor.state, key);
-            cost = successor.cost;
+            batch.keys.resize(std::size_t { stride } * positions.size());
+            batch.hashes.resize(positions.size());
         }
-        else
+        for (auto i = transitions.size(); i < positions.size(); ++i)
         {
-            std::copy(source_key.begin(), source_key.end(), key);
-            actions->apply(action, scratch.fluent.data(), scratch.derived.data(), key, storage.adds);
+            const auto& action = (*actions)[positions[i]];
+            auto* key = batch.keys.data() + i * stride;
+            double cost = action.cost;
+            if (action.general)
+            {
+                auto& successor = storage.successor;
+                if (!core::apply_into(layer, layer.action(action.action), source(), successor))
+                    throw std::logic_error("an applicable action does not apply");
+                write_key(keys, successor.state, key);
+                cost = successor.cost;
+            }
+            else
+            {
+                std::copy(source_key.begin(), source_key.end(), key);
+                actions->apply(action, scratch.fluent.data(), scratch.derived.data(), key, storage.adds);
+            }
+            batch.hashes[i] = StateKeys::hash(std::span(key, stride));
+            keys.prefetch(batch.hashes[i]);
+            transitions.push_back(Transition { action.action, 0, cost });
+            if (stops_after(i, stop_check))
+            {
+                batch.transitions.swap(transitions);
+                transitions.clear();
+                return cut(false, 0, has_source, std::move(matcher));
+            }
         }
-        batch.hashes[i] = StateKeys::hash(std::span(key, stride));
-        keys.prefetch(batch.hashes[i]);
-        transitions.push_back(Transition { action.action, 0, cost });
-        if (stops_after(i, stop_check))
-        {
-            transitions.clear();
-            return false;
-        }
+        // Then the keys those slots name, while the slots of later keys load.
+        for (const auto key_hash : batch.hashes)
+            keys.prefetch_key(key_hash);
     }
-    // Then the keys those slots name, while the slots of later keys load.
-    for (const auto key_hash : batch.hashes)
-        keys.prefetch_key(key_hash);
-    for (std::size_t i = 0; i < positions.size(); ++i)
+    for (auto i = resumed.num_registered; i < positions.size(); ++i)
     {
         transitions[i].successor = register_key(std::span(batch.keys.data() + i * stride, stride), batch.hashes[i]);
         if (stops_after(i, stop_check))
         {
+            batch.transitions = transitions;
             transitions.resize(i + 1);
-            return false;
+            return cut(true, i + 1, has_source, std::move(matcher));
         }
     }
     return true;

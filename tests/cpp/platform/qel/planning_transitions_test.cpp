@@ -1,8 +1,8 @@
 // A state's transitions by number do not depend on the order in which states
 // are expanded, nor on whether the task is ground or lifted, nor on whether
 // the expansion finds the actions or is given them. An expansion asks its
-// stop check as it goes, and one that stopped leaves the repository as
-// though it had not run.
+// stop check as it goes, one that stopped leaves the repository as though
+// it had not run, and the next one of its state goes on from there.
 
 #include "qel/formalism/planning/planning_task.hpp"
 #include "qel/planning/state_repository.hpp"
@@ -134,9 +134,10 @@ struct CountingStop
 /// Within one expansion of many successors the check is asked once per
 /// `successors_per_stop_check` successors made and as often while they are
 /// registered; a stop returns at once with the transitions registered by
-/// then, and neither a stop nor an exception of the check changes what
-/// later expansions give, the next state's successors computed ahead
-/// included.
+/// then, and the next expansion of the state goes on from there (unless
+/// another expansion ran in between). Neither a stop nor an exception of the
+/// check changes what later expansions give, the next state's successors
+/// computed ahead included.
 template<typename T>
 void expect_stops_inside_an_expansion(const std::shared_ptr<qel::planning::Task<T>>& task)
 {
@@ -164,16 +165,43 @@ void expect_stops_inside_an_expansion(const std::shared_ptr<qel::planning::Task<
     EXPECT_TRUE(transitions.empty());
     EXPECT_EQ(stopped->get_state_count(), 1U);
 
-    // Stopped at the first ask while they are registered: the first ones.
-    CountingStop registering { .stop_at = asks_while_made + 1 };
+    // Asked again, it makes the rest, and stops at the first ask while they
+    // are registered: the first ones.
+    CountingStop registering { .stop_at = asks_while_made };
     EXPECT_FALSE(stopped->get_or_create_transitions(0, transitions, registering.check()));
-    EXPECT_EQ(registering.asked, asks_while_made + 1);
+    EXPECT_EQ(registering.asked, asks_while_made);
     const Row registered(rows[0].begin(), rows[0].begin() + successors_per_stop_check);
     EXPECT_EQ(row_of(transitions), registered);
     std::set<std::uint32_t> states { 0 };
     for (const auto& transition : registered)
         states.insert(std::get<1>(transition));
     EXPECT_EQ(stopped->get_state_count(), states.size());
+
+    // Stopped at every ask and asked again each time: each call goes a step
+    // further, and the asks add up to those of one expansion.
+    const auto stepped = repository_of(task);
+    stepped->get_or_create_initial_state();
+    std::size_t asked = 0;
+    std::size_t calls = 1;
+    const std::function<bool()> always = [&] { return ++asked > 0; };
+    while (!stepped->get_or_create_transitions(0, transitions, always))
+        ++calls;
+    EXPECT_EQ(asked, 2 * asks_while_made);
+    EXPECT_EQ(calls, asked + 1);
+    EXPECT_EQ(row_of(transitions), rows[0]);
+    std::set<std::uint32_t> reached { 0 };
+    for (const auto& transition : rows[0])
+        reached.insert(std::get<1>(transition));
+    EXPECT_EQ(stepped->get_state_count(), reached.size());
+
+    // Another expansion in between: the stopped one starts again.
+    CountingStop again { .stop_at = asks_while_made + 2 };
+    EXPECT_FALSE(stepped->get_or_create_transitions(0, transitions, again.check()));
+    EXPECT_TRUE(stepped->get_or_create_transitions(1, transitions));
+    CountingStop whole;
+    EXPECT_TRUE(stepped->get_or_create_transitions(0, transitions, whole.check()));
+    EXPECT_EQ(whole.asked, 2 * asks_while_made);
+    EXPECT_EQ(row_of(transitions), rows[0]);
 
     // Stopped by an exception of the check, then after the successors of a
     // state of many are made (where a ground expansion goes on to the
@@ -188,6 +216,8 @@ void expect_stops_inside_an_expansion(const std::shared_ptr<qel::planning::Task<
     ASSERT_LT(many + 1, rows.size());
     CountingStop ahead { .stop_at = rows[many].size() / successors_per_stop_check + 1 };
     EXPECT_FALSE(stopped->get_or_create_transitions(many, transitions, ahead.check()));
+    EXPECT_TRUE(stopped->get_or_create_transitions(many, transitions));
+    EXPECT_EQ(row_of(transitions), rows[many]);
     for (std::uint32_t state = 1; state < rows.size(); ++state)
     {
         EXPECT_TRUE(stopped->get_or_create_transitions(state, transitions));

@@ -82,13 +82,20 @@ public:
     ///
     /// An expansion of many successors can take long: `stop_check`, unless
     /// empty, is asked whether to stop once per `successors_per_stop_check`
-    /// successors made, and as often while they are registered. When it says
-    /// stop, the call returns false at once, and `transitions` holds the
-    /// first of the state's transitions only, those whose successors are
-    /// registered by then (none when it stopped before the first
-    /// registration). An exception of `stop_check` passes through; the
-    /// successors registered by then stay registered, and `transitions`
-    /// holds some of the state's transitions.
+    /// successors made, and as often while they are registered. It runs with
+    /// the repository's lock held, so it must not call into the repository.
+    /// When it says stop, the call returns false at once, and `transitions`
+    /// holds the first of the state's transitions only, those whose
+    /// successors are registered by then (none when it stopped before the
+    /// first registration). The next expansion of the same state goes on from
+    /// where this one stopped, unless another expansion ran in between or the
+    /// states' identities were written wider meanwhile (then it starts
+    /// again): a caller that stops to do something else in between (run
+    /// signal handlers, say) and asks again loses none of the work done. Its
+    /// transitions are those of an expansion that never stopped. An exception
+    /// of `stop_check` passes through; the successors registered by then stay
+    /// registered, `transitions` holds some of the state's transitions, and
+    /// the next expansion of the state starts again.
     bool get_or_create_transitions(std::uint32_t state, std::vector<Transition>& transitions, const std::function<bool()>& stop_check = {});
     /// Throws std::out_of_range for an index that names no state.
     StateView<T> get_registered_state(std::uint32_t index);
