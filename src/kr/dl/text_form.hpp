@@ -10,6 +10,7 @@
 
 #include "foundation/formalism/object.hpp"
 #include "foundation/index.hpp"
+#include "foundation/stack_room.hpp"
 #include "kr/dl/concept_or_role.hpp"
 #include "kr/dl/constructor_repository.hpp"
 #include "kr/dl/constructors.hpp"
@@ -201,9 +202,12 @@ auto printed_fields(const zub::Data<K>& record)
 /// `text_reads_empty_record_v` says otherwise; any other reads the record
 /// through the view's repository (`std::out_of_range` "Symbol index not found
 /// in local repository." when the index has none) and renders its fields.
+/// Where the thread's stack has too little room left for one more level of
+/// children, throws `zub::StackExhausted`.
 template<ConstructorKind K, typename F>
 std::string kind_text(const ConstructorView<K, F>& view)
 {
+    zub::require_stack_room();
     constexpr auto keyword = keyword_v<K>;
     using Fields = decltype(std::declval<const zub::Data<K>&>().identifying_members());
     if constexpr (std::tuple_size_v<Fields> == 0)

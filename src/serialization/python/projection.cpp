@@ -1,6 +1,7 @@
 #include "serialization/python/projection.hpp"
 
 #include "foundation/python/bound_types.hpp"
+#include "foundation/stack_room.hpp"
 #include "foundation/python/erased_function.hpp"
 #include "serialization/native_types.hpp"
 #include "serialization/python/errors.hpp"
@@ -18,12 +19,14 @@ namespace zub::python::detail
 
 namespace
 {
-/// One level of the interpreter's recursion guard, left on every way out.
+/// One level of the interpreter's recursion guard, left on every way out;
+/// refused as well where the thread's stack has too little room left.
 class RecursionGuard
 {
 public:
     RecursionGuard()
     {
+        zub::require_stack_room();
         if (Py_EnterRecursiveCall(" while serializing a projection") != 0)
             throw nb::python_error();
     }

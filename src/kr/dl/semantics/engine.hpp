@@ -80,6 +80,7 @@ template<typename F, typename C, typename Frame>
 template<typename F, typename C, typename Frame>
 PooledDenotation<C> compute_denotation(const BasicConstructorRepository<F>& repository, zub::Index<Constructor<F, C>> index, const Frame& frame)
 {
+    frame.require_stack_room();
     const auto& kinds = frame.context().builder.resolved_kinds().template of<C>(repository);
     if (index.value < kinds.size() && kinds[index.value].alternative != 0)
     {
