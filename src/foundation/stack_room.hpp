@@ -19,14 +19,15 @@ namespace zub
 {
 
 /// The room that a check keeps below the frame that makes it: the frames of
-/// one level of the deepest recursion that checks, what runs below its last
-/// check (the leaf work of a level, building an error, throwing it and the
-/// unwinder's own frames). Builds with address checks make frames several
-/// times larger.
+/// one level of the deepest recursion that checks and what runs below its
+/// last check (the leaf work of a level, building an error, throwing it and
+/// the unwinder's own frames), which take at most 4 KiB in the package's
+/// recursions, four times over. Builds with address or thread checks make
+/// frames several times larger.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-inline constexpr std::size_t stack_margin = 256 * 1024;
+inline constexpr std::size_t stack_margin = 64 * 1024;
 #else
-inline constexpr std::size_t stack_margin = 48 * 1024;
+inline constexpr std::size_t stack_margin = 16 * 1024;
 #endif
 
 namespace detail
