@@ -237,6 +237,7 @@ nb::object to_python(boost::json::value const& value)
             return nb::str(value.get_string().data(), value.get_string().size());
         case boost::json::kind::array:
         {
+            zub::require_stack_room();
             nb::list items;
             for (const auto& item : value.get_array())
                 items.append(to_python(item));
@@ -245,6 +246,7 @@ nb::object to_python(boost::json::value const& value)
         case boost::json::kind::object:
             break;
     }
+    zub::require_stack_room();
     nb::dict members;
     for (const auto& member : value.get_object())
     {
