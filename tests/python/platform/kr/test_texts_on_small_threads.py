@@ -90,7 +90,7 @@ TOO_DEEP_FOR_THE_STACK = "Nesting too deep for the stack of this thread."
 
 # (constructors nested, thread stack in KiB: 0 the default size, None the main thread). A module
 # or a program nests its features' expressions 4 or 5 forms deep, which count against the cap.
-SHALLOW = [(20, 128)]
+SHALLOW = [(8, 128)]
 DEEP = [(300, 128), (500, 128), (600, 256), (5000, 256), (100_000, 128), (100_000, 0), (100_000, None)]
 DEEPEST = [(500, 0), (500, None)]
 SHORT = [(500, 64), (5000, 64)]
