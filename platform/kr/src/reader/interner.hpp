@@ -127,8 +127,10 @@ private:
     zub::StackRoom m_storing_room;
     zub::StackRoom m_checking_room { zub::stack_margin + checking_slack };
 
-    /// What the checking run keeps beyond the storing run: room for the few
-    /// frames by which the storing run may start deeper than the check.
+    /// What the checking run keeps beyond the storing run, which goes down
+    /// the same functions from no deeper a frame: the storing run then never
+    /// finds less room than the check found, a few frames of the roads into
+    /// either included.
     static constexpr std::size_t checking_slack = 8 * 1024;
 };
 
