@@ -1,5 +1,6 @@
 #include "datasets/python/bindings.hpp"
 #include "foundation/python/property_docs.hpp"
+#include "foundation/python/stack_exhausted.hpp"
 #include "foundation/python/submodule.hpp"
 #include "foundation/thread_exception_state.hpp"
 #include "graphs/python/bindings.hpp"
@@ -44,6 +45,7 @@ void define_module(nb::module_& m)
         return;
     }
 
+    zub::python::register_stack_exhausted_translation();
     for (const auto& submodule : submodules)
         define_submodule(m, submodule.name, submodule.definer);
     zub::python::render_property_docs(m);

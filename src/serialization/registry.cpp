@@ -1,3 +1,4 @@
+#include "foundation/stack_room.hpp"
 #include "serialization/errors.hpp"
 #include "serialization/intern.hpp"
 #include "serialization/native_type.hpp"
@@ -72,8 +73,12 @@ boost::json::value write_reference(Dictionaries& dictionaries, NativeType const&
     return std::move(row.reference);
 }
 
+/// The JSON of `value`: a nested value's is written from within its parent's
+/// row, so a chain of nested values takes stack along its length, and one too
+/// long for the room left on the thread's stack throws `StackExhausted`.
 boost::json::value write_value(Dictionaries& dictionaries, NativeType const& type, void const* value, std::shared_ptr<void const> const* owner)
 {
+    zub::require_stack_room();
     if (type.kind == NativeKind::enumeration)
         return boost::json::string(type.name(*static_cast<std::uint8_t const*>(value)));
     if (type.kind == NativeKind::no_table)

@@ -7,6 +7,7 @@
 #include "kr/dl/cnf_grammar/text_form.hpp"
 #include "kr/dl/grammar/repository.hpp"
 #include "kr/dl/grammar/text_form.hpp"
+#include "record_count.hpp"
 
 #include <nanobind/nanobind.h>
 #include <nanobind/stl/string.h>
@@ -121,4 +122,6 @@ NB_MODULE(_grammar_probe, m)
     m.def("grammar_rules", &grammar_rules, nb::arg("grammar"));
     m.def("cnf_rules", &cnf_rules, nb::arg("grammar"));
     m.def("empty_cnf_category", &empty_cnf_category, nb::arg("repository"), nb::arg("category"));
+    using GrammarRepository = BasicConstructorRepository<grammar::FamilyTag<B>>;
+    m.def("record_count", &record_count::record_count<GrammarRepository::Tables, GrammarRepository>, nb::arg("repository"));
 }

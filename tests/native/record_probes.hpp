@@ -13,7 +13,9 @@
 
 #include "foundation/python/variant_view_caster.hpp"
 #include "kr/dl/concept_or_role.hpp"
+#include "kr/ps/repository.hpp"
 #include "reader/interner.hpp"
+#include "record_count.hpp"
 
 #include <fmt/format.h>
 #include <nanobind/nanobind.h>
@@ -230,6 +232,11 @@ void bind_family_probes(nb::module_& m)
     m.def(
         "held", [](nb::handle view) { return probes.helds("held", view, nb::handle(), view); }, nb::arg("category_view"), nb::keep_alive<0, 1>());
     m.def("empty_category", &empty_category<F>, nb::arg("repository"), nb::arg("category"), nb::keep_alive<0, 1>());
+    m.def("record_count", &record_count::record_count<typename BasicConstructorRepository<F>::Tables, BasicConstructorRepository<F>>, nb::arg("repository"));
+    m.def("record_count",
+          &record_count::record_count<typename ps::Repository<F>::TableTypes, ps::Repository<F>>,
+          nb::arg("repository"),
+          "The records of a policy repository's own tables.");
     m.def(
         "handles",
         [](nb::handle object) { return nb::type_check(object.type()) && probes.classes.contains(std::type_index(nb::type_info(object.type()))); },

@@ -6,6 +6,7 @@
 // objects count nothing. Families add kinds through `KindTraits` and child
 // field types through `FieldComplexity`.
 
+#include "foundation/stack_room.hpp"
 #include "kr/dl/concept_or_role.hpp"
 #include "kr/dl/constructor_repository.hpp"
 #include "kr/dl/constructors.hpp"
@@ -51,7 +52,8 @@ inline constexpr bool has_children_v = []<typename... Fields>(std::type_identity
 
 /// The complexity of a kind view: 1 for a kind without children, without
 /// reading the record; else 1 plus the complexities of its children, read
-/// through the view's repository (look-up failures pass through).
+/// through the view's repository (look-up failures pass through), where the
+/// thread's stack has room left for them (else `zub::StackExhausted`).
 template<ConstructorKind K, typename F>
 std::uint64_t syntactic_complexity(const ConstructorView<K, F>& view)
 {
@@ -61,6 +63,7 @@ std::uint64_t syntactic_complexity(const ConstructorView<K, F>& view)
     }
     else
     {
+        zub::require_stack_room();
         const auto& repository = view.get_repository();
         return std::apply([&](const auto&... fields) { return (std::uint64_t { 1 } + ... + FieldComplexity<std::remove_cvref_t<decltype(fields)>, F>::of(repository, fields)); },
                           view.get_data().identifying_members());

@@ -5,11 +5,15 @@
 // record's content fields in declaration order, each rendered by
 // `FieldText`; children print as their own text, "<invalid>" for a category
 // record or concept-or-role argument that holds nothing. Texts are rebuilt
-// from the records on every call. Families add kinds through `KindTraits` and
-// field types through `FieldText`, never a printer of their own.
+// from the records on every call, into one buffer: a child's text is
+// appended (`append_text`, found by argument-dependent lookup) straight into
+// its parent's, so that a level of nesting takes little stack and no copy.
+// Families add kinds through `KindTraits` and field types through
+// `FieldText`, never a printer of their own.
 
 #include "foundation/formalism/object.hpp"
 #include "foundation/index.hpp"
+#include "foundation/stack_room.hpp"
 #include "kr/dl/concept_or_role.hpp"
 #include "kr/dl/constructor_repository.hpp"
 #include "kr/dl/constructors.hpp"
@@ -37,12 +41,22 @@ concept SpreadArgument = requires(const T& argument) { argument.for_each([](cons
 
 namespace detail
 {
+/// An argument whose text `append_text(text, argument)` appends (children:
+/// the views of constructors and of what a grammar's child names).
+template<typename Argument>
+concept AppendsText = requires(std::string& text, const Argument& argument) { append_text(text, argument); };
+
 template<typename Argument>
 void append_sexpr_argument(std::string& text, const Argument& argument)
 {
     if constexpr (SpreadArgument<Argument>)
     {
         argument.for_each([&text](const auto& element) { append_sexpr_argument(text, element); });
+    }
+    else if constexpr (AppendsText<Argument>)
+    {
+        text += ' ';
+        append_text(text, argument);
     }
     else
     {
@@ -52,22 +66,34 @@ void append_sexpr_argument(std::string& text, const Argument& argument)
 }
 }
 
-/// The body of a kind's text, without parentheses: the keyword, then " " +
-/// fmt "{}" of each argument. Without arguments there is no blank.
+/// Appends the body of a kind's text, without parentheses: the keyword, then
+/// " " + the text of each argument (fmt "{}" of those that append none of
+/// their own). Without arguments there is no blank.
+template<typename... Arguments>
+void append_sexpr_body(std::string& text, std::string_view keyword, const Arguments&... arguments)
+{
+    text += keyword;
+    (detail::append_sexpr_argument(text, arguments), ...);
+}
+
+/// The body of `append_sexpr_body` as a text of its own.
 template<typename... Arguments>
 std::string format_sexpr_body(std::string_view keyword, const Arguments&... arguments)
 {
-    std::string text(keyword);
-    (detail::append_sexpr_argument(text, arguments), ...);
+    std::string text;
+    append_sexpr_body(text, keyword, arguments...);
     return text;
 }
 
 /// The text builder of every kind of every family: "(" + the body of
-/// `format_sexpr_body` + ")".
+/// `append_sexpr_body` + ")".
 template<typename... Arguments>
 std::string format_sexpr(std::string_view keyword, const Arguments&... arguments)
 {
-    return fmt::format("({})", format_sexpr_body(keyword, arguments...));
+    std::string text = "(";
+    append_sexpr_body(text, keyword, arguments...);
+    text += ')';
+    return text;
 }
 
 /// The stored name of a planning symbol, found from the repository's
@@ -196,14 +222,18 @@ auto printed_fields(const zub::Data<K>& record)
     }
 }
 
-/// The text of a kind view without its parentheses. A kind without fields is
-/// its keyword alone, read without the record unless
+/// Appends the text of a kind view without its parentheses. A kind without
+/// fields is its keyword alone, read without the record unless
 /// `text_reads_empty_record_v` says otherwise; any other reads the record
 /// through the view's repository (`std::out_of_range` "Symbol index not found
 /// in local repository." when the index has none) and renders its fields.
+/// Where the thread's stack has too little room left for one more level of
+/// children, throws `zub::StackExhausted`. A throw leaves part of the text in
+/// `text`.
 template<ConstructorKind K, typename F>
-std::string kind_text(const ConstructorView<K, F>& view)
+void append_kind_text(std::string& text, const ConstructorView<K, F>& view)
 {
+    zub::require_stack_room();
     constexpr auto keyword = keyword_v<K>;
     using Fields = decltype(std::declval<const zub::Data<K>&>().identifying_members());
     if constexpr (std::tuple_size_v<Fields> == 0)
@@ -212,45 +242,86 @@ std::string kind_text(const ConstructorView<K, F>& view)
         {
             static_cast<void>(view.get_data());
         }
-        return format_sexpr_body(keyword);
+        text += keyword;
     }
     else
     {
         const auto& repository = view.get_repository();
-        return std::apply([&](const auto&... fields)
-                          { return format_sexpr_body(keyword, FieldText<std::remove_cvref_t<decltype(fields)>, F>::argument(repository, fields)...); },
-                          printed_fields(view.get_data()));
+        std::apply([&](const auto&... fields)
+                   { append_sexpr_body(text, keyword, FieldText<std::remove_cvref_t<decltype(fields)>, F>::argument(repository, fields)...); },
+                   printed_fields(view.get_data()));
     }
+}
+
+/// The text of a kind view without its parentheses, as `append_kind_text`
+/// writes it.
+template<ConstructorKind K, typename F>
+std::string kind_text(const ConstructorView<K, F>& view)
+{
+    std::string text;
+    append_kind_text(text, view);
+    return text;
+}
+
+/// Appends the text of a kind view: "(" + its kind text + ")".
+template<ConstructorKind K, typename F>
+void append_text(std::string& text, const ConstructorView<K, F>& view)
+{
+    text += '(';
+    append_kind_text(text, view);
+    text += ')';
 }
 
 /// The text of a kind view: "(" + its kind text + ")".
 template<ConstructorKind K, typename F>
 std::string to_string(const ConstructorView<K, F>& view)
 {
-    return fmt::format("({})", kind_text(view));
+    std::string text;
+    append_text(text, view);
+    return text;
 }
 
-/// The text of a category handle: "<invalid>" when its record holds no kind,
-/// else the text of the kind record it names. A missing record throws as
-/// the kind look-up does.
+/// Appends the text of a category handle: "<invalid>" when its record holds
+/// no kind, else the text of the kind record it names. A missing record
+/// throws as the kind look-up does.
 template<typename F, typename C>
-std::string to_string(const ConstructorView<Constructor<F, C>, F>& view)
+void append_text(std::string& text, const ConstructorView<Constructor<F, C>, F>& view)
 {
     const auto& variant = view.get_data().variant;
     if (!variant.has_value())
     {
-        return "<invalid>";
+        text += "<invalid>";
+        return;
     }
-    return variant.apply([&view](const auto& kind) { return to_string(view_of(view.get_repository(), kind)); });
+    variant.apply([&](const auto& kind) { append_text(text, view_of(view.get_repository(), kind)); });
 }
 
-/// The kind text of the kind record that `kind` (a category record's variant)
-/// names in `repository`, as the kind's view gives it; `std::runtime_error`
-/// "variant::apply: no value" when it names none.
+/// The text of a category handle, as `append_text` writes it.
+template<typename F, typename C>
+std::string to_string(const ConstructorView<Constructor<F, C>, F>& view)
+{
+    std::string text;
+    append_text(text, view);
+    return text;
+}
+
+/// Appends the kind text of the kind record that `kind` (a category record's
+/// variant) names in `repository`, as the kind's view gives it;
+/// `std::runtime_error` "variant::apply: no value" when it names none.
+template<typename F, typename C>
+void append_kind_text(std::string& text, const BasicConstructorRepository<F>& repository, const KindVariant<F, C>& kind)
+{
+    kind.apply([&](const auto index) { append_kind_text(text, view_of(repository, index)); });
+}
+
+/// The kind text of the kind record that `kind` names, as `append_kind_text`
+/// writes it.
 template<typename F, typename C>
 std::string kind_text(const BasicConstructorRepository<F>& repository, const KindVariant<F, C>& kind)
 {
-    return kind.apply([&repository](const auto index) { return kind_text(view_of(repository, index)); });
+    std::string text;
+    append_kind_text<F, C>(text, repository, kind);
+    return text;
 }
 
 /// The kind text of the kind record that a category handle names, without
@@ -262,8 +333,16 @@ std::string kind_text(const ConstructorView<Constructor<F, C>, F>& view)
     return kind_text<F, C>(view.get_repository(), view.get_data().variant);
 }
 
-/// The text of a grammar's non-terminal: its name, byte for byte, without
-/// quotes.
+/// Appends the text of a grammar's non-terminal: its name, byte for byte,
+/// without quotes.
+template<typename T, typename F>
+    requires std::derived_from<zub::Data<T>, NonTerminalData<T>>
+void append_text(std::string& text, const ConstructorView<T, F>& view)
+{
+    text += view.get_data().name.view();
+}
+
+/// The text of a grammar's non-terminal, as `append_text` writes it.
 template<typename T, typename F>
     requires std::derived_from<zub::Data<T>, NonTerminalData<T>>
 std::string to_string(const ConstructorView<T, F>& view)
@@ -271,17 +350,27 @@ std::string to_string(const ConstructorView<T, F>& view)
     return std::string(view.get_data().name.view());
 }
 
-/// The text of a concept-or-role argument: "<invalid>" when it holds nothing,
-/// else the text of the concept or role it names.
+/// Appends the text of a concept-or-role argument: "<invalid>" when it holds
+/// nothing, else the text of the concept or role it names.
 template<typename F>
-std::string to_string(const ConceptOrRoleView<F>& view)
+void append_text(std::string& text, const ConceptOrRoleView<F>& view)
 {
     const auto& value = view.get_value();
     if (!value.has_value())
     {
-        return "<invalid>";
+        text += "<invalid>";
+        return;
     }
-    return value.apply([&view](const auto& handle) { return to_string(view_of(view.get_repository(), handle)); });
+    value.apply([&](const auto& handle) { append_text(text, view_of(view.get_repository(), handle)); });
+}
+
+/// The text of a concept-or-role argument, as `append_text` writes it.
+template<typename F>
+std::string to_string(const ConceptOrRoleView<F>& view)
+{
+    std::string text;
+    append_text(text, view);
+    return text;
 }
 
 }
@@ -322,9 +411,11 @@ struct fmt::formatter<talvo::kr::dl::ConceptOrRoleView<F>> : fmt::formatter<std:
 #define TALVO_KR_DL_TEXT_FORMS(Extern, Family)                                                                                                     \
     TALVO_KR_DL_KIND_TEXTS(Extern, Family)                                                                                                         \
     TALVO_KR_DL_FOR_EACH_CATEGORY(TALVO_KR_DL_CATEGORY_TEXT, Extern, Family)                                                                       \
-    Extern template std::string talvo::kr::dl::to_string(const talvo::kr::dl::ConceptOrRoleView<Family>&);
+    Extern template std::string talvo::kr::dl::to_string(const talvo::kr::dl::ConceptOrRoleView<Family>&);                                        \
+    Extern template void talvo::kr::dl::append_text(std::string&, const talvo::kr::dl::ConceptOrRoleView<Family>&);
 #define TALVO_KR_DL_CATEGORY_TEXT(Extern, Family, C)                                                                                               \
-    Extern template std::string talvo::kr::dl::to_string(const talvo::kr::dl::ConstructorView<talvo::kr::dl::Constructor<Family, talvo::kr::dl::C>, Family>&);
+    Extern template std::string talvo::kr::dl::to_string(const talvo::kr::dl::ConstructorView<talvo::kr::dl::Constructor<Family, talvo::kr::dl::C>, Family>&); \
+    Extern template void talvo::kr::dl::append_text(std::string&, const talvo::kr::dl::ConstructorView<talvo::kr::dl::Constructor<Family, talvo::kr::dl::C>, Family>&);
 
 TALVO_KR_DL_TEXT_FORMS(extern, talvo::kr::BaseFamilyTag)
 TALVO_KR_DL_TEXT_FORMS(extern, talvo::kr::ExtFamilyTag)

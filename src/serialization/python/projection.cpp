@@ -1,6 +1,7 @@
 #include "serialization/python/projection.hpp"
 
 #include "foundation/python/bound_types.hpp"
+#include "foundation/stack_room.hpp"
 #include "foundation/python/erased_function.hpp"
 #include "serialization/native_types.hpp"
 #include "serialization/python/errors.hpp"
@@ -18,12 +19,14 @@ namespace zub::python::detail
 
 namespace
 {
-/// One level of the interpreter's recursion guard, left on every way out.
+/// One level of the interpreter's recursion guard, left on every way out;
+/// refused as well where the thread's stack has too little room left.
 class RecursionGuard
 {
 public:
     RecursionGuard()
     {
+        zub::require_stack_room();
         if (Py_EnterRecursiveCall(" while serializing a projection") != 0)
             throw nb::python_error();
     }
@@ -234,6 +237,7 @@ nb::object to_python(boost::json::value const& value)
             return nb::str(value.get_string().data(), value.get_string().size());
         case boost::json::kind::array:
         {
+            zub::require_stack_room();
             nb::list items;
             for (const auto& item : value.get_array())
                 items.append(to_python(item));
@@ -242,6 +246,7 @@ nb::object to_python(boost::json::value const& value)
         case boost::json::kind::object:
             break;
     }
+    zub::require_stack_room();
     nb::dict members;
     for (const auto& member : value.get_object())
     {

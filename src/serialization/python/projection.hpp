@@ -75,7 +75,8 @@ boost::json::value to_json(Dictionaries& dictionaries, nb::handle value, std::ve
 std::optional<boost::json::value> serialize_native(Dictionaries& dictionaries, nb::handle value, std::vector<nb::object>& keep_alive);
 
 /// A new Python object for a JSON value: None, bool, int, float, str (strict
-/// UTF-8), list and dict in the value's own orders.
+/// UTF-8), list and dict in the value's own orders; `zub::StackExhausted`
+/// where the value nests deeper than the room left on the thread's stack.
 nb::object to_python(boost::json::value const& value);
 }
 

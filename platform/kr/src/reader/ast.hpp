@@ -1,7 +1,10 @@
 #pragma once
 
 // What the reader makes of a constructor text before anything is resolved:
-// keywords with their arguments, names kept as text.
+// keywords with their arguments, names kept as text. A tree is freed by
+// recursion along its children, one small frame per level (a third of a
+// level of the reader's), from no deeper a frame than the one that read it:
+// a tree that the reader built on a thread's stack is freed there as well.
 
 #include "foundation/diagnostics.hpp"
 

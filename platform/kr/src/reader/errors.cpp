@@ -21,6 +21,13 @@ template<typename Error>
 }
 }
 
+// Out of line, so that the strings it makes take no room in the frames of
+// the recursions that enter constructs.
+void Trail::enter(std::string_view construct, std::string_view symbol, SourceLocation location)
+{
+    m_constructs.push_back({ std::string(construct), std::string(symbol), location });
+}
+
 std::vector<std::pair<std::string, zub::diagnostics::Location>> Trail::notes() const
 {
     std::vector<std::pair<std::string, zub::diagnostics::Location>> notes;

@@ -30,7 +30,7 @@ using kr::shown_quoted_name;
 class Trail
 {
 public:
-    void enter(std::string construct, std::string symbol, SourceLocation location) { m_constructs.push_back({ std::move(construct), std::move(symbol), location }); }
+    void enter(std::string_view construct, std::string_view symbol, SourceLocation location);
     void leave() noexcept { m_constructs.pop_back(); }
 
     /// The notes of a diagnostic raised at the current position.
@@ -50,9 +50,9 @@ private:
 class TrailGuard
 {
 public:
-    TrailGuard(Trail& trail, std::string construct, std::string symbol, SourceLocation location) : m_trail(trail)
+    TrailGuard(Trail& trail, std::string_view construct, std::string_view symbol, SourceLocation location) : m_trail(trail)
     {
-        m_trail.enter(std::move(construct), std::move(symbol), location);
+        m_trail.enter(construct, symbol, location);
     }
     ~TrailGuard() { m_trail.leave(); }
     TrailGuard(const TrailGuard&) = delete;

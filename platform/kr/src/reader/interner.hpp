@@ -8,6 +8,7 @@
 // Declaration names (registers, arguments) resolve through the declaration
 // scope the caller hands in.
 
+#include "foundation/stack_room.hpp"
 #include "kr/dl/concept_or_role.hpp"
 #include "kr/dl/constructor_repository.hpp"
 #include "kr/dl/constructors.hpp"
@@ -53,7 +54,11 @@ struct FieldReader;
 
 /// Interns read constructors of family F. Every interning resolves all names
 /// first, so that a constructor with an unknown name leaves the repository as
-/// it was.
+/// it was. Made and used on one thread: each level of a constructor checks
+/// the room left on that thread's stack. The run without storing asks for
+/// more room than the storing run, which follows it from no deeper a frame
+/// along the same functions, so that a tree too deep for the stack is
+/// refused (`dl::throw_too_deep_for_stack`) before anything is stored.
 template<typename F>
 class ConstructorInterner
 {
@@ -107,6 +112,9 @@ private:
     zub::Index<K> intern_kind(const reader::ast::Constructor& constructor);
     template<typename K>
     bool is_kind_of(const reader::ast::Constructor& constructor);
+    /// `dl::throw_too_deep_for_stack` at `constructor`, out of line so that
+    /// the frames of the levels stay small.
+    [[noreturn, gnu::cold, gnu::noinline]] void refuse_too_deep_for_stack(const reader::ast::Constructor& constructor) const;
 
     BasicConstructorRepository<F>& m_repository;
     const qel::formalism::Repository& m_layer;
@@ -115,6 +123,15 @@ private:
     reader::Trail m_trail;
     /// Resolves every name but stores nothing: the first of two passes.
     bool m_dry_run = false;
+    /// The room each level of the storing run needs, and of the run before it.
+    zub::StackRoom m_storing_room;
+    zub::StackRoom m_checking_room { zub::stack_margin + checking_slack };
+
+    /// What the checking run keeps beyond the storing run, which goes down
+    /// the same functions from no deeper a frame: the storing run then never
+    /// finds less room than the check found, a few frames of the roads into
+    /// either included.
+    static constexpr std::size_t checking_slack = 8 * 1024;
 };
 
 /// Whether `layer` is `repository`'s formalism layer or one of its parents,

@@ -212,6 +212,10 @@ template<typename F>
 template<typename C>
 zub::Index<Constructor<F, C>> ConstructorInterner<F>::intern_category(const reader::ast::Constructor& constructor)
 {
+    if ((m_dry_run ? m_checking_room : m_storing_room).is_short())
+    {
+        refuse_too_deep_for_stack(constructor);
+    }
     const reader::TrailGuard guard(m_trail, "constructor", constructor.keyword, constructor.location);
     zub::Data<Constructor<F, C>> record;
     zub::for_each_type(CategoryKinds<F, C> {},
@@ -227,6 +231,12 @@ zub::Index<Constructor<F, C>> ConstructorInterner<F>::intern_category(const read
         return {};
     }
     return m_repository.get_or_create(record).first;
+}
+
+template<typename F>
+void ConstructorInterner<F>::refuse_too_deep_for_stack(const reader::ast::Constructor& constructor) const
+{
+    dl::throw_too_deep_for_stack(constructor.location, m_trail.notes());
 }
 
 template<typename F>

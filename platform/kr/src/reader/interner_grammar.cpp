@@ -144,6 +144,7 @@ private:
     /// Fixes the non-terminals in the places of one category within `constructor`.
     void fix_places(const reader::ast::Constructor& constructor)
     {
+        check_stack_room(constructor);
         const reader::TrailGuard guard(m_trail, "constructor", constructor.keyword, constructor.location);
         for (const auto& argument : constructor.arguments)
         {
@@ -236,6 +237,7 @@ private:
     /// Gives the non-terminals in concept-or-role places their category.
     void fill_places(reader::ast::Constructor& constructor)
     {
+        check_stack_room(constructor);
         const reader::TrailGuard guard(m_trail, "constructor", constructor.keyword, constructor.location);
         for (auto& argument : constructor.arguments)
         {
@@ -255,9 +257,20 @@ private:
         }
     }
 
+    /// Refuses to walk into `constructor` where the thread's stack has too
+    /// little room left for it.
+    void check_stack_room(const reader::ast::Constructor& constructor) const
+    {
+        if (m_stack_room.is_short())
+        {
+            throw_too_deep_for_stack(constructor.location, m_trail.notes());
+        }
+    }
+
     reader::ast::Grammar& m_grammar;
     std::map<std::string, reader::Category, std::less<>> m_categories;
     reader::Trail m_trail;
+    zub::StackRoom m_stack_room;
 };
 
 template<typename C>

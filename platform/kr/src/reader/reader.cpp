@@ -58,35 +58,75 @@ std::string_view describe(Slot slot) noexcept
 
 ast::Constructor ConstructorReader::read(std::uint32_t depth)
 {
-    const Token open = read_open(m_lexer, m_trail, "a constructor");
+    ast::Constructor constructor;
+    read_into(constructor, depth);
+    return constructor;
+}
+
+ast::Constructor ConstructorReader::read_body(Token&& keyword, SourceLocation start, SourceLocation open, std::uint32_t depth, std::string_view stop_word)
+{
+    ast::Constructor constructor;
+    read_body_into(constructor, std::move(keyword), start, open, depth, stop_word);
+    return constructor;
+}
+
+// The recursion along a text's nesting runs through `read_arguments` alone,
+// each child read in place into its node on the heap; what a level does
+// besides (its "(" and keyword, names, slots, errors) is out of line, so that
+// a level takes little stack.
+void ConstructorReader::read_into(ast::Constructor& constructor, std::uint32_t depth)
+{
+    const SourceLocation open = open_constructor(constructor, depth);
+    read_arguments(constructor, open, depth, {});
+    m_lexer.next();
+}
+
+void ConstructorReader::read_body_into(
+    ast::Constructor& constructor, Token&& keyword, SourceLocation start, SourceLocation open, std::uint32_t depth, std::string_view stop_word)
+{
+    start_constructor(constructor, std::move(keyword), start);
+    read_arguments(constructor, open, depth, stop_word);
+}
+
+SourceLocation ConstructorReader::open_constructor(ast::Constructor& constructor, std::uint32_t depth)
+{
+    const SourceLocation open = read_open(m_lexer, m_trail, "a constructor").location;
     if (depth > dl::depth_cap)
     {
-        dl::throw_too_deep(open.location, m_trail.notes());
+        dl::throw_too_deep(open, m_trail.notes());
+    }
+    if (m_stack_room.is_short())
+    {
+        dl::throw_too_deep_for_stack(open, m_trail.notes());
     }
 
     Token keyword = m_lexer.next();
     if (keyword.kind == TokenKind::End)
     {
-        throw_unclosed_parenthesis(open.location, m_trail);
+        throw_unclosed_parenthesis(open, m_trail);
     }
     if (keyword.kind != TokenKind::Word)
     {
         throw_unexpected_token("a keyword", describe(keyword), keyword.location, m_trail);
     }
-    ast::Constructor constructor = read_body(std::move(keyword), open.location, open.location, depth);
-    m_lexer.next();
-    return constructor;
+    start_constructor(constructor, std::move(keyword), open);
+    return open;
 }
 
-ast::Constructor ConstructorReader::read_body(Token keyword, SourceLocation start, SourceLocation open, std::uint32_t depth, std::string_view stop_word)
+void ConstructorReader::start_constructor(ast::Constructor& constructor, Token&& keyword, SourceLocation start)
 {
     if (m_table.forms(keyword.text).empty())
     {
         throw_unknown_keyword(keyword.text, keyword.location, m_trail);
     }
-    const TrailGuard guard(m_trail, "constructor", keyword.text, start);
+    constructor.keyword = std::move(keyword.text);
+    constructor.category = Category::Concept;
+    constructor.location = start;
+}
 
-    ast::Constructor constructor { std::move(keyword.text), Category::Concept, start, {} };
+void ConstructorReader::read_arguments(ast::Constructor& constructor, SourceLocation open, std::uint32_t depth, std::string_view stop_word)
+{
+    const TrailGuard guard(m_trail, "constructor", constructor.keyword, constructor.location);
     while (true)
     {
         const Token& next = m_lexer.peek();
@@ -98,9 +138,42 @@ ast::Constructor ConstructorReader::read_body(Token keyword, SourceLocation star
         {
             throw_unclosed_parenthesis(open, m_trail);
         }
-        constructor.arguments.push_back(read_raw_argument(depth));
+        if (next.kind == TokenKind::LeftParenthesis)
+        {
+            ast::Constructor& child = add_child(constructor, next.location);
+            const SourceLocation child_open = open_constructor(child, depth + 1);
+            read_arguments(child, child_open, depth + 1, {});
+            m_lexer.next();
+        }
+        else
+        {
+            read_name_argument(constructor);
+        }
     }
+    check_arguments(constructor);
+}
 
+bool ConstructorReader::names_non_terminal(std::string_view word) const { return word != alternative_separator && m_table.forms(word).empty(); }
+
+ast::Constructor& ConstructorReader::add_child(ast::Constructor& parent, SourceLocation location)
+{
+    auto& argument = parent.arguments.emplace_back(ast::Argument { ast::Argument::Kind::Constructor, location, std::make_unique<ast::Constructor>() });
+    return *argument.constructor;
+}
+
+void ConstructorReader::read_name_argument(ast::Constructor& parent)
+{
+    Token token = m_lexer.next();
+    if (token.kind == TokenKind::Keyword)
+    {
+        throw_unexpected_token("an argument", describe(token), token.location, m_trail);
+    }
+    // Words stay names until their slot tells what they are.
+    parent.arguments.push_back({ ast::Argument::Kind::Name, token.location, nullptr, std::move(token.text), 0, false, token.kind == TokenKind::Quoted });
+}
+
+void ConstructorReader::check_arguments(ast::Constructor& constructor)
+{
     const Form* form = m_table.find(constructor.keyword, constructor.arguments.size());
     if (form == nullptr)
     {
@@ -111,26 +184,6 @@ ast::Constructor ConstructorReader::read_body(Token keyword, SourceLocation star
     {
         check_slot(constructor, constructor.arguments[i], form->slots[std::min(i, form->slots.size() - 1)]);
     }
-    return constructor;
-}
-
-bool ConstructorReader::names_non_terminal(std::string_view word) const { return word != alternative_separator && m_table.forms(word).empty(); }
-
-ast::Argument ConstructorReader::read_raw_argument(std::uint32_t depth)
-{
-    const Token& next = m_lexer.peek();
-    if (next.kind == TokenKind::LeftParenthesis)
-    {
-        const SourceLocation location = next.location;
-        return { ast::Argument::Kind::Constructor, location, std::make_unique<ast::Constructor>(read(depth + 1)), {}, 0, false, false };
-    }
-    Token token = m_lexer.next();
-    if (token.kind == TokenKind::Keyword)
-    {
-        throw_unexpected_token("an argument", describe(token), token.location, m_trail);
-    }
-    // Words stay names until their slot tells what they are.
-    return { ast::Argument::Kind::Name, token.location, nullptr, std::move(token.text), 0, false, token.kind == TokenKind::Quoted };
 }
 
 void ConstructorReader::check_slot(const ast::Constructor& parent, ast::Argument& argument, Slot slot)

@@ -6,6 +6,7 @@
 // the printed text form and keeps names as text; resolving them is the
 // interner's. Holds no state beyond one read.
 
+#include "foundation/stack_room.hpp"
 #include "kr/dl/errors.hpp"
 #include "reader/ast.hpp"
 #include "reader/errors.hpp"
@@ -30,7 +31,8 @@ enum class ChildNames : std::uint8_t
 inline constexpr std::string_view alternative_separator = "or";
 
 /// Reads constructors from a token stream. Languages that embed constructors
-/// in larger forms call `read` where a constructor's "(" comes next.
+/// in larger forms call `read` where a constructor's "(" comes next. Made and
+/// used on one thread: it reads the room of that thread's stack.
 class ConstructorReader
 {
 public:
@@ -44,8 +46,10 @@ public:
 
     /// One constructor, from its "(" to its ")"; `depth` is the nesting of
     /// the constructor itself (1 for one that no other encloses), at most
-    /// `dl::depth_cap`. Throws the errors of `reader/errors.hpp` and
-    /// `dl::throw_too_deep` with their locations.
+    /// `dl::depth_cap`. Throws the errors of `reader/errors.hpp`,
+    /// `dl::throw_too_deep` and, where the thread's stack has too little
+    /// room left for the constructor, `dl::throw_too_deep_for_stack`, with
+    /// their locations.
     ast::Constructor read(std::uint32_t depth = 1);
 
     /// A constructor after its "(", or without parentheses: `keyword` and its
@@ -53,20 +57,37 @@ public:
     /// bare `stop_word`; either is left unread. `start` is where the
     /// constructor begins, `open` where the "(" that the ")" closes stands,
     /// reported when the text ends first.
-    ast::Constructor read_body(Token keyword, SourceLocation start, SourceLocation open, std::uint32_t depth, std::string_view stop_word = {});
+    ast::Constructor read_body(Token&& keyword, SourceLocation start, SourceLocation open, std::uint32_t depth, std::string_view stop_word = {});
 
     /// Whether `word` can name a non-terminal: a bare word that is neither a
     /// keyword nor the alternative separator.
     bool names_non_terminal(std::string_view word) const;
 
 private:
-    ast::Argument read_raw_argument(std::uint32_t depth);
+    void read_into(ast::Constructor& constructor, std::uint32_t depth);
+    void read_body_into(ast::Constructor& constructor, Token&& keyword, SourceLocation start, SourceLocation open, std::uint32_t depth, std::string_view stop_word);
+    /// The arguments of `constructor` (its keyword read) up to its ")" or
+    /// `stop_word`, left unread: the one function that recurses.
+    void read_arguments(ast::Constructor& constructor, SourceLocation open, std::uint32_t depth, std::string_view stop_word);
+    /// The "(" and keyword of a constructor at `depth` into `constructor`:
+    /// where the "(" stands. Refuses a constructor too deep for the cap or
+    /// for the thread's stack.
+    [[gnu::noinline]] SourceLocation open_constructor(ast::Constructor& constructor, std::uint32_t depth);
+    /// Checks that `keyword` has forms and makes it `constructor`'s, which starts at `start`.
+    [[gnu::noinline]] void start_constructor(ast::Constructor& constructor, Token&& keyword, SourceLocation start);
+    /// A new child constructor argument of `parent` at `location`, to be read into.
+    [[gnu::noinline]] static ast::Constructor& add_child(ast::Constructor& parent, SourceLocation location);
+    /// A name argument of `parent`: the next token.
+    [[gnu::noinline]] void read_name_argument(ast::Constructor& parent);
+    /// Checks the arguments of a constructor read against its keyword's forms.
+    [[gnu::noinline]] void check_arguments(ast::Constructor& constructor);
     void check_slot(const ast::Constructor& parent, ast::Argument& argument, Slot slot);
 
     const KeywordTable& m_table;
     Lexer& m_lexer;
     Trail& m_trail;
     ChildNames m_child_names;
+    zub::StackRoom m_stack_room;
 };
 
 /// The "(" that begins `expected` (a thing named in messages: "a rule");

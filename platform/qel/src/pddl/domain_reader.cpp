@@ -448,6 +448,7 @@ private:
     /// conditional effects, which go to `others` (never holding `current`).
     void read_effect(const SExpr& node, Scope& scope, ConditionalEffectSchema& current, std::vector<ConditionalEffectSchema>& others)
     {
+        check_stack_room(node);
         if (!node.is_list || node.items.empty() || !node.items[0].is_symbol())
             m_source.fail(node, "expected an effect in parentheses");
         const auto& keyword = node.items[0].symbol;

@@ -143,12 +143,22 @@ void drop_unused_variables(AxiomSchema& axiom)
 
 std::vector<const SExpr*> conjuncts(const SExpr& condition)
 {
-    if (!condition.is_form("and"))
-        return { &condition };
+    // In text order, through a list of the nodes still to flatten rather than
+    // recursion, so that no nesting of conjunctions takes stack.
     std::vector<const SExpr*> result;
-    for (std::size_t i = 1; i < condition.items.size(); ++i)
-        for (const auto* conjunct : conjuncts(condition.items[i]))
-            result.push_back(conjunct);
+    std::vector<const SExpr*> pending { &condition };
+    while (!pending.empty())
+    {
+        const SExpr* node = pending.back();
+        pending.pop_back();
+        if (!node->is_form("and"))
+        {
+            result.push_back(node);
+            continue;
+        }
+        for (std::size_t i = node->items.size(); i-- > 1;)
+            pending.push_back(&node->items[i]);
+    }
     return result;
 }
 }

@@ -5,6 +5,7 @@
 // expressions and conditions of schemas.
 
 #include "core/model.hpp"
+#include "foundation/stack_room.hpp"
 #include "pddl/sexpr.hpp"
 
 #include <algorithm>
@@ -97,8 +98,10 @@ struct Scope
 };
 
 
-/// Reads terms, atoms, numeric expressions and conditions of schemas. The
-/// domain and problem readers derive from it and say how names resolve:
+/// Reads terms, atoms, numeric expressions and conditions of schemas, made
+/// and used on one thread: each level of a condition, an effect or an
+/// expression checks the room left on that thread's stack. The domain and
+/// problem readers derive from it and say how names resolve:
 /// `resolve_object`, `resolve_either`, `resolve_predicate`, `resolve_function`,
 /// `on_function_read`, `compile_predicate` (a new derived predicate for a
 /// quantified condition) and `add_axiom`.
@@ -210,8 +213,17 @@ protected:
         return FunctionTermSchema { function, read_arguments(node, scope, "function", arity) };
     }
 
+    /// Refuses to read into `node` (a level of a condition, an effect or an
+    /// expression) where the thread's stack has too little room left for it.
+    void check_stack_room(const SExpr& node) const
+    {
+        if (m_stack_room.is_short())
+            m_source.fail(node, "the text is nested too deeply for the stack of this thread");
+    }
+
     Expression read_expression(const SExpr& node, const Scope& scope)
     {
+        check_stack_room(node);
         Expression expression;
         if (const auto number = parse_number(node))
         {
@@ -293,6 +305,7 @@ protected:
     /// derived atom whose axioms carry the quantified variables.
     Disjuncts read_condition(const SExpr& node, Scope& scope, bool positive = true)
     {
+        check_stack_room(node);
         if (!node.is_list)
             m_source.fail(node, "expected a condition in parentheses");
         if (node.items.empty())
@@ -477,5 +490,6 @@ protected:
     static BooleanOperatorKind negate_if(BooleanOperatorKind op, bool positive) { return positive ? op : negated(op); }
 
     Source m_source;
+    zub::StackRoom m_stack_room;
 };
 }

@@ -51,7 +51,10 @@ namespace talvo::kr::dl::cnf_grammar
 template<typename F, typename C>
 std::string to_string(const NormalFormView<Constructor<F, C>, F>& view)
 {
-    return fmt::format("({})", kind_text(view));
+    std::string text = "(";
+    append_kind_text<FamilyTag<F>, C>(text, view.get_repository(), view.get_data().variant);
+    text += ')';
+    return text;
 }
 
 /// "(NAME (BODY))": the non-terminal and the kind text of its constructor.

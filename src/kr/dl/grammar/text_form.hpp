@@ -48,26 +48,47 @@ struct FieldText<ObjectList, grammar::FamilyTag<F>>
 namespace talvo::kr::dl::grammar
 {
 
-/// The text of a category handle: "(" + its kind text + ")";
+/// Appends the text of a category handle: "(" + its kind text + ")";
 /// `std::runtime_error` "variant::apply: no value" when it names no kind.
+template<typename F, typename C>
+void append_text(std::string& text, const GrammarRecordView<Constructor<F, C>, F>& view)
+{
+    text += '(';
+    append_kind_text<FamilyTag<F>, C>(text, view.get_repository(), view.get_data().variant);
+    text += ')';
+}
+
+/// The text of a category handle, as `append_text` writes it.
 template<typename F, typename C>
 std::string to_string(const GrammarRecordView<Constructor<F, C>, F>& view)
 {
-    return fmt::format("({})", kind_text(view));
+    std::string text;
+    append_text(text, view);
+    return text;
 }
 
-/// The text of a constructor-or-non-terminal handle: "<invalid>" when it
-/// holds neither, else the text of the constructor (in parentheses) or of
-/// the non-terminal it names.
+/// Appends the text of a constructor-or-non-terminal handle: "<invalid>"
+/// when it holds neither, else the text of the constructor (in parentheses)
+/// or of the non-terminal it names.
 template<typename F, typename C>
-std::string to_string(const GrammarRecordView<ConstructorOrNonTerminal<F, C>, F>& view)
+void append_text(std::string& text, const GrammarRecordView<ConstructorOrNonTerminal<F, C>, F>& view)
 {
     const auto& variant = view.get_data().variant;
     if (!variant.has_value())
     {
-        return "<invalid>";
+        text += "<invalid>";
+        return;
     }
-    return variant.apply([&view](const auto target) { return to_string(view_of(view.get_repository(), target)); });
+    variant.apply([&](const auto target) { append_text(text, view_of(view.get_repository(), target)); });
+}
+
+/// The text of a constructor-or-non-terminal handle, as `append_text` writes it.
+template<typename F, typename C>
+std::string to_string(const GrammarRecordView<ConstructorOrNonTerminal<F, C>, F>& view)
+{
+    std::string text;
+    append_text(text, view);
+    return text;
 }
 
 /// The text of a rule's alternative: a non-terminal's name, or the kind text

@@ -53,16 +53,15 @@ struct ResolvedDispatch<zub::Variant<Kinds...>>
     }
 };
 
-/// The first evaluation of a constructor through a builder: its category
-/// record and kind record looked up (and their errors raised), both
-/// remembered, its kind's function run on the kind record.
+/// What the first evaluation of a constructor through a builder does first:
+/// its category record and kind record looked up (and their errors raised),
+/// both remembered. Out of line, so that the first evaluation of a tree
+/// takes no more stack along its depth than the later ones.
 template<typename F, typename C, typename Frame>
-[[gnu::noinline]] PooledDenotation<C> resolve_and_compute(const BasicConstructorRepository<F>& repository,
-                                                          zub::Index<Constructor<F, C>> index,
-                                                          const Frame& frame)
+[[gnu::noinline]] void resolve_kind(const BasicConstructorRepository<F>& repository, zub::Index<Constructor<F, C>> index, const Frame& frame)
 {
     const auto& variant = repository[index].variant;
-    return variant.apply(
+    variant.apply(
         [&](const auto& kind)
         {
             const auto& record = repository[kind];
@@ -72,21 +71,25 @@ template<typename F, typename C, typename Frame>
                 kinds.resize(index.value + std::uint64_t { 1 });
             }
             kinds[index.value] = ResolvedKind { &record, static_cast<std::uint8_t>(variant.index() + 1) };
-            return evaluate_kind(repository, record, frame);
         });
 }
 }
 
+/// The kind function runs on the kind record remembered for the constructor,
+/// resolved first when it is met for the first time.
 template<typename F, typename C, typename Frame>
 PooledDenotation<C> compute_denotation(const BasicConstructorRepository<F>& repository, zub::Index<Constructor<F, C>> index, const Frame& frame)
 {
-    const auto& kinds = frame.context().builder.resolved_kinds().template of<C>(repository);
-    if (index.value < kinds.size() && kinds[index.value].alternative != 0)
+    frame.require_stack_room();
+    // The same vector before and after the resolution: the repository is the
+    // one served last throughout.
+    auto& kinds = frame.context().builder.resolved_kinds().template of<C>(repository);
+    if (index.value >= kinds.size() || kinds[index.value].alternative == 0) [[unlikely]]
     {
-        using Variant = std::remove_cvref_t<decltype(repository[index].variant)>;
-        return detail::ResolvedDispatch<Variant>::template run<F, C>(repository, kinds[index.value], frame);
+        detail::resolve_kind(repository, index, frame);
     }
-    return detail::resolve_and_compute(repository, index, frame);
+    using Variant = std::remove_cvref_t<decltype(repository[index].variant)>;
+    return detail::ResolvedDispatch<Variant>::template run<F, C>(repository, kinds[index.value], frame);
 }
 
 /// Interns the value of a working denotation into `repository` (concept and

@@ -7,6 +7,7 @@
 // decides how children are obtained (the plain frame computes them as
 // working values, given back when the caller drops them).
 
+#include "foundation/stack_room.hpp"
 #include "kr/dl/constructor_repository.hpp"
 #include "kr/dl/semantics/builder.hpp"
 #include "kr/dl/semantics/denotation_views.hpp"
@@ -22,13 +23,15 @@ namespace talvo::kr::dl::semantics
 /// The working denotation of the constructor `index` names: its category
 /// record looked up, its kind's function run. Nothing is interned. An empty
 /// category record raises std::runtime_error "variant::apply: no value"; a
-/// missing one std::out_of_range. On a throw every working denotation taken
-/// so far is back in its pool.
+/// missing one std::out_of_range; a constructor that the thread's stack has
+/// no room left for `zub::StackExhausted`. On a throw every working
+/// denotation taken so far is back in its pool.
 template<typename F, typename C, typename Frame>
 PooledDenotation<C> compute_denotation(const BasicConstructorRepository<F>& repository, zub::Index<Constructor<F, C>> index, const Frame& frame);
 
 /// What every frame holds. The object count is read once, when the frame is
-/// made, since it is the same for every constructor of one evaluation.
+/// made, since it is the same for every constructor of one evaluation, and so
+/// is the bound of the stack of the thread that evaluates.
 template<typename Context>
 class EvaluationFrame
 {
@@ -44,6 +47,10 @@ public:
     const auto& state() const noexcept { return m_context->get_state(); }
     DistanceBuffers& buffers() const noexcept { return *m_buffers; }
     std::uint32_t object_count() const noexcept { return m_object_count; }
+
+    /// Throws `zub::StackExhausted` where the thread's stack has too little
+    /// room left for the evaluation of one more constructor.
+    void require_stack_room() const { zub::require_stack_room(m_stack_room); }
 
     /// A working denotation of category C over the n objects, all bits clear.
     template<typename C>
@@ -65,6 +72,7 @@ private:
     const Context* m_context;
     DistanceBuffers* m_buffers;
     std::uint32_t m_object_count;
+    zub::StackRoom m_stack_room;
 };
 
 /// The frame of the plain road: children are working denotations.

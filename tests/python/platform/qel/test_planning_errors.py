@@ -1,5 +1,6 @@
 """Malformed PDDL raises ValueError that names the source, line and column."""
 
+import json
 import re
 
 import duvur
@@ -120,6 +121,57 @@ def test_deep_nesting_is_an_error_not_a_crash():
     # Deeply nested but well-formed: reading must not exhaust the native stack.
     with pytest.raises(ValueError, match="nested too deeply"):
         duvur.PlanningDomain.from_text(text)
+
+
+# The child: reads a domain whose action nests one form DEPTH deep, or a problem whose goal does,
+# on a thread of each stack size, and prints per case "read" or the ValueError's text.
+NESTED_ON_SMALL_THREADS = """
+import json, threading
+import duvur
+
+def nested(form, depth, leaf):
+    return form * depth + leaf + ")" * depth
+
+DOMAIN = ("(define (domain d) (:requirements :strips :negative-preconditions :disjunctive-preconditions :conditional-effects :numeric-fluents)"
+          " (:predicates (p)) (:functions (f)) (:action a :parameters () :precondition {} :effect {}))")
+READS = {
+    "and": lambda depth: duvur.PlanningDomain.from_text(DOMAIN.format(nested("(and ", depth, "(p)"), "(p)")),
+    "or": lambda depth: duvur.PlanningDomain.from_text(DOMAIN.format(nested("(or ", depth, "(p)"), "(p)")),
+    "not": lambda depth: duvur.PlanningDomain.from_text(DOMAIN.format(nested("(not ", depth, "(p)"), "(p)")),
+    "when": lambda depth: duvur.PlanningDomain.from_text(DOMAIN.format("(p)", nested("(when (p) ", depth, "(p)"))),
+    "expression": lambda depth: duvur.PlanningDomain.from_text(DOMAIN.format("(> " + nested("(- ", depth, "(f)") + " 0)", "(p)")),
+    "goal": lambda depth: duvur.LiftedPlanningTask.from_text(
+        duvur.PlanningDomain.from_text(DOMAIN.format("(p)", "(p)")), "(define (problem q) (:domain d) (:goal " + nested("(or ", depth, "(p)") + "))"),
+}
+
+def attempt(form, depth):
+    try:
+        READS[form](depth)
+        return "read"
+    except ValueError as error:
+        return str(error)
+
+outcomes = []
+for kib in (128, 256):
+    threading.stack_size(kib * 1024)
+    for form in READS:
+        for depth in (300, 990):
+            thread = threading.Thread(target=lambda: outcomes.append(attempt(form, depth)))
+            thread.start()
+            thread.join()
+print(json.dumps(outcomes))
+"""
+
+
+def test_deep_nesting_on_a_small_thread_is_an_error_not_a_crash(run_python):
+    # Conditions, effects and expressions are read level by level: on a thread of a small stack a
+    # nesting that the stack left cannot hold is refused where it stands.
+    result = run_python(NESTED_ON_SMALL_THREADS)
+    assert result.returncode == 0, result.stderr[-2000:]
+    outcomes = json.loads(result.stdout)
+    assert len(outcomes) == 24
+    for outcome in outcomes:
+        assert outcome == "read" or re.fullmatch(r"<(domain|problem) text>:1:\d+: the text is nested too deeply for the stack of this thread", outcome), outcome
 
 
 def test_requirements_and_implicit_supertypes_are_accepted():

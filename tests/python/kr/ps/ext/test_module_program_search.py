@@ -247,9 +247,10 @@ def test_a_road_walked_by_recursion(kind, case, text, places, values, status, op
 
 
 # The deepest state of a run cut at the call bound, its caller chain walked from Python up to the
-# outermost frame as a script prints a run's stack, then dropped, all on a thread of 128 KiB of
-# stack. Each caller once kept the frame it was read from alive, so the last one dropped freed
-# the whole chain one native frame per link: a segmentation fault on such a stack.
+# outermost frame as a script prints a run's stack, then dropped, and the state printed with its
+# whole chain nested, all on a thread of 128 KiB of stack. Each caller once kept the frame it was
+# read from alive, so the last one dropped freed the whole chain one native frame per link: a
+# segmentation fault on such a stack.
 WALK_UP_THE_CHAIN = """
 import sys, threading
 sys.path.insert(0, {helpers!r})
@@ -271,7 +272,8 @@ def walk():
         kept.append(kept[-1].caller)
     outermost = kept[-1].module.get_name()
     del kept
-    print(frames, outermost)
+    text = str(deepest)
+    print(frames, outermost, text.count("CallStack(module=walk"), text.endswith("caller=<nullopt>" + ")" * frames + ")"))
 
 thread = threading.Thread(target=walk)
 thread.start()
@@ -284,7 +286,7 @@ def test_a_caller_chain_at_the_call_depth_is_walked_and_dropped_on_a_small_stack
     helpers = str(Path(__file__).resolve().parents[3] / "helpers")
     script = WALK_UP_THE_CHAIN.format(helpers=helpers, kind=kind, tag=kind.capitalize(), text=RECURSIVE_WALK, places=CALL_DEPTH + 2)
     result = run_python(script)
-    assert (result.returncode, result.stdout) == (0, f"{CALL_DEPTH} walk\n"), result.stderr
+    assert (result.returncode, result.stdout) == (0, f"{CALL_DEPTH} walk {CALL_DEPTH} True\n"), result.stderr
 
 
 @pytest.mark.parametrize("kind", KINDS)
