@@ -33,6 +33,11 @@ public:
     /// Removes every tuple; storage is kept for reuse.
     void clear();
 
+    /// A relation of the same tuples with indexes of its own, which one
+    /// thread joins over while others join over this one: it reads only the
+    /// tuples, which look-ups leave as they are.
+    Relation copy_of_tuples() const;
+
     /// How many different objects position `position` holds: join orders
     /// estimate the tuples a look-up yields from it.
     std::uint32_t num_distinct(std::uint32_t position) const { return m_num_distinct[position]; }
