@@ -96,6 +96,14 @@ public:
     {
         return *m_relations[(kind == PredicateKind::FLUENT ? 0 : m_first_derived) + predicate];
     }
+    /// The number of reached atoms of a fluent or derived predicates.
+    std::uint64_t num_reached_atoms(PredicateKind kind) const
+    {
+        std::uint64_t count = 0;
+        for (std::uint32_t p = 0; p < m_layer.num_predicates(kind); ++p)
+            count += atom_relation(kind, p).size();
+        return count;
+    }
     /// The bindings of the axiom's variables under which its body holds, back
     /// to back, handed over: the program keeps none.
     std::vector<std::uint32_t> take_axiom_bindings(std::uint32_t axiom) { return std::move(m_axiom_bindings[axiom]); }
@@ -188,17 +196,28 @@ private:
 };
 
 /// The numbers of the `stride`-long rows of `values`, in lexicographic order
-/// of the rows; ticks `poll` per comparison.
+/// of the rows (which differ): blocks sorted alone, then merged pairwise,
+/// `poll` polled after each block and each merge. Faster than one sort of
+/// the whole, whose comparisons would each have to tick.
 std::vector<std::uint32_t> sorted_rows(std::span<const std::uint32_t> values, std::uint32_t num_rows, std::uint32_t stride, zub::StopPoll& poll)
 {
+    constexpr std::size_t block = std::size_t { 1 } << 15;
     std::vector<std::uint32_t> order(num_rows);
     std::iota(order.begin(), order.end(), 0);
-    std::ranges::sort(order,
-                      [&](std::uint32_t lhs, std::uint32_t rhs)
-                      {
-                          poll.tick();
-                          return std::ranges::lexicographical_compare(values.subspan(std::size_t { lhs } * stride, stride), values.subspan(std::size_t { rhs } * stride, stride));
-                      });
+    const auto less = [&](std::uint32_t lhs, std::uint32_t rhs)
+    { return std::ranges::lexicographical_compare(values.subspan(std::size_t { lhs } * stride, stride), values.subspan(std::size_t { rhs } * stride, stride)); };
+    const auto at = [&](std::size_t position) { return order.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(position, num_rows)); };
+    for (std::size_t first = 0; first < num_rows; first += block)
+    {
+        std::sort(at(first), at(first + block), less);
+        poll.poll();
+    }
+    for (std::size_t width = block; width < num_rows; width *= 2)
+        for (std::size_t first = 0; first + width < num_rows; first += 2 * width)
+        {
+            std::inplace_merge(at(first), at(first + width), at(first + 2 * width), less);
+            poll.poll();
+        }
     return order;
 }
 
@@ -206,6 +225,7 @@ std::vector<std::uint32_t> sorted_rows(std::span<const std::uint32_t> values, st
 /// the order in which grounding instantiates them.
 struct SchemaBindings
 {
+    bool is_axiom = false;
     std::uint32_t schema = 0;
     std::uint32_t stride = 0;
     std::vector<std::uint32_t> values;
@@ -213,6 +233,55 @@ struct SchemaBindings
 
     std::span<const std::uint32_t> binding(std::size_t position) const { return std::span(values).subspan(std::size_t { order[position] } * stride, stride); }
 };
+
+/// What the program reached, to be instantiated: the action schemas, then
+/// the axioms, each in the order of its objects. Ticks `poll` as it sorts.
+std::vector<SchemaBindings> reached_bindings(const TaskLayer& layer, RelaxedProgram& program, zub::StopPoll& poll)
+{
+    std::vector<SchemaBindings> result;
+    for (std::uint32_t s = 0; s < layer.domain().actions.size(); ++s)
+    {
+        const auto& relation = program.action_relation(s);
+        auto& bindings = result.emplace_back(SchemaBindings { .is_axiom = false, .schema = s, .stride = relation.arity() });
+        for (std::uint32_t id = 0; id < relation.size(); ++id)
+            bindings.values.insert(bindings.values.end(), relation.tuple(id).begin(), relation.tuple(id).end());
+        bindings.order = sorted_rows(bindings.values, relation.size(), relation.arity(), poll);
+    }
+    for (std::uint32_t a = 0; a < layer.axioms().size(); ++a)
+    {
+        const auto stride = static_cast<std::uint32_t>(layer.axioms()[a]->variable_names.size());
+        auto& bindings = result.emplace_back(SchemaBindings { .is_axiom = true, .schema = a, .stride = stride, .values = program.take_axiom_bindings(a) });
+        bindings.order = sorted_rows(bindings.values, program.num_axiom_bindings(a), stride, poll);
+    }
+    return result;
+}
+
+/// What instantiating `reached` adds to the task, about: the atoms that the
+/// program reached and the task lacks, not those that only effects and
+/// conditions name.
+ExpectedGrowth expected_growth(const TaskLayer& layer, const RelaxedProgram& program, const std::vector<SchemaBindings>& reached)
+{
+    ExpectedGrowth growth;
+    for (const auto& bindings : reached)
+    {
+        if (bindings.is_axiom)
+            growth.axioms += bindings.order.size();
+        else
+        {
+            growth.actions += bindings.order.size();
+            growth.effects += bindings.order.size() * layer.domain().actions[bindings.schema].effects.size();
+        }
+    }
+    const auto missing = [&](PredicateKind kind)
+    {
+        const auto known = layer.atoms(kind).size();
+        const auto reached_atoms = program.num_reached_atoms(kind);
+        return reached_atoms > known ? reached_atoms - known : 0;
+    };
+    growth.fluent_atoms = missing(PredicateKind::FLUENT);
+    growth.derived_atoms = missing(PredicateKind::DERIVED);
+    return growth;
+}
 
 using Clock = std::chrono::steady_clock;
 
@@ -252,6 +321,50 @@ bool instantiate_in_batches(TaskLayer& layer, zub::StopPoll& poll, InstantiateNe
     }
     return true;
 }
+
+/// The compiled forms of the grounding's actions and axioms for successor
+/// generation. They read the task's published rows, actions and axioms,
+/// which never change, and are made without the task's lock, as the program
+/// ran; what the poll's check throws leaves them unmade.
+void compile(const TaskLayer& layer, RelaxedProgram& program, Grounding& grounding, zub::StopPoll& poll)
+{
+    for (std::size_t kind = 0; kind < num_predicate_kinds; ++kind)
+        grounding.num_atoms[kind] = layer.atoms(static_cast<PredicateKind>(kind)).size();
+
+    // Instantiating effects and axioms interned atoms that no state reaches;
+    // the compiled actions leave out the effects that need them.
+    const auto reached_atoms = [&](PredicateKind kind)
+    {
+        planning::Bitset atoms;
+        const auto& table = layer.atoms(kind);
+        for (std::uint32_t atom = 0; atom < grounding.num_atoms[static_cast<int>(kind)]; ++atom)
+        {
+            poll.tick();
+            if (program.atom_relation(kind, table.row(atom).symbol).contains(table.row(atom).objects))
+                atoms.set(atom);
+        }
+        return atoms;
+    };
+    const auto reached_fluent = reached_atoms(PredicateKind::FLUENT);
+    const auto reached_derived = reached_atoms(PredicateKind::DERIVED);
+    const FlatActions::Reachable reachable { reached_fluent, reached_derived };
+    std::vector<std::span<const std::uint32_t>> positive_atoms;
+    for (const auto action : grounding.actions)
+    {
+        poll.tick();
+        grounding.flat_actions.add(layer, action, FlatActions::Decided::POSITIVE_FLUENT, &reachable);
+        positive_atoms.emplace_back(layer.action(action).precondition.positive[fluent]);
+    }
+    std::vector<std::uint32_t> predicate_of_atom;
+    const auto& fluent_atoms = layer.atoms(PredicateKind::FLUENT);
+    for (std::uint32_t atom = 0; atom < grounding.num_atoms[fluent]; ++atom)
+    {
+        poll.tick();
+        predicate_of_atom.push_back(fluent_atoms.row(atom).symbol);
+    }
+    grounding.applicability = ApplicabilityIndex(positive_atoms, layer.initial_state().fluent_atoms.get_words(), predicate_of_atom, poll);
+    grounding.flat_axioms = FlatAxioms::compile(layer, grounding.axioms_by_stratum, poll);
+}
 }
 
 /// Relaxed reachability, then the instantiation of what it reaches, then the
@@ -270,46 +383,26 @@ void ground(TaskLayer& layer, const zub::StopCheck& stop)
     RelaxedProgram program(layer);
     program.run(poll);
 
-    // Actions and axioms in the order of their schemas and, within one, of their objects.
-    const auto& domain = layer.domain();
-    std::vector<SchemaBindings> action_bindings(domain.actions.size());
-    for (std::uint32_t s = 0; s < domain.actions.size(); ++s)
-    {
-        const auto& relation = program.action_relation(s);
-        auto& bindings = action_bindings[s];
-        bindings.schema = s;
-        bindings.stride = relation.arity();
-        for (std::uint32_t id = 0; id < relation.size(); ++id)
-            bindings.values.insert(bindings.values.end(), relation.tuple(id).begin(), relation.tuple(id).end());
-        bindings.order = sorted_rows(bindings.values, relation.size(), relation.arity(), poll);
-    }
-    std::vector<SchemaBindings> axiom_bindings(layer.axioms().size());
-    for (std::uint32_t a = 0; a < layer.axioms().size(); ++a)
-    {
-        auto& bindings = axiom_bindings[a];
-        bindings.schema = a;
-        bindings.stride = static_cast<std::uint32_t>(layer.axioms()[a]->variable_names.size());
-        bindings.values = program.take_axiom_bindings(a);
-        bindings.order = sorted_rows(bindings.values, program.num_axiom_bindings(a), bindings.stride, poll);
-    }
-
+    const auto reached = reached_bindings(layer, program, poll);
+    // Room for all that the instantiation adds, made at once: a table that
+    // grows by rehashing stops the instantiation for as long as it takes,
+    // with no poll (a second at a million actions).
+    layer.grow([&] { layer.reserve(expected_growth(layer, program, reached)); });
     Grounding grounding;
     grounding.axioms_by_stratum.resize(layer.axiom_strata().size());
     std::size_t schema = 0;
     std::size_t position = 0;
     const auto instantiate_next = [&]
     {
-        const auto num_schemas = action_bindings.size() + axiom_bindings.size();
-        const auto bindings_of = [&](std::size_t s) -> const SchemaBindings& { return s < action_bindings.size() ? action_bindings[s] : axiom_bindings[s - action_bindings.size()]; };
-        while (schema < num_schemas && position == bindings_of(schema).order.size())
+        while (schema < reached.size() && position == reached[schema].order.size())
         {
             ++schema;
             position = 0;
         }
-        if (schema == num_schemas)
+        if (schema == reached.size())
             return false;
-        const auto& bindings = bindings_of(schema);
-        if (schema < action_bindings.size())
+        const auto& bindings = reached[schema];
+        if (!bindings.is_axiom)
             grounding.actions.push_back(instantiate_action(layer, bindings.schema, bindings.binding(position)));
         else
         {
@@ -323,44 +416,7 @@ void ground(TaskLayer& layer, const zub::StopCheck& stop)
     if (!instantiate_in_batches(layer, poll, instantiate_next))
         return;
 
-    // The compiled forms read the task's published rows, actions and axioms,
-    // which never change: made without the lock, as the program ran.
-    for (std::size_t kind = 0; kind < num_predicate_kinds; ++kind)
-        grounding.num_atoms[kind] = layer.atoms(static_cast<PredicateKind>(kind)).size();
-
-    // Instantiating effects and axioms interned atoms that no state reaches;
-    // the compiled actions leave out the effects that need them.
-    const auto reached = [&](PredicateKind kind)
-    {
-        planning::Bitset atoms;
-        const auto& table = layer.atoms(kind);
-        for (std::uint32_t atom = 0; atom < grounding.num_atoms[static_cast<int>(kind)]; ++atom)
-        {
-            poll.tick();
-            if (program.atom_relation(kind, table.row(atom).symbol).contains(table.row(atom).objects))
-                atoms.set(atom);
-        }
-        return atoms;
-    };
-    const auto reached_fluent = reached(PredicateKind::FLUENT);
-    const auto reached_derived = reached(PredicateKind::DERIVED);
-    const FlatActions::Reachable reachable { reached_fluent, reached_derived };
-    std::vector<std::span<const std::uint32_t>> positive_atoms;
-    for (const auto action : grounding.actions)
-    {
-        poll.tick();
-        grounding.flat_actions.add(layer, action, FlatActions::Decided::POSITIVE_FLUENT, &reachable);
-        positive_atoms.emplace_back(layer.action(action).precondition.positive[fluent]);
-    }
-    std::vector<std::uint32_t> predicate_of_atom;
-    const auto& fluent_atoms = layer.atoms(PredicateKind::FLUENT);
-    for (std::uint32_t atom = 0; atom < grounding.num_atoms[fluent]; ++atom)
-    {
-        poll.tick();
-        predicate_of_atom.push_back(fluent_atoms.row(atom).symbol);
-    }
-    grounding.applicability = ApplicabilityIndex(positive_atoms, layer.initial_state().fluent_atoms.get_words(), predicate_of_atom, poll);
-    grounding.flat_axioms = FlatAxioms::compile(layer, grounding.axioms_by_stratum, poll);
+    compile(layer, program, grounding, poll);
 
     // One step that runs to its end: a ground task sees the grounding and its
     // record whole, or neither.
