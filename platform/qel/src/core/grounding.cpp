@@ -104,9 +104,8 @@ public:
             count += atom_relation(kind, p).size();
         return count;
     }
-    /// The bindings of the axiom's variables under which its body holds, back
-    /// to back, handed over: the program keeps none.
-    std::vector<std::uint32_t> take_axiom_bindings(std::uint32_t axiom) { return std::move(m_axiom_bindings[axiom]); }
+    /// The bindings of the axiom's variables under which its body holds, back to back.
+    const std::vector<std::uint32_t>& axiom_bindings(std::uint32_t axiom) const { return m_axiom_bindings[axiom]; }
     std::uint32_t num_axiom_bindings(std::uint32_t axiom) const { return m_num_axiom_bindings[axiom]; }
 
 private:
@@ -221,44 +220,43 @@ std::vector<std::uint32_t> sorted_rows(std::span<const std::uint32_t> values, st
     return order;
 }
 
-/// The reachable bindings of one action or axiom schema, back to back, and
-/// the order in which grounding instantiates them.
+/// The reachable bindings of one action or axiom schema, back to back (the
+/// program's, which it keeps as they are), and the order in which grounding
+/// instantiates them.
 struct SchemaBindings
 {
     bool is_axiom = false;
     std::uint32_t schema = 0;
     std::uint32_t stride = 0;
-    std::vector<std::uint32_t> values;
+    std::span<const std::uint32_t> values;
     std::vector<std::uint32_t> order;
 
     std::span<const std::uint32_t> binding(std::size_t position) const { return std::span(values).subspan(std::size_t { order[position] } * stride, stride); }
 };
 
 /// What the program reached, to be instantiated: the action schemas, then
-/// the axioms, each in the order of its objects. Ticks `poll` as it sorts.
-std::vector<SchemaBindings> reached_bindings(const TaskLayer& layer, RelaxedProgram& program, zub::StopPoll& poll)
+/// the axioms, each in the order of its objects. Polls `poll` as it sorts.
+std::vector<SchemaBindings> reached_bindings(const TaskLayer& layer, const RelaxedProgram& program, zub::StopPoll& poll)
 {
     std::vector<SchemaBindings> result;
     for (std::uint32_t s = 0; s < layer.domain().actions.size(); ++s)
     {
         const auto& relation = program.action_relation(s);
-        auto& bindings = result.emplace_back(SchemaBindings { .is_axiom = false, .schema = s, .stride = relation.arity() });
-        for (std::uint32_t id = 0; id < relation.size(); ++id)
-            bindings.values.insert(bindings.values.end(), relation.tuple(id).begin(), relation.tuple(id).end());
-        bindings.order = sorted_rows(bindings.values, relation.size(), relation.arity(), poll);
+        result.push_back(SchemaBindings { false, s, relation.arity(), relation.tuples(), sorted_rows(relation.tuples(), relation.size(), relation.arity(), poll) });
     }
     for (std::uint32_t a = 0; a < layer.axioms().size(); ++a)
     {
         const auto stride = static_cast<std::uint32_t>(layer.axioms()[a]->variable_names.size());
-        auto& bindings = result.emplace_back(SchemaBindings { .is_axiom = true, .schema = a, .stride = stride, .values = program.take_axiom_bindings(a) });
-        bindings.order = sorted_rows(bindings.values, program.num_axiom_bindings(a), stride, poll);
+        const auto& values = program.axiom_bindings(a);
+        result.push_back(SchemaBindings { true, a, stride, values, sorted_rows(values, program.num_axiom_bindings(a), stride, poll) });
     }
     return result;
 }
 
-/// What instantiating `reached` adds to the task, about: the atoms that the
-/// program reached and the task lacks, not those that only effects and
-/// conditions name.
+/// What instantiating `reached` adds to the task, about: one effect of its
+/// own per action (effects that actions share are stored once), and the
+/// atoms that the program reached and the task lacks, not those that only
+/// effects and conditions name.
 ExpectedGrowth expected_growth(const TaskLayer& layer, const RelaxedProgram& program, const std::vector<SchemaBindings>& reached)
 {
     ExpectedGrowth growth;
@@ -267,10 +265,7 @@ ExpectedGrowth expected_growth(const TaskLayer& layer, const RelaxedProgram& pro
         if (bindings.is_axiom)
             growth.axioms += bindings.order.size();
         else
-        {
             growth.actions += bindings.order.size();
-            growth.effects += bindings.order.size() * layer.domain().actions[bindings.schema].effects.size();
-        }
     }
     const auto missing = [&](PredicateKind kind)
     {
@@ -278,6 +273,7 @@ ExpectedGrowth expected_growth(const TaskLayer& layer, const RelaxedProgram& pro
         const auto reached_atoms = program.num_reached_atoms(kind);
         return reached_atoms > known ? reached_atoms - known : 0;
     };
+    growth.effects = growth.actions;
     growth.fluent_atoms = missing(PredicateKind::FLUENT);
     growth.derived_atoms = missing(PredicateKind::DERIVED);
     return growth;
@@ -383,7 +379,7 @@ void ground(TaskLayer& layer, const zub::StopCheck& stop)
     RelaxedProgram program(layer);
     program.run(poll);
 
-    const auto reached = reached_bindings(layer, program, poll);
+    auto reached = reached_bindings(layer, program, poll);
     // Room for all that the instantiation adds, made at once: a table that
     // grows by rehashing stops the instantiation for as long as it takes,
     // with no poll (a second at a million actions).
@@ -415,6 +411,7 @@ void ground(TaskLayer& layer, const zub::StopCheck& stop)
     };
     if (!instantiate_in_batches(layer, poll, instantiate_next))
         return;
+    reached = {};
 
     compile(layer, program, grounding, poll);
 

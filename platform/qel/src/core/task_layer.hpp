@@ -38,8 +38,8 @@ struct Grounding
 };
 
 /// What a writer is about to add to a task: the number of ground actions,
-/// of their effects (an instance of a `forall` effect counting apart), of
-/// ground axioms and of fluent and derived atoms.
+/// of their distinct effects, of ground axioms and of fluent and derived
+/// atoms.
 struct ExpectedGrowth
 {
     std::uint64_t actions = 0;
