@@ -100,11 +100,12 @@ void bind_formalism(nb::module_& m, nb::module_& formalism)
           nb::call_guard<zub::ThreadExceptionState>(),
           "Instantiates the reachable actions and axioms of a lifted task and returns the ground task; grounding the same task again "
           "returns at once. There is no time bound. The call holds the interpreter lock and runs Python's signal handlers about every "
-          "0.1 s, so that Ctrl-C raises KeyboardInterrupt, and a handler's exception passes on unchanged, within about 0.1 s plus the "
-          "step under way. The task is then left ungrounded and whole (it may keep actions and atoms that the grounding made, as a "
-          "lifted search does), and grounding it again gives what grounding a fresh task gives. A handler may use the same task: "
-          "ground it, read it, search it. Steps that run to their end: the making of one action or axiom with all its effects, and "
-          "their entry in the task's records, which keep the task whole; and the making of the ground task's record at the end, so "
-          "that a ground task is seen whole or not at all.");
+          "0.1 s, so that Ctrl-C raises KeyboardInterrupt, and a handler's exception passes on unchanged, within about 0.1 s (0.15 s at "
+          "most on a task of a million actions), the result lost. The task is then left ungrounded and whole: it may keep actions and "
+          "atoms that the grounding made, as a lifted search does, and grounding it again gives what grounding a fresh task gives. A "
+          "handler may use the same task meanwhile: ground it, read it, search it. Steps that run to their end: making one action or "
+          "axiom with all its effects, and entering a batch of them (about 10 ms of work) in the task's records, so that the task's "
+          "tables and records stay whole; sizing those tables once for what the grounding will add; and making the ground task's "
+          "record at the end, so that a ground task is seen whole or not at all.");
 }
 }

@@ -96,7 +96,7 @@ public:
     {
         return *m_relations[(kind == PredicateKind::FLUENT ? 0 : m_first_derived) + predicate];
     }
-    /// The number of reached atoms of a fluent or derived predicates.
+    /// The number of reached atoms of the fluent or of the derived predicates.
     std::uint64_t num_reached_atoms(PredicateKind kind) const
     {
         std::uint64_t count = 0;
@@ -231,7 +231,7 @@ struct SchemaBindings
     std::span<const std::uint32_t> values;
     std::vector<std::uint32_t> order;
 
-    std::span<const std::uint32_t> binding(std::size_t position) const { return std::span(values).subspan(std::size_t { order[position] } * stride, stride); }
+    std::span<const std::uint32_t> binding(std::size_t position) const { return values.subspan(std::size_t { order[position] } * stride, stride); }
 };
 
 /// What the program reached, to be instantiated: the action schemas, then
