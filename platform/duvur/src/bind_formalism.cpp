@@ -1,6 +1,7 @@
 #include "bindings.hpp"
 #include "file_path.hpp"
 
+#include "foundation/python/signal_check.hpp"
 #include "foundation/python/text_argument.hpp"
 #include "foundation/thread_exception_state.hpp"
 #include "qel/formalism/operator_kinds.hpp"
@@ -95,6 +96,16 @@ void bind_formalism(nb::module_& m, nb::module_& formalism)
                     nb::arg("domain"), nb::arg("text"), nb::arg("source") = "<problem text>", nb::call_guard<zub::ThreadExceptionState>(),
                     "Reads a PDDL problem of the domain from text.");
     bind_planning_task<GroundTag>(m, "GroundPlanningTask");
-    m.def("ground", &ground, nb::arg("task"), nb::call_guard<zub::ThreadExceptionState>(), "Instantiates the reachable actions and axioms of a lifted task.");
+    m.def("ground", [](const PlanningTask<LiftedTag>& task) { return ground(task, zub::python::signal_check()); }, nb::arg("task"),
+          nb::call_guard<zub::ThreadExceptionState>(),
+          "Instantiates the reachable actions and axioms of a lifted task and returns the ground task; grounding the same task again "
+          "returns at once. There is no time bound. The call holds the interpreter lock and runs Python's signal handlers about every "
+          "0.1 s, so that Ctrl-C raises KeyboardInterrupt, and a handler's exception passes on unchanged, within about 0.1 s (0.15 s at "
+          "most on a task of a million actions), the result lost. The task is then left ungrounded and whole: it may keep actions and "
+          "atoms that the grounding made, as a lifted search does, and grounding it again gives what grounding a fresh task gives. A "
+          "handler may use the same task meanwhile: ground it, read it, search it. Steps that run to their end: making one action or "
+          "axiom with all its effects, and entering a batch of them (about 10 ms of work) in the task's records, so that the task's "
+          "tables and records stay whole; sizing those tables once for what the grounding will add; and making the ground task's "
+          "record at the end, so that a ground task is seen whole or not at all.");
 }
 }

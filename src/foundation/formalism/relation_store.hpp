@@ -99,6 +99,11 @@ public:
         return header->entries[SegmentGeometry::offset_in(relation, k)].load(std::memory_order_acquire);
     }
 
+    /// Writer side: room in the look-up table for `more` rows beyond those
+    /// stored, of any relations, so that appending them never stops to
+    /// rehash the table.
+    inline void reserve(std::uint64_t more);
+
 protected:
     /// Whether this layer holds row `row` of relation `relation`.
     bool contains_row(std::uint32_t relation, std::uint32_t row) const noexcept
@@ -203,6 +208,12 @@ std::optional<std::uint32_t> RelationStoreCore::find_row(std::uint32_t relation,
         return std::nullopt;
     }
     return it->second;
+}
+
+void RelationStoreCore::reserve(std::uint64_t more)
+{
+    std::lock_guard lock(m_writer);
+    m_rows.reserve(m_rows.size() + more);
 }
 
 std::uint32_t RelationStoreCore::append_row(std::uint32_t relation, std::span<const std::uint32_t> objects, std::uint64_t base_if_new)

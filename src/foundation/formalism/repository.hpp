@@ -252,6 +252,21 @@ public:
         return { m_relations.template get<R>().append(relation.value, objects, next_row), true };
     }
 
+    /// Room in this layer for `more` records of T beyond those stored, for a
+    /// writer about to add them: their appends never stop to rehash a table.
+    template<typename T>
+    void reserve(std::uint64_t more)
+    {
+        m_symbols.template get<T>().reserve(more);
+    }
+
+    /// The same for `more` bindings of relations of type R.
+    template<typename R>
+    void reserve_bindings(std::uint64_t more)
+    {
+        m_relations.template get<R>().reserve(more);
+    }
+
 private:
     void refuse_if_frozen() const
     {

@@ -59,6 +59,10 @@ public:
         return m_owned_headers[k]->entries[SegmentGeometry::offset_in(position, k)];
     }
 
+    /// Writer side: room in the look-up table for `more` records beyond those
+    /// stored, so that appending them never stops to rehash the table.
+    inline void reserve(std::uint64_t more);
+
 protected:
     /// Reader-side entry access of a published position.
     const void* entry(std::uint64_t position) const noexcept
@@ -145,6 +149,12 @@ std::optional<std::uint32_t> SymbolStoreCore::find_index(const void* record) con
         return std::nullopt;
     }
     return static_cast<std::uint32_t>(m_base + *it);
+}
+
+void SymbolStoreCore::reserve(std::uint64_t more)
+{
+    std::lock_guard lock(m_writer);
+    m_table.reserve(m_count.load(std::memory_order_relaxed) + more);
 }
 
 std::uint32_t SymbolStoreCore::append_record(void* record)

@@ -8,7 +8,8 @@ namespace qel::core
 {
 ApplicabilityIndex::ApplicabilityIndex(std::span<const std::span<const std::uint32_t>> positive_atoms,
                                        std::span<const std::uint64_t> typical_words,
-                                       std::span<const std::uint32_t> group_of_atom)
+                                       std::span<const std::uint32_t> group_of_atom,
+                                       zub::StopPoll& poll)
 {
     // Atoms of small groups first (a flag, a robot's place among two, an
     // empty hand: such an atom splits the actions in a few large parts, of
@@ -19,12 +20,15 @@ ApplicabilityIndex::ApplicabilityIndex(std::span<const std::span<const std::uint
     // contiguous range.
     std::vector<std::uint32_t> num_needing;
     for (const auto list : positive_atoms)
+    {
+        poll.tick(list.size());
         for (const auto atom : list)
         {
             if (atom >= num_needing.size())
                 num_needing.resize(atom + 1, 0);
             ++num_needing[atom];
         }
+    }
     m_num_words = static_cast<std::uint32_t>((num_needing.size() + 63) / 64);
     std::vector<std::uint32_t> group_size;
     for (std::uint32_t atom = 0; atom < num_needing.size(); ++atom)
@@ -38,7 +42,12 @@ ApplicabilityIndex::ApplicabilityIndex(std::span<const std::span<const std::uint
     const auto is_small = [&](std::uint32_t atom) { return num_needing[atom] != 0 && group_size[group_of_atom[atom]] <= max_small_group; };
     std::vector<std::uint32_t> atom_of_rank(num_needing.size());
     std::iota(atom_of_rank.begin(), atom_of_rank.end(), 0);
-    std::ranges::stable_sort(atom_of_rank, {}, [&](std::uint32_t atom) { return std::pair(!is_small(atom), num_needing[atom]); });
+    std::ranges::stable_sort(atom_of_rank, {},
+                             [&](std::uint32_t atom)
+                             {
+                                 poll.tick();
+                                 return std::pair(!is_small(atom), num_needing[atom]);
+                             });
     std::vector<std::uint32_t> rank_of_atom(num_needing.size());
     for (std::uint32_t rank = 0; rank < atom_of_rank.size(); ++rank)
         rank_of_atom[atom_of_rank[rank]] = rank;
@@ -46,6 +55,7 @@ ApplicabilityIndex::ApplicabilityIndex(std::span<const std::span<const std::uint
     atoms.reserve(positive_atoms.size());
     for (const auto list : positive_atoms)
     {
+        poll.tick(list.size());
         auto& ranks = atoms.emplace_back();
         for (const auto atom : list)
             ranks.push_back(rank_of_atom[atom]);
@@ -54,7 +64,12 @@ ApplicabilityIndex::ApplicabilityIndex(std::span<const std::span<const std::uint
     }
     std::vector<std::uint32_t> order(positive_atoms.size());
     std::iota(order.begin(), order.end(), 0);
-    std::ranges::stable_sort(order, [&](std::uint32_t lhs, std::uint32_t rhs) { return atoms[lhs] < atoms[rhs]; });
+    const auto by_ranks = [&](std::uint32_t lhs, std::uint32_t rhs)
+    {
+        poll.tick();
+        return atoms[lhs] < atoms[rhs];
+    };
+    std::ranges::stable_sort(order, by_ranks);
 
     const auto num_typical_true = [&](std::uint32_t first_word, std::uint32_t end_word)
     {
@@ -85,6 +100,8 @@ ApplicabilityIndex::ApplicabilityIndex(std::span<const std::span<const std::uint
     {
         auto task = tasks.back();
         tasks.pop_back();
+        // The work of a node grows with its range of actions.
+        poll.tick(task.end - task.begin);
         const auto rank_at = [&](std::uint32_t position, std::uint32_t depth) { return atoms[order[position]][depth]; };
         // An atom that every action of the range needs next is required here
         // instead of branching once; ranks ascend along each action's list,
@@ -113,7 +130,7 @@ ApplicabilityIndex::ApplicabilityIndex(std::span<const std::span<const std::uint
             }
             for (const auto rank : shared)
                 required.push_back(atom_of_rank[rank]);
-            std::stable_sort(order.begin() + task.begin, order.begin() + task.end, [&](std::uint32_t lhs, std::uint32_t rhs) { return atoms[lhs] < atoms[rhs]; });
+            std::stable_sort(order.begin() + task.begin, order.begin() + task.end, by_ranks);
         }
         auto& node = m_nodes[task.node];
         node.first_required = static_cast<std::uint32_t>(m_required.size());

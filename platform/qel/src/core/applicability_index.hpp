@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/stop_poll.hpp"
+
 #include <bit>
 #include <cstdint>
 #include <span>
@@ -29,10 +31,12 @@ public:
     /// `typical_words` are the fluent words of a state like those the index
     /// will see (the initial state), from which each node chooses how to
     /// find its branches; `group_of_atom` gives each atom's group (its
-    /// predicate), for every atom an action needs.
+    /// predicate), for every atom an action needs. The building ticks
+    /// `poll` as it goes and passes on what the poll's check throws.
     ApplicabilityIndex(std::span<const std::span<const std::uint32_t>> positive_atoms,
                        std::span<const std::uint64_t> typical_words,
-                       std::span<const std::uint32_t> group_of_atom);
+                       std::span<const std::uint32_t> group_of_atom,
+                       zub::StopPoll& poll);
 
     /// Words any node reads: `select` reads `words[0, num_words())`.
     std::uint32_t num_words() const { return m_num_words; }

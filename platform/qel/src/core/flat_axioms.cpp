@@ -6,7 +6,7 @@
 
 namespace qel::core
 {
-std::optional<FlatAxioms> FlatAxioms::compile(const TaskLayer& layer, const std::vector<std::vector<std::uint32_t>>& axioms_by_stratum)
+std::optional<FlatAxioms> FlatAxioms::compile(const TaskLayer& layer, const std::vector<std::vector<std::uint32_t>>& axioms_by_stratum, zub::StopPoll& poll)
 {
     constexpr int fluent = static_cast<int>(PredicateKind::FLUENT);
     constexpr int derived = static_cast<int>(PredicateKind::DERIVED);
@@ -29,6 +29,7 @@ std::optional<FlatAxioms> FlatAxioms::compile(const TaskLayer& layer, const std:
         }
         for (const auto index : stratum)
         {
+            poll.tick();
             const auto& axiom = layer.ground_axiom(index);
             if (!axiom.body.numeric_constraints.empty())
                 return std::nullopt;
@@ -63,7 +64,12 @@ std::optional<FlatAxioms> FlatAxioms::compile(const TaskLayer& layer, const std:
         }
         result.m_stratum_ends.push_back(static_cast<std::uint32_t>(result.m_axioms.size()));
     }
-    std::ranges::sort(readers);
+    std::ranges::sort(readers,
+                      [&](const auto& lhs, const auto& rhs)
+                      {
+                          poll.tick();
+                          return lhs < rhs;
+                      });
     result.m_reader_offsets.assign(std::size_t { result.m_num_derived_words } * 64 + 1, 0);
     for (const auto& [atom, axiom] : readers)
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/word_tests.hpp"
+#include "foundation/stop_poll.hpp"
 
 #include <cstdint>
 #include <limits>
@@ -29,8 +30,9 @@ public:
     };
 
     /// Nothing where some axiom's body compares numbers: the general
-    /// evaluation derives those.
-    static std::optional<FlatAxioms> compile(const TaskLayer& layer, const std::vector<std::vector<std::uint32_t>>& axioms_by_stratum);
+    /// evaluation derives those. Ticks `poll` per axiom and passes on what
+    /// the poll's check throws.
+    static std::optional<FlatAxioms> compile(const TaskLayer& layer, const std::vector<std::vector<std::uint32_t>>& axioms_by_stratum, zub::StopPoll& poll);
 
     /// Words past any word a test or head names, of fluent and of derived atoms.
     std::uint32_t num_fluent_words() const { return m_num_fluent_words; }

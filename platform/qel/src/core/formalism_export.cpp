@@ -303,6 +303,26 @@ void TaskRecords::publish_ground_task(const TaskLayer& layer)
     m_ground_task = intern(*m_repository, std::move(task));
 }
 
+void TaskRecords::reserve(const ExpectedGrowth& growth)
+{
+    auto& repository = *m_repository;
+    repository.reserve_bindings<Action<L>>(growth.actions);
+    repository.reserve<Action<G>>(growth.actions);
+    repository.reserve<ConjunctiveCondition<G>>(growth.actions + growth.axioms);
+    repository.reserve<ConditionalEffect<G>>(growth.effects);
+    repository.reserve<ConjunctiveEffect<G>>(growth.effects);
+    repository.reserve_bindings<Axiom<L>>(growth.axioms);
+    repository.reserve<Axiom<G>>(growth.axioms);
+    repository.reserve_bindings<Predicate<FluentTag>>(growth.fluent_atoms);
+    repository.reserve<Atom<G, FluentTag>>(growth.fluent_atoms);
+    repository.reserve<FDRVariable<FluentTag>>(growth.fluent_atoms);
+    repository.reserve_bindings<Predicate<DerivedTag>>(growth.derived_atoms);
+    repository.reserve<Atom<G, DerivedTag>>(growth.derived_atoms);
+    repository.reserve<Literal<G, DerivedTag>>(growth.derived_atoms);
+    const std::lock_guard lock(m_action_of_binding_mutex);
+    m_action_of_binding.reserve(m_action_of_binding.size() + growth.actions);
+}
+
 ActionBinding TaskRecords::binding_of_action(std::uint32_t action) const
 {
     if (action >= m_action_bindings.size())

@@ -16,6 +16,7 @@
 namespace qel::core
 {
 class TaskLayer;
+struct ExpectedGrowth;
 
 /// Writes the domain's symbols and schemas into a new outermost layer.
 DomainRecords export_domain(const Domain& domain);
@@ -36,6 +37,8 @@ public:
     void publish(const TaskLayer& layer);
     /// The ground task record; the task must be grounded and published.
     void publish_ground_task(const TaskLayer& layer);
+    /// Makes room for the records of `growth` at once (see `TaskLayer::reserve`).
+    void reserve(const ExpectedGrowth& growth);
 
     const std::shared_ptr<formalism::Repository>& repository() const { return m_repository; }
     zub::Index<formalism::planning::Task<LiftedTag>> lifted_task() const { return m_lifted_task; }

@@ -57,6 +57,10 @@ public:
         return { index, true };
     }
 
+    /// Interner side: room in the index for `more` rows beyond those
+    /// interned, so that interning them never stops to rehash it.
+    void reserve(std::size_t more) { m_index.reserve(m_index.size() + more); }
+
     std::uint32_t size() const { return m_rows.size(); }
     const Row& row(std::uint32_t index) const { return m_rows[index]; }
 

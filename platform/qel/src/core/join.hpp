@@ -50,6 +50,13 @@ struct JoinQuery
 
 class Joiner;
 
+/// A join's progress hook that does nothing: the joins of a search pay
+/// nothing for the hook that grounding's joins take.
+struct NoJoinProgress
+{
+    void operator()() const noexcept {}
+};
+
 /// The order in which a join binds the variables of a query: made for the
 /// query's literals and the variables bound before it starts, valid for any
 /// contents of the relations.
@@ -126,16 +133,20 @@ public:
     }
 
     /// The same in the order of `plan`, made for this query and for the
-    /// variables that `binding` binds.
-    template<typename Visit>
-    void run(const JoinQuery& query, const JoinPlan& plan, std::vector<std::uint32_t>& binding, Visit&& visit)
+    /// variables that `binding` binds. `progress()` runs before each tuple
+    /// tried and each object bound, so that a long join calls out however
+    /// few assignments it yields; where it (or `visit`) throws, the run ends
+    /// with `binding` as it stands, and the joiner serves later runs.
+    template<typename Visit, typename Progress = NoJoinProgress>
+    void run(const JoinQuery& query, const JoinPlan& plan, std::vector<std::uint32_t>& binding, Visit&& visit, Progress&& progress = {})
     {
         binding.resize(query.num_variables, unbound);
         m_keys.resize(plan.m_key_size);
         m_tuple.resize(plan.m_tuple_size);
+        m_trail.clear();
         m_query = &query;
         m_steps = &plan.m_steps;
-        descend(0, binding, visit);
+        descend(0, binding, visit, progress);
     }
 
     /// Orders the query's literals for the relations' present sizes, the
@@ -147,8 +158,8 @@ private:
 
     static std::uint32_t object_of(const TermRef& term, const std::vector<std::uint32_t>& binding) { return term.is_variable ? binding[term.value] : term.value; }
 
-    template<typename Visit>
-    void descend(std::size_t depth, std::vector<std::uint32_t>& binding, Visit& visit)
+    template<typename Visit, typename Progress>
+    void descend(std::size_t depth, std::vector<std::uint32_t>& binding, Visit& visit, Progress& progress)
     {
         if (depth == m_steps->size())
         {
@@ -161,8 +172,9 @@ private:
             case StepKind::OBJECT:
                 for (std::uint32_t object = 0; object < m_query->num_objects; ++object)
                 {
+                    progress();
                     binding[step.item] = object;
-                    descend(depth + 1, binding, visit);
+                    descend(depth + 1, binding, visit, progress);
                 }
                 binding[step.item] = unbound;
                 return;
@@ -173,7 +185,7 @@ private:
                 for (std::size_t i = 0; i < literal.terms.size(); ++i)
                     objects[i] = object_of(literal.terms[i], binding);
                 if (!literal.relation->contains(std::span(objects, literal.terms.size())))
-                    descend(depth + 1, binding, visit);
+                    descend(depth + 1, binding, visit, progress);
                 return;
             }
             case StepKind::MATCH:
@@ -187,9 +199,10 @@ private:
                 literal.relation->for_each_candidate(step.mask, std::span(key, key_size), begin, end,
                                                      [&](std::uint32_t id)
                                                      {
+                                                         progress();
                                                          const auto mark = m_trail.size();
                                                          if (unify(literal, literal.relation->tuple(id), binding))
-                                                             descend(depth + 1, binding, visit);
+                                                             descend(depth + 1, binding, visit, progress);
                                                          for (auto entry = mark; entry < m_trail.size(); ++entry)
                                                              binding[m_trail[entry]] = unbound;
                                                          m_trail.resize(mark);

@@ -49,6 +49,16 @@ void Relation::clear()
     }
 }
 
+Relation Relation::copy_of_tuples() const
+{
+    Relation copy(m_arity);
+    copy.m_size = m_size;
+    copy.m_values = m_values;
+    copy.m_seen = m_seen;
+    copy.m_num_distinct = m_num_distinct;
+    return copy;
+}
+
 const Relation::Index& Relation::updated_index(std::uint64_t mask) const
 {
     auto found = std::ranges::find_if(m_indexes, [&](const auto& index) { return index->mask == mask; });

@@ -26,12 +26,19 @@ public:
     std::uint32_t arity() const { return m_arity; }
     std::uint32_t size() const { return m_size; }
     std::span<const std::uint32_t> tuple(std::uint32_t id) const { return std::span(m_values).subspan(std::size_t { id } * m_arity, m_arity); }
+    /// Every tuple, back to back in the order of their ids; moves when a tuple is added.
+    std::span<const std::uint32_t> tuples() const { return m_values; }
 
     /// Adds a tuple; callers keep the relation free of duplicates.
     std::uint32_t add(std::span<const std::uint32_t> objects);
 
     /// Removes every tuple; storage is kept for reuse.
     void clear();
+
+    /// A relation of the same tuples with indexes of its own, which one
+    /// thread joins over while others join over this one: it reads only the
+    /// tuples, which look-ups leave as they are.
+    Relation copy_of_tuples() const;
 
     /// How many different objects position `position` holds: join orders
     /// estimate the tuples a look-up yields from it.

@@ -5,6 +5,7 @@
 
 #include "core/evaluate.hpp"
 #include "core/task_layer.hpp"
+#include "foundation/stop_poll.hpp"
 
 #include "qel/tags.hpp"
 
@@ -56,7 +57,13 @@ void applicable_positions(const TaskLayer& layer, const Grounding& grounding, Gr
 /// Relaxed reachability from the initial state (deletes and numbers ignored):
 /// every action and axiom instance whose positive conditions can become true.
 /// Grows the task inside `TaskLayer::grow`; grounding again does nothing.
-void ground(TaskLayer& layer);
+/// `stop` runs at safe points, about every `zub::StopPoll::interval`, with
+/// no lock of the task held: what it throws ends the grounding and passes
+/// on, with the task ungrounded and consistent (it may hold actions, axioms
+/// and atoms that grounding instantiated, as a lifted search leaves them),
+/// and grounding it again gives what grounding a fresh task gives. A check
+/// that grounds the same task itself ends this grounding with that result.
+void ground(TaskLayer& layer, const zub::StopCheck& stop = {});
 
 /// Completes `state.derived_atoms` from the ground axioms, stratum by stratum.
 void evaluate_axioms_ground(const TaskLayer& layer, planning::StateData& state);

@@ -75,8 +75,11 @@ public:
     /// of every rule; the tuples it adds to `new_tuples` join `relations`
     /// (indexed by program relation number) when that rule's turn ends. The
     /// relations' present tuples count as new in the first round.
-    template<typename OnBinding>
-    void run(std::span<SemiNaiveRule> rules, std::span<Relation* const> relations, std::uint32_t num_objects, OnBinding&& on_binding)
+    /// `progress()` runs at each step of the joins (see `Joiner::run`) and
+    /// for each new tuple added; where it throws, the evaluation ends with
+    /// the relations holding some of the tuples found, none twice.
+    template<typename OnBinding, typename Progress = NoJoinProgress>
+    void run(std::span<SemiNaiveRule> rules, std::span<Relation* const> relations, std::uint32_t num_objects, OnBinding&& on_binding, Progress&& progress = {})
     {
         m_old_end.assign(relations.size(), 0);
         m_new_end.resize(relations.size());
@@ -89,9 +92,10 @@ public:
                 auto& rule = rules[number];
                 m_new_tuples.clear();
                 const auto visit = [&](const std::vector<std::uint32_t>& binding) { on_binding(number, binding, m_new_tuples); };
-                evaluate(rule, num_objects, first_round, visit);
+                evaluate(rule, num_objects, first_round, visit, progress);
                 for (std::size_t i = 0; i < m_new_tuples.size(); ++i)
                 {
+                    progress();
                     auto& relation = *relations[m_new_tuples.relation(i)];
                     const auto objects = m_new_tuples.objects(i, relation.arity());
                     if (!relation.contains(objects))
@@ -111,8 +115,8 @@ public:
     }
 
 private:
-    template<typename Visit>
-    void evaluate(SemiNaiveRule& rule, std::uint32_t num_objects, bool first_round, const Visit& visit)
+    template<typename Visit, typename Progress>
+    void evaluate(SemiNaiveRule& rule, std::uint32_t num_objects, bool first_round, const Visit& visit, Progress& progress)
     {
         JoinQuery query { rule.positives, rule.negatives, rule.num_variables, num_objects, std::nullopt };
         bool reads_program = false;
@@ -135,12 +139,12 @@ private:
                 continue;
             query.first = driver;
             m_binding = rule.start;
-            m_joiner.run(query, plan_of(rule, driver, query), m_binding, visit);
+            m_joiner.run(query, plan_of(rule, driver, query), m_binding, visit, progress);
         }
         if (!reads_program && first_round)
         {
             m_binding = rule.start;
-            m_joiner.run(query, plan_of(rule, static_cast<std::uint32_t>(rule.positives.size()), query), m_binding, visit);
+            m_joiner.run(query, plan_of(rule, static_cast<std::uint32_t>(rule.positives.size()), query), m_binding, visit, progress);
         }
     }
 

@@ -126,6 +126,15 @@ void TaskLayer::evaluate_static_axioms()
 
 void TaskLayer::publish() { m_records->publish(*this); }
 
+void TaskLayer::reserve(const ExpectedGrowth& growth)
+{
+    m_action_bindings.reserve(growth.actions);
+    m_axiom_bindings.reserve(growth.axioms);
+    atoms(PredicateKind::FLUENT).reserve(growth.fluent_atoms);
+    atoms(PredicateKind::DERIVED).reserve(growth.derived_atoms);
+    m_records->reserve(growth);
+}
+
 MatcherLease TaskLayer::lease_lifted_matcher()
 {
     if (auto* matcher = m_last_idle_matcher.exchange(nullptr, std::memory_order_acquire))

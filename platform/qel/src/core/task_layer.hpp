@@ -37,6 +37,18 @@ struct Grounding
     std::uint32_t num_fluent_words() const { return std::max(applicability.num_words(), flat_actions.num_fluent_words()); }
 };
 
+/// What a writer is about to add to a task: the number of ground actions,
+/// of their distinct effects, of ground axioms and of fluent and derived
+/// atoms.
+struct ExpectedGrowth
+{
+    std::uint64_t actions = 0;
+    std::uint64_t effects = 0;
+    std::uint64_t axioms = 0;
+    std::uint64_t fluent_atoms = 0;
+    std::uint64_t derived_atoms = 0;
+};
+
 /// Everything one parsed problem owns at run time. Ground atoms, function
 /// terms, actions and axioms only ever grow; the ground and the lifted task of
 /// the problem share them, so both number atoms and FDR variables alike.
@@ -135,6 +147,12 @@ public:
     const GroundAxiom& ground_axiom(std::uint32_t index) const { return m_ground_axioms[index]; }
     std::uint32_t num_actions() const { return m_actions.size(); }
     std::uint32_t num_ground_axioms() const { return m_ground_axioms.size(); }
+
+    /// Makes room in the tables and in the formalism layer for `growth` at
+    /// once, inside `grow`: adding that much then never stops to rehash a
+    /// table of the task, a step that grows with the table and that nothing
+    /// can cut short.
+    void reserve(const ExpectedGrowth& growth);
 
     /// A matcher of lifted searches: an idle one of this layer, or a new one.
     /// The matcher handed back last is taken without a lock, so that a

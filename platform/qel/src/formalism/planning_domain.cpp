@@ -83,9 +83,11 @@ PlanningTask<LiftedTag> parse_task_file_content(const PlanningDomain& domain, co
     return PlanningTask<LiftedTag>(std::make_shared<core::TaskLayer>(pddl::parse_problem(domain.get_domain_data(), content, path)), path);
 }
 
-PlanningTask<GroundTag> ground(const PlanningTask<LiftedTag>& task)
+PlanningTask<GroundTag> ground(const PlanningTask<LiftedTag>& task, const zub::StopCheck& stop)
 {
-    core::ground(*task.get_layer());
-    return PlanningTask<GroundTag>(task.get_layer(), task.get_path());
+    // The layer outlives the call whatever the check does to `task`'s holders.
+    const auto layer = task.get_layer();
+    core::ground(*layer, stop);
+    return PlanningTask<GroundTag>(layer, task.get_path());
 }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/stop_poll.hpp"
 #include "qel/export.hpp"
 #include "qel/formalism/planning/planning_domain.hpp"
 #include "qel/tags.hpp"
@@ -46,5 +47,9 @@ QEL_API PlanningTask<LiftedTag> parse_task_file(const PlanningDomain& domain, co
 QEL_API PlanningTask<LiftedTag> parse_task_file_content(const PlanningDomain& domain, const std::string& content, const std::string& path);
 
 /// Instantiates the reachable actions and axioms into the task's layer.
-QEL_API PlanningTask<GroundTag> ground(const PlanningTask<LiftedTag>& task);
+/// `stop` runs at the grounding's safe points, about every 100 ms, with no
+/// lock of the task held, so that it may use the same task; what it throws
+/// passes on, the task is left ungrounded and consistent, and grounding it
+/// again gives what grounding a fresh task gives.
+QEL_API PlanningTask<GroundTag> ground(const PlanningTask<LiftedTag>& task, const zub::StopCheck& stop = {});
 }
