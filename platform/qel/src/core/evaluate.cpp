@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <vector>
 
 namespace qel::core
 {
@@ -31,9 +32,18 @@ bool reads_no_state(const GroundCondition& condition)
 
 bool is_constant(const GroundExpression& expression)
 {
-    if (expression.kind == Expression::Kind::FUNCTION_TERM)
-        return expression.function_kind == FunctionKind::STATIC;
-    return std::ranges::all_of(expression.args, is_constant);
+    // With a list of its own, so that a deep nesting takes no room on the thread's stack.
+    std::vector<const GroundExpression*> pending { &expression };
+    while (!pending.empty())
+    {
+        const auto* next = pending.back();
+        pending.pop_back();
+        if (next->kind == Expression::Kind::FUNCTION_TERM && next->function_kind != FunctionKind::STATIC)
+            return false;
+        for (const auto& arg : next->args)
+            pending.push_back(&arg);
+    }
+    return true;
 }
 
 double evaluate(const TaskLayer& layer, const GroundExpression& expression, const planning::StateData& state)

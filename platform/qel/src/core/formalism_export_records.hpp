@@ -4,6 +4,8 @@
 // either tag.
 #include "core/model.hpp"
 
+#include <span>
+#include <utility>
 #include <vector>
 
 namespace qel::core::formalism_export_detail
@@ -19,55 +21,79 @@ Index<X> intern(Repository& repository, Data<X> record)
     return repository.get_or_create(record).first;
 }
 
+/// The operator of `expression` over its exported children `args` (one for
+/// a unary operator, two for a binary one), interned.
+template<typename T, typename Expr>
+Data<FunctionExpression<T>> export_operator(Repository& repository, const Expr& expression, std::span<Data<FunctionExpression<T>>> args)
+{
+    Data<ArithmeticOperator<T>> arithmetic;
+    arithmetic.kind = static_cast<std::uint8_t>(expression.op);
+    if (expression.kind == Expression::Kind::UNARY)
+    {
+        Data<UnaryOperator<T>> op;
+        op.op = expression.op;
+        op.arg = std::move(args[0]);
+        arithmetic.value = intern(repository, std::move(op));
+    }
+    else if (expression.kind == Expression::Kind::BINARY)
+    {
+        Data<BinaryOperator<T, ArithmeticOperatorKind>> op;
+        op.op = expression.op;
+        op.lhs = std::move(args[0]);
+        op.rhs = std::move(args[1]);
+        arithmetic.value = intern(repository, std::move(op));
+    }
+    else
+    {
+        Data<MultiOperator<T>> op;
+        op.op = expression.op;
+        op.args = zub::Vector<Data<FunctionExpression<T>>>(args.begin(), args.end());
+        arithmetic.value = intern(repository, std::move(op));
+    }
+    Data<FunctionExpression<T>> result;
+    result.value = std::move(arithmetic);
+    return result;
+}
+
 /// A numeric expression of either tag; `function_term` gives the alternative
-/// of a function term.
+/// of a function term. Operators are interned after their children, left to
+/// right, level by level with lists of its own, so that a deep nesting takes
+/// no room on the thread's stack.
 template<typename T, typename Expr, typename TermOf>
 Data<FunctionExpression<T>> export_expression(Repository& repository, const Expr& expression, const TermOf& function_term)
 {
-    Data<FunctionExpression<T>> result;
-    switch (expression.kind)
+    // The exported expressions whose parent is not yet made, in order, and the
+    // path to the expression under way with the next child of each.
+    std::vector<Data<FunctionExpression<T>>> exported;
+    std::vector<std::pair<const Expr*, std::size_t>> path { { &expression, 0 } };
+    while (!path.empty())
     {
-        case Expression::Kind::NUMBER: result.value = expression.number; return result;
-        case Expression::Kind::FUNCTION_TERM: function_term(expression, result); return result;
-        case Expression::Kind::UNARY:
+        const auto [node, next_child] = path.back();
+        if (node->kind == Expression::Kind::NUMBER || node->kind == Expression::Kind::FUNCTION_TERM)
         {
-            Data<UnaryOperator<T>> op;
-            op.op = expression.op;
-            op.arg = export_expression<T>(repository, expression.args.front(), function_term);
-            Data<ArithmeticOperator<T>> arithmetic;
-            arithmetic.kind = static_cast<std::uint8_t>(expression.op);
-            arithmetic.value = intern(repository, std::move(op));
-            result.value = std::move(arithmetic);
-            return result;
+            Data<FunctionExpression<T>> leaf;
+            if (node->kind == Expression::Kind::NUMBER)
+                leaf.value = node->number;
+            else
+                function_term(*node, leaf);
+            exported.push_back(std::move(leaf));
+            path.pop_back();
         }
-        case Expression::Kind::BINARY:
+        else if (next_child < node->args.size())
         {
-            Data<BinaryOperator<T, ArithmeticOperatorKind>> op;
-            op.op = expression.op;
-            op.lhs = export_expression<T>(repository, expression.args[0], function_term);
-            op.rhs = export_expression<T>(repository, expression.args[1], function_term);
-            Data<ArithmeticOperator<T>> arithmetic;
-            arithmetic.kind = static_cast<std::uint8_t>(expression.op);
-            arithmetic.value = intern(repository, std::move(op));
-            result.value = std::move(arithmetic);
-            return result;
+            ++path.back().second;
+            path.emplace_back(&node->args[next_child], 0);
         }
-        case Expression::Kind::MULTI:
+        else
         {
-            Data<MultiOperator<T>> op;
-            op.op = expression.op;
-            std::vector<Data<FunctionExpression<T>>> args;
-            for (const auto& arg : expression.args)
-                args.push_back(export_expression<T>(repository, arg, function_term));
-            op.args = zub::Vector<Data<FunctionExpression<T>>>(args.begin(), args.end());
-            Data<ArithmeticOperator<T>> arithmetic;
-            arithmetic.kind = static_cast<std::uint8_t>(expression.op);
-            arithmetic.value = intern(repository, std::move(op));
-            result.value = std::move(arithmetic);
-            return result;
+            const auto first = exported.size() - node->args.size();
+            auto made = export_operator<T>(repository, *node, std::span(exported).subspan(first));
+            exported.resize(first);
+            exported.push_back(std::move(made));
+            path.pop_back();
         }
     }
-    return result;
+    return std::move(exported.back());
 }
 
 template<typename T, typename Expr, typename TermOf>

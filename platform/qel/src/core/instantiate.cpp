@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <span>
+#include <utility>
 
 namespace qel::core
 {
@@ -19,18 +20,28 @@ std::vector<std::uint32_t> ground_terms(const std::vector<TermRef>& terms, const
 
 GroundExpression ground_expression(TaskLayer& layer, const Expression& expression, const std::vector<std::uint32_t>& binding)
 {
+    // Level by level with a list of its own, so that a deep nesting takes no
+    // room on the thread's stack: each expression is filled where its parent
+    // keeps it, children after their parent.
     GroundExpression result;
-    result.kind = expression.kind;
-    result.number = expression.number;
-    result.op = expression.op;
-    if (expression.kind == Expression::Kind::FUNCTION_TERM)
+    std::vector<std::pair<const Expression*, GroundExpression*>> pending { { &expression, &result } };
+    while (!pending.empty())
     {
-        const auto& term = expression.function_term;
-        result.function_kind = term.function.kind;
-        result.function_term = layer.function_terms(term.function.kind).intern(term.function.index, ground_terms(term.terms, binding)).first;
+        const auto [source, target] = pending.back();
+        pending.pop_back();
+        target->kind = source->kind;
+        target->number = source->number;
+        target->op = source->op;
+        if (source->kind == Expression::Kind::FUNCTION_TERM)
+        {
+            const auto& term = source->function_term;
+            target->function_kind = term.function.kind;
+            target->function_term = layer.function_terms(term.function.kind).intern(term.function.index, ground_terms(term.terms, binding)).first;
+        }
+        target->args.resize(source->args.size());
+        for (std::size_t i = source->args.size(); i-- > 0;)
+            pending.emplace_back(&source->args[i], &target->args[i]);
     }
-    for (const auto& arg : expression.args)
-        result.args.push_back(ground_expression(layer, arg, binding));
     return result;
 }
 

@@ -174,6 +174,61 @@ def test_deep_nesting_on_a_small_thread_is_an_error_not_a_crash(run_python):
         assert outcome == "read" or re.fullmatch(r"<(domain|problem) text>:1:\d+: the text is nested too deeply for the stack of this thread", outcome), outcome
 
 
+# The child: generates the ground and the lifted state space of a task whose one action reads and
+# writes a numeric expression nested 300 and 990 deep, on threads of small stacks, and the ground
+# one on the main thread. Prints per case the number of states reached or the error's type and text.
+DEEP_EXPRESSION_ON_SMALL_THREADS = """
+import json, threading
+import duvur
+from vurevoz import datasets
+
+def task(depth):
+    expression = "(- " * depth + "(f)" + ")" * depth
+    domain = duvur.PlanningDomain.from_text(
+        "(define (domain d) (:requirements :strips :numeric-fluents) (:predicates (p) (q)) (:functions (f))"
+        f" (:action a :parameters () :precondition (and (p) (> {expression} -1000)) :effect (and (q) (increase (f) {expression}))))")
+    return duvur.LiftedPlanningTask.from_text(domain, "(define (problem x) (:domain d) (:init (p) (= (f) 1)) (:goal (q)))")
+
+def num_states(context_type, generate, search_task):
+    context = context_type(search_task, duvur.ExecutionContext())
+    return generate(context, datasets.StateGraphGenerationOptions()).graph.get_forward_graph().get_num_vertices()
+
+CALLS = {
+    "ground": lambda lifted: num_states(datasets.GroundTaskSearchContext, datasets.generate_ground_state_graph_result, duvur.GroundSearchTask(duvur.ground(lifted))),
+    "lifted": lambda lifted: num_states(datasets.LiftedTaskSearchContext, datasets.generate_lifted_state_graph_result, duvur.LiftedSearchTask(lifted)),
+}
+
+def attempt(call, lifted):
+    try:
+        return CALLS[call](lifted)
+    except Exception as error:
+        return f"{type(error).__name__}: {error}"
+
+outcomes = {}
+for depth in (300, 990):
+    lifted = task(depth)
+    for kib in (128, 256):
+        threading.stack_size(kib * 1024)
+        for call in CALLS:
+            thread = threading.Thread(target=lambda: outcomes.setdefault(f"{call} {depth} {kib}", attempt(call, lifted)))
+            thread.start()
+            thread.join()
+    outcomes[f"main {depth}"] = CALLS["ground"](lifted)
+print(json.dumps(outcomes))
+"""
+
+
+def test_deep_numeric_expressions_ground_and_expand_on_a_small_thread(run_python):
+    # Grounding, the export of its records and successor generation walk a numeric expression
+    # that the reader took at its deepest with lists of their own, so that a thread of a small
+    # stack grounds and expands it as the main thread does.
+    result = run_python(DEEP_EXPRESSION_ON_SMALL_THREADS)
+    assert result.returncode == 0, result.stderr[-2000:]
+    outcomes = json.loads(result.stdout)
+    assert len(outcomes) == 10
+    assert set(outcomes.values()) == {1025}, outcomes
+
+
 def test_requirements_and_implicit_supertypes_are_accepted():
     domain = duvur.PlanningDomain.from_text(
         "(define (domain d) (:requirements :strips :typing :fluents) (:types truck car - vehicle) (:constants c1 - car) (:predicates (parked ?v - vehicle)))"
