@@ -16,7 +16,7 @@ namespace talvo::kr
 
 [[noreturn]] inline void throw_search_context_in_use() { throw std::runtime_error("The task context is in use by a running search."); }
 
-[[noreturn]] inline void throw_repository_in_use() { throw std::runtime_error("The repository is in use by a running search or termination test."); }
+[[noreturn]] inline void throw_repository_in_use() { throw std::runtime_error("The repository is in use by a running search, termination test or feature generation."); }
 
 [[noreturn]] inline void throw_constructor_repository_held()
 {

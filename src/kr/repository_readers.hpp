@@ -1,9 +1,11 @@
 #pragma once
 
-// The readers of a repository that run without the interpreter lock: the
+// The readers of a repository that other Python code may run beside: the
 // sketch search, the module-program search and the structural termination
-// test read policy and constructor repositories while other Python threads
-// run. Each repository counts them and refuses to be written while any runs.
+// test read policy and constructor repositories without the interpreter
+// lock, and feature generation reads its grammar's and its output repository
+// while signal handlers run. Each repository counts them and refuses, while
+// any runs, to be cleared (a policy repository: to be written at all).
 
 #include "kr/errors.hpp"
 #include "kr/repository_count.hpp"
@@ -12,8 +14,8 @@ namespace talvo::kr
 {
 
 /// The number of running readers of one repository. `require_none` throws
-/// `std::runtime_error` "The repository is in use by a running search or
-/// termination test." while a reader runs.
+/// `std::runtime_error` "The repository is in use by a running search,
+/// termination test or feature generation." while a reader runs.
 using RepositoryReaders = RepositoryCount<&throw_repository_in_use>;
 
 /// Counts one reader of a repository for the mark's lifetime: readers do not

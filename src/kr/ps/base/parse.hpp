@@ -27,8 +27,8 @@ using SketchView = PolicyView<Sketch, PolicyRepository>;
 /// the constructor repository's nor one of its parents, and the
 /// `SemanticError` classes for malformed texts; a failed parse interns
 /// nothing. While a search or termination test reads `repository`, throws
-/// `std::runtime_error` "The repository is in use by a running search or
-/// termination test." before reading the text.
+/// `std::runtime_error` "The repository is in use by a running search,
+/// termination test or feature generation." before reading the text.
 SketchView parse_sketch(const std::string& description, DomainView domain, PolicyRepository& repository);
 
 }

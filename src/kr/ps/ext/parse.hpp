@@ -44,8 +44,8 @@ ModuleView parse_module(const std::string& description, DomainView domain, Polic
 /// (the categories may interleave). `parse_module` and `parse_modules` read
 /// calls of any module. A failed parse interns nothing. The three
 /// parsers throw `std::runtime_error` "The repository is in use by a running
-/// search or termination test." before reading a text while a search or
-/// termination test reads `repository`.
+/// search, termination test or feature generation." before reading a text
+/// while a search or termination test reads `repository`.
 ModuleProgramView parse_module_program(const std::string& description, DomainView domain, PolicyRepository& repository);
 
 /// Made by the kr library. The modules of `descriptions`, in order: every

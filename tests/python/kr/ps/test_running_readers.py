@@ -17,7 +17,7 @@ from vurevoz._vurevoz import kr
 
 P, X, U = kr.ps.base, kr.ps.ext, kr.uns
 D, XD = P.dl, X.dl
-IN_USE = "The repository is in use by a running search or termination test."
+IN_USE = "The repository is in use by a running search, termination test or feature generation."
 # A sketch and a program whose features are new to the repositories of a fresh domain context.
 NEW_SKETCH = (
     '(:sketch (:features (:boolean (:symbol located) (:expression (b_nonempty (r_atomic_state "at")))))'

@@ -18,7 +18,7 @@ import pytest
 SCRIPT = Path(__file__).resolve().parent / "scripts" / "generation_under_signals.py"
 HELPERS = Path(__file__).resolve().parents[3] / "helpers"
 SANITIZER_REPORTS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error: ")
-IN_USE = ["RuntimeError", "The repository is in use by a running search or termination test."]
+IN_USE = ["RuntimeError", "The repository is in use by a running search, termination test or feature generation."]
 LATE = 1.5
 
 
