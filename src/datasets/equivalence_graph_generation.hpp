@@ -65,12 +65,13 @@ struct EquivalenceGraphConstructionResult
 //
 // `stop_check` runs as in `generate_state_graph_result` while each state
 // graph is made, then once per state grouped into its class and before each
-// canonical form, and while the classes' graph is built, at most once per
-// `zub::StopPoll::interval` over the whole call; what it throws ends the call
-// and passes on, with nothing of the result kept. The colours added by then
-// stay in `color_repository`, the first of those that the whole call would
-// have added; the classes that a later call finds do not depend on the
-// colours' numbers.
+// canonical form, and while the classes' graph is filled (per state, state
+// graph edge and edge added; its backward view comes last, in one pass over
+// its edges), at most once per `zub::StopPoll::interval` over the whole
+// call; what it throws ends the call and passes on, with nothing of the
+// result kept. The colours added by then stay in `color_repository`, the
+// first of those that the whole call would have added; the classes that a
+// later call finds do not depend on the colours' numbers.
 
 template<typename T>
 EquivalenceGraphConstructionResult<T> generate_equivalence_graph(std::vector<std::shared_ptr<TaskSearchContext<T>>>& contexts,

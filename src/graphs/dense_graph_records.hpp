@@ -160,6 +160,10 @@ protected:
     /// The position of `property` in the edge store, stored on first sight.
     std::uint32_t intern_edge_property(E property) { return m_edge_properties.intern(std::move(property), ModificationGuard(m_generation)).first; }
 
+    /// The position of `property`, which the caller knows the edge store to
+    /// lack, stored there without a search.
+    std::uint32_t append_distinct_edge_property(E property) { return m_edge_properties.append_distinct(std::move(property)); }
+
     /// Appends an edge carrying the property at `position` of the edge store.
     EdgeIndex append_edge_at(VertexIndex source, VertexIndex target, std::uint32_t position)
     {

@@ -95,6 +95,11 @@ public:
         /// distinct properties look each up once.
         std::uint32_t intern_edge_property(E property) { return m_graph.intern_edge_property(std::move(property)); }
 
+        /// `intern_edge_property` for a property the caller knows no stored
+        /// one to equal, as where every edge names its own origin: stored
+        /// without a search. It stays stored if no edge comes to carry it.
+        std::uint32_t add_distinct_edge_property(E property) { return m_graph.append_distinct_edge_property(std::move(property)); }
+
         EdgeIndex add_directed_edge_at(VertexIndex source, VertexIndex target, std::uint32_t property_position)
         {
             open_row(source, std::span(&target, 1));

@@ -88,11 +88,12 @@ void bind_equivalence_graph_generation(nb::module_& m)
                                              "that follows has no time limit. Runs with the interpreter lock held, and runs Python's signal "
                                              "handlers at most every 0.1 s: as generate_{1}_state_graph does while each state graph is made, "
                                              "then before each state is grouped into its class and before each canonical form (GI), and "
-                                             "while the equivalence graph's edges are gathered. Ctrl-C, or any exception that a handler "
+                                             "while the equivalence graph is built. Ctrl-C, or any exception that a handler "
                                              "raises, ends the call within about 0.1 s plus the step under way (in the grouping, one state's "
                                              "colour refinement or canonical form, a few tenths of a millisecond for a state of gripper here "
-                                             "but exponential in the worst case; at the end, the building of the equivalence graph from the "
-                                             "edges gathered) and passes unchanged (KeyboardInterrupt alone); nothing of "
+                                             "but exponential in the worst case; at the end, the building of the equivalence graph's backward "
+                                             "edges, about 0.05 s for the 5 million edges of gripper with 19 balls here) and passes unchanged "
+                                             "(KeyboardInterrupt alone); nothing of "
                                              "the result is kept, the colours added by then stay in `color_repository`, and the same call "
                                              "made again gives what a fresh context gives.");
     m.def(tagged_function_name<T>("generate_", "_equivalence_graph").c_str(),

@@ -225,6 +225,29 @@ TEST(StaticGraph, FillingInPlaceEqualsFreezingABuilderOfTheSameCalls)
     EXPECT_EQ(by_positions.get_vertex_properties().size(), 3u);
     EXPECT_EQ(by_positions.get_edge_properties().size(), 3u);
 
+    // Edge properties known to be new take the positions that interning gives them, and a later
+    // search finds them.
+    Builder distinct_calls;
+    distinct_calls.add_vertex("p");
+    distinct_calls.add_vertex("q");
+    distinct_calls.add_directed_edge(0, 1, "x");
+    distinct_calls.add_directed_edge(0, 0, "y");
+    distinct_calls.add_directed_edge(1, 1, "z");
+    distinct_calls.add_directed_edge(1, 0, "x");
+    const Static distinct(source_major_fill,
+                          [](Static::SourceMajorAppender& appender)
+                          {
+                              appender.add_distinct_vertex("p");
+                              appender.add_distinct_vertex("q");
+                              const auto x = appender.add_distinct_edge_property("x");
+                              const auto y = appender.add_distinct_edge_property("y");
+                              appender.add_directed_edges_at(0, std::vector<VertexIndex> { 1, 0 }, std::vector<std::uint32_t> { x, y });
+                              appender.add_directed_edge_at(1, 1, appender.add_distinct_edge_property("z"));
+                              EXPECT_EQ(appender.intern_edge_property("x"), x);
+                              appender.add_directed_edge(1, 0, "x");
+                          });
+    EXPECT_EQ(frozen(distinct), frozen(Static(distinct_calls)));
+
     // A refused edge stores nothing.
     const Static refused(source_major_fill,
                          [](Static::SourceMajorAppender& appender)

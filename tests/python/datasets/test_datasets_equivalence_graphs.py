@@ -25,6 +25,15 @@ RENAMED_GRIPPER = """
   (:goal (and (at blue east) (at red east))))
 """
 
+# Gripper with two balls from another state, with the same goal.
+CARRYING_GRIPPER = """
+(define (problem gripper-carrying)
+  (:domain gripper)
+  (:objects rooma roomb - room ball1 ball2 - ball)
+  (:init (at-robby roomb) (carry ball1 left) (free right) (at ball2 rooma))
+  (:goal (and (at ball1 roomb) (at ball2 roomb))))
+"""
+
 # Six places joined in one cycle or in two triangles: every place has two
 # neighbours either way, so colour refinement sees no difference.
 RING_DOMAIN = """
@@ -84,6 +93,11 @@ def renamed_gripper_context(kind):
     return context(kind, duvur.LiftedPlanningTask.from_text(domain, RENAMED_GRIPPER))
 
 
+def carrying_gripper_context(kind):
+    domain = duvur.PlanningDomain.from_file(str(PDDL / "gripper" / "domain.pddl"))
+    return context(kind, duvur.LiftedPlanningTask.from_text(domain, CARRYING_GRIPPER))
+
+
 def ring_contexts(kind):
     domain = duvur.PlanningDomain.from_text(RING_DOMAIN)
     cycle = ring_problem("cycle", [["p0", "p1", "p2", "p3", "p4", "p5"]])
@@ -133,14 +147,75 @@ def edge_ends(result):
 
 
 def ball_orbit_key(state, balls=("ball1", "ball2")):
-    """The state's atoms up to swapping the two balls: equal exactly for the
-    states that a symmetry of gripper with two balls maps onto each other."""
+    """The state's atoms (or its text's) up to swapping the two balls: equal
+    exactly for the states that a symmetry of gripper with two balls maps
+    onto each other."""
     atoms = re.findall(r"\(([^()]*)\)", str(state).split("fluent_atoms=")[1])
 
     def swapped(atom):
         return atom.replace(balls[0], "#").replace(balls[1], balls[0]).replace("#", balls[1])
 
     return min(tuple(sorted(atoms)), tuple(sorted(swapped(a) for a in atoms)))
+
+
+# The renamed gripper's objects under the names of gripper with two balls.
+ORIGINAL_NAMES = {"blue": "ball1", "red": "ball2", "west": "rooma", "east": "roomb"}
+
+
+def gi_key(index, state):
+    """Equal for the states of gripper with two balls, renamed or not, that GI holds equivalent:
+    their atoms under the original names, up to swapping the balls."""
+    return ball_orbit_key(re.sub(r"\b(blue|red|west|east)\b", lambda match: ORIGINAL_NAMES[match.group(1)], str(state)))
+
+
+def identity_key(index, state):
+    return index, state.get_index()
+
+
+def classes_of(result, key):
+    """The class of every state, by state graph and vertex: states of equal `key(graph index,
+    state)` share one, numbered in order of their first state."""
+    numbers = {}
+    classes = []
+    for i in range(result.get_num_state_graph_results()):
+        graph = state_graph(result, i)
+        classes.append([numbers.setdefault(key(i, graph.get_vertex_property(v).state), len(numbers)) for v in range(graph.get_num_vertices())])
+    return classes
+
+
+def edges_in_order_of_addition(result, classes, first_edge_per_pair):
+    """(source class, target class, edge label) of an edge per state graph edge, the state graphs
+    in turn and each one's edges in index order; only the first per pair of classes where
+    `first_edge_per_pair`."""
+    edges, joined = [], set()
+    for i, of_graph in enumerate(classes):
+        graph = state_graph(result, i)
+        for e in range(graph.get_num_edges()):
+            ends = (of_graph[graph.get_source(e)], of_graph[graph.get_target(e)])
+            if not (first_edge_per_pair and ends in joined):
+                joined.add(ends)
+                edges.append((*ends, (i, e)))
+    return edges
+
+
+def first_states(classes):
+    """(graph index, vertex) of the first state of each class, by class."""
+    first = {}
+    for i, of_graph in enumerate(classes):
+        for v, state_class in enumerate(of_graph):
+            first.setdefault(state_class, (i, v))
+    return [first[state_class] for state_class in range(len(first))]
+
+
+def built(result):
+    """The equivalence graph's vertex labels and its (source, target, edge label) in index order."""
+    forward = result.graph.get_forward_graph()
+    vertices = [(l.state_graph_index, l.state_vertex_index) for l in vertex_labels(result)]
+    edges = []
+    for e in range(forward.get_num_edges()):
+        label = forward.get_edge_property(e)
+        edges.append((forward.get_source(e), forward.get_target(e), (label.state_graph_index, label.state_edge_index)))
+    return vertices, edges
 
 
 def test_options_defaults_and_the_state_graph_options_in_place():
@@ -213,6 +288,34 @@ def test_gi_on_gripper_merges_exactly_the_states_that_swap_the_balls(kind):
         )
         first.setdefault(ends, (0, e))
     assert sorted(edge for _, _, edge in edge_ends(result)) == sorted(first.values())
+
+
+@pytest.mark.parametrize("kind", KINDS)
+@pytest.mark.parametrize(
+    "policy_mode, make_contexts, key, max_num_states, sources_out_of_order",
+    [
+        (IDENTITY, lambda kind: [gripper_context(kind, "p1.pddl"), gripper_context(kind)], identity_key, None, False),
+        (GI, lambda kind: [gripper_context(kind), renamed_gripper_context(kind)], gi_key, None, False),
+        # The second task's first states fall into classes of the first task's, with edges
+        # between classes that the first task's ten states do not join.
+        (GI, lambda kind: [gripper_context(kind), carrying_gripper_context(kind)], gi_key, 10, True),
+    ],
+)
+def test_the_vertices_and_edges_are_numbered_as_the_classes_and_the_state_graph_edges_come(
+    kind, policy_mode, make_contexts, key, max_num_states, sources_out_of_order
+):
+    """A vertex per class in order of its first state, labelled with that state; an edge per state
+    graph edge (under GI the first between each pair of classes), numbered source-major and per
+    source in the order of the state graphs and their edges."""
+    made = options(policy_mode)
+    if max_num_states is not None:
+        made.state_graph_options.max_num_states = max_num_states
+    result = getattr(datasets, f"generate_{kind}_equivalence_graph")(make_contexts(kind), made)
+    classes = classes_of(result, key)
+    in_order_of_addition = edges_in_order_of_addition(result, classes, policy_mode == GI)
+    source_major = sorted(in_order_of_addition, key=lambda edge: edge[0])
+    assert (source_major != in_order_of_addition) == sources_out_of_order
+    assert built(result) == (first_states(classes), source_major)
 
 
 @pytest.mark.parametrize("kind", KINDS)

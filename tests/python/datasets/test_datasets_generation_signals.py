@@ -96,3 +96,37 @@ def test_a_handler_that_calls_into_the_same_context_leaves_both_calls_as_they_ar
         assert report["inner"] and all(result and result == report["inner alone"][: len(result)] for result in report["inner"])
     elif inner != "members replaced":
         assert report["inner"] and all(result == report["inner alone"] for result in report["inner"])
+
+
+def test_ctrl_c_in_the_last_step_of_an_equivalence_graph_ends_it():
+    """The last step, which builds the graph of the classes from millions of state graph edges, runs
+    the handlers as well: SIGINT sent while a handler runs there ends the call with
+    KeyboardInterrupt alone, the graph begun dropped."""
+    child = start_script("equivalence_graph_last_step.py", "interrupt")
+    try:
+        assert child.stdout.readline() == "last step\n", child.stderr.read()
+        sent = time.monotonic()
+        child.send_signal(signal.SIGINT)
+        out, err = child.communicate(timeout=240)
+    finally:
+        child.kill()
+    assert child.returncode == 0, err
+    report = json.loads(out)
+    assert (report["error"], report["chained"]) == ("KeyboardInterrupt", False)
+    assert report["caught"] - sent < LATE
+
+
+def test_the_last_step_of_an_equivalence_graph_runs_the_handlers_throughout():
+    """From the last handler run in the state graphs to the call's return, no stretch went without a
+    run for LATE or more: SIGINT at any moment of the last step reaches the caller in time. The
+    graph of the classes was once frozen from a builder in one pass of seconds."""
+    child = start_script("equivalence_graph_last_step.py", "watch")
+    out, err = child.communicate(timeout=240)
+    assert child.returncode == 0, err
+    report = json.loads(out)
+    assert report["error"] is None
+    runs = report["runs"]
+    in_state_graphs = [at for at, in_last_step in runs if not in_last_step]
+    assert in_state_graphs, "no handler ran while the state graphs were made"
+    times = [max(in_state_graphs), *(at for at, in_last_step in runs if in_last_step and at <= report["returned"]), report["returned"]]
+    assert max(later - earlier for earlier, later in zip(times, times[1:])) < LATE
