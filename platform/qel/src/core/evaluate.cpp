@@ -2,10 +2,11 @@
 
 #include "core/arithmetic.hpp"
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace qel::core
@@ -46,31 +47,88 @@ bool is_constant(const GroundExpression& expression)
     return true;
 }
 
-double evaluate(const TaskLayer& layer, const GroundExpression& expression, const planning::StateData& state)
+namespace
 {
-    switch (expression.kind)
+/// The value of a function term or a number; NaN where a fluent has none.
+double leaf_value(const TaskLayer& layer, const GroundExpression& expression, const planning::StateData& state)
+{
+    if (expression.kind == Expression::Kind::NUMBER)
+        return expression.number;
+    switch (expression.function_kind)
     {
-        case Expression::Kind::NUMBER: return expression.number;
-        case Expression::Kind::FUNCTION_TERM:
-            switch (expression.function_kind)
-            {
-                case FunctionKind::STATIC: return layer.static_value(expression.function_term);
-                case FunctionKind::FLUENT: return fluent_value(state, expression.function_term);
-                case FunctionKind::AUXILIARY: return undefined;
-            }
-            return undefined;
-        case Expression::Kind::UNARY: return -evaluate(layer, expression.args.front(), state);
-        case Expression::Kind::BINARY:
-        case Expression::Kind::MULTI:
-        {
-            auto value = evaluate(layer, expression.args.front(), state);
-            for (std::size_t i = 1; i < expression.args.size(); ++i)
-                value = apply_arithmetic(expression.op, value, evaluate(layer, expression.args[i], state));
-            return value;
-        }
+        case FunctionKind::STATIC: return layer.static_value(expression.function_term);
+        case FunctionKind::FLUENT: return fluent_value(state, expression.function_term);
+        case FunctionKind::AUXILIARY: return undefined;
     }
     return undefined;
 }
+
+bool is_leaf(const GroundExpression& expression) { return expression.kind == Expression::Kind::NUMBER || expression.kind == Expression::Kind::FUNCTION_TERM; }
+
+/// The operator of `expression` over the values of its children, left to right.
+double apply_operator(const GroundExpression& expression, std::span<const double> args)
+{
+    if (expression.kind == Expression::Kind::UNARY)
+        return -args.front();
+    auto value = args.front();
+    for (std::size_t i = 1; i < args.size(); ++i)
+        value = apply_arithmetic(expression.op, value, args[i]);
+    return value;
+}
+
+/// `evaluate` of an expression below the nesting that the recursion takes,
+/// with lists of its own, so that a deep nesting takes no room on the
+/// thread's stack: children left to right, each operator once its children
+/// have their values.
+double evaluate_deep(const TaskLayer& layer, const GroundExpression& expression, const planning::StateData& state)
+{
+    std::vector<double> values;
+    std::vector<std::pair<const GroundExpression*, std::size_t>> path { { &expression, 0 } };
+    while (!path.empty())
+    {
+        const auto [node, next_child] = path.back();
+        if (is_leaf(*node))
+        {
+            values.push_back(leaf_value(layer, *node, state));
+            path.pop_back();
+        }
+        else if (next_child < node->args.size())
+        {
+            ++path.back().second;
+            path.emplace_back(&node->args[next_child], 0);
+        }
+        else
+        {
+            const auto first = values.size() - node->args.size();
+            const auto value = apply_operator(*node, std::span(values).subspan(first));
+            values.resize(first);
+            values.push_back(value);
+            path.pop_back();
+        }
+    }
+    return values.back();
+}
+
+/// The nesting that `evaluate` recurses along; deeper expressions, rare in
+/// practice, are evaluated by `evaluate_deep`.
+constexpr unsigned recursion_depth = 32;
+
+double evaluate_at(const TaskLayer& layer, const GroundExpression& expression, const planning::StateData& state, unsigned depth)
+{
+    if (is_leaf(expression))
+        return leaf_value(layer, expression, state);
+    if (depth == recursion_depth)
+        return evaluate_deep(layer, expression, state);
+    if (expression.kind == Expression::Kind::UNARY)
+        return -evaluate_at(layer, expression.args.front(), state, depth + 1);
+    auto value = evaluate_at(layer, expression.args.front(), state, depth + 1);
+    for (std::size_t i = 1; i < expression.args.size(); ++i)
+        value = apply_arithmetic(expression.op, value, evaluate_at(layer, expression.args[i], state, depth + 1));
+    return value;
+}
+}
+
+double evaluate(const TaskLayer& layer, const GroundExpression& expression, const planning::StateData& state) { return evaluate_at(layer, expression, state, 0); }
 
 bool constraint_holds(const TaskLayer& layer, const GroundConstraint& constraint, const planning::StateData& state)
 {

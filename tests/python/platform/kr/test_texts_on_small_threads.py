@@ -6,6 +6,7 @@ Each language's cases run in one child process, each case on a thread of its own
 that ran out of stack would end the process."""
 
 import json
+import os
 from pathlib import Path
 
 import pytest
@@ -93,7 +94,9 @@ TOO_DEEP_FOR_THE_STACK = "Nesting too deep for the stack of this thread."
 SHALLOW = [(8, 128)]
 DEEP = [(300, 128), (500, 128), (600, 256), (5000, 256), (100_000, 128), (100_000, 0), (100_000, None)]
 DEEPEST = [(500, 0), (500, None)]
-SHORT = [(500, 64), (5000, 64)]
+# A build with address checks keeps a margin of 64 KiB below each level, so that a thread of 64 KiB
+# refuses its text before entering its first constructor: those cases say nothing there.
+SHORT = [] if "san.so" in os.environ.get("LD_PRELOAD", "") else [(500, 64), (5000, 64)]
 
 
 def run_cases(run_python, language, cases):
@@ -122,4 +125,4 @@ def test_texts_too_deep_for_a_thread_are_refused_and_the_others_read(language, r
     # A thread of the default size and the main thread refuse only what the cap refuses.
     assert outcomes[(100_000, 0)]["outcome"] == outcomes[(100_000, None)]["outcome"] == CAPPED
     # A stack too small for the text's nesting refuses it as too deep for the stack, however deep it is.
-    assert [outcomes[case]["outcome"] for case in SHORT] == [TOO_DEEP_FOR_THE_STACK, TOO_DEEP_FOR_THE_STACK]
+    assert [outcomes[case]["outcome"] for case in SHORT] == [TOO_DEEP_FOR_THE_STACK] * len(SHORT)

@@ -33,8 +33,10 @@ from planning_helpers import Search, load
 from search_helpers import gripper_problem, planning_task, task_context
 from vurevoz import datasets, kr
 
-# A runaway generation ends the child at this much memory rather than the machine's.
-resource.setrlimit(resource.RLIMIT_AS, (4 << 30, 4 << 30))
+# A runaway generation ends the child at 4 GiB more than it maps now rather than at the machine's
+# memory (a sanitizer's runtime maps much before anything runs).
+mapped = int(open("/proc/self/statm").read().split()[0]) * resource.getpagesize()
+resource.setrlimit(resource.RLIMIT_AS, (mapped + (4 << 30), mapped + (4 << 30)))
 case, kind = sys.argv[1], sys.argv[2]
 G, N, S = kr.dl.base.grammar, kr.dl.base.cnf_grammar, kr.dl.base.semantics
 GENERATE = {"ground": N.generate_ground, "lifted": N.generate_lifted}[kind]
