@@ -6,6 +6,24 @@ from vurevoz._vurevoz import kr
 X = kr.ps.ext
 XD = X.dl
 
+# The fields of a ModuleData, in declared order.
+MODULE_FIELDS = [
+    "symbol",
+    "concept_arguments",
+    "role_arguments",
+    "boolean_arguments",
+    "numerical_arguments",
+    "concept_registers",
+    "role_registers",
+    "concept_features",
+    "role_features",
+    "boolean_features",
+    "numerical_features",
+    "entry_memory_state",
+    "memory_states",
+    "memory_transitions",
+]
+
 
 def fresh_repository(planning_domain):
     return X.RepositoryFactory().create(kr.dl.ext.ConstructorRepositoryFactory().create(planning_domain))

@@ -35,6 +35,17 @@ class Search:
         """{action text: (successor, cost)}."""
         return {str(n.label): (n.node.state, n.node.metric) for n in self.generator.get_labeled_successor_nodes(self.make_node(state, 0.0))}
 
+    def breadth_first_states(self):
+        """Every reachable state, breadth first from the initial state."""
+        states = [self.initial()]
+        known = set(states)
+        for state in states:
+            for successor, _ in self.successors(state).values():
+                if successor not in known:
+                    known.add(successor)
+                    states.append(successor)
+        return states
+
     def explore(self):
         """Number of states and the multiset of (action, cost) over all transitions."""
         start = self.initial()

@@ -4,7 +4,7 @@ than its text says is refused, interning nothing; what reads back is made and re
 import itertools
 
 import pytest
-from module_helpers import XD, module_setting
+from module_helpers import MODULE_FIELDS, XD, module_setting
 from sketch_helpers import D as SD
 from sketch_helpers import sketch_setting
 from vurevoz._vurevoz import kr
@@ -12,21 +12,6 @@ from vurevoz._vurevoz import kr
 X = kr.ps.ext
 P = kr.ps.base
 
-MODULE_FIELDS = [
-    "symbol",
-    "concept_arguments",
-    "role_arguments",
-    "boolean_arguments",
-    "numerical_arguments",
-    "concept_registers",
-    "role_registers",
-    "concept_features",
-    "role_features",
-    "boolean_features",
-    "numerical_features",
-    "entry_memory_state",
-    "memory_states",
-]
 
 # The module whose records the cases take apart, and one that lends them foreign records: another
 # feature "clear", registers e (slot 0) and a (slot 1), an argument z (identifier 0), features that
@@ -69,7 +54,7 @@ class Modules:
     def data(self, **changes):
         """MAIN's record, with `changes` (lists of views or indices) in place of its fields."""
         data = X.ModuleData()
-        for field in MODULE_FIELDS + ["memory_transitions"]:
+        for field in MODULE_FIELDS:
             value = changes.get(field, getattr(self.main, f"get_{field}")())
             if field == "memory_transitions":
                 data.memory_transitions = [[variant.get_index() for variant in group] for group in value]

@@ -17,15 +17,7 @@ CONTEXTS = {"ground": S.GroundEvaluationContext, "lifted": S.LiftedEvaluationCon
 
 def reachable_states(lifted_task, kind):
     """Every reachable state of the task, breadth first from the initial state."""
-    search = Search(lifted_task, kind)
-    states = [search.initial()]
-    known = set(states)
-    for state in states:
-        for successor, _ in search.successors(state).values():
-            if successor not in known:
-                known.add(successor)
-                states.append(successor)
-    return states
+    return Search(lifted_task, kind).breadth_first_states()
 
 
 class Gripper:

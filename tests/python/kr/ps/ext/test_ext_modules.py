@@ -5,6 +5,7 @@ import gc
 import pytest
 from dl_helpers import ext_repository, view_hash
 from ext_policy_helpers import Records
+from module_helpers import MODULE_FIELDS
 from vurevoz._vurevoz import kr
 
 X = kr.ps.ext
@@ -13,22 +14,6 @@ E = kr.dl.ext
 
 NOT_FOUND = "^Symbol index not found in local repository.$"
 
-MODULE_FIELDS = [
-    "symbol",
-    "concept_arguments",
-    "role_arguments",
-    "boolean_arguments",
-    "numerical_arguments",
-    "concept_registers",
-    "role_registers",
-    "concept_features",
-    "role_features",
-    "boolean_features",
-    "numerical_features",
-    "entry_memory_state",
-    "memory_states",
-    "memory_transitions",
-]
 SET_FIELDS = ["concept_features", "role_features", "boolean_features", "numerical_features", "memory_states"]
 # (field, its index class): the plain lists, in declared order.
 LIST_CLASSES = [

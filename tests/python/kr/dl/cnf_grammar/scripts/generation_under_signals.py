@@ -46,18 +46,6 @@ HANDLER_RUNS = 2
 OTHER_GRAMMAR = '((c (c_top or c_some r c or c_and c c)) (r (r_atomic_state "at" or r_inverse r)))'
 
 
-def reachable_states(lifted_task):
-    search = Search(lifted_task, kind)
-    states = [search.initial()]
-    known = set(states)
-    for state in states:
-        for successor, _ in search.successors(state).values():
-            if successor not in known:
-                known.add(successor)
-                states.append(successor)
-    return states
-
-
 def options_up_to(complexity):
     options = N.GenerateOptions()
     options.max_syntactic_complexity = complexity
@@ -107,7 +95,7 @@ def normal_form_grammar(domain):
 
 task = load("gripper", "p3.pddl")
 domain = task.domain
-states = reachable_states(task)
+states = Search(task, kind).breadth_first_states()
 grammar_repository, grammar = normal_form_grammar(domain)
 output, denotations = S.ConstructorRepositoryFactory().create(domain), S.DenotationRepositoryFactory().create(domain)
 
