@@ -404,6 +404,8 @@ struct fmt::formatter<talvo::kr::dl::ConceptOrRoleView<F>> : fmt::formatter<std:
 #define TALVO_KR_DL_CATEGORY_KIND_TEXT(Extern, Family, C)                                                                                          \
     Extern template std::string talvo::kr::dl::kind_text(const talvo::kr::dl::ConstructorView<talvo::kr::dl::Constructor<Family, talvo::kr::dl::C>, Family>&); \
     Extern template std::string talvo::kr::dl::kind_text<Family, talvo::kr::dl::C>(const talvo::kr::dl::BasicConstructorRepository<Family>&,                  \
+                                                                                  const talvo::kr::dl::KindVariant<Family, talvo::kr::dl::C>&);                \
+    Extern template void talvo::kr::dl::append_kind_text<Family, talvo::kr::dl::C>(std::string&, const talvo::kr::dl::BasicConstructorRepository<Family>&,    \
                                                                                   const talvo::kr::dl::KindVariant<Family, talvo::kr::dl::C>&);
 
 /// The same for the texts of the category handles and concept-or-role

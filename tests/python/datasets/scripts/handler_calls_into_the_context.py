@@ -4,7 +4,9 @@ INNER what a timer's SIGALRM handler does at each run: `state graph` (a state gr
 context), `equivalence graph` (a GI equivalence graph of it), `sketch search` (a breadth-first
 sketch search over a task context made of it), `states read` (the contents of its first states) or
 `members replaced` (sets its state repository and successor generator to None, at the first run).
-A run that comes while the handler runs already returns at once. Every call is bounded by states,
+A run that comes while the handler runs already returns at once, and the timer stops after
+MAX_RUNS runs, so that an inner call slower against the outer one (as in a sanitizer's build)
+lengthens the run by no more than those. Every call is bounded by states,
 not by time, so its result does not depend on how often the handler ran. Prints, as JSON, whether
 the outer call gave what it gives alone, the inner call's result alone and at each run, and whether
 a run came while the outer call was under way (the outer call's progress then was less than at its
@@ -80,6 +82,7 @@ progress = (lambda: colors.num_colors) if outer.is_equivalence else states.get_s
 inner = inner_call(context)
 runs = []
 busy = False
+MAX_RUNS = 8
 
 
 def handler(signum, frame):
@@ -89,7 +92,7 @@ def handler(signum, frame):
     busy = True
     runs.append(progress())
     report.setdefault("inner", []).append(inner())
-    if inner_name == "members replaced":
+    if inner_name == "members replaced" or len(runs) == MAX_RUNS:
         signal.setitimer(signal.ITIMER_REAL, 0)
     busy = False
 
