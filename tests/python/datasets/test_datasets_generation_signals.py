@@ -14,12 +14,13 @@ import time
 from pathlib import Path
 
 import pytest
+from sanitizers import SLOWDOWN
 
 SCRIPTS = Path(__file__).resolve().parent / "scripts"
 HELPERS = Path(__file__).resolve().parents[1] / "helpers"
 # The seconds from the signal to the caller that no call may exceed; a call that ran on to its
-# end took over a second more on the calls below.
-LATE = 1.0
+# end took over a second more on the calls below (and SLOWDOWN times as long under a sanitizer).
+LATE = 1.0 * SLOWDOWN
 
 
 def start_script(name, *arguments):

@@ -14,6 +14,7 @@ import sys
 from pathlib import Path
 
 import pytest
+from sanitizers import SANITIZED, SLOWDOWN
 
 SCRIPTS = Path(__file__).resolve().parent / "scripts"
 HELPERS = Path(__file__).resolve().parents[2] / "helpers"
@@ -91,15 +92,15 @@ def test_limits_and_signal_handlers_stop_a_search_inside_one_long_expansion(sear
     first_expansion = report["expanded initial state"]
     if how == "max_time":
         assert (report["status"], report["vertices"], report["open"]) == ("OUT_OF_TIME", 1, [0])
-        assert report["late"] < 1
+        assert report["late"] < 1 * SLOWDOWN
         if search.startswith("sketch"):
             assert report["expanded"] == 1 and report["registered"] < first_expansion
     else:
         assert report["counts"] == [first_expansion] * 3
-        assert report["third run"] < 1.5
+        assert report["third run"] < 1.5 * SLOWDOWN
 
 
-@pytest.mark.skipif("san.so" in os.environ.get("LD_PRELOAD", ""), reason="a sanitizer's allocator ends the process itself when memory runs out")
+@pytest.mark.skipif(SANITIZED, reason="a sanitizer's allocator ends the process itself when memory runs out")
 @pytest.mark.parametrize("entry", ["search-ground", "search-lifted", "generation", "serialization", "reader-kr", "reader-pddl", "factory", "graph"])
 def test_a_call_that_exhausts_memory_on_a_fresh_thread_raises_memory_error(entry):
     """Status 127 with "cannot allocate memory for thread-local data" was the loader ending the

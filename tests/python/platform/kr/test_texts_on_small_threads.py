@@ -6,10 +6,10 @@ Each language's cases run in one child process, each case on a thread of its own
 that ran out of stack would end the process."""
 
 import json
-import os
 from pathlib import Path
 
 import pytest
+from sanitizers import SANITIZED
 
 PDDL = Path(__file__).resolve().parents[2] / "pddl" / "gripper" / "domain.pddl"
 
@@ -96,7 +96,7 @@ DEEP = [(300, 128), (500, 128), (600, 256), (5000, 256), (100_000, 128), (100_00
 DEEPEST = [(500, 0), (500, None)]
 # A build with address checks keeps a margin of 64 KiB below each level, so that a thread of 64 KiB
 # refuses its text before entering its first constructor: those cases say nothing there.
-SHORT = [] if "san.so" in os.environ.get("LD_PRELOAD", "") else [(500, 64), (5000, 64)]
+SHORT = [] if SANITIZED else [(500, 64), (5000, 64)]
 
 
 def run_cases(run_python, language, cases):

@@ -13,6 +13,7 @@ from pathlib import Path
 
 import pytest
 from planning_helpers import PDDL
+from sanitizers import SLOWDOWN
 
 HELPERS = Path(__file__).resolve().parents[2] / "helpers"
 
@@ -150,7 +151,7 @@ def test_ctrl_c_ends_a_long_grounding_early(task, small_task, small_actions):
     child.send_signal(signal.SIGINT)
     what, when = output_of(child).split()
     assert what == "caught"
-    assert float(when) - sent < 1.0
+    assert float(when) - sent < 1.0 * SLOWDOWN
 
 
 # Each handler makes an exception be raised at its third run: by a handler of Python's (SIGINT's

@@ -14,12 +14,13 @@ import time
 from pathlib import Path
 
 import pytest
+from sanitizers import SLOWDOWN
 
 SCRIPT = Path(__file__).resolve().parent / "scripts" / "generation_under_signals.py"
 HELPERS = Path(__file__).resolve().parents[3] / "helpers"
 SANITIZER_REPORTS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error: ")
 IN_USE = ["RuntimeError", "The repository is in use by a running search, termination test or feature generation."]
-LATE = 1.5
+LATE = 1.5 * SLOWDOWN
 
 
 def child(*arguments, **options):
