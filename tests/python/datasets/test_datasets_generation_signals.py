@@ -28,6 +28,15 @@ def start_script(name, *arguments):
     return subprocess.Popen([sys.executable, str(SCRIPTS / name), *arguments], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=environment)
 
 
+def finish(child):
+    """The child's output and error output once it has ended; a child still running 240 s later
+    is killed, and the test fails on the timeout."""
+    try:
+        return child.communicate(timeout=240)
+    finally:
+        child.kill()
+
+
 def interrupt(call, signal_name, *arguments):
     """Runs interrupted_generation.py, sends its call the signal 0.2 s after it starts; the report
     and the seconds from the signal to the caller."""
@@ -87,7 +96,7 @@ def test_a_handler_that_calls_into_the_same_context_leaves_both_calls_as_they_ar
     them, reads them or empties the context neither blocks, nor crashes, nor changes what either
     call gives."""
     child = start_script("handler_calls_into_the_context.py", outer, inner)
-    out, err = child.communicate(timeout=240)
+    out, err = finish(child)
     assert child.returncode == 0, err
     report = json.loads(out)
     assert report["during the call"], "the handler never ran inside the outer call"
@@ -122,7 +131,7 @@ def test_the_last_step_of_an_equivalence_graph_runs_the_handlers_throughout():
     run for LATE or more: SIGINT at any moment of the last step reaches the caller in time. The
     graph of the classes was once frozen from a builder in one pass of seconds."""
     child = start_script("equivalence_graph_last_step.py", "watch")
-    out, err = child.communicate(timeout=240)
+    out, err = finish(child)
     assert child.returncode == 0, err
     report = json.loads(out)
     assert report["error"] is None
