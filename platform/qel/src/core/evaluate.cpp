@@ -1,12 +1,12 @@
 #include "core/evaluate.hpp"
 
 #include "core/arithmetic.hpp"
+#include "core/expression_fold.hpp"
 
 #include <cmath>
 #include <limits>
 #include <span>
 #include <stdexcept>
-#include <utility>
 #include <vector>
 
 namespace qel::core
@@ -77,36 +77,12 @@ double apply_operator(const GroundExpression& expression, std::span<const double
 }
 
 /// `evaluate` of an expression below the nesting that the recursion takes,
-/// with lists of its own, so that a deep nesting takes no room on the
-/// thread's stack: children left to right, each operator once its children
-/// have their values.
+/// folded with lists of its own, so that a deep nesting takes no room on the
+/// thread's stack.
 double evaluate_deep(const TaskLayer& layer, const GroundExpression& expression, const planning::StateData& state)
 {
-    std::vector<double> values;
-    std::vector<std::pair<const GroundExpression*, std::size_t>> path { { &expression, 0 } };
-    while (!path.empty())
-    {
-        const auto [node, next_child] = path.back();
-        if (is_leaf(*node))
-        {
-            values.push_back(leaf_value(layer, *node, state));
-            path.pop_back();
-        }
-        else if (next_child < node->args.size())
-        {
-            ++path.back().second;
-            path.emplace_back(&node->args[next_child], 0);
-        }
-        else
-        {
-            const auto first = values.size() - node->args.size();
-            const auto value = apply_operator(*node, std::span(values).subspan(first));
-            values.resize(first);
-            values.push_back(value);
-            path.pop_back();
-        }
-    }
-    return values.back();
+    return fold_expression(
+        expression, [&](const GroundExpression& leaf) { return leaf_value(layer, leaf, state); }, apply_operator);
 }
 
 /// The nesting that `evaluate` recurses along; deeper expressions, rare in

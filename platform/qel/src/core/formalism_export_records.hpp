@@ -2,6 +2,7 @@
 // What the domain and the task exports share: interning into a layer of the
 // formalism repository, and numeric expressions, constraints and effects of
 // either tag.
+#include "core/expression_fold.hpp"
 #include "core/model.hpp"
 
 #include <span>
@@ -62,38 +63,18 @@ Data<FunctionExpression<T>> export_operator(Repository& repository, const Expr& 
 template<typename T, typename Expr, typename TermOf>
 Data<FunctionExpression<T>> export_expression(Repository& repository, const Expr& expression, const TermOf& function_term)
 {
-    // The exported expressions whose parent is not yet made, in order, and the
-    // path to the expression under way with the next child of each.
-    std::vector<Data<FunctionExpression<T>>> exported;
-    std::vector<std::pair<const Expr*, std::size_t>> path { { &expression, 0 } };
-    while (!path.empty())
-    {
-        const auto [node, next_child] = path.back();
-        if (node->kind == Expression::Kind::NUMBER || node->kind == Expression::Kind::FUNCTION_TERM)
+    return fold_expression(
+        expression,
+        [&](const Expr& leaf)
         {
-            Data<FunctionExpression<T>> leaf;
-            if (node->kind == Expression::Kind::NUMBER)
-                leaf.value = node->number;
+            Data<FunctionExpression<T>> exported;
+            if (leaf.kind == Expression::Kind::NUMBER)
+                exported.value = leaf.number;
             else
-                function_term(*node, leaf);
-            exported.push_back(std::move(leaf));
-            path.pop_back();
-        }
-        else if (next_child < node->args.size())
-        {
-            ++path.back().second;
-            path.emplace_back(&node->args[next_child], 0);
-        }
-        else
-        {
-            const auto first = exported.size() - node->args.size();
-            auto made = export_operator<T>(repository, *node, std::span(exported).subspan(first));
-            exported.resize(first);
-            exported.push_back(std::move(made));
-            path.pop_back();
-        }
-    }
-    return std::move(exported.back());
+                function_term(leaf, exported);
+            return exported;
+        },
+        [&](const Expr& node, std::span<Data<FunctionExpression<T>>> args) { return export_operator<T>(repository, node, args); });
 }
 
 template<typename T, typename Expr, typename TermOf>
