@@ -118,9 +118,10 @@ private:
 /// stopped because it was due, between the parts of that expansion, where
 /// the repository's lock is not held; the expansion then goes on.
 ///
-/// What the stop check may reach (the repository, the successor generator)
-/// is read again after each poll: a check that calls into the context
-/// leaves no reference of the expansion dangling.
+/// The expansion holds its own handles to the repository and the successor
+/// generator, taken when the call began (`ExpansionComponents`): a check that
+/// calls into the context, or replaces its members, leaves no reference of
+/// the expansion dangling.
 template<typename T>
 class StateSpaceExpansion
 {
