@@ -4,6 +4,7 @@ after ("... run after the block of [Section](#anchor)"); and all of them in orde
 session, as a reader who pastes the whole README into one interpreter runs them. The
 serialization section's helper also serves the module lists of every family in one registry."""
 
+import json
 import re
 from pathlib import Path
 
@@ -102,3 +103,38 @@ def test_the_set_up_block_pasted_whole_asks_nothing():
     installs = [part.split() for command in set_up_commands() for part in command.split("&&") if "apt-get install" in part]
     assert installs
     assert all("-y" in words for words in installs), installs
+
+
+def label_table():
+    """(label, the table names of its row) of the README's table of what graph labels fill."""
+    text = README.read_text()
+    table = text[text.index("| label | the tables its rows fill |") :].split("\n\n", 1)[0]
+    rows = [line.split(" | ") for line in table.splitlines()[2:]]
+    return [(label.strip("| `"), re.findall(r"`([\w.]+)`", tables)) for label, tables in rows]
+
+
+def test_the_tables_that_graph_labels_fill_are_those_the_readme_names(monkeypatch):
+    """Every table that a row names is filled by serializing one such label of the section's
+    graphs; the tables of a state and of a transition, which the other rows refer to, are named
+    whole."""
+    monkeypatch.chdir(ROOT)
+    namespace = {"__name__": "readme"}
+    run_section("Serialization to JSON and back", namespace)
+    by_class = {}
+    for graph, modules in (("state_graph", "GRAPHS"), ("annotated", "GRAPHS"), ("sketch_graph", "SKETCHES"), ("program_graph", "PROGRAMS")):
+        labels = namespace["labels"](namespace[graph].get_forward_graph() if graph in ("state_graph", "annotated") else namespace[graph])
+        for label in labels:
+            by_class.setdefault(type(label), (label, namespace["GRAPHS"] + namespace[modules]))
+    filled = {}
+    for cls, (label, modules) in by_class.items():
+        _, text = namespace["write"]([label], *modules)
+        filled[f"{cls.__module__.removeprefix('vurevoz._vurevoz.')}.{cls.__name__}"] = set(json.loads(text))
+    vertex, _ = by_class[next(cls for cls in by_class if cls.__name__ == "GroundStateGraphVertexLabel")]
+    _, text = namespace["write"]([vertex.state], *namespace["GRAPHS"])
+    filled["a state, which every vertex label holds"] = set(json.loads(text))
+    rows = dict(label_table())
+    assert rows.keys() == filled.keys()
+    for label, names in rows.items():
+        assert set(names) <= filled[label], label
+    for whole in ("a state, which every vertex label holds", "datasets.StateGraphEdgeLabel"):
+        assert set(rows[whole]) == filled[whole]

@@ -5,6 +5,7 @@ import itertools
 
 import pytest
 from module_helpers import MODULE_FIELDS, XD, module_setting
+from search_helpers import planning_task, task_context
 from sketch_helpers import D as SD
 from sketch_helpers import sketch_setting
 from vurevoz._vurevoz import kr
@@ -43,6 +44,20 @@ OTHER = """(:module (:symbol other) (:arguments (:concept z)) (:registers (:conc
         (:rule (:symbol back) (:expression (:source-memory s1) (:target-memory s0) (:sketch (:conditions) (:effects))))))"""
 
 
+def module_data(module, **changes):
+    """The record of `module`, with `changes` (lists of views or indices) in place of its fields."""
+    data = X.ModuleData()
+    for field in MODULE_FIELDS:
+        value = changes.get(field, getattr(module, f"get_{field}")())
+        if field == "memory_transitions":
+            data.memory_transitions = [[variant.get_index() for variant in group] for group in value]
+        elif isinstance(value, list):
+            setattr(data, field, [item.get_index() if hasattr(item, "get_index") else item for item in value])
+        else:
+            setattr(data, field, value.get_index())
+    return data
+
+
 class Modules:
     """MAIN and OTHER read into one repository, and their records by name."""
 
@@ -53,16 +68,7 @@ class Modules:
 
     def data(self, **changes):
         """MAIN's record, with `changes` (lists of views or indices) in place of its fields."""
-        data = X.ModuleData()
-        for field in MODULE_FIELDS:
-            value = changes.get(field, getattr(self.main, f"get_{field}")())
-            if field == "memory_transitions":
-                data.memory_transitions = [[variant.get_index() for variant in group] for group in value]
-            elif isinstance(value, list):
-                setattr(data, field, [item.get_index() if hasattr(item, "get_index") else item for item in value])
-            else:
-                setattr(data, field, value.get_index())
-        return data
+        return module_data(self.main, **changes)
 
     def group(self, module, symbol):
         return next(group for group in module.get_memory_transitions() if group[0].get_symbol() == symbol)
@@ -307,3 +313,60 @@ def test_sketches_refuse_a_rule_over_another_feature_of_a_declared_symbol():
     probe = P.SketchData()
     probe.rules = [P.RuleIndex(4_000_000_000)]
     assert repository.get_or_create(probe).get_index().value() == 3
+
+
+# Over blocks with a on b on c: choose for register r a block whose choice keeps the count of clear
+# blocks in r, then load it again where r is on the table (c), which reaches s2.
+CHOOSING = """(:program (:entry m) (:module (:symbol m) (:arguments) (:registers (:concept r) (:concept s)) (:entry s0) (:memory s0 s1 s2)
+    (:features (:concept (:symbol top) (:expression (c_top)))
+        (:boolean (:symbol r_on_table) (:expression (b_nonempty (c_and (c_register r) (c_atomic_state "ontable")))))
+        (:numerical (:symbol rc) (:expression (n_count (c_and (c_register r) (c_atomic_state "clear"))))))
+    (:rules (:rule (:symbol ch) (:expression (:source-memory s0) (:target-memory s1)
+            (:choose (:conditions) (:concept top) (:register (:concept r)) (:effects (unchanged rc)))))
+        (:rule (:symbol ld) (:expression (:source-memory s1) (:target-memory s2)
+            (:load (:conditions (positive r_on_table)) (:concept top) (:register (:concept r))))))))"""
+STACKED = (
+    "(define (problem p) (:domain blocks4ops) (:objects a b c - block) (:init (clear a) (on a b) (on b c) (ontable c) (handempty)) (:goal (and (on a b))))"
+)
+
+
+def outcome(results):
+    graph = results.graph
+    return results.status, results.deadend_states, results.open_states, graph.get_num_vertices(), graph.get_num_edges()
+
+
+def test_a_declaration_listed_twice_is_made_and_acts_as_listed_once():
+    """A module that lists one register twice and a sketch that lists one feature twice: the
+    register is one slot and the features are looked up by the rules, so each runs and is tested
+    as with the entry once; their texts are refused by the reader as declaring it twice."""
+    lifted = planning_task("blocks4ops", problem_text=STACKED)
+    context = task_context("ground", lifted)
+    repository = context.domain_context.ext_repository
+    listed_once = XD.parse_module_program(CHOOSING, lifted.domain, repository)
+    entry = listed_once.get_entry_module()
+    registers = entry.get_concept_registers()
+    twice = repository.get_or_create(module_data(entry, concept_registers=registers[:1] + registers))
+    program_data = X.ModuleProgramData()
+    program_data.entry_module, program_data.modules = twice.get_index(), [twice.get_index()]
+    listed_twice = repository.get_or_create(program_data)
+    assert twice != entry and [register.get_name() for register in twice.get_concept_registers()] == ["r", "r", "s"]
+    searches = [X.find_ground_solution(context, program, X.GroundModuleProgramSearchOptions()) for program in (listed_once, listed_twice)]
+    assert outcome(searches[0]) == outcome(searches[1]) and searches[0].status == X.ModuleProgramProofStatus.SUCCESS
+    with pytest.raises(kr.DuplicateDefinitionError, match="^Concept register 'r' is defined twice.$"):
+        XD.parse_module(str(twice), lifted.domain, repository)
+
+    lifted = planning_task("gripper", "p1.pddl")
+    context = task_context("ground", lifted)
+    repository = context.domain_context.base_repository
+    sketch = SD.SketchFactory.create_gripper_ferolt_et_al_aaai2021(lifted.domain, repository)
+    data = sketch_data(sketch, sketch)
+    data.boolean_features = data.boolean_features * 2
+    doubled = repository.get_or_create(data)
+    assert doubled != sketch and len(doubled.get_boolean_features()) == 2 * len(sketch.get_boolean_features())
+    searches = [P.find_ground_solution(context, s, P.GroundSketchSearchOptions()) for s in (sketch, doubled)]
+    assert outcome(searches[0]) == outcome(searches[1]) and searches[0].is_successful()
+    terminations = [SD.structural_termination(s) for s in (sketch, doubled)]
+    assert [t.status for t in terminations] == [SD.StructuralTerminationStatus.TERMINATING] * 2
+    symbol = sketch.get_boolean_features()[0].get_symbol()
+    with pytest.raises(kr.DuplicateDefinitionError, match=f"^Feature '{symbol}' is declared twice.$"):
+        SD.parse_sketch(str(doubled), lifted.domain, repository)
