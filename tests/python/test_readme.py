@@ -138,3 +138,12 @@ def test_the_tables_that_graph_labels_fill_are_those_the_readme_names(monkeypatc
         assert set(names) <= filled[label], label
     for whole in ("a state, which every vertex label holds", "datasets.StateGraphEdgeLabel"):
         assert set(rows[whole]) == filled[whole]
+
+
+def test_the_readme_names_every_package_that_the_set_up_scripts_install():
+    """Each Debian package of scripts/setup.sh, which demo.sh and test.sh run, is named in the
+    README's paragraph on what they install."""
+    packages = re.search(r"^apt_packages=\((.*)\)$", (ROOT / "scripts" / "setup.sh").read_text(), re.M).group(1).split()
+    text = README.read_text()
+    paragraph = text[text.index("The set-up scripts do the same into") :].split("\n\n", 1)[0]
+    assert [package for package in packages if package not in paragraph] == []
