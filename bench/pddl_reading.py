@@ -8,16 +8,21 @@ requires one. The ratio long/short shows what the long condition adds: about 2 w
 condition atom costs what reading an initial atom or a declaration does. Last, the gripper problem
 (goal of 1 atom) whose n balls have names of 40 plain ASCII bytes, which the reader takes a run
 at a time, beside the same with a non-ASCII letter in each name, which it checks as a UTF-8
-character. No extra dependency. Run:
+character. Then `LiftedPlanningTask.from_file` of the problem whose goal names every ball, from a
+regular file and from a pipe (/dev/fd/N, written by a thread), beside `from_text` of its text:
+what reading the file adds. No extra dependency. Run:
     python bench/pddl_reading.py [--atoms 2000 20000] [--repeat 3]
 """
 
+import os
 import pathlib
 import re
+import threading
 
 import duvur
 from command_line import benchmark_parser
 from generated_tasks import gripper_problem
+from temporary_folders import temporary_folder
 from timing import best_time
 
 GRIPPER = pathlib.Path(__file__).resolve().parent.parent / "tests" / "python" / "pddl" / "gripper" / "domain.pddl"
@@ -51,6 +56,37 @@ def domains(count):
     return [("precondition of 1 atom", domain("(p0)")), (f"precondition of {count} atoms", domain(predicates))]
 
 
+def read_pipe(read, text):
+    """`read(path)` of a pipe (/dev/fd/N) that a thread writes `text` into."""
+    out_end, in_end = os.pipe()
+
+    def write():
+        with os.fdopen(in_end, "wb") as out:
+            out.write(text)
+
+    writer = threading.Thread(target=write)
+    writer.start()
+    try:
+        return read(f"/dev/fd/{out_end}")
+    finally:
+        os.close(out_end)
+        writer.join()
+
+
+def file_readings(gripper, count, folder):
+    """(label, read) of the gripper problem of `count` balls whose goal names every ball: from its
+    text, then from a regular file and from a pipe."""
+    text = problems(count)[1][1]
+    path = folder / f"gripper-{count}.pddl"
+    path.write_text(text)
+    read = lambda path: duvur.LiftedPlanningTask.from_file(gripper, path)
+    return [
+        ("from_text", lambda: duvur.LiftedPlanningTask.from_text(gripper, text)),
+        ("from_file, regular file", lambda: read(str(path))),
+        ("from_file, pipe", lambda: read_pipe(read, text.encode())),
+    ]
+
+
 def main():
     parser = benchmark_parser(__doc__)
     parser.add_argument("--atoms", type=int, nargs="+", default=[2000, 20000])
@@ -58,17 +94,19 @@ def main():
     arguments = parser.parse_args()
     gripper = duvur.PlanningDomain.from_file(str(GRIPPER))
     print(f"{'atoms':>7} {'text':<28} {'seconds':>9} {'/short':>7}")
-    for count in arguments.atoms:
-        for readings in (
-            [(label, lambda text=text: duvur.LiftedPlanningTask.from_text(gripper, text)) for label, text in problems(count)],
-            [(label, lambda text=text: duvur.PlanningDomain.from_text(text)) for label, text in domains(count)],
-            [(label, lambda text=text: duvur.LiftedPlanningTask.from_text(gripper, text)) for label, text in long_names(count)],
-        ):
-            short = None
-            for label, read in readings:
-                seconds, _ = best_time(arguments.repeat, read)
-                short = short or seconds
-                print(f"{count:>7} {label:<28} {seconds:>9.4f} {seconds / short:>7.2f}")
+    with temporary_folder() as folder:
+        for count in arguments.atoms:
+            for readings in (
+                [(label, lambda text=text: duvur.LiftedPlanningTask.from_text(gripper, text)) for label, text in problems(count)],
+                [(label, lambda text=text: duvur.PlanningDomain.from_text(text)) for label, text in domains(count)],
+                [(label, lambda text=text: duvur.LiftedPlanningTask.from_text(gripper, text)) for label, text in long_names(count)],
+                file_readings(gripper, count, folder),
+            ):
+                short = None
+                for label, read in readings:
+                    seconds, _ = best_time(arguments.repeat, read)
+                    short = short or seconds
+                    print(f"{count:>7} {label:<28} {seconds:>9.4f} {seconds / short:>7.2f}")
 
 
 if __name__ == "__main__":

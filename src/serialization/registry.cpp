@@ -5,10 +5,14 @@
 #include "serialization/open_row.hpp"
 
 #include <cxxabi.h>
+#include <pthread.h>
 
+#include <algorithm>
 #include <cassert>
 #include <charconv>
+#include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace zub::serialization
@@ -94,12 +98,57 @@ OpenRow open_row(Dictionaries::Archive const& from, NativeType const& type, void
 
 void store_row(OpenRow& row) { row.archive.dictionaries->tables[row.table].rows[row.id] = std::move(row.archive.row); }
 
+namespace
+{
+/// A name to demangle and its readable form, made with malloc, or null where
+/// it does not demangle.
+struct Demangling
+{
+    const char* mangled_name;
+    char* readable = nullptr;
+};
+
+void* run_demangler(void* demangling)
+{
+    auto& name = *static_cast<Demangling*>(demangling);
+    int status = 0;
+    name.readable = abi::__cxa_demangle(name.mangled_name, nullptr, nullptr, &status);
+    return nullptr;
+}
+
+/// The stack of the demangler's thread, about twice what the demangler takes:
+/// it keeps arrays along the name's length on its stack, up to 140 bytes a
+/// character for the names of this package's types, the longest of which
+/// (views over policy repositories) run past a thousand characters.
+std::size_t demangler_stack_bytes(const char* mangled_name)
+{
+    return std::max(static_cast<std::size_t>(PTHREAD_STACK_MIN), 64 * 1024 + 256 * std::strlen(mangled_name));
+}
+
+/// The readable form of `mangled_name`, demangled on a thread of its own
+/// whose stack holds what the demangler takes: the thread of the caller may
+/// have far less left (32 KiB in all on the smallest that Python allows).
+/// Null where the name does not demangle or no such thread can be made.
+char* demangled_on_own_stack(const char* mangled_name)
+{
+    Demangling demangling { mangled_name };
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0)
+        return nullptr;
+    pthread_t thread;
+    const bool started = pthread_attr_setstacksize(&attributes, demangler_stack_bytes(mangled_name)) == 0
+                         && pthread_create(&thread, &attributes, &run_demangler, &demangling) == 0;
+    pthread_attr_destroy(&attributes);
+    if (started)
+        pthread_join(thread, nullptr);
+    return demangling.readable;
+}
+}
+
 std::string demangle(const char* mangled_name)
 {
-    int status = 0;
-    std::size_t length = 0;
     // Released also when copying the text throws.
-    const std::unique_ptr<char, decltype(&std::free)> readable(abi::__cxa_demangle(mangled_name, nullptr, &length, &status), &std::free);
+    const std::unique_ptr<char, decltype(&std::free)> readable(demangled_on_own_stack(mangled_name), &std::free);
     if (readable == nullptr)
         return mangled_name;
     return readable.get();

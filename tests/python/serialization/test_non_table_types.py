@@ -8,6 +8,7 @@ import duvur
 import pytest
 from planning_helpers import load
 from redozurarov.serialization import Dictionaries
+from sanitizers import SANITIZED
 from serialization_helpers import ConceptBot, Object, registry, rows
 from vurevoz._vurevoz import datasets, kr, serialization
 
@@ -163,3 +164,45 @@ def test_a_graph_in_a_projection_fails_the_whole_call(objects):
     assert (dictionaries.begun, dictionaries.failed) == (True, True)
     assert seen == [[None]]
     assert dictionaries.table_names == [("objects", "o")]
+
+
+# The child: the error of a sketch serialized into an empty registry, whose type's name runs to
+# some 2,400 characters, raised on the main thread and then on a thread of the smallest stack
+# Python allows; prints whether both are the same. A name demangled on the caller's stack, which
+# takes arrays along the name's length, would end the process.
+LONG_NAME_ON_A_SMALL_THREAD = """
+import threading
+import duvur
+from redozurarov.serialization import Dictionaries
+from vurevoz._vurevoz import kr, serialization
+
+domain = duvur.PlanningDomain.from_file({domain!r})
+sketch = kr.ps.base.dl.SketchFactory.create_gripper_ferolt_et_al_aaai2021(domain, kr.DomainContext(domain).base_repository)
+
+
+def error():
+    try:
+        serialization.serialize(Dictionaries(), sketch)
+    except ValueError as raised:
+        return str(raised)
+
+
+errors = [error()]
+threading.stack_size(32 * 1024)
+thread = threading.Thread(target=lambda: errors.append(error()))
+thread.start()
+thread.join()
+print(len(errors[0]), errors[0] == errors[1], errors[0].startswith({expected!r}))
+"""
+
+
+# A build with address checks keeps a margin of 64 KiB below each nested value written, which a
+# thread of 32 KiB never has.
+@pytest.mark.skipif(SANITIZED, reason="the margin of a checked build exceeds the thread")
+def test_the_error_of_a_type_of_a_long_name_reads_the_same_on_the_smallest_thread(run_python):
+    domain = load("gripper", "p1.pddl").domain.path
+    expected = UNREGISTERED + "zub::View<zub::Index<talvo::kr::ps::base::Sketch>, talvo::kr::ps::BasicRepository<"
+    result = run_python(LONG_NAME_ON_A_SMALL_THREAD.format(domain=domain, expected=expected))
+    assert result.returncode == 0, result.stderr[-2000:]
+    length, same, readable = result.stdout.split()
+    assert int(length) > 2000 and same == readable == "True", result.stdout

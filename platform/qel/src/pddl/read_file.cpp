@@ -2,10 +2,10 @@
 
 #include "qel/pddl_error.hpp"
 
-#include <array>
 #include <cerrno>
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <memory>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -50,8 +50,15 @@ public:
 private:
     int m_descriptor;
 };
+
+/// The bytes that one read takes at most: what a pipe's buffer holds.
+constexpr std::size_t chunk_bytes = 64 * 1024;
 }
 
+/// Reads chunk by chunk through a buffer on the heap, which stays in the
+/// cache, appending each chunk to the content, whose room a regular file's
+/// size reserves: no buffer on the stack, whose thread may have less than a
+/// chunk left (32 KiB in all on the smallest that Python allows).
 std::string read_file(const std::string& path, const InterruptedWaitHook& on_interrupt)
 {
     if (path.find('\0') != std::string::npos)
@@ -61,15 +68,15 @@ std::string read_file(const std::string& path, const InterruptedWaitHook& on_int
     struct stat status;
     if (::fstat(file.descriptor(), &status) == 0 && S_ISREG(status.st_mode))
         content.reserve(static_cast<std::size_t>(status.st_size));
-    std::array<char, 65536> buffer;
+    const auto chunk = std::make_unique_for_overwrite<char[]>(chunk_bytes);
     while (true)
     {
-        const ssize_t count = uninterrupted([&] { return ::read(file.descriptor(), buffer.data(), buffer.size()); }, on_interrupt);
+        const ssize_t count = uninterrupted([&] { return ::read(file.descriptor(), chunk.get(), chunk_bytes); }, on_interrupt);
         if (count == -1)
             throw FileError(path, errno);
         if (count == 0)
             return content;
-        content.append(buffer.data(), static_cast<std::size_t>(count));
+        content.append(chunk.get(), static_cast<std::size_t>(count));
     }
 }
 }

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <tuple>
 #include <type_traits>
@@ -460,7 +461,11 @@ GenerateResultsFor<F> generate(GrammarView<F> grammar,
         };
     }
     const auto& record = grammar.get_data();
-    return Generator<T>(grammar_repository, states, output_repository, denotation_repository, options, std::move(check_then_require_unused)).run(record);
+    // On the heap: the run's state takes 2.5 KiB, which the evaluations below
+    // it need on a thread of a small stack (32 KiB in all on the smallest that
+    // Python allows).
+    return std::make_unique<Generator<T>>(grammar_repository, states, output_repository, denotation_repository, options, std::move(check_then_require_unused))
+        ->run(record);
 }
 
 template GenerateResultsFor<BaseFamilyTag> generate(GrammarView<BaseFamilyTag>,

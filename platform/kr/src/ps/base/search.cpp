@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <memory>
 #include <optional>
 #include <random>
 #include <span>
@@ -535,7 +536,10 @@ private:
 template<typename T>
 SketchProofResults<T> find_solution(std::shared_ptr<TaskContext<T>> task_context, SketchView sketch, const SketchSearchOptions<T>& options)
 {
-    return SketchSearch<T>(*task_context, sketch, options).run();
+    // On the heap: the search's state takes 5 KiB (its random engine alone
+    // 2.5 KiB), which the evaluations below it need on a thread of a small
+    // stack (32 KiB in all on the smallest that Python allows).
+    return std::make_unique<SketchSearch<T>>(*task_context, sketch, options)->run();
 }
 
 template SketchProofResults<qel::GroundTag> find_solution(std::shared_ptr<TaskContext<qel::GroundTag>>, SketchView, const SketchSearchOptions<qel::GroundTag>&);

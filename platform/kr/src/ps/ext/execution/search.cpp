@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <random>
 #include <unordered_map>
@@ -482,7 +483,10 @@ private:
 template<typename T>
 ModuleProgramProofResults<T> find_solution(std::shared_ptr<TaskContext<T>> task_context, ExtPolicyView<ModuleProgram> program, const ModuleProgramSearchOptions<T>& options)
 {
-    return ModuleProgramSearch<T>(std::move(task_context), program, options).run();
+    // On the heap: the search's state takes 3 KiB (its random engine alone
+    // 2.5 KiB), which the evaluations below it need on a thread of a small
+    // stack (32 KiB in all on the smallest that Python allows).
+    return std::make_unique<ModuleProgramSearch<T>>(std::move(task_context), program, options)->run();
 }
 
 template ModuleProgramProofResults<qel::GroundTag> find_solution(std::shared_ptr<TaskContext<qel::GroundTag>>, ExtPolicyView<ModuleProgram>, const ModuleProgramSearchOptions<qel::GroundTag>&);
