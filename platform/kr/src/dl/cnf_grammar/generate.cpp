@@ -87,11 +87,16 @@ private:
 /// the clock, but on large states it may take milliseconds. Under a budget
 /// the clock is read after each candidate's first evaluation, then after
 /// every `quick_pace` evaluations while those between two reads took less
-/// than `quick`, and after each one otherwise, and after each candidate.
-/// With a check alone it is read at the same pace over the evaluations and
-/// the candidates' ends counted together across candidates, as the check
-/// needs no read per candidate. The check runs at those reads when it is
-/// due (`zub::StopPoll`), and at `tick`. Without a budget and a check the
+/// than `quick`, and after each one otherwise, and after each candidate; a
+/// candidate met before counts a step of `zub::StopPoll::tick`. With a check
+/// alone the steps (evaluations, candidates' ends and candidates met before)
+/// are counted together across candidates, and the clock is read once per
+/// `m_pace` of them: as many as took `quick` at the pace of the steps
+/// between the last two reads, at least 1, at most twice as many as then
+/// and at most `max_pace`. The reads then come about every `quick`, or every
+/// `max_pace` steps where steps are quicker; a step of a sudden cost delays
+/// the next read by at most `max_pace` such steps. The check runs at those
+/// reads when it is due (`zub::StopPoll`). Without a budget and a check the
 /// clock is never read.
 class EvaluationClock
 {
@@ -128,32 +133,61 @@ public:
             m_pace = 1;
             return passed;
         }
-        if (m_reads && ++m_steps >= m_pace)
-        {
-            read();
-        }
+        step();
         return false;
     }
 
     /// After a candidate met before, which costs a few look-ups: the check
-    /// when it is due, the clock read once per `zub::StopPoll::tick`'s steps.
-    void tick() { m_poll.tick(); }
+    /// when it is due. Passes on what the check throws.
+    void tick()
+    {
+        if (m_is_bounded)
+        {
+            m_poll.tick();
+        }
+        else
+        {
+            step();
+        }
+    }
 
     std::chrono::nanoseconds elapsed() const { return std::chrono::duration_cast<std::chrono::nanoseconds>(m_deadline.elapsed()); }
 
 private:
     using Clock = zub::Deadline::Clock;
     static constexpr std::size_t quick_pace = 16;
+    static constexpr std::size_t max_pace = 256;
     static constexpr std::chrono::milliseconds quick { 1 };
+
+    /// Counts one step with a check alone, and reads the clock when it is due.
+    void step()
+    {
+        if (m_reads && ++m_steps >= m_pace)
+        {
+            read();
+        }
+    }
 
     bool read()
     {
         const auto now = Clock::now();
-        m_pace = now - m_last_read < quick ? quick_pace : 1;
+        m_pace = m_is_bounded ? (now - m_last_read < quick ? quick_pace : 1) : steps_per_quick(now - m_last_read);
         m_steps = 0;
         m_last_read = now;
         m_poll.poll(now);
         return m_deadline.has_passed(now);
+    }
+
+    /// The pace with a check alone after `m_steps` steps that took `elapsed`.
+    std::size_t steps_per_quick(Clock::duration elapsed) const noexcept
+    {
+        const auto most = std::min(2 * m_pace, max_pace);
+        const auto quick_ticks = std::chrono::duration_cast<Clock::duration>(quick).count();
+        if (elapsed.count() <= 0 || elapsed.count() * static_cast<Clock::rep>(most) < quick_ticks * static_cast<Clock::rep>(m_steps))
+        {
+            return most;
+        }
+        return std::max<std::size_t>(1, static_cast<std::size_t>(quick_ticks * static_cast<Clock::rep>(m_steps) / elapsed.count()));
     }
 
     zub::Deadline m_deadline;
@@ -162,8 +196,8 @@ private:
     bool m_reads;
     Clock::time_point m_last_read = Clock::now();
     std::size_t m_pace = 1;
-    /// The evaluations (and, with a check alone, the candidates' ends)
-    /// since the last read.
+    /// The evaluations (and, with a check alone, the other steps) since the
+    /// last read.
     std::size_t m_steps = 0;
 };
 
