@@ -1,6 +1,7 @@
 #include "kr/dl/cnf_grammar/generate.hpp"
 
 #include "foundation/deadline.hpp"
+#include "foundation/step_pace.hpp"
 #include "foundation/type_list.hpp"
 #include "kr/dl/semantics/builder.hpp"
 #include "kr/dl/semantics/cached_evaluation.hpp"
@@ -89,15 +90,10 @@ private:
 /// every `quick_pace` evaluations while those between two reads took less
 /// than `quick`, and after each one otherwise, and after each candidate; a
 /// candidate met before counts a step of `zub::StopPoll::tick`. With a check
-/// alone the steps (evaluations, candidates' ends and candidates met before)
-/// are counted together across candidates, and the clock is read once per
-/// `m_pace` of them: as many as took `quick` at the pace of the steps
-/// between the last two reads, at least 1, at most twice as many as then
-/// and at most `max_pace`. The reads then come about every `quick`, or every
-/// `max_pace` steps where steps are quicker; a step of a sudden cost delays
-/// the next read by at most `max_pace` such steps. The check runs at those
-/// reads when it is due (`zub::StopPoll`). Without a budget and a check the
-/// clock is never read.
+/// alone the evaluations, the candidates' ends and the candidates met before
+/// count as steps together across candidates, and the clock is read at the
+/// pace of `zub::StepPace`. The check runs at those reads when it is due
+/// (`zub::StopPoll`). Without a budget and a check the clock is never read.
 class EvaluationClock
 {
 public:
@@ -110,16 +106,31 @@ public:
     }
 
     /// How many evaluations may run before the next read of the clock.
-    std::size_t evaluations_before_read() const noexcept { return m_reads ? m_pace - m_steps : std::numeric_limits<std::size_t>::max(); }
+    std::size_t evaluations_before_read() const noexcept
+    {
+        if (m_is_bounded)
+        {
+            return m_pace;
+        }
+        return m_reads ? m_steps.steps_before_read() : std::numeric_limits<std::size_t>::max();
+    }
 
     /// Counts `count` evaluations of a candidate, as many as
     /// `evaluations_before_read` allowed or those up to its last state
-    /// (`last`), and reads the clock unless `last`: whether the deadline has
-    /// passed. Passes on what the check throws.
+    /// (`last`), and reads the clock unless `last` under a budget, and where
+    /// they were all that the pace allowed with a check alone: whether the
+    /// deadline has passed. Passes on what the check throws.
     bool has_passed_after_evaluations(std::size_t count, bool last)
     {
-        m_steps += count;
-        return !last && read();
+        if (m_is_bounded)
+        {
+            return !last && read();
+        }
+        if (m_reads && m_steps.is_due_after(count))
+        {
+            read();
+        }
+        return false;
     }
 
     /// After a candidate's verdict; under a budget the clock is read, and
@@ -156,13 +167,12 @@ public:
 private:
     using Clock = zub::Deadline::Clock;
     static constexpr std::size_t quick_pace = 16;
-    static constexpr std::size_t max_pace = 256;
     static constexpr std::chrono::milliseconds quick { 1 };
 
     /// Counts one step with a check alone, and reads the clock when it is due.
     void step()
     {
-        if (m_reads && ++m_steps >= m_pace)
+        if (m_reads && m_steps.is_due_after(1))
         {
             read();
         }
@@ -171,34 +181,29 @@ private:
     bool read()
     {
         const auto now = Clock::now();
-        m_pace = m_is_bounded ? (now - m_last_read < quick ? quick_pace : 1) : steps_per_quick(now - m_last_read);
-        m_steps = 0;
-        m_last_read = now;
+        if (m_is_bounded)
+        {
+            m_pace = now - m_last_read < quick ? quick_pace : 1;
+            m_last_read = now;
+        }
+        else
+        {
+            m_steps.read_at(now);
+        }
         m_poll.poll(now);
         return m_deadline.has_passed(now);
-    }
-
-    /// The pace with a check alone after `m_steps` steps that took `elapsed`.
-    std::size_t steps_per_quick(Clock::duration elapsed) const noexcept
-    {
-        const auto most = std::min(2 * m_pace, max_pace);
-        const auto quick_ticks = std::chrono::duration_cast<Clock::duration>(quick).count();
-        if (elapsed.count() <= 0 || elapsed.count() * static_cast<Clock::rep>(most) < quick_ticks * static_cast<Clock::rep>(m_steps))
-        {
-            return most;
-        }
-        return std::max<std::size_t>(1, static_cast<std::size_t>(quick_ticks * static_cast<Clock::rep>(m_steps) / elapsed.count()));
     }
 
     zub::Deadline m_deadline;
     zub::StopPoll m_poll;
     bool m_is_bounded;
     bool m_reads;
+    /// Under a budget: the last read and the evaluations that the next one
+    /// comes after.
     Clock::time_point m_last_read = Clock::now();
     std::size_t m_pace = 1;
-    /// The evaluations (and, with a check alone, the other steps) since the
-    /// last read.
-    std::size_t m_steps = 0;
+    /// With a check alone.
+    zub::StepPace m_steps { Clock::now() };
 };
 
 /// What the run knows of category C: the non-terminals' members, the verdict
