@@ -112,7 +112,7 @@ public:
         {
             return m_pace;
         }
-        return m_reads ? m_steps.steps_before_read() : std::numeric_limits<std::size_t>::max();
+        return m_reads ? m_step_pace.steps_before_read() : std::numeric_limits<std::size_t>::max();
     }
 
     /// Counts `count` evaluations of a candidate, as many as
@@ -126,7 +126,7 @@ public:
         {
             return !last && read();
         }
-        if (m_reads && m_steps.is_due_after(count))
+        if (m_reads && m_step_pace.is_due_after(count))
         {
             read();
         }
@@ -172,7 +172,7 @@ private:
     /// Counts one step with a check alone, and reads the clock when it is due.
     void step()
     {
-        if (m_reads && m_steps.is_due_after(1))
+        if (m_reads && m_step_pace.is_due_after(1))
         {
             read();
         }
@@ -188,7 +188,7 @@ private:
         }
         else
         {
-            m_steps.read_at(now);
+            m_step_pace.read_at(now);
         }
         m_poll.poll(now);
         return m_deadline.has_passed(now);
@@ -203,7 +203,7 @@ private:
     Clock::time_point m_last_read = Clock::now();
     std::size_t m_pace = 1;
     /// With a check alone.
-    zub::StepPace m_steps { Clock::now() };
+    zub::StepPace m_step_pace { Clock::now() };
 };
 
 /// What the run knows of category C: the non-terminals' members, the verdict
