@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -58,16 +59,10 @@ std::vector<int> reads_of(const std::vector<Run>& runs)
 }
 
 /// The steps between consecutive reads, from the start.
-std::vector<int> gaps(const std::vector<int>& reads)
+std::vector<int> gaps(std::vector<int> reads)
 {
-    std::vector<int> result;
-    int last = 0;
-    for (const auto read : reads)
-    {
-        result.push_back(read - last);
-        last = read;
-    }
-    return result;
+    std::adjacent_difference(reads.begin(), reads.end(), reads.begin());
+    return reads;
 }
 
 class StepPaceReads : public testing::TestWithParam<Case>
