@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -146,7 +147,8 @@ public:
         m_trail.clear();
         m_query = &query;
         m_steps = &plan.m_steps;
-        descend(0, binding, visit, progress);
+        m_progress = &progress;
+        descend<std::remove_reference_t<Progress>>(0, binding, visit);
     }
 
     /// Orders the query's literals for the relations' present sizes, the
@@ -158,8 +160,18 @@ private:
 
     static std::uint32_t object_of(const TermRef& term, const std::vector<std::uint32_t>& binding) { return term.is_variable ? binding[term.value] : term.value; }
 
-    template<typename Visit, typename Progress>
-    void descend(std::size_t depth, std::vector<std::uint32_t>& binding, Visit& visit, Progress& progress)
+    /// Runs the progress hook of the run under way, of type `Progress`: a
+    /// search's joins, whose hook does nothing, recurse with as few
+    /// arguments as joins without one.
+    template<typename Progress>
+    void report_progress() const
+    {
+        if constexpr (!std::is_same_v<std::remove_cv_t<Progress>, NoJoinProgress>)
+            (*static_cast<const Progress*>(m_progress))();
+    }
+
+    template<typename Progress, typename Visit>
+    void descend(std::size_t depth, std::vector<std::uint32_t>& binding, Visit& visit)
     {
         if (depth == m_steps->size())
         {
@@ -172,9 +184,9 @@ private:
             case StepKind::OBJECT:
                 for (std::uint32_t object = 0; object < m_query->num_objects; ++object)
                 {
-                    progress();
+                    report_progress<Progress>();
                     binding[step.item] = object;
-                    descend(depth + 1, binding, visit, progress);
+                    descend<Progress>(depth + 1, binding, visit);
                 }
                 binding[step.item] = unbound;
                 return;
@@ -185,7 +197,7 @@ private:
                 for (std::size_t i = 0; i < literal.terms.size(); ++i)
                     objects[i] = object_of(literal.terms[i], binding);
                 if (!literal.relation->contains(std::span(objects, literal.terms.size())))
-                    descend(depth + 1, binding, visit, progress);
+                    descend<Progress>(depth + 1, binding, visit);
                 return;
             }
             case StepKind::MATCH:
@@ -199,10 +211,10 @@ private:
                 literal.relation->for_each_candidate(step.mask, std::span(key, key_size), begin, end,
                                                      [&](std::uint32_t id)
                                                      {
-                                                         progress();
+                                                         report_progress<Progress>();
                                                          const auto mark = m_trail.size();
                                                          if (unify(literal, literal.relation->tuple(id), binding))
-                                                             descend(depth + 1, binding, visit, progress);
+                                                             descend<Progress>(depth + 1, binding, visit);
                                                          for (auto entry = mark; entry < m_trail.size(); ++entry)
                                                              binding[m_trail[entry]] = unbound;
                                                          m_trail.resize(mark);
@@ -241,6 +253,8 @@ private:
 
     const JoinQuery* m_query = nullptr;
     const std::vector<JoinPlan::Step>* m_steps = nullptr;
+    /// The progress hook of the run under way.
+    const void* m_progress = nullptr;
     JoinPlan m_plan;
     std::vector<std::uint32_t> m_keys;
     std::vector<std::uint32_t> m_tuple;

@@ -84,7 +84,9 @@ struct SuccessorBatch
     std::uint32_t stride = 0;    ///< of the keys
     std::vector<std::uint64_t, UninitializedWords<std::uint64_t>> keys;
     std::vector<std::uint64_t> hashes;
-    std::vector<Transition> transitions;  ///< successors not yet looked up
+    /// Successors not yet looked up; an expansion hands them to its caller
+    /// once they are.
+    std::vector<Transition> transitions;
 };
 
 /// How far the expansion that its stop check cut last had come, with the
@@ -136,46 +138,41 @@ bool load_words(const StateKeys& keys, const core::Grounding& grounding, core::G
 /// least where most expansions have few successors.
 bool stops_after(std::size_t i, const std::function<bool()>& stop_check) { return (i + 1) % successors_per_stop_check == 0 && stop_check && stop_check(); }
 
-/// Sets the scratch to state number `state` (its words and the positions of
-/// its applicable actions) for the compiled actions, none of which may be
-/// general, where the grounding's axioms are flat or none, and sizes `batch`
-/// for its successors, marked as no state's until all are made. The keys
-/// must be as wide as the actions write.
-void start_flat_successors(const StateKeys& keys,
-                           const core::TaskLayer& layer,
-                           const core::Grounding& grounding,
-                           core::GroundScratch& scratch,
-                           std::uint32_t state,
-                           SuccessorBatch& batch)
-{
-    batch.state = SuccessorBatch::none;
-    load_words(keys, grounding, scratch, state);
-    // Only general actions read the contents, and there are none.
-    core::applicable_positions(layer, grounding, scratch, []() -> const StateData& { throw std::logic_error("a compiled action reads the state's contents"); });
-    batch.stride = keys.stride();
-    batch.keys.resize(std::size_t { batch.stride } * scratch.positions.size());
-    batch.hashes.resize(scratch.positions.size());
-    batch.transitions.clear();
-}
-
-/// Makes the successors of state number `state` that `batch` lacks, from
-/// the scratch that `start_flat_successors` set, and asks for the table
-/// slots of their keys; then marks the batch as the state's. False when
-/// `stop_check` said stop: the batch holds the first successors (as many as
-/// its transitions), and a later call with the scratch and the batch as they
-/// are goes on from there.
-bool make_flat_successors(const StateKeys& keys,
-                          const core::Grounding& grounding,
-                          core::GroundScratch& scratch,
-                          std::vector<const core::FlatActions::Effect*>& adds,
-                          std::uint32_t state,
-                          SuccessorBatch& batch,
-                          const std::function<bool()>& stop_check)
+/// Makes the successors of state number `state` by the compiled actions,
+/// none of which may be general, where the grounding's axioms are flat or
+/// none, into `batch`, and asks for the table slots of their keys; then
+/// marks the batch as the state's. The keys must be as wide as the actions
+/// write. Unless `Resumes`, the call first sets the scratch to the state (its
+/// words and the positions of its applicable actions) and empties the batch;
+/// with `Resumes` it goes on from the scratch and the batch as a call that
+/// `stop_check` cut left them, at the keys' width then. False when
+/// `stop_check` said stop: the batch, marked as no state's, holds the first
+/// successors (as many as its transitions).
+template<bool Resumes>
+bool compute_flat_successors(const StateKeys& keys,
+                             const core::TaskLayer& layer,
+                             const core::Grounding& grounding,
+                             core::GroundScratch& scratch,
+                             std::vector<const core::FlatActions::Effect*>& adds,
+                             std::uint32_t state,
+                             SuccessorBatch& batch,
+                             const std::function<bool()>& stop_check)
 {
     const auto& actions = grounding.flat_actions;
-    const auto stride = batch.stride;
+    const auto stride = keys.stride();
     const auto source_key = keys.key(state);
     const auto& positions = scratch.positions;
+    if constexpr (!Resumes)
+    {
+        batch.state = SuccessorBatch::none;
+        load_words(keys, grounding, scratch, state);
+        // Only general actions read the contents, and there are none.
+        core::applicable_positions(layer, grounding, scratch, []() -> const StateData& { throw std::logic_error("a compiled action reads the state's contents"); });
+        batch.stride = stride;
+        batch.keys.resize(std::size_t { stride } * positions.size());
+        batch.hashes.resize(positions.size());
+        batch.transitions.clear();
+    }
     for (auto i = batch.transitions.size(); i < positions.size(); ++i)
     {
         const auto& action = actions[positions[i]];
@@ -399,17 +396,21 @@ bool StateRepository<T>::get_or_create_transitions(std::uint32_t state, std::vec
     auto& keys = storage.keys;
     auto& batch = storage.batch;
     auto& scratch = storage.ground;
+    const core::Grounding* grounding = nullptr;
     if constexpr (std::is_same_v<T, GroundTag>)
     {
-        const auto& actions = core::grounding_of(layer).flat_actions;
-        keys.widen(actions.num_fluent_words(), actions.num_values());
+        grounding = &core::grounding_of(layer);
+        keys.widen(grounding->flat_actions.num_fluent_words(), grounding->flat_actions.num_values());
     }
     // The record of a cut is taken by this expansion or dropped (a lifted
     // one's matcher goes back to the layer before this one leases one).
     CutExpansion resumed;
-    if (storage.cut.state == state && storage.cut.stride == keys.stride())
-        resumed = std::move(storage.cut);
-    storage.cut = CutExpansion {};
+    if (storage.cut.state != SuccessorBatch::none)
+    {
+        if (storage.cut.state == state && storage.cut.stride == keys.stride())
+            resumed = std::move(storage.cut);
+        storage.cut = CutExpansion {};
+    }
     const auto cut = [&](bool is_registering, std::size_t num_registered, bool has_source, core::MatcherLease matcher = {})
     {
         storage.cut = CutExpansion { state, keys.stride(), is_registering, num_registered, has_source, std::move(matcher) };
@@ -417,45 +418,43 @@ bool StateRepository<T>::get_or_create_transitions(std::uint32_t state, std::vec
     };
     if constexpr (std::is_same_v<T, GroundTag>)
     {
-        const auto& grounding = core::grounding_of(layer);
-        if (!grounding.flat_actions.has_general() && (grounding.axioms.empty() || grounding.flat_axioms))
+        if (!grounding->flat_actions.has_general() && (grounding->axioms.empty() || grounding->flat_axioms))
         {
             auto& next = storage.next;
             if (!resumed.is_registering)
             {
                 // A resumed batch holds the first successors made.
-                if (resumed.state != state && next.state == state && next.stride == keys.stride())
+                const bool resumes = resumed.state == state;
+                if (!resumes && next.state == state && next.stride == keys.stride())
                 {
                     std::swap(batch, next);
                     ++storage.next_hits;
                 }
-                else if (resumed.state != state)
+                else
                 {
-                    if (next.state != SuccessorBatch::none)
+                    if (!resumes && next.state != SuccessorBatch::none)
                         ++storage.next_misses;
-                    start_flat_successors(keys, layer, grounding, scratch, state, batch);
+                    const auto compute = resumes ? &compute_flat_successors<true> : &compute_flat_successors<false>;
+                    if (!compute(keys, layer, *grounding, scratch, storage.adds, state, batch, stop_check))
+                        return cut(false, 0, false);
                 }
-                if (batch.state != state && !make_flat_successors(keys, grounding, scratch, storage.adds, state, batch, stop_check))
-                    return cut(false, 0, false);
                 next.state = SuccessorBatch::none;
                 // The keys the slots name load while the next state's successors are computed.
                 for (const auto key_hash : batch.hashes)
                     keys.prefetch_key(key_hash);
-                if (state + 1 < keys.size() && 8 * storage.next_misses <= storage.next_hits + 32)
-                {
-                    start_flat_successors(keys, layer, grounding, scratch, state + 1, next);
-                    // Given up when cut: a resumed expansion registers at once.
-                    if (!make_flat_successors(keys, grounding, scratch, storage.adds, state + 1, next, stop_check))
-                        return cut(true, 0, false);
-                }
+                // Given up when cut: a resumed expansion registers at once.
+                if (state + 1 < keys.size() && 8 * storage.next_misses <= storage.next_hits + 32
+                    && !compute_flat_successors<false>(keys, layer, *grounding, scratch, storage.adds, state + 1, next, stop_check))
+                    return cut(true, 0, false);
             }
-            transitions = batch.transitions;
+            // The batch's transitions become the caller's, its buffer the batch's.
+            transitions.swap(batch.transitions);
             for (auto i = resumed.num_registered; i < transitions.size(); ++i)
             {
                 transitions[i].successor = register_key(std::span(batch.keys.data() + i * batch.stride, batch.stride), batch.hashes[i]);
                 if (stops_after(i, stop_check))
                 {
-                    std::copy_n(transitions.begin(), i + 1, batch.transitions.begin());
+                    batch.transitions = transitions;
                     transitions.resize(i + 1);
                     return cut(true, i + 1, false);
                 }
@@ -481,17 +480,16 @@ bool StateRepository<T>::get_or_create_transitions(std::uint32_t state, std::vec
         // The transitions made by then, the first ones registered.
         transitions.swap(batch.transitions);
         if constexpr (std::is_same_v<T, GroundTag>)
-            actions = &core::grounding_of(layer).flat_actions;
+            actions = &grounding->flat_actions;
         else
             actions = &matcher->flat_actions();
     }
     else if constexpr (std::is_same_v<T, GroundTag>)
     {
-        const auto& grounding = core::grounding_of(layer);
-        actions = &grounding.flat_actions;
-        if (!load_words(keys, grounding, scratch, state))
+        actions = &grounding->flat_actions;
+        if (!load_words(keys, *grounding, scratch, state))
             core::padded_words(source().derived_atoms, actions->num_derived_words(), scratch.derived);
-        core::applicable_positions(layer, grounding, scratch, source);
+        core::applicable_positions(layer, *grounding, scratch, source);
     }
     else
     {

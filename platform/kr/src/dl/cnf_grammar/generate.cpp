@@ -1,6 +1,7 @@
 #include "kr/dl/cnf_grammar/generate.hpp"
 
 #include "foundation/deadline.hpp"
+#include "foundation/step_pace.hpp"
 #include "foundation/type_list.hpp"
 #include "kr/dl/semantics/builder.hpp"
 #include "kr/dl/semantics/cached_evaluation.hpp"
@@ -88,12 +89,12 @@ private:
 /// the clock, but on large states it may take milliseconds. Under a budget
 /// the clock is read after each candidate's first evaluation, then after
 /// every `quick_pace` evaluations while those between two reads took less
-/// than `quick`, and after each one otherwise, and after each candidate.
-/// With a check alone it is read at the same pace over the evaluations and
-/// the candidates' ends counted together across candidates, as the check
-/// needs no read per candidate. The check runs at those reads when it is
-/// due (`zub::StopPoll`), and at `tick`. Without a budget and a check the
-/// clock is never read.
+/// than `quick`, and after each one otherwise, and after each candidate; a
+/// candidate met before counts a step of `zub::StopPoll::tick`. With a check
+/// alone the evaluations, the candidates' ends and the candidates met before
+/// count as steps together across candidates, and the clock is read at the
+/// pace of `zub::StepPace`. The check runs at those reads when it is due
+/// (`zub::StopPoll`). Without a budget and a check the clock is never read.
 class EvaluationClock
 {
 public:
@@ -106,16 +107,31 @@ public:
     }
 
     /// How many evaluations may run before the next read of the clock.
-    std::size_t evaluations_before_read() const noexcept { return m_reads ? m_pace - m_steps : std::numeric_limits<std::size_t>::max(); }
+    std::size_t evaluations_before_read() const noexcept
+    {
+        if (m_is_bounded)
+        {
+            return m_pace;
+        }
+        return m_reads ? m_step_pace.steps_before_read() : std::numeric_limits<std::size_t>::max();
+    }
 
     /// Counts `count` evaluations of a candidate, as many as
     /// `evaluations_before_read` allowed or those up to its last state
-    /// (`last`), and reads the clock unless `last`: whether the deadline has
-    /// passed. Passes on what the check throws.
+    /// (`last`), and reads the clock unless `last` under a budget, and where
+    /// they were all that the pace allowed with a check alone: whether the
+    /// deadline has passed. Passes on what the check throws.
     bool has_passed_after_evaluations(std::size_t count, bool last)
     {
-        m_steps += count;
-        return !last && read();
+        if (m_is_bounded)
+        {
+            return !last && read();
+        }
+        if (m_reads && m_step_pace.is_due_after(count))
+        {
+            read();
+        }
+        return false;
     }
 
     /// After a candidate's verdict; under a budget the clock is read, and
@@ -129,16 +145,23 @@ public:
             m_pace = 1;
             return passed;
         }
-        if (m_reads && ++m_steps >= m_pace)
-        {
-            read();
-        }
+        step();
         return false;
     }
 
     /// After a candidate met before, which costs a few look-ups: the check
-    /// when it is due, the clock read once per `zub::StopPoll::tick`'s steps.
-    void tick() { m_poll.tick(); }
+    /// when it is due. Passes on what the check throws.
+    void tick()
+    {
+        if (m_is_bounded)
+        {
+            m_poll.tick();
+        }
+        else
+        {
+            step();
+        }
+    }
 
     std::chrono::nanoseconds elapsed() const { return std::chrono::duration_cast<std::chrono::nanoseconds>(m_deadline.elapsed()); }
 
@@ -147,12 +170,27 @@ private:
     static constexpr std::size_t quick_pace = 16;
     static constexpr std::chrono::milliseconds quick { 1 };
 
+    /// Counts one step with a check alone, and reads the clock when it is due.
+    void step()
+    {
+        if (m_reads && m_step_pace.is_due_after(1))
+        {
+            read();
+        }
+    }
+
     bool read()
     {
         const auto now = Clock::now();
-        m_pace = now - m_last_read < quick ? quick_pace : 1;
-        m_steps = 0;
-        m_last_read = now;
+        if (m_is_bounded)
+        {
+            m_pace = now - m_last_read < quick ? quick_pace : 1;
+            m_last_read = now;
+        }
+        else
+        {
+            m_step_pace.read_at(now);
+        }
         m_poll.poll(now);
         return m_deadline.has_passed(now);
     }
@@ -161,11 +199,12 @@ private:
     zub::StopPoll m_poll;
     bool m_is_bounded;
     bool m_reads;
+    /// Under a budget: the last read and the evaluations that the next one
+    /// comes after.
     Clock::time_point m_last_read = Clock::now();
     std::size_t m_pace = 1;
-    /// The evaluations (and, with a check alone, the candidates' ends)
-    /// since the last read.
-    std::size_t m_steps = 0;
+    /// With a check alone.
+    zub::StepPace m_step_pace { Clock::now() };
 };
 
 /// What the run knows of category C: the non-terminals' members, the verdict
