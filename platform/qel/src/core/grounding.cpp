@@ -365,10 +365,10 @@ void compile(const TaskLayer& layer, RelaxedProgram& program, Grounding& groundi
 
 /// Relaxed reachability, then the instantiation of what it reaches, then the
 /// compiled forms for successor generation, set on the task at the end. Only
-/// the instantiation changes the task; it grows the tables, whose rows, once
-/// published, are whole, so that a grounding that the check stops leaves
-/// actions, axioms and atoms that a grounding made again finds in the same
-/// order, and nothing else.
+/// the instantiation changes the task; it grows the tables by whole rows,
+/// actions and axioms, so that a grounding that the check stops or a failed
+/// allocation cuts leaves actions, axioms and atoms that a grounding made
+/// again finds in the same order, and nothing else.
 void ground(TaskLayer& layer, const zub::StopCheck& stop)
 {
     bool grounded = false;
@@ -416,14 +416,15 @@ void ground(TaskLayer& layer, const zub::StopCheck& stop)
     compile(layer, program, grounding, poll);
 
     // One step that runs to its end: a ground task sees the grounding and its
-    // record whole, or neither.
+    // record whole, or neither. The record comes first, as setting the
+    // grounding cannot fail.
     layer.grow(
         [&]
         {
             if (layer.grounding())
                 return;
+            layer.records().publish_ground_task(layer, grounding);
             layer.set_grounding(std::move(grounding));
-            layer.records().publish_ground_task(layer);
         });
 }
 }

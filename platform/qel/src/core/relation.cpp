@@ -18,16 +18,18 @@ std::uint64_t Relation::hash_key(std::span<const std::uint32_t> key)
 
 std::uint32_t Relation::add(std::span<const std::uint32_t> objects)
 {
+    // What may fail first, changing nothing that readers see: room for the
+    // objects' marks, then the objects.
+    for (std::uint32_t position = 0; position < m_arity; ++position)
+        if (objects[position] >= m_seen[position].size())
+            m_seen[position].resize(objects[position] + 1, false);
     m_values.insert(m_values.end(), objects.begin(), objects.end());
     for (std::uint32_t position = 0; position < m_arity; ++position)
     {
-        auto& seen = m_seen[position];
-        const auto object = objects[position];
-        if (object >= seen.size())
-            seen.resize(object + 1, false);
-        if (!seen[object])
+        auto&& seen = m_seen[position][objects[position]];
+        if (!seen)
         {
-            seen[object] = true;
+            seen = true;
             ++m_num_distinct[position];
         }
     }
@@ -73,6 +75,9 @@ const Relation::Index& Relation::updated_index(std::uint64_t mask) const
         return index;
     index.next.resize(m_size, none);
     auto& key = m_key;
+    // Tuple by tuple, each indexed whole or not at all: where an insertion
+    // fails, the index holds the tuples below `num_indexed`, and the next
+    // look-up goes on from there.
     for (auto id = index.num_indexed; id < m_size; ++id)
     {
         key.clear();
@@ -85,8 +90,8 @@ const Relation::Index& Relation::updated_index(std::uint64_t mask) const
             index.next[chain->second.last] = id;
             chain->second.last = id;
         }
+        index.num_indexed = id + 1;
     }
-    index.num_indexed = m_size;
     return index;
 }
 

@@ -15,7 +15,9 @@ namespace qel::core
 /// on the first look-up over its positions and catches up with the tuples
 /// added since on each later one, so adding stays cheap and a look-up limited
 /// to tuples below some number sees exactly those. Look-ups update indexes:
-/// a relation is never used from two threads at once.
+/// a relation is never used from two threads at once. Where adding throws,
+/// the relation holds the tuples it held; where a look-up throws, its index
+/// holds whole tuples and catches up with the others on the next one.
 class Relation
 {
 public:
