@@ -18,18 +18,16 @@ std::uint64_t Relation::hash_key(std::span<const std::uint32_t> key)
 
 std::uint32_t Relation::add(std::span<const std::uint32_t> objects)
 {
-    // What may fail first, changing nothing that readers see: room for the
-    // objects' marks, then the objects.
-    for (std::uint32_t position = 0; position < m_arity; ++position)
-        if (objects[position] >= m_seen[position].size())
-            m_seen[position].resize(objects[position] + 1, false);
     m_values.insert(m_values.end(), objects.begin(), objects.end());
     for (std::uint32_t position = 0; position < m_arity; ++position)
     {
-        auto&& seen = m_seen[position][objects[position]];
-        if (!seen)
+        auto& seen = m_seen[position];
+        const auto object = objects[position];
+        if (object >= seen.size())
+            seen.resize(object + 1, false);
+        if (!seen[object])
         {
-            seen = true;
+            seen[object] = true;
             ++m_num_distinct[position];
         }
     }
