@@ -253,10 +253,45 @@ std::vector<SchemaBindings> reached_bindings(const TaskLayer& layer, const Relax
     return result;
 }
 
-/// What instantiating `reached` adds to the task, about: one effect of its
-/// own per action (effects that actions share are stored once), and the
-/// atoms that the program reached and the task lacks, not those that only
-/// effects and conditions name.
+/// About the ground effects that instantiating an action schema's reachable
+/// `bindings` adds. Effects that actions share are stored once, and an
+/// effect of atoms alone (no numbers, no `forall`) is the same for the
+/// bindings that agree on the parameters it names: it counts the
+/// combinations of those parameters' objects among the bindings, or the
+/// bindings where they are fewer. Any other effect counts one per binding.
+std::uint64_t expected_effects(const ActionSchema& schema, const Relation& bindings)
+{
+    std::uint64_t count = 0;
+    std::vector<bool> named(schema.arity);
+    const auto name_terms = [&](const std::vector<LiteralSchema>& literals)
+    {
+        for (const auto& literal : literals)
+            for (const auto& term : literal.atom.terms)
+                if (term.is_variable && term.value < schema.arity)
+                    named[term.value] = true;
+    };
+    for (const auto& effect : schema.effects)
+    {
+        double combinations = bindings.size();
+        if (effect.variables.empty() && effect.numeric_effects.empty() && !effect.auxiliary_effect && effect.condition.numeric_constraints.empty())
+        {
+            named.assign(schema.arity, false);
+            name_terms(effect.literals);
+            name_terms(effect.condition.literals);
+            combinations = 1;
+            for (std::uint32_t v = 0; v < schema.arity; ++v)
+                if (named[v])
+                    combinations *= bindings.num_distinct(v);
+        }
+        count += static_cast<std::uint64_t>(std::min<double>(combinations, bindings.size()));
+    }
+    return count;
+}
+
+/// What instantiating `reached` adds to the task, about: its actions and
+/// axioms, their effects (see `expected_effects`), and the atoms that the
+/// program reached and the task lacks, not those that only effects and
+/// conditions name.
 ExpectedGrowth expected_growth(const TaskLayer& layer, const RelaxedProgram& program, const std::vector<SchemaBindings>& reached)
 {
     ExpectedGrowth growth;
@@ -265,7 +300,10 @@ ExpectedGrowth expected_growth(const TaskLayer& layer, const RelaxedProgram& pro
         if (bindings.is_axiom)
             growth.axioms += bindings.order.size();
         else
+        {
             growth.actions += bindings.order.size();
+            growth.effects += expected_effects(layer.domain().actions[bindings.schema], program.action_relation(bindings.schema));
+        }
     }
     const auto missing = [&](PredicateKind kind)
     {
@@ -273,7 +311,6 @@ ExpectedGrowth expected_growth(const TaskLayer& layer, const RelaxedProgram& pro
         const auto num_reached = program.num_reached_atoms(kind);
         return num_reached > known ? num_reached - known : 0;
     };
-    growth.effects = growth.actions;
     growth.fluent_atoms = missing(PredicateKind::FLUENT);
     growth.derived_atoms = missing(PredicateKind::DERIVED);
     return growth;
