@@ -13,6 +13,23 @@ KINDS = {
 }
 
 
+TRIPLES = """(define (domain triples) (:requirements :strips :derived-predicates)
+  (:predicates (node ?x) (mark ?x) (free) (done ?x) (close ?x ?y))
+  (:derived (close ?x ?y) (and (mark ?x) (mark ?y)))
+  (:action visit :parameters (?x ?y ?z) :precondition (and (free) (node ?x) (node ?y) (node ?z) (close ?x ?y))
+   :effect (and (not (free)) (done ?z) (not (mark ?z)))))"""
+
+
+def triples(n):
+    """A task whose one action has three free parameters and whose one axiom has two, over n
+    objects: every binding is reachable, so that grounding makes n^3 actions and n^2 axioms, while
+    the state space stays small (n + 1 states: one action applies, and then none)."""
+    names = " ".join(f"n{i}" for i in range(n))
+    init = " ".join(f"(node n{i}) (mark n{i})" for i in range(n))
+    problem = f"(define (problem p) (:domain triples) (:objects {names}) (:init (free) {init}) (:goal (done n0)))"
+    return duvur.LiftedPlanningTask.from_text(duvur.PlanningDomain.from_text(TRIPLES), problem)
+
+
 def load(domain_name, problem_file):
     domain = duvur.PlanningDomain.from_file(str(PDDL / domain_name / "domain.pddl"))
     return duvur.LiftedPlanningTask.from_file(domain, str(PDDL / domain_name / problem_file))

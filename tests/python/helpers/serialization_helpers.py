@@ -381,6 +381,14 @@ def table(dictionaries, name):
     return rows(dictionaries, cls(name))
 
 
+def planning_tables(task):
+    """The serialization of a planning task (`get_task()` of a ground or lifted one), table by
+    table: equal for two tasks made alike, numbers included."""
+    dictionaries = full_registry()
+    serialization.serialize(dictionaries, task.get_task())
+    return {name: table(dictionaries, name) for name, _ in PLANNING_TABLES}
+
+
 def referenced(dictionaries, reference):
     """The row that a reference text names; its prefix is its class name."""
     name, row_id = reference.split(":")

@@ -3,9 +3,55 @@
 #include <algorithm>
 #include <iterator>
 #include <numeric>
+#include <span>
+#include <vector>
 
 namespace qel::core
 {
+namespace
+{
+/// A list of ranks per action, each ascending and free of repeats, back to
+/// back in one array: a list only ever shrinks where it stands.
+class RankLists
+{
+public:
+    explicit RankLists(std::size_t num_lists, std::size_t num_ranks)
+    {
+        m_first.reserve(num_lists);
+        m_size.reserve(num_lists);
+        m_ranks.reserve(num_ranks);
+    }
+
+    /// Appends the list of the ranks of `atoms`.
+    void add(std::span<const std::uint32_t> atoms, const std::vector<std::uint32_t>& rank_of_atom)
+    {
+        const auto first = m_ranks.size();
+        for (const auto atom : atoms)
+            m_ranks.push_back(rank_of_atom[atom]);
+        const auto list = std::span(m_ranks).subspan(first);
+        std::ranges::sort(list);
+        m_first.push_back(first);
+        m_size.push_back(static_cast<std::uint32_t>(std::unique(list.begin(), list.end()) - list.begin()));
+    }
+
+    std::span<const std::uint32_t> operator[](std::uint32_t list) const { return { m_ranks.data() + m_first[list], m_size[list] }; }
+
+    /// Removes the ranks of list `list` from position `from` on that `remove(rank)` selects.
+    template<typename Remove>
+    void remove_if(std::uint32_t list, std::uint32_t from, Remove&& remove)
+    {
+        const auto begin = m_ranks.begin() + static_cast<std::ptrdiff_t>(m_first[list]);
+        const auto end = begin + m_size[list];
+        m_size[list] = static_cast<std::uint32_t>(std::remove_if(begin + from, end, remove) - begin);
+    }
+
+private:
+    std::vector<std::size_t> m_first;
+    std::vector<std::uint32_t> m_size;
+    std::vector<std::uint32_t> m_ranks;
+};
+}
+
 ApplicabilityIndex::ApplicabilityIndex(std::span<const std::span<const std::uint32_t>> positive_atoms,
                                        std::span<const std::uint64_t> typical_words,
                                        std::span<const std::uint32_t> group_of_atom,
@@ -19,9 +65,11 @@ ApplicabilityIndex::ApplicabilityIndex(std::span<const std::span<const std::uint
     // order of their ranks, so that the actions of a subtree are a
     // contiguous range.
     std::vector<std::uint32_t> num_needing;
+    std::size_t num_listed = 0;
     for (const auto list : positive_atoms)
     {
         poll.tick(list.size());
+        num_listed += list.size();
         for (const auto atom : list)
         {
             if (atom >= num_needing.size())
@@ -51,23 +99,18 @@ ApplicabilityIndex::ApplicabilityIndex(std::span<const std::span<const std::uint
     std::vector<std::uint32_t> rank_of_atom(num_needing.size());
     for (std::uint32_t rank = 0; rank < atom_of_rank.size(); ++rank)
         rank_of_atom[atom_of_rank[rank]] = rank;
-    std::vector<std::vector<std::uint32_t>> atoms;
-    atoms.reserve(positive_atoms.size());
+    RankLists atoms(positive_atoms.size(), num_listed);
     for (const auto list : positive_atoms)
     {
         poll.tick(list.size());
-        auto& ranks = atoms.emplace_back();
-        for (const auto atom : list)
-            ranks.push_back(rank_of_atom[atom]);
-        std::ranges::sort(ranks);
-        ranks.erase(std::unique(ranks.begin(), ranks.end()), ranks.end());
+        atoms.add(list, rank_of_atom);
     }
     std::vector<std::uint32_t> order(positive_atoms.size());
     std::iota(order.begin(), order.end(), 0);
     const auto by_ranks = [&](std::uint32_t lhs, std::uint32_t rhs)
     {
         poll.tick();
-        return atoms[lhs] < atoms[rhs];
+        return std::ranges::lexicographical_compare(atoms[lhs], atoms[rhs]);
     };
     std::ranges::stable_sort(order, by_ranks);
 
@@ -116,7 +159,7 @@ ApplicabilityIndex::ApplicabilityIndex(std::span<const std::span<const std::uint
         shared.assign(atoms[order[task.begin]].begin() + task.depth, atoms[order[task.begin]].end());
         for (auto position = task.begin + 1; position < task.end && !shared.empty(); ++position)
         {
-            const auto& ranks = atoms[order[position]];
+            const auto ranks = atoms[order[position]];
             kept.clear();
             std::set_intersection(shared.begin(), shared.end(), ranks.begin() + task.depth, ranks.end(), std::back_inserter(kept));
             shared.swap(kept);
@@ -124,10 +167,7 @@ ApplicabilityIndex::ApplicabilityIndex(std::span<const std::span<const std::uint
         if (!shared.empty())
         {
             for (auto position = task.begin; position < task.end; ++position)
-            {
-                auto& ranks = atoms[order[position]];
-                ranks.erase(std::remove_if(ranks.begin() + task.depth, ranks.end(), [&](std::uint32_t rank) { return std::ranges::binary_search(shared, rank); }), ranks.end());
-            }
+                atoms.remove_if(order[position], task.depth, [&](std::uint32_t rank) { return std::ranges::binary_search(shared, rank); });
             for (const auto rank : shared)
                 required.push_back(atom_of_rank[rank]);
             std::stable_sort(order.begin() + task.begin, order.begin() + task.end, by_ranks);
@@ -142,7 +182,7 @@ ApplicabilityIndex::ApplicabilityIndex(std::span<const std::span<const std::uint
         node.first_action = static_cast<std::uint32_t>(m_actions.size());
         for (; position < task.end && (is_bucket || atoms[order[position]].size() == task.depth); ++position)
         {
-            const auto& ranks = atoms[order[position]];
+            const auto ranks = atoms[order[position]];
             required.clear();
             for (auto depth = task.depth; depth < ranks.size(); ++depth)
                 required.push_back(atom_of_rank[ranks[depth]]);

@@ -244,10 +244,20 @@ void TaskRecords::publish(const TaskLayer& layer)
             effects.push_back(ground_effect(repository, effect));
         record.effects = to_vector(effects);
         const auto binding = record.binding;
-        m_ground_actions.push_back(intern(repository, std::move(record)));
+        const auto ground_action = intern(repository, std::move(record));
+        // The action's entries in the three lists, all or none: the
+        // records interned above are found again by the next publication.
+        m_action_bindings.make_room_for_next();
+        m_ground_actions.push_back(ground_action);
+        try
         {
             const std::lock_guard lock(m_action_of_binding_mutex);
             m_action_of_binding.emplace(binding.value, m_num_actions);
+        }
+        catch (...)
+        {
+            m_ground_actions.pop_back();
+            throw;
         }
         m_action_bindings.emplace_back(binding);
     }
@@ -262,10 +272,9 @@ void TaskRecords::publish(const TaskLayer& layer)
     }
 }
 
-void TaskRecords::publish_ground_task(const TaskLayer& layer)
+void TaskRecords::publish_ground_task(const TaskLayer& layer, const Grounding& grounding)
 {
     publish(layer);
-    const auto& grounding = *layer.grounding();
     const auto& lifted = repository()->operator[](m_lifted_task);
     Data<fp::Task<G>> task;
     task.name = lifted.name;

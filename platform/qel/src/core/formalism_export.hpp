@@ -17,6 +17,7 @@ namespace qel::core
 {
 class TaskLayer;
 struct ExpectedGrowth;
+struct Grounding;
 
 /// Writes the domain's symbols and schemas into a new outermost layer.
 DomainRecords export_domain(const Domain& domain);
@@ -33,10 +34,15 @@ public:
     /// Objects, initial values, goal, metric and the lifted task record.
     explicit TaskRecords(TaskLayer& layer);
 
-    /// Appends what the task gained since the last call.
+    /// Appends what the task gained since the last call. Where it throws, what
+    /// it appended is whole (a row's records with the row's number, an action's
+    /// with its entries), and the next call goes on from there, finding the
+    /// records that the failed one interned for the row it stopped at.
     void publish(const TaskLayer& layer);
-    /// The ground task record; the task must be grounded and published.
-    void publish_ground_task(const TaskLayer& layer);
+    /// Publishes what the task gained, then makes the ground task record of
+    /// `grounding`, the task's grounding to be; where it throws, the layer
+    /// has no ground task record.
+    void publish_ground_task(const TaskLayer& layer, const Grounding& grounding);
     /// Makes room for the records of `growth` at once (see `TaskLayer::reserve`).
     void reserve(const ExpectedGrowth& growth);
 

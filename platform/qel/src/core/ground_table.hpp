@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 namespace qel::core
@@ -36,25 +37,27 @@ public:
         return it->second;
     }
 
-    /// Interner side: the row's number and whether it is new.
+    /// Interner side: the row's number and whether it is new. Where it
+    /// throws, the table is as it was.
     std::pair<std::uint32_t, bool> intern(std::uint32_t symbol, std::span<const std::uint32_t> objects)
     {
         if (const auto existing = find(symbol, objects))
             return { *existing, false };
-        // Indexed before it is published: a failed insertion publishes nothing.
-        const auto index = m_rows.size();
-        Row row { symbol, std::vector<std::uint32_t>(objects.begin(), objects.end()) };
-        const auto entry = m_index.emplace(row, index).first;
-        try
-        {
-            m_rows.emplace_back(std::move(row));
-        }
-        catch (...)
-        {
-            m_index.erase(entry);
-            throw;
-        }
-        return { index, true };
+        return { append(symbol, objects), true };
+    }
+
+    /// Interner side: interns the row, which the table lacks, and appends
+    /// `element` to `elements`, which holds one element per row, as the
+    /// row's element: both, or where it throws neither, so that the row's
+    /// number stays the element's position.
+    template<typename T>
+    std::uint32_t intern_with(std::uint32_t symbol, std::span<const std::uint32_t> objects, PublishedVector<T>& elements, T&& element)
+    {
+        static_assert(std::is_nothrow_move_constructible_v<T>, "the element's move is the append that must not fail");
+        elements.make_room_for_next();
+        const auto index = append(symbol, objects);
+        elements.emplace_back(std::move(element));
+        return index;
     }
 
     /// Interner side: room in the index for `more` rows beyond those
@@ -104,6 +107,25 @@ public:
     };
 
 private:
+    /// Indexes the row, which the table lacks, before it publishes it: a
+    /// failed insertion publishes nothing.
+    std::uint32_t append(std::uint32_t symbol, std::span<const std::uint32_t> objects)
+    {
+        const auto index = m_rows.size();
+        Row row { symbol, std::vector<std::uint32_t>(objects.begin(), objects.end()) };
+        const auto entry = m_index.emplace(row, index).first;
+        try
+        {
+            m_rows.emplace_back(std::move(row));
+        }
+        catch (...)
+        {
+            m_index.erase(entry);
+            throw;
+        }
+        return index;
+    }
+
     PublishedVector<Row> m_rows;  // rows never move: readers keep references across appends
     boost::unordered_flat_map<Row, std::uint32_t, RowHash, RowEqual> m_index;  ///< interner side only
 };

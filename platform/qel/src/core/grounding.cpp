@@ -253,10 +253,45 @@ std::vector<SchemaBindings> reached_bindings(const TaskLayer& layer, const Relax
     return result;
 }
 
-/// What instantiating `reached` adds to the task, about: one effect of its
-/// own per action (effects that actions share are stored once), and the
-/// atoms that the program reached and the task lacks, not those that only
-/// effects and conditions name.
+/// About the ground effects that instantiating an action schema's reachable
+/// `bindings` adds. Effects that actions share are stored once, and an
+/// effect of atoms alone (no numbers, no `forall`) is the same for the
+/// bindings that agree on the parameters it names: it counts the
+/// combinations of those parameters' objects among the bindings, or the
+/// bindings where they are fewer. Any other effect counts one per binding.
+std::uint64_t expected_effects(const ActionSchema& schema, const Relation& bindings)
+{
+    std::uint64_t count = 0;
+    std::vector<bool> named(schema.arity);
+    const auto name_terms = [&](const std::vector<LiteralSchema>& literals)
+    {
+        for (const auto& literal : literals)
+            for (const auto& term : literal.atom.terms)
+                if (term.is_variable && term.value < schema.arity)
+                    named[term.value] = true;
+    };
+    for (const auto& effect : schema.effects)
+    {
+        double combinations = bindings.size();
+        if (effect.variables.empty() && effect.numeric_effects.empty() && !effect.auxiliary_effect && effect.condition.numeric_constraints.empty())
+        {
+            named.assign(schema.arity, false);
+            name_terms(effect.literals);
+            name_terms(effect.condition.literals);
+            combinations = 1;
+            for (std::uint32_t v = 0; v < schema.arity; ++v)
+                if (named[v])
+                    combinations *= bindings.num_distinct(v);
+        }
+        count += static_cast<std::uint64_t>(std::min<double>(combinations, bindings.size()));
+    }
+    return count;
+}
+
+/// What instantiating `reached` adds to the task, about: its actions and
+/// axioms, their effects (see `expected_effects`), and the atoms that the
+/// program reached and the task lacks, not those that only effects and
+/// conditions name.
 ExpectedGrowth expected_growth(const TaskLayer& layer, const RelaxedProgram& program, const std::vector<SchemaBindings>& reached)
 {
     ExpectedGrowth growth;
@@ -265,15 +300,17 @@ ExpectedGrowth expected_growth(const TaskLayer& layer, const RelaxedProgram& pro
         if (bindings.is_axiom)
             growth.axioms += bindings.order.size();
         else
+        {
             growth.actions += bindings.order.size();
+            growth.effects += expected_effects(layer.domain().actions[bindings.schema], program.action_relation(bindings.schema));
+        }
     }
     const auto missing = [&](PredicateKind kind)
     {
         const auto known = layer.atoms(kind).size();
-        const auto reached_atoms = program.num_reached_atoms(kind);
-        return reached_atoms > known ? reached_atoms - known : 0;
+        const auto num_reached = program.num_reached_atoms(kind);
+        return num_reached > known ? num_reached - known : 0;
     };
-    growth.effects = growth.actions;
     growth.fluent_atoms = missing(PredicateKind::FLUENT);
     growth.derived_atoms = missing(PredicateKind::DERIVED);
     return growth;
@@ -318,18 +355,22 @@ bool instantiate_in_batches(TaskLayer& layer, zub::StopPoll& poll, InstantiateNe
     return true;
 }
 
-/// The compiled forms of the grounding's actions and axioms for successor
-/// generation. They read the task's published rows, actions and axioms,
-/// which never change, and are made without the task's lock, as the program
-/// ran; what the poll's check throws leaves them unmade.
-void compile(const TaskLayer& layer, RelaxedProgram& program, Grounding& grounding, zub::StopPoll& poll)
+/// The fluent and the derived atoms among the grounding's that the program
+/// reached. Instantiating effects and axioms interned atoms that no state
+/// reaches; the compiled actions leave out the effects that need them.
+struct ReachedAtoms
+{
+    planning::Bitset fluent;
+    planning::Bitset derived;
+};
+
+/// Sets the grounding's numbers of atoms to the task's, and gives the atoms
+/// among them that the program reached. Ticks `poll` per atom.
+ReachedAtoms reached_atoms(const TaskLayer& layer, const RelaxedProgram& program, Grounding& grounding, zub::StopPoll& poll)
 {
     for (std::size_t kind = 0; kind < num_predicate_kinds; ++kind)
         grounding.num_atoms[kind] = layer.atoms(static_cast<PredicateKind>(kind)).size();
-
-    // Instantiating effects and axioms interned atoms that no state reaches;
-    // the compiled actions leave out the effects that need them.
-    const auto reached_atoms = [&](PredicateKind kind)
+    const auto reached = [&](PredicateKind kind)
     {
         planning::Bitset atoms;
         const auto& table = layer.atoms(kind);
@@ -341,34 +382,50 @@ void compile(const TaskLayer& layer, RelaxedProgram& program, Grounding& groundi
         }
         return atoms;
     };
-    const auto reached_fluent = reached_atoms(PredicateKind::FLUENT);
-    const auto reached_derived = reached_atoms(PredicateKind::DERIVED);
-    const FlatActions::Reachable reachable { reached_fluent, reached_derived };
-    std::vector<std::span<const std::uint32_t>> positive_atoms;
+    return { reached(PredicateKind::FLUENT), reached(PredicateKind::DERIVED) };
+}
+
+/// The compiled forms of the grounding's actions and axioms for successor
+/// generation. They read the task's published rows, actions and axioms,
+/// which never change, and are made without the task's lock, as the program
+/// ran; what the poll's check throws leaves them unmade.
+void compile(const TaskLayer& layer, const ReachedAtoms& reached, Grounding& grounding, zub::StopPoll& poll)
+{
+    // The index first: the lists that it is built from are gone before the
+    // compiled actions grow.
+    {
+        std::vector<std::span<const std::uint32_t>> positive_atoms;
+        positive_atoms.reserve(grounding.actions.size());
+        for (const auto action : grounding.actions)
+        {
+            poll.tick();
+            positive_atoms.emplace_back(layer.action(action).precondition.positive[fluent]);
+        }
+        std::vector<std::uint32_t> predicate_of_atom;
+        const auto& fluent_atoms = layer.atoms(PredicateKind::FLUENT);
+        for (std::uint32_t atom = 0; atom < grounding.num_atoms[fluent]; ++atom)
+        {
+            poll.tick();
+            predicate_of_atom.push_back(fluent_atoms.row(atom).symbol);
+        }
+        grounding.applicability = ApplicabilityIndex(positive_atoms, layer.initial_state().fluent_atoms.get_words(), predicate_of_atom, poll);
+    }
+    const FlatActions::Reachable reachable { reached.fluent, reached.derived };
     for (const auto action : grounding.actions)
     {
         poll.tick();
         grounding.flat_actions.add(layer, action, FlatActions::Decided::POSITIVE_FLUENT, &reachable);
-        positive_atoms.emplace_back(layer.action(action).precondition.positive[fluent]);
     }
-    std::vector<std::uint32_t> predicate_of_atom;
-    const auto& fluent_atoms = layer.atoms(PredicateKind::FLUENT);
-    for (std::uint32_t atom = 0; atom < grounding.num_atoms[fluent]; ++atom)
-    {
-        poll.tick();
-        predicate_of_atom.push_back(fluent_atoms.row(atom).symbol);
-    }
-    grounding.applicability = ApplicabilityIndex(positive_atoms, layer.initial_state().fluent_atoms.get_words(), predicate_of_atom, poll);
     grounding.flat_axioms = FlatAxioms::compile(layer, grounding.axioms_by_stratum, poll);
 }
 }
 
 /// Relaxed reachability, then the instantiation of what it reaches, then the
 /// compiled forms for successor generation, set on the task at the end. Only
-/// the instantiation changes the task; it grows the tables, whose rows, once
-/// published, are whole, so that a grounding that the check stops leaves
-/// actions, axioms and atoms that a grounding made again finds in the same
-/// order, and nothing else.
+/// the instantiation changes the task; it grows the tables by whole rows,
+/// actions and axioms, so that a grounding that the check stops or a failed
+/// allocation cuts leaves actions, axioms and atoms that a grounding made
+/// again finds in the same order, and nothing else.
 void ground(TaskLayer& layer, const zub::StopCheck& stop)
 {
     bool grounded = false;
@@ -376,14 +433,14 @@ void ground(TaskLayer& layer, const zub::StopCheck& stop)
     if (grounded)
         return;
     zub::StopPoll poll(stop);
-    RelaxedProgram program(layer);
-    program.run(poll);
+    std::optional<RelaxedProgram> program(std::in_place, layer);
+    program->run(poll);
 
-    auto reached = reached_bindings(layer, program, poll);
+    auto reached = reached_bindings(layer, *program, poll);
     // Room for all that the instantiation adds, made at once: a table that
     // grows by rehashing stops the instantiation for as long as it takes,
     // with no poll (a second at a million actions).
-    layer.grow([&] { layer.reserve(expected_growth(layer, program, reached)); });
+    layer.grow([&] { layer.reserve(expected_growth(layer, *program, reached)); });
     Grounding grounding;
     grounding.axioms_by_stratum.resize(layer.axiom_strata().size());
     std::size_t schema = 0;
@@ -412,18 +469,23 @@ void ground(TaskLayer& layer, const zub::StopCheck& stop)
     if (!instantiate_in_batches(layer, poll, instantiate_next))
         return;
     reached = {};
+    // The program's relations hold every binding that was instantiated:
+    // compiling, whose lists grow with the actions, runs without them.
+    const auto reachable = reached_atoms(layer, *program, grounding, poll);
+    program.reset();
 
-    compile(layer, program, grounding, poll);
+    compile(layer, reachable, grounding, poll);
 
     // One step that runs to its end: a ground task sees the grounding and its
-    // record whole, or neither.
+    // record whole, or neither. The record comes first, as setting the
+    // grounding cannot fail.
     layer.grow(
         [&]
         {
             if (layer.grounding())
                 return;
+            layer.records().publish_ground_task(layer, grounding);
             layer.set_grounding(std::move(grounding));
-            layer.records().publish_ground_task(layer);
         });
 }
 }

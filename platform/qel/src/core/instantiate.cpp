@@ -121,9 +121,8 @@ JoinQuery static_query(const TaskLayer& layer, const ConditionSchema& condition,
 
 std::uint32_t instantiate_action(TaskLayer& layer, std::uint32_t schema_index, std::span<const std::uint32_t> parameters)
 {
-    const auto [index, is_new] = layer.action_bindings().intern(schema_index, parameters);
-    if (!is_new)
-        return index;
+    if (const auto known = layer.action_bindings().find(schema_index, parameters))
+        return *known;
     const auto& schema = layer.domain().actions[schema_index];
     std::vector<std::uint32_t> binding(parameters.begin(), parameters.end());
     GroundAction action;
@@ -165,20 +164,20 @@ std::uint32_t instantiate_action(TaskLayer& layer, std::uint32_t schema_index, s
     }
     // A cost known from the objects alone is checked here; one that depends
     // on the state is checked when the action is applied.
-    const auto& added = layer.actions().emplace_back(std::move(action));
     if (!layer.has_unit_cost())
-        for (const auto& effect : added.effects)
+        for (const auto& effect : action.effects)
             if (effect.auxiliary_effect && reads_no_state(effect.condition) && is_constant(effect.auxiliary_effect->value))
                 if (const auto cost = evaluate(layer, effect.auxiliary_effect->value, planning::StateData {}); cost < 0)
-                    layer.fail_negative_cost(added, effect.auxiliary_effect->value, cost);
-    return index;
+                    layer.fail_negative_cost(action, effect.auxiliary_effect->value, cost);
+    // The atoms and function terms interned above stay where this throws:
+    // instantiating the action again interns them again, in the same order.
+    return layer.action_bindings().intern_with(schema_index, parameters, layer.actions(), std::move(action));
 }
 
 std::uint32_t instantiate_axiom(TaskLayer& layer, std::uint32_t axiom_index, std::span<const std::uint32_t> objects)
 {
-    const auto [index, is_new] = layer.axiom_bindings().intern(axiom_index, objects);
-    if (!is_new)
-        return index;
+    if (const auto known = layer.axiom_bindings().find(axiom_index, objects))
+        return *known;
     const auto& schema = *layer.axioms()[axiom_index];
     std::vector<std::uint32_t> binding(objects.begin(), objects.end());
     GroundAxiom axiom;
@@ -186,7 +185,6 @@ std::uint32_t instantiate_axiom(TaskLayer& layer, std::uint32_t axiom_index, std
     axiom.objects = binding;
     axiom.body = ground_condition(layer, schema.body, binding);
     axiom.head = layer.atoms(PredicateKind::DERIVED).intern(schema.head, ground_terms(schema.head_terms, binding)).first;
-    layer.ground_axioms().emplace_back(std::move(axiom));
-    return index;
+    return layer.axiom_bindings().intern_with(axiom_index, objects, layer.ground_axioms(), std::move(axiom));
 }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace qel::core
 {
@@ -111,16 +112,20 @@ const JoinPlan& PlanCache::get(Joiner& joiner, const JoinQuery& query, const std
     for (const auto& entry : m_entries)
         if (entry.magnitudes == m_magnitudes)
             return entry.plan;
-    Entry* entry = nullptr;
+    // Made aside and kept once whole: where making it throws, no entry
+    // holds a part of it.
+    joiner.plan(query, binding, m_made);
+    Entry made { m_magnitudes, {} };
     if (m_entries.size() < max_plans)
-        entry = &m_entries.emplace_back();
-    else
     {
-        entry = &m_entries[m_next_replaced];
-        m_next_replaced = (m_next_replaced + 1) % max_plans;
+        auto& entry = m_entries.emplace_back(std::move(made));
+        std::swap(entry.plan, m_made);
+        return entry.plan;
     }
-    entry->magnitudes = m_magnitudes;
-    joiner.plan(query, binding, entry->plan);
-    return entry->plan;
+    auto& entry = m_entries[m_next_replaced];
+    m_next_replaced = (m_next_replaced + 1) % max_plans;
+    std::swap(entry.magnitudes, made.magnitudes);
+    std::swap(entry.plan, m_made);
+    return entry.plan;
 }
 }

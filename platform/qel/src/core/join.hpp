@@ -108,6 +108,7 @@ private:
     std::vector<Entry> m_entries;
     std::size_t m_next_replaced = 0;
     std::vector<std::uint8_t> m_magnitudes;
+    JoinPlan m_made;  ///< a plan being made, then the buffers of the one it replaced
 };
 
 /// Evaluates conjunctive queries by nested look-ups in the relations' hash

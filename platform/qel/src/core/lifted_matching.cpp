@@ -145,17 +145,20 @@ void LiftedMatcher::evaluate_axioms(TaskLayer& layer, planning::StateData& state
         }
     if (m_unknown_derived.empty())
         return;
+    m_new_rows.clear();
     layer.grow(
         [&]
         {
             auto& table = layer.atoms(PredicateKind::DERIVED);
             for (const auto [p, id] : m_unknown_derived)
-            {
-                const auto atom = table.intern(p, m_derived[p].tuple(id)).first;
-                m_known_derived.add(atom);
-                state.derived_atoms.set(atom);
-            }
+                m_new_rows.push_back(table.intern(p, m_derived[p].tuple(id)).first);
         });
+    // Known once published, when the growth returned.
+    for (const auto atom : m_new_rows)
+    {
+        m_known_derived.add(atom);
+        state.derived_atoms.set(atom);
+    }
 }
 
 std::vector<std::uint32_t> LiftedMatcher::applicable_actions(TaskLayer& layer, const planning::StateData& state)
@@ -202,16 +205,18 @@ std::vector<std::uint32_t> LiftedMatcher::applicable_actions(TaskLayer& layer, c
         m_matched_actions.push_back(*known);
     }
     if (m_matched_actions.size() < m_matches.size())
+    {
+        const auto first_new = m_matched_actions.size();
         layer.grow(
             [&]
             {
-                for (auto i = m_matched_actions.size(); i < m_matches.size(); ++i)
-                {
-                    const auto index = instantiate_action(layer, m_matches[i].schema, parameters(m_matches[i]));
-                    m_known_actions.add(index);
-                    m_matched_actions.push_back(index);
-                }
+                for (auto i = first_new; i < m_matches.size(); ++i)
+                    m_matched_actions.push_back(instantiate_action(layer, m_matches[i].schema, parameters(m_matches[i])));
             });
+        // Known once published, when the growth returned.
+        for (auto i = first_new; i < m_matched_actions.size(); ++i)
+            m_known_actions.add(m_matched_actions[i]);
+    }
     std::vector<std::uint32_t> result;
     for (const auto index : m_matched_actions)
     {

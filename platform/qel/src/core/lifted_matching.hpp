@@ -98,9 +98,12 @@ private:
     std::vector<std::uint32_t> m_order;
     std::vector<Match> m_matches;
     std::vector<std::uint32_t> m_matched_actions;
+    // What the indexes below name is published: a number that a growth
+    // handed out joins them once the growth returned.
     KnownRows m_known_actions;  ///< by their bindings: an action's binding has its number
     KnownRows m_known_derived;
     std::vector<DerivedTuple> m_unknown_derived;  ///< the derived tuples of a state that `m_known_derived` lacks
+    std::vector<std::uint32_t> m_new_rows;        ///< the atoms of `m_unknown_derived`, as the growth interned them
     FlatActions m_flat_actions;
     static constexpr std::uint32_t not_compiled = std::numeric_limits<std::uint32_t>::max();
     std::vector<std::uint32_t> m_flat_position_of_action;  ///< by ground action number

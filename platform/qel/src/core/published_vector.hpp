@@ -44,23 +44,33 @@ public:
     /// A published element: `position` is below a size this thread knows.
     const T& operator[](std::uint32_t position) const noexcept { return *slot(position); }
 
-    /// Appender side: constructs the element at the next position and
-    /// publishes it. Where construction throws, nothing is published.
-    template<typename... Args>
-    const T& emplace_back(Args&&... args)
+    /// Appender side: makes room for the element at the next position,
+    /// publishing nothing. Once it returned, an `emplace_back` whose
+    /// construction cannot throw cannot throw either, so that an appender
+    /// that grows this array and another table together may make room in
+    /// both before it appends to either.
+    void make_room_for_next()
     {
         const auto position = m_size.load(std::memory_order_relaxed);
         if (position == std::numeric_limits<std::uint32_t>::max())
             throw std::length_error("a task table is full");
         const auto k = zub::SegmentGeometry::segment_of(position);
-        auto* segment = m_segments[k].load(std::memory_order_relaxed);
-        if (segment == nullptr)
+        if (m_segments[k].load(std::memory_order_relaxed) == nullptr)
         {
             const auto capacity = zub::SegmentGeometry::first_segment_size << k;
-            segment = static_cast<T*>(::operator new(capacity * sizeof(T), std::align_val_t { alignof(T) }));
-            m_segments[k].store(segment, std::memory_order_release);
+            m_segments[k].store(static_cast<T*>(::operator new(capacity * sizeof(T), std::align_val_t { alignof(T) })), std::memory_order_release);
         }
-        auto* element = ::new (static_cast<void*>(segment + zub::SegmentGeometry::offset_in(position, k))) T(std::forward<Args>(args)...);
+    }
+
+    /// Appender side: constructs the element at the next position and
+    /// publishes it. Where making room or construction throws, nothing is
+    /// published.
+    template<typename... Args>
+    const T& emplace_back(Args&&... args)
+    {
+        make_room_for_next();
+        const auto position = m_size.load(std::memory_order_relaxed);
+        auto* element = ::new (static_cast<void*>(slot(position))) T(std::forward<Args>(args)...);
         m_size.store(position + 1, std::memory_order_release);
         return *element;
     }

@@ -73,6 +73,9 @@ const Relation::Index& Relation::updated_index(std::uint64_t mask) const
         return index;
     index.next.resize(m_size, none);
     auto& key = m_key;
+    // Tuple by tuple, each indexed whole or not at all: where an insertion
+    // fails, the index holds the tuples below `num_indexed`, and the next
+    // look-up goes on from there.
     for (auto id = index.num_indexed; id < m_size; ++id)
     {
         key.clear();
@@ -85,8 +88,8 @@ const Relation::Index& Relation::updated_index(std::uint64_t mask) const
             index.next[chain->second.last] = id;
             chain->second.last = id;
         }
+        index.num_indexed = id + 1;
     }
-    index.num_indexed = m_size;
     return index;
 }
 

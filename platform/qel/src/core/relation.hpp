@@ -15,7 +15,9 @@ namespace qel::core
 /// on the first look-up over its positions and catches up with the tuples
 /// added since on each later one, so adding stays cheap and a look-up limited
 /// to tuples below some number sees exactly those. Look-ups update indexes:
-/// a relation is never used from two threads at once.
+/// a relation is never used from two threads at once. Where a look-up
+/// throws, its index holds whole tuples and catches up with the others on
+/// the next one.
 class Relation
 {
 public:
@@ -29,7 +31,9 @@ public:
     /// Every tuple, back to back in the order of their ids; moves when a tuple is added.
     std::span<const std::uint32_t> tuples() const { return m_values; }
 
-    /// Adds a tuple; callers keep the relation free of duplicates.
+    /// Adds a tuple; callers keep the relation free of duplicates. Where it
+    /// throws, the relation is left for `clear` or destruction only (as the
+    /// relations of a search's state and of a program are).
     std::uint32_t add(std::span<const std::uint32_t> objects);
 
     /// Removes every tuple; storage is kept for reuse.

@@ -61,8 +61,10 @@ void applicable_positions(const TaskLayer& layer, const Grounding& grounding, Gr
 /// no lock of the task held: what it throws ends the grounding and passes
 /// on, with the task ungrounded and consistent (it may hold actions, axioms
 /// and atoms that grounding instantiated, as a lifted search leaves them),
-/// and grounding it again gives what grounding a fresh task gives. A check
-/// that grounds the same task itself ends this grounding with that result.
+/// and grounding it again gives what grounding a fresh task gives. The same
+/// holds where an allocation fails anywhere in it (std::bad_alloc, or
+/// std::length_error of a full table). A check that grounds the same task
+/// itself ends this grounding with that result.
 void ground(TaskLayer& layer, const zub::StopCheck& stop = {});
 
 /// Completes `state.derived_atoms` from the ground axioms, stratum by stratum.

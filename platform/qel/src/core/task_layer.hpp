@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 namespace qel::core
@@ -36,6 +37,7 @@ struct Grounding
     /// The fluent words that selecting and applying actions read.
     std::uint32_t num_fluent_words() const { return std::max(applicability.num_words(), flat_actions.num_fluent_words()); }
 };
+static_assert(std::is_nothrow_move_constructible_v<Grounding>, "setting a task's grounding must not fail");
 
 /// What a writer is about to add to a task: the number of ground actions,
 /// of their distinct effects, of ground axioms and of fluent and derived
@@ -92,7 +94,11 @@ public:
 
     /// Runs `work`, which may add to the tables, with the tables to itself,
     /// then brings the formalism layer up to date with what the task gained.
-    /// What `work` added before it threw is published by the next growth.
+    /// Each step that adds (a row, an action, an axiom, their records) adds
+    /// whole or not at all, so that where `work` or the publication throws,
+    /// the tables hold whole rows, actions and axioms; what is not yet
+    /// published then is published by the next growth, and a caller hands
+    /// out no number of it before a growth returned.
     template<typename Work>
     void grow(Work&& work)
     {
@@ -162,7 +168,8 @@ public:
     /// Set once, inside `grow`, before any ground task of the problem exists;
     /// only ground tasks read it.
     const std::optional<Grounding>& grounding() const { return m_grounding; }
-    void set_grounding(Grounding grounding) { m_grounding = std::move(grounding); }
+    /// Cannot fail: the step that sets it makes everything else first.
+    void set_grounding(Grounding&& grounding) noexcept { m_grounding.emplace(std::move(grounding)); }
 
 private:
     friend struct MatcherReturn;

@@ -18,50 +18,33 @@ from sanitizers import SLOWDOWN
 HELPERS = Path(__file__).resolve().parents[2] / "helpers"
 
 # The child's common part.
-# - `triples(n)`: a task whose one action has three free parameters and whose one axiom has two,
-#   over n objects; every binding is reachable, so that grounding makes n^3 actions and n^2 axioms
-#   (60 objects: about 2 s here), while the state space stays small (n + 1 states: one action
-#   applies, and then none).
+# - `triples(n)` (of the planning helpers): n^3 actions and n^2 axioms, every binding reachable
+#   (60 objects: about 2 s here), and n + 1 states.
 # - `triangles(m)`: a task whose grounding is one long join that finds nothing: the triangles of
 #   the complete bipartite graph of m + m objects (250: about 2 s here).
-# - `ground_tables(ground)`: the ground task's serialization, table by table, equal for two tasks
-#   that grounding made alike, numbers included; `ground_summary(ground)` leaves the numbers out.
+# - `planning_tables(task)` (of the serialization helpers): a ground or lifted task's
+#   serialization, table by table, equal for two tasks made alike, numbers included;
+#   `ground_summary(ground)` leaves the numbers out.
 # - `on_every_poll(handler)` makes `handler(run)` run at each poll of the grounding's signal check
 #   (each poll finds a timer's signal pending), but not inside its own run (a call that it makes
 #   may poll as well); `runs` counts its runs. `stop_timer()` ends that.
 PRELUDE = r"""
 import os, signal, sys, time, traceback
 import duvur
-from serialization_helpers import PLANNING_TABLES, full_registry, table
-from vurevoz._vurevoz import datasets, serialization
+from planning_helpers import triples
+from serialization_helpers import planning_tables
+from vurevoz._vurevoz import datasets
 
 signal.signal(signal.SIGINT, signal.default_int_handler)
-TRIPLES = duvur.PlanningDomain.from_text('''(define (domain triples) (:requirements :strips :derived-predicates)
-  (:predicates (node ?x) (mark ?x) (free) (done ?x) (close ?x ?y))
-  (:derived (close ?x ?y) (and (mark ?x) (mark ?y)))
-  (:action visit :parameters (?x ?y ?z) :precondition (and (free) (node ?x) (node ?y) (node ?z) (close ?x ?y))
-   :effect (and (not (free)) (done ?z) (not (mark ?z)))))''')
 TRIANGLES = duvur.PlanningDomain.from_text('''(define (domain triangles) (:requirements :strips)
   (:predicates (edge ?x ?y) (found ?x ?y ?z))
   (:action close :parameters (?x ?y ?z) :precondition (and (edge ?x ?y) (edge ?y ?z) (edge ?z ?x)) :effect (found ?x ?y ?z)))''')
-
-
-def triples(n):
-    names = " ".join(f"n{i}" for i in range(n))
-    init = " ".join(f"(node n{i}) (mark n{i})" for i in range(n))
-    return duvur.LiftedPlanningTask.from_text(TRIPLES, f"(define (problem p) (:domain triples) (:objects {names}) (:init (free) {init}) (:goal (done n0)))")
 
 
 def triangles(m):
     names = " ".join(f"a{i} b{i}" for i in range(m))
     edges = " ".join(f"(edge a{i} b{j}) (edge b{j} a{i})" for i in range(m) for j in range(m))
     return duvur.LiftedPlanningTask.from_text(TRIANGLES, f"(define (problem p) (:domain triangles) (:objects {names}) (:init {edges}) (:goal (found a0 b0 a0)))")
-
-
-def ground_tables(ground):
-    dictionaries = full_registry()
-    serialization.serialize(dictionaries, ground.get_task())
-    return {name: table(dictionaries, name) for name, _ in PLANNING_TABLES}
 
 
 def state_space(ground):
@@ -194,7 +177,7 @@ def test_the_exception_of_a_signal_handler_passes_on_alone(error, action):
 GROUND_THROUGH_INTERRUPTIONS = """
 n = int(sys.argv[1])
 fresh = duvur.ground(triples(n))
-expected = ground_tables(fresh), state_space(fresh)
+expected = planning_tables(fresh), state_space(fresh)
 task = triples(n)
 # Attempt k is stopped at its handler's k-th run, one poll later than attempt k - 1 was; each
 # takes the task up as the attempts before it left it, and the last one ends.
@@ -215,7 +198,7 @@ while True:
         break
     except KeyboardInterrupt:
         pass
-assert (ground_tables(ground), state_space(ground)) == expected
+assert (planning_tables(ground), state_space(ground)) == expected
 # Grounding it once more returns the same ground task.
 assert duvur.ground(task).get_task() == ground.get_task()
 print(attempts)
@@ -235,7 +218,7 @@ def test_a_task_whose_grounding_was_stopped_grounds_again_as_a_fresh_one():
 REENTERING_HANDLERS = {
     "grounds the task and searches it": "seen.append(state_space(duvur.ground(task)))",
     "grounds the task, then raises": "seen.append(state_space(duvur.ground(task)))\nstop_timer()\nraise LookupError('after grounding')",
-    "reads the task": "seen.append((task.name, task.get_objects(), lifted_tables(task)))",
+    "reads the task": "seen.append((task.name, task.get_objects(), planning_tables(task)))",
     "searches the lifted task": """
 context = datasets.LiftedTaskSearchContext(duvur.LiftedSearchTask(task), duvur.ExecutionContext())
 graph = datasets.generate_lifted_state_graph_result(context, datasets.StateGraphGenerationOptions()).graph.get_forward_graph()
@@ -245,12 +228,6 @@ seen.append((graph.get_num_vertices(), graph.get_num_edges()))""",
 
 GROUND_WITH_A_REENTERING_HANDLER = """
 n = int(sys.argv[1])
-
-
-def lifted_tables(lifted):
-    dictionaries = full_registry()
-    serialization.serialize(dictionaries, lifted.get_task())
-    return {{name: table(dictionaries, name) for name, _ in PLANNING_TABLES}}
 
 
 def handler_of(task, seen):

@@ -3,6 +3,7 @@
 // and policy repositories, and the builder's pools after `intern` fails
 // part-way (allocations made to fail one after another).
 
+#include "failing_allocations.hpp"
 #include "kr/dl/semantics/denotation_repository.hpp"
 #include "kr/ps/ext/execution/context.hpp"
 #include "kr/ps/repository.hpp"
@@ -15,57 +16,10 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
-
-namespace evaluation_context_test
-{
-namespace
-{
-/// The number of allocations through `operator new` that still succeed
-/// before one throws `std::bad_alloc`; negative: none throws.
-thread_local std::int64_t allocations_before_failure = -1;
-
-void* allocate(std::size_t size) noexcept
-{
-    if (allocations_before_failure == 0)
-    {
-        return nullptr;
-    }
-    if (allocations_before_failure > 0)
-    {
-        --allocations_before_failure;
-    }
-    return std::malloc(size == 0 ? 1 : size);
-}
-}
-}
-
-// Plain allocations of this test binary go through `allocate`, so that a test
-// can make the n-th one fail; they are released with free().
-void* operator new(std::size_t size)
-{
-    if (void* memory = evaluation_context_test::allocate(size))
-    {
-        return memory;
-    }
-    evaluation_context_test::allocations_before_failure = -1;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    void* memory = evaluation_context_test::allocate(size);
-    if (memory == nullptr)
-    {
-        evaluation_context_test::allocations_before_failure = -1;
-    }
-    return memory;
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace evaluation_context_test
 {
@@ -190,11 +144,11 @@ TEST(ExecutionEvaluationContext, AFailingInternGivesEveryBorrowedRecordBack)
     std::uint64_t failures = 0;
     for (std::int64_t allowed = 0;; ++allowed)
     {
-        allocations_before_failure = allowed;
+        failing_allocations::fail_after(allowed);
         try
         {
             const auto interned = fresh.intern(ExecutionPhase::INTERNAL);
-            allocations_before_failure = -1;
+            failing_allocations::fail_after(-1);
             EXPECT_EQ(interned.get_data().identifying_members(), own_copy.get_data().identifying_members());
             break;
         }

@@ -1,0 +1,161 @@
+// Grounding and the lifted search of a task with each of their allocations
+// made to fail in turn, which an address-space limit reaches only here and
+// there: where std::bad_alloc cuts the call, the task is left whole, and the
+// same call made again gives what it gives on a fresh task, numbers and
+// records included.
+
+#include "failing_allocations.hpp"
+#include "triples_task.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <new>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace planning_failed_allocations_test
+{
+using namespace qel;
+namespace fp = qel::formalism::planning;
+using namespace triples_task;
+
+// One hop from the first of `m` places along a ring of them, marking the
+// place after the one it reaches as seen: an effect over all objects whose
+// static condition picks one, so that instantiating the action looks up the
+// task's static relation, whose index then holds the ring's `m` links.
+const char* hop_domain_text = R"((define (domain hop) (:requirements :adl)
+  (:predicates (next ?x ?y) (at ?x) (seen ?x))
+  (:action hop :parameters (?x ?y) :precondition (and (at ?x) (next ?x ?y))
+   :effect (and (not (at ?x)) (forall (?z) (when (next ?y ?z) (seen ?z)))))))";
+
+fp::PlanningTask<LiftedTag> hop(const fp::PlanningDomain& domain, std::uint32_t m)
+{
+    std::string objects;
+    std::string links;
+    for (std::uint32_t i = 0; i < m; ++i)
+    {
+        objects += " c" + std::to_string(i);
+        links += " (next c" + std::to_string(i) + " c" + std::to_string((i + 1) % m) + ")";
+    }
+    return fp::parse_task_text(domain, "(define (problem p) (:domain hop) (:objects" + objects + ") (:init (at c0)" + links + ") (:goal (seen c2)))");
+}
+
+/// The tasks of the sweeps, each made anew by its function: small, so that a
+/// run of a call stays short, and large enough that the task's tables, lists
+/// and indexes outgrow their first blocks.
+std::vector<std::pair<std::string, std::function<fp::PlanningTask<LiftedTag>()>>> tasks()
+{
+    const auto triples_domain = fp::PlanningDomain::from_text(domain_text);
+    const auto hop_domain = fp::PlanningDomain::from_text(hop_domain_text);
+    return { { "triples", [=] { return triples(triples_domain, 4); } }, { "hop", [=] { return hop(hop_domain, 40); } } };
+}
+
+template<typename... S>
+std::string record_counts(const formalism::Repository& layer, zub::TypeList<S...>)
+{
+    return ((std::to_string(layer.get_store<S>().size()) + " ") + ...);
+}
+
+/// How many records of each kind the task's layer of the formalism repository holds.
+std::string record_counts(const formalism::Repository& layer) { return record_counts(layer, formalism::Repository::Symbols::Types {}); }
+
+std::string joined(const std::vector<std::string>& texts)
+{
+    std::string text;
+    for (const auto& part : texts)
+        text += part + " ";
+    return text;
+}
+
+/// A ground task's record counts, its actions (record numbers and texts)
+/// and axioms in its order, its variables and its state space.
+std::vector<std::string> ground_summary(const fp::PlanningTask<GroundTag>& ground)
+{
+    const auto& data = ground.get_task().get_data();
+    std::string actions;
+    for (const auto action : data.ground_actions)
+        actions += std::to_string(action.value) + " ";
+    std::string axioms;
+    for (const auto axiom : data.ground_axioms)
+        axioms += std::to_string(axiom.value) + " ";
+    const auto [states, transitions] = state_space(std::make_shared<qel::planning::Task<GroundTag>>(ground));
+    return { record_counts(*ground.get_repository()), actions, joined(action_texts(ground)), axioms, std::to_string(data.fdr_variables.size()),
+             std::to_string(states) + " states, " + std::to_string(transitions) + " transitions" };
+}
+
+/// The lifted task's state space, searched once more, then its record
+/// counts and its actions by number.
+std::vector<std::string> lifted_summary(const std::shared_ptr<qel::planning::Task<LiftedTag>>& task)
+{
+    const auto [states, transitions] = state_space(task);
+    const qel::planning::SuccessorGenerator<LiftedTag> generator(0, task, std::make_shared<zub::ExecutionContext>(), std::make_shared<std::atomic<unsigned>>(0));
+    const auto& layer = *task->get_repository();
+    std::vector<std::string> actions;
+    for (std::uint32_t action = 0; action < layer.get_store<formalism::planning::Action<GroundTag>>().size(); ++action)
+        actions.push_back(fp::to_string(generator.get_action(action)));
+    return { record_counts(layer), joined(actions), std::to_string(states) + " states, " + std::to_string(transitions) + " transitions" };
+}
+
+TEST(PlanningFailedAllocations, AGroundingCutByAFailedAllocationLeavesATaskThatGroundsAsAFreshOne)
+{
+    for (const auto& [name, make] : tasks())
+    {
+        SCOPED_TRACE(name);
+        const auto expected = ground_summary(fp::ground(make()));
+        std::int64_t failures = 0;
+        for (std::int64_t allowed = 0;; ++allowed)
+        {
+            const auto task = make();
+            failing_allocations::fail_after(allowed);
+            try
+            {
+                const auto ground = fp::ground(task);
+                const bool ended_first = failing_allocations::failure_pending();
+                failing_allocations::fail_after(-1);
+                EXPECT_EQ(ground_summary(ground), expected) << "where allocation " << allowed << " failed, a step that handles the failure";
+                if (ended_first)
+                    break;
+            }
+            catch (const std::bad_alloc&)
+            {
+                ++failures;
+                EXPECT_EQ(ground_summary(fp::ground(task)), expected) << "after allocation " << allowed << " failed";
+            }
+        }
+        EXPECT_GT(failures, 100);
+    }
+}
+
+TEST(PlanningFailedAllocations, ALiftedSearchCutByAFailedAllocationLeavesATaskThatSearchesAsAFreshOne)
+{
+    for (const auto& [name, make] : tasks())
+    {
+        SCOPED_TRACE(name);
+        const auto expected = lifted_summary(std::make_shared<qel::planning::Task<LiftedTag>>(make()));
+        std::int64_t failures = 0;
+        for (std::int64_t allowed = 0;; ++allowed)
+        {
+            const auto task = std::make_shared<qel::planning::Task<LiftedTag>>(make());
+            failing_allocations::fail_after(allowed);
+            try
+            {
+                state_space(task);
+                const bool ended_first = failing_allocations::failure_pending();
+                failing_allocations::fail_after(-1);
+                if (ended_first)
+                    break;
+            }
+            catch (const std::bad_alloc&)
+            {
+                ++failures;
+            }
+            // The search made again on the same task, with a state repository of its own.
+            EXPECT_EQ(lifted_summary(task), expected) << "after allocation " << allowed << " failed";
+        }
+        EXPECT_GT(failures, 100);
+    }
+}
+}
