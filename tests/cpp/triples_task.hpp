@@ -53,11 +53,10 @@ inline std::vector<std::string> action_texts(const qel::formalism::planning::Pla
 
 /// The states a breadth-first search reaches and the transitions it meets.
 template<typename T>
-std::pair<std::size_t, std::size_t> state_space(const std::shared_ptr<qel::planning::Task<T>>& task)
+std::pair<std::size_t, std::size_t> state_space(const std::shared_ptr<qel::planning::StateRepository<T>>& repository)
 {
-    auto counter = std::make_shared<std::atomic<unsigned>>(0);
-    auto repository = std::make_shared<qel::planning::StateRepository<T>>(0, task, false, counter);
-    const qel::planning::SuccessorGenerator<T> generator(0, task, std::make_shared<zub::ExecutionContext>(), counter);
+    const auto& task = repository->get_task();
+    const qel::planning::SuccessorGenerator<T> generator(0, task, std::make_shared<zub::ExecutionContext>(), std::make_shared<std::atomic<unsigned>>(0));
     std::deque<qel::planning::StateView<T>> frontier { repository->get_or_create_initial_state() };
     std::set<std::uint32_t> seen { frontier.front().get_index() };
     std::size_t transitions = 0;
@@ -73,5 +72,12 @@ std::pair<std::size_t, std::size_t> state_space(const std::shared_ptr<qel::plann
         }
     }
     return { seen.size(), transitions };
+}
+
+/// The same over a state repository of its own.
+template<typename T>
+std::pair<std::size_t, std::size_t> state_space(const std::shared_ptr<qel::planning::Task<T>>& task)
+{
+    return state_space(std::make_shared<qel::planning::StateRepository<T>>(0, task, false, std::make_shared<std::atomic<unsigned>>(0)));
 }
 }

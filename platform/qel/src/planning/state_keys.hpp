@@ -70,6 +70,14 @@ public:
 
     std::uint64_t* operator[](std::size_t chunk) const { return m_chunks[chunk]; }
 
+    /// Gives back the chunk that the last `add` made, of `size` words, to
+    /// the next `add`.
+    void remove_last(std::size_t size) noexcept
+    {
+        m_chunks.pop_back();
+        m_used -= size;
+    }
+
     /// The bytes of the blocks and of the chunk list.
     std::size_t num_bytes() const
     {
@@ -205,6 +213,23 @@ public:
             if ((entry >> 32) == tag && equal(this->key(static_cast<std::uint32_t>(entry) - 1), key))
                 return { static_cast<std::uint32_t>(entry) - 1, false };
         }
+    }
+
+    /// Takes back the key that the last `find_or_insert` added, whose hash is
+    /// `key_hash`: the table is as it was before that call, for a caller that
+    /// could not register what a new number needs besides its key. The newest
+    /// entry lies where its probes first met a free slot, and no probe of an
+    /// older key runs through that slot.
+    void erase_newest(std::uint64_t key_hash) noexcept
+    {
+        const auto entry = ((key_hash >> 32) << 32) | m_size;
+        auto slot = (key_hash >> 32) & m_mask;
+        while (m_slots[slot] != entry)
+            slot = (slot + 1) & m_mask;
+        m_slots[slot] = 0;
+        --m_size;
+        if (m_size % chunk_size == 0)
+            m_chunks.remove_last(std::size_t { chunk_size } * stride());
     }
 
     std::span<const std::uint64_t> key(std::uint32_t state) const

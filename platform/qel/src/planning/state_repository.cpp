@@ -305,14 +305,25 @@ std::uint32_t StateRepository<T>::register_key(std::span<const std::uint64_t> ke
     const auto [index, is_new] = storage.keys.find_or_insert(key, key_hash);
     if (is_new)
     {
-        if (index % Storage::slots_per_chunk == 0)
-            storage.slot_chunks.emplace_back();
-        if constexpr (std::is_same_v<T, GroundTag>)
+        // A new key counts once what its number needs besides is made; where
+        // making it fails, the key is taken back, so that the same state
+        // registered again is new again.
+        try
         {
-            const auto num_variables = m_task->get_layer()->atoms(core::PredicateKind::FLUENT).size();
-            const auto num_changes = storage.num_variables.size();
-            if (num_changes == 0 || storage.num_variables[num_changes - 1].second != num_variables)
-                storage.num_variables.emplace_back(index, num_variables);
+            if (index / Storage::slots_per_chunk == storage.slot_chunks.size())
+                storage.slot_chunks.emplace_back();
+            if constexpr (std::is_same_v<T, GroundTag>)
+            {
+                const auto num_variables = m_task->get_layer()->atoms(core::PredicateKind::FLUENT).size();
+                const auto num_changes = storage.num_variables.size();
+                if (num_changes == 0 || storage.num_variables[num_changes - 1].second != num_variables)
+                    storage.num_variables.emplace_back(index, num_variables);
+            }
+        }
+        catch (...)
+        {
+            storage.keys.erase_newest(key_hash);
+            throw;
         }
         storage.num_states.store(index + 1, std::memory_order_release);
     }

@@ -159,3 +159,52 @@ TEST(PlanningFailedAllocations, ALiftedSearchCutByAFailedAllocationLeavesATaskTh
     }
 }
 }
+
+namespace planning_failed_allocations_test
+{
+/// The state space over `repository`, with the states it then counts.
+template<typename T>
+std::string searched_in(const std::shared_ptr<qel::planning::StateRepository<T>>& repository)
+{
+    const auto [states, transitions] = state_space(repository);
+    return std::to_string(states) + " states, " + std::to_string(transitions) + " transitions, " + std::to_string(repository->get_state_count()) + " counted";
+}
+
+template<typename T>
+void check_a_repository_cut_by_a_failed_allocation(const std::function<std::shared_ptr<qel::planning::Task<T>>()>& make)
+{
+    const auto fresh = [&] { return std::make_shared<qel::planning::StateRepository<T>>(0, make(), false, std::make_shared<std::atomic<unsigned>>(0)); };
+    const auto expected = searched_in(fresh());
+    std::int64_t failures = 0;
+    for (std::int64_t allowed = 0;; ++allowed)
+    {
+        const auto repository = fresh();
+        failing_allocations::fail_after(allowed);
+        try
+        {
+            state_space(repository);
+            const bool ended_first = failing_allocations::failure_pending();
+            failing_allocations::fail_after(-1);
+            if (ended_first)
+                break;
+        }
+        catch (const std::bad_alloc&)
+        {
+            ++failures;
+        }
+        // The search made again over the same repository.
+        EXPECT_EQ(searched_in(repository), expected) << "after allocation " << allowed << " failed";
+    }
+    EXPECT_GT(failures, 10);
+}
+
+TEST(PlanningFailedAllocations, AStateSpaceCutByAFailedAllocationLeavesItsStateRepositoryWhole)
+{
+    for (const auto& [name, make] : tasks())
+    {
+        SCOPED_TRACE(name);
+        check_a_repository_cut_by_a_failed_allocation<LiftedTag>([&] { return std::make_shared<qel::planning::Task<LiftedTag>>(make()); });
+        check_a_repository_cut_by_a_failed_allocation<GroundTag>([&] { return std::make_shared<qel::planning::Task<GroundTag>>(fp::ground(make())); });
+    }
+}
+}
