@@ -52,7 +52,7 @@ Descent descend_on_a_thread(std::size_t stack, std::size_t margin)
         auto& result = *static_cast<Descent*>(argument);
         const zub::StackRoom room(result.margin);
         result.short_at_the_top = room.is_short();
-        result.room_left = zub::current_stack_address() - zub::stack_low_bound();
+        result.room_left = zub::current_stack_address() - zub::detail::this_thread_stack().floor;
         result.depth = descend(room, 0);
         return nullptr;
     };
