@@ -29,9 +29,10 @@ inline constexpr std::size_t stack_margin = 64 * 1024;
 inline constexpr std::size_t stack_margin = 16 * 1024;
 #endif
 
-/// How far below its frame a check made where the room runs short maps the
-/// growing stack at once (`detail::map_stack_down_to`), so that the checks of
-/// the levels below meet no unmapped page for that far.
+/// How far below the margin a check on the growing stack maps it at once
+/// (`detail::map_stack_down_to`) where its frame lies within the margin above
+/// the part mapped so far, so that the checks of the levels below find their
+/// margin mapped, and read no limit, for that far.
 inline constexpr std::size_t stack_mapping_span = 64 * 1024;
 
 /// The check of a recursion that runs on one thread: made once per call at

@@ -155,7 +155,8 @@ inline void read_fixed_stack(ThreadStack& stack) noexcept
 }
 
 /// The lowest address that the growing `stack` can reach under the stack
-/// limit in force now (no limit read: the mapping below is the only bound).
+/// limit in force now; without a limit (or one that cannot be read), the
+/// mapping below is the only bound.
 inline std::uintptr_t growth_bound(const ThreadStack& stack) noexcept
 {
     const std::uintptr_t clear_of_below = stack.floor + stack_guard_gap();
@@ -180,6 +181,7 @@ inline std::uintptr_t growth_bound(const ThreadStack& stack) noexcept
     const std::uintptr_t frame = current_stack_address();
     if (frame <= low)
     {
+        // The stack is mapped down to this frame already.
         return;
     }
     // Every page touched lies within this block, above the stack pointer.
