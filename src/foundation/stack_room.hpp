@@ -73,10 +73,12 @@ private:
 
     /// `is_short` for a frame at `frame`, within the margin above the mapped
     /// part of the thread's stack as the room knows it: short on a stack of
-    /// fixed bounds; on the growing stack short where the stack limit in
-    /// force leaves less than the margin below the frame, and else, with the
-    /// pages down to `stack_mapping_span` below the margin mapped (as far as
-    /// the limit leaves the margin below them), not.
+    /// fixed bounds. On the growing stack, a frame below the mapped part that
+    /// the thread's record knows of has the record read the mapped part again
+    /// and is never short where it lies on a stack of its own; else short
+    /// where the stack limit in force leaves less than the margin below the
+    /// frame, and else, with the pages down to `stack_mapping_span` below the
+    /// margin mapped (as far as the limit leaves the margin below them), not.
     [[gnu::cold, gnu::noinline]] bool is_short_below_mapped(std::uintptr_t frame) const noexcept
     {
         // The room was made on this thread: its record is read.
@@ -85,7 +87,14 @@ private:
         {
             return true;
         }
-        // Another room may have mapped further down.
+        // A frame below the mapped part that the record knows of: the stack
+        // grew there without a check, or the frame runs on a stack of its own
+        // (which is never short, and never gets pages touched below it).
+        if (frame < stack.mapped_low && !detail::read_mapped_part(frame, stack))
+        {
+            return false;
+        }
+        // Another room, or the stack itself, may have mapped further down.
         if (frame - m_floor >= reach(stack.mapped_low - m_floor, m_margin))
         {
             m_reach = reach(stack.mapped_low - m_floor, m_margin);

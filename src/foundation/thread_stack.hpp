@@ -104,6 +104,20 @@ inline bool read_growing_stack(std::uintptr_t address, ThreadStack& stack) noexc
     return found;
 }
 
+/// Reads again how far down the growing `stack` is mapped, when the mapping
+/// that holds `frame` is that stack; false, with `stack` untouched, when it
+/// is not (the frame runs on a stack of its own).
+inline bool read_mapped_part(std::uintptr_t frame, ThreadStack& stack) noexcept
+{
+    ThreadStack now;
+    if (!read_growing_stack(frame, now))
+    {
+        return false;
+    }
+    stack.mapped_low = now.mapped_low;
+    return true;
+}
+
 /// Fills `stack` with the fixed bounds of the calling thread's stack as the
 /// thread library reports them, or with a floor of 1, so that nothing is
 /// refused, when it reports none.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <ucontext.h>
@@ -184,7 +185,8 @@ TEST(StackRoom, AFrameOnAStackOfItsOwnIsNeverShort)
 // On the main thread the room follows the stack limit in force where the
 // stack grows: lowered after the thread's first check, it refuses within the
 // margin above the new bound (no deeper than one level late) and maps no
-// page below the margin there; raised again, the same recursion goes deeper.
+// more of the margin than the recursion's own frames take; raised again, the
+// same recursion goes deeper.
 TEST(StackRoom, OnTheMainThreadFollowsALoweredAndARaisedStackLimit)
 {
     struct Outcome
@@ -220,7 +222,8 @@ TEST(StackRoom, OnTheMainThreadFollowsALoweredAndARaisedStackLimit)
     EXPECT_GE(outcome.lowest_with_room, outcome.bound + zub::stack_margin);
     // A level takes a little more than its buffer of 512 bytes.
     EXPECT_LT(outcome.lowest_with_room, outcome.bound + zub::stack_margin + 2 * kib);
-    EXPECT_GE(outcome.mapped_low, outcome.bound + zub::stack_margin);
+    // Mapped below the deepest level with room: the refused level's frames and what its check ran.
+    EXPECT_GE(outcome.mapped_low, outcome.lowest_with_room - 8 * kib);
     EXPECT_GT(outcome.lowered_depth, static_cast<int>(128 * kib / 1024));
     EXPECT_EQ(outcome.raised_depth, 4 * outcome.lowered_depth);
 }
@@ -259,6 +262,53 @@ TEST(StackRoom, OnTheMainThreadMapsThePagesBelowACheckThatReachesBelowTheMappedP
     EXPECT_NE(outcome.mapping_start, 0U);
     EXPECT_LE(outcome.mapping_start, outcome.mapped_after);
     EXPECT_EQ(outcome.depth_under_a_lower_limit, levels);
+}
+
+// A frame on a stack of its own that lies in the span the main thread's
+// stack could grow into, below the part mapped so far, is never short and
+// gets no page touched below it: the room finds that the mapping holding it
+// is no longer the thread's stack.
+TEST(StackRoom, OnTheMainThreadAFrameOnAStackOfItsOwnBelowTheMappedPartIsNeverShort)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the address and thread checks follow no switch of stacks without annotations";
+#else
+    struct Outcome
+    {
+        bool placed;
+        bool short_there;
+        bool mapped_part_kept;
+    };
+    const auto outcome = in_a_child<Outcome>(
+        [](Outcome& result)
+        {
+            static ucontext_t caller;
+            static ucontext_t callee;
+            static bool short_there;
+            const zub::StackRoom room;
+            const std::uintptr_t mapped_low = zub::detail::thread_stack.mapped_low;
+            // 2 MiB below the mapped part: within the default stack limit, clear of the kernel's guard gap.
+            constexpr std::size_t size = 256 * kib;
+            void* const wanted = reinterpret_cast<void*>((mapped_low - 2048 * kib - size) & ~(4 * kib - 1));
+            void* const stack = mmap(wanted, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+            result.placed = stack == wanted;
+            if (!result.placed)
+            {
+                return;
+            }
+            getcontext(&callee);
+            callee.uc_stack.ss_sp = stack;
+            callee.uc_stack.ss_size = size;
+            callee.uc_link = &caller;
+            makecontext(&callee, [] { short_there = zub::StackRoom().is_short(); }, 0);
+            swapcontext(&caller, &callee);
+            result.short_there = short_there;
+            result.mapped_part_kept = zub::detail::thread_stack.mapped_low == mapped_low && !room.is_short();
+        });
+    ASSERT_TRUE(outcome.placed);
+    EXPECT_FALSE(outcome.short_there);
+    EXPECT_TRUE(outcome.mapped_part_kept);
+#endif
 }
 
 // A thread of the thread library that forks runs alone in the child on its
