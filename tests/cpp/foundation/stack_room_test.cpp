@@ -222,8 +222,8 @@ TEST(StackRoom, OnTheMainThreadFollowsALoweredAndARaisedStackLimit)
     EXPECT_GE(outcome.lowest_with_room, outcome.bound + zub::stack_margin);
     // A level takes a little more than its buffer of 512 bytes.
     EXPECT_LT(outcome.lowest_with_room, outcome.bound + zub::stack_margin + 2 * kib);
-    // Mapped below the deepest level with room: the refused level's frames and what its check ran.
-    EXPECT_GE(outcome.mapped_low, outcome.lowest_with_room - 8 * kib);
+    // Within the margin, only what the refused level and its check took is mapped: less than half of it.
+    EXPECT_GE(outcome.mapped_low, outcome.bound + zub::stack_margin / 2);
     EXPECT_GT(outcome.lowered_depth, static_cast<int>(128 * kib / 1024));
     EXPECT_EQ(outcome.raised_depth, 4 * outcome.lowered_depth);
 }
