@@ -13,6 +13,7 @@
 //     build/package/bench/bench_denotation_kinds [--seconds S] [--objects N]
 // (--objects: only the states of N objects, for profiling one size).
 
+#include "foundation/stack_room.hpp"
 #include "kr/dl/semantics/cached_engine.hpp"
 #include "qel/formalism/planning/planning_domain.hpp"
 #include "qel/formalism/planning/planning_task.hpp"
@@ -84,6 +85,8 @@ struct Setting
     std::unique_ptr<EvaluationContext<B, GroundTag>> context;
     DenotationCaches<B> caches;
     DistanceBuffers buffers;
+    /// The room of the stack of the thread that runs the cases.
+    zub::StackRoom stack_room;
 
     explicit Setting(std::uint32_t n)
     {
@@ -250,7 +253,7 @@ Run engine_kind(Setting& setting, const std::string& text)
 {
     const auto constructor = setting.parse<C>(text);
     setting.words(constructor); // the children (and the case itself) enter the caches
-    auto frame = std::make_shared<CachedFrame<EvaluationContext<B, GroundTag>, DenotationCaches<B>>>(*setting.context, setting.buffers, setting.caches);
+    auto frame = std::make_shared<CachedFrame<EvaluationContext<B, GroundTag>, DenotationCaches<B>>>(*setting.context, setting.buffers, setting.stack_room, setting.caches);
     return [frame, constructor](Words* out)
     {
         const auto working = compute_denotation(constructor.get_repository(), constructor.get_index(), *frame);

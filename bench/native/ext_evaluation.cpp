@@ -14,6 +14,7 @@
 // build/package/bench/ext_evaluation_bench; not a test. Run:
 //     build/package/bench/ext_evaluation_bench [seconds per measurement]
 
+#include "foundation/stack_room.hpp"
 #include "kr/dl/ext/evaluation/evaluate.hpp"
 #include "kr/dl/ext/evaluation/references.hpp"
 #include "kr/dl/semantics/engine.hpp"
@@ -281,7 +282,8 @@ void run(std::uint32_t count, double budget)
             ratio = fmt::format("{:.2f}", ext_seconds / base_seconds);
         }
 
-        const PlainFrame<EvaluationContext<ExtFamilyTag, GroundTag>> frame(ext_context, buffers);
+        const zub::StackRoom stack_room;
+        const PlainFrame<EvaluationContext<ExtFamilyTag, GroundTag>> frame(ext_context, buffers, stack_room);
         double engine_seconds = 0;
         double evaluate_seconds = 0;
         double plain_seconds = 0;

@@ -7,9 +7,8 @@
 // input on a thread of a small stack raises an error instead of ending the
 // process. Header-only, so that every library of the package shares it.
 
+#include "foundation/thread_stack.hpp"
 #include "foundation/visibility.hpp"
-
-#include <pthread.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -30,58 +29,99 @@ inline constexpr std::size_t stack_margin = 64 * 1024;
 inline constexpr std::size_t stack_margin = 16 * 1024;
 #endif
 
-namespace detail
-{
-/// The lowest address of the calling thread's stack as the thread library
-/// reports it (for the main thread: the stack limit's bound below the top of
-/// its stack), or 1 when it reports none, so that nothing is then refused.
-inline std::uintptr_t read_stack_low_bound() noexcept
-{
-    pthread_attr_t attributes;
-    if (pthread_getattr_np(pthread_self(), &attributes) != 0)
-    {
-        return 1;
-    }
-    void* low = nullptr;
-    std::size_t size = 0;
-    const bool known = pthread_attr_getstack(&attributes, &low, &size) == 0 && low != nullptr;
-    pthread_attr_destroy(&attributes);
-    return known ? reinterpret_cast<std::uintptr_t>(low) : 1;
-}
-
-/// The calling thread's low bound once read; 0 before.
-inline thread_local std::uintptr_t stack_low_bound = 0;
-}
-
-/// The lowest address of the calling thread's stack, read at the thread's
-/// first call and kept.
-inline std::uintptr_t stack_low_bound() noexcept
-{
-    std::uintptr_t& bound = detail::stack_low_bound;
-    if (bound == 0) [[unlikely]]
-    {
-        bound = detail::read_stack_low_bound();
-    }
-    return bound;
-}
-
-/// The address of the calling function's frame.
-[[gnu::always_inline]] inline std::uintptr_t current_stack_address() noexcept { return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)); }
+/// How far below the margin a check on the growing stack maps it at once
+/// (`detail::map_stack_down_to`) where its frame lies within the margin above
+/// the part mapped so far, so that the checks of the levels below find their
+/// margin mapped, and read no limit, for that far.
+inline constexpr std::size_t stack_mapping_span = 64 * 1024;
 
 /// The check of a recursion that runs on one thread: made once per call at
-/// its top (it reads the thread's bound there), asked at each level. A frame
-/// that lies outside the thread's stack (code run on a stack of its own) is
-/// never short of room.
+/// its top (where it reads what the thread knows of its stack, a
+/// thread-local record), then asked at each level, on the same thread. A
+/// frame that lies outside the thread's stack (code run on a stack of its
+/// own) is never short of room. On the main thread the room follows the
+/// stack limit in force at each level that the mapped part of the stack does
+/// not hold with the margin; a room keeps what it learns of the mapped part.
 class StackRoom
 {
 public:
-    explicit StackRoom(std::size_t margin = stack_margin) noexcept : m_low(stack_low_bound()), m_margin(margin) {}
+    [[gnu::always_inline]] explicit StackRoom(std::size_t margin = stack_margin) noexcept : m_margin(margin)
+    {
+        const detail::ThreadStack stack = detail::this_thread_stack();
+        m_floor = stack.floor;
+        m_reach = reach(stack.mapped_low - stack.floor, margin);
+    }
 
-    /// Whether less than the margin is left below the calling frame.
-    [[gnu::always_inline]] bool is_short() const noexcept { return current_stack_address() - m_low < m_margin; }
+    /// Whether less than the margin is left below the calling frame. Reads
+    /// nothing but the room's own fields while the frame lies above the
+    /// mapped part of the stack plus the margin.
+    [[gnu::always_inline]] bool is_short() const noexcept
+    {
+        const std::uintptr_t frame = current_stack_address();
+        if (frame - m_floor < m_reach) [[unlikely]]
+        {
+            return is_short_below_mapped(frame);
+        }
+        return false;
+    }
 
 private:
-    std::uintptr_t m_low;
+    /// The span above the floor in which a frame lies less than `margin`
+    /// above the mapped part of the stack that begins `mapped` above it: at
+    /// most the whole address space.
+    static std::uintptr_t reach(std::uintptr_t mapped, std::size_t margin) noexcept { return margin > UINTPTR_MAX - mapped ? UINTPTR_MAX : mapped + margin; }
+
+    /// `is_short` for a frame at `frame`, within the margin above the mapped
+    /// part of the thread's stack as the room knows it: short on a stack of
+    /// fixed bounds. On the growing stack, a frame below the mapped part that
+    /// the thread's record knows of has the record read the mapped part again
+    /// and is never short where it lies on a stack of its own; else short
+    /// where the stack limit in force leaves less than the margin below the
+    /// frame, and else, with the pages down to `stack_mapping_span` below the
+    /// margin mapped (as far as the limit leaves the margin below them), not.
+    [[gnu::cold, gnu::noinline]] bool is_short_below_mapped(std::uintptr_t frame) const noexcept
+    {
+        // The room was made on this thread: its record is read.
+        detail::ThreadStack& stack = detail::thread_stack;
+        if (!stack.grows)
+        {
+            return true;
+        }
+        // A frame below the mapped part that the record knows of: the stack
+        // grew there without a check, or the frame runs on a stack of its own
+        // (which is never short, and never gets pages touched below it).
+        if (frame < stack.mapped_low && !detail::read_mapped_part(frame, stack))
+        {
+            return false;
+        }
+        // Another room, or the stack itself, may have mapped further down.
+        if (frame - m_floor >= reach(stack.mapped_low - m_floor, m_margin))
+        {
+            m_reach = reach(stack.mapped_low - m_floor, m_margin);
+            return false;
+        }
+        const std::uintptr_t bound = detail::growth_bound(stack);
+        if (frame < bound || frame - bound < m_margin)
+        {
+            return true;
+        }
+        // The span below the margin, but never within the margin above the bound.
+        const std::uintptr_t wanted = frame - m_margin - bound > stack_mapping_span ? frame - m_margin - stack_mapping_span : bound;
+        const std::uintptr_t page = detail::page_size();
+        const std::uintptr_t low = ((wanted > bound + m_margin ? wanted : bound + m_margin) + page - 1) & ~(page - 1);
+        if (low < stack.mapped_low)
+        {
+            detail::map_stack_down_to(low, stack.mapped_low);
+            stack.mapped_low = low;
+        }
+        m_reach = reach(stack.mapped_low - m_floor, m_margin);
+        return false;
+    }
+
+    std::uintptr_t m_floor;
+    /// The span above `m_floor` in which a frame has less than the margin
+    /// above the mapped part of the stack.
+    mutable std::uintptr_t m_reach;
     std::size_t m_margin;
 };
 

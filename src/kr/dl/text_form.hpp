@@ -8,8 +8,10 @@
 // from the records on every call, into one buffer: a child's text is
 // appended (`append_text`, found by argument-dependent lookup) straight into
 // its parent's, so that a level of nesting takes little stack and no copy.
-// Families add kinds through `KindTraits` and field types through
-// `FieldText`, never a printer of their own.
+// A walk checks the room left on the thread's stack at each level, with the
+// room that its outermost call makes (a child's `append_text` takes it as
+// its last argument). Families add kinds through `KindTraits` and field
+// types through `FieldText`, never a printer of their own.
 
 #include "foundation/formalism/object.hpp"
 #include "foundation/index.hpp"
@@ -46,23 +48,50 @@ namespace detail
 template<typename Argument>
 concept AppendsText = requires(std::string& text, const Argument& argument) { append_text(text, argument); };
 
+/// A child whose `append_text(text, argument, room)` walks on within the
+/// walk of `room`; the others (a grammar's non-terminal) walk nothing.
 template<typename Argument>
-void append_sexpr_argument(std::string& text, const Argument& argument)
+concept AppendsTextWithin = requires(std::string& text, const Argument& argument, const zub::StackRoom& room) { append_text(text, argument, room); };
+
+/// Appends the text of a child, within the walk of `room` where it walks on.
+template<AppendsText Argument>
+void append_child_text(std::string& text, const Argument& argument, const zub::StackRoom& room)
+{
+    if constexpr (AppendsTextWithin<Argument>)
+    {
+        append_text(text, argument, room);
+    }
+    else
+    {
+        append_text(text, argument);
+    }
+}
+
+template<typename Argument>
+void append_sexpr_argument(std::string& text, const Argument& argument, const zub::StackRoom& room)
 {
     if constexpr (SpreadArgument<Argument>)
     {
-        argument.for_each([&text](const auto& element) { append_sexpr_argument(text, element); });
+        argument.for_each([&](const auto& element) { append_sexpr_argument(text, element, room); });
     }
     else if constexpr (AppendsText<Argument>)
     {
         text += ' ';
-        append_text(text, argument);
+        append_child_text(text, argument, room);
     }
     else
     {
         text += ' ';
         fmt::format_to(std::back_inserter(text), "{}", argument);
     }
+}
+
+/// `append_sexpr_body` within the walk of `room`.
+template<typename... Arguments>
+void append_sexpr_body(std::string& text, const zub::StackRoom& room, std::string_view keyword, const Arguments&... arguments)
+{
+    text += keyword;
+    (append_sexpr_argument(text, arguments, room), ...);
 }
 }
 
@@ -72,8 +101,7 @@ void append_sexpr_argument(std::string& text, const Argument& argument)
 template<typename... Arguments>
 void append_sexpr_body(std::string& text, std::string_view keyword, const Arguments&... arguments)
 {
-    text += keyword;
-    (detail::append_sexpr_argument(text, arguments), ...);
+    detail::append_sexpr_body(text, zub::StackRoom(), keyword, arguments...);
 }
 
 /// The body of `append_sexpr_body` as a text of its own.
@@ -229,11 +257,12 @@ auto printed_fields(const zub::Data<K>& record)
 /// in local repository." when the index has none) and renders its fields.
 /// Where the thread's stack has too little room left for one more level of
 /// children, throws `zub::StackExhausted`. A throw leaves part of the text in
-/// `text`.
+/// `text`. `room`: that of the walk under way, made on this thread; a call
+/// without one begins a walk, as in every `append_text` below that takes one.
 template<ConstructorKind K, typename F>
-void append_kind_text(std::string& text, const ConstructorView<K, F>& view)
+void append_kind_text(std::string& text, const ConstructorView<K, F>& view, const zub::StackRoom& room = zub::StackRoom())
 {
-    zub::require_stack_room();
+    zub::require_stack_room(room);
     constexpr auto keyword = keyword_v<K>;
     using Fields = decltype(std::declval<const zub::Data<K>&>().identifying_members());
     if constexpr (std::tuple_size_v<Fields> == 0)
@@ -248,7 +277,7 @@ void append_kind_text(std::string& text, const ConstructorView<K, F>& view)
     {
         const auto& repository = view.get_repository();
         std::apply([&](const auto&... fields)
-                   { append_sexpr_body(text, keyword, FieldText<std::remove_cvref_t<decltype(fields)>, F>::argument(repository, fields)...); },
+                   { detail::append_sexpr_body(text, room, keyword, FieldText<std::remove_cvref_t<decltype(fields)>, F>::argument(repository, fields)...); },
                    printed_fields(view.get_data()));
     }
 }
@@ -265,10 +294,10 @@ std::string kind_text(const ConstructorView<K, F>& view)
 
 /// Appends the text of a kind view: "(" + its kind text + ")".
 template<ConstructorKind K, typename F>
-void append_text(std::string& text, const ConstructorView<K, F>& view)
+void append_text(std::string& text, const ConstructorView<K, F>& view, const zub::StackRoom& room = zub::StackRoom())
 {
     text += '(';
-    append_kind_text(text, view);
+    append_kind_text(text, view, room);
     text += ')';
 }
 
@@ -285,7 +314,7 @@ std::string to_string(const ConstructorView<K, F>& view)
 /// no kind, else the text of the kind record it names. A missing record
 /// throws as the kind look-up does.
 template<typename F, typename C>
-void append_text(std::string& text, const ConstructorView<Constructor<F, C>, F>& view)
+void append_text(std::string& text, const ConstructorView<Constructor<F, C>, F>& view, const zub::StackRoom& room = zub::StackRoom())
 {
     const auto& variant = view.get_data().variant;
     if (!variant.has_value())
@@ -293,7 +322,7 @@ void append_text(std::string& text, const ConstructorView<Constructor<F, C>, F>&
         text += "<invalid>";
         return;
     }
-    variant.apply([&](const auto& kind) { append_text(text, view_of(view.get_repository(), kind)); });
+    variant.apply([&](const auto& kind) { append_text(text, view_of(view.get_repository(), kind), room); });
 }
 
 /// The text of a category handle, as `append_text` writes it.
@@ -309,9 +338,9 @@ std::string to_string(const ConstructorView<Constructor<F, C>, F>& view)
 /// variant) names in `repository`, as the kind's view gives it;
 /// `std::runtime_error` "variant::apply: no value" when it names none.
 template<typename F, typename C>
-void append_kind_text(std::string& text, const BasicConstructorRepository<F>& repository, const KindVariant<F, C>& kind)
+void append_kind_text(std::string& text, const BasicConstructorRepository<F>& repository, const KindVariant<F, C>& kind, const zub::StackRoom& room = zub::StackRoom())
 {
-    kind.apply([&](const auto index) { append_kind_text(text, view_of(repository, index)); });
+    kind.apply([&](const auto index) { append_kind_text(text, view_of(repository, index), room); });
 }
 
 /// The kind text of the kind record that `kind` names, as `append_kind_text`
@@ -353,7 +382,7 @@ std::string to_string(const ConstructorView<T, F>& view)
 /// Appends the text of a concept-or-role argument: "<invalid>" when it holds
 /// nothing, else the text of the concept or role it names.
 template<typename F>
-void append_text(std::string& text, const ConceptOrRoleView<F>& view)
+void append_text(std::string& text, const ConceptOrRoleView<F>& view, const zub::StackRoom& room = zub::StackRoom())
 {
     const auto& value = view.get_value();
     if (!value.has_value())
@@ -361,7 +390,7 @@ void append_text(std::string& text, const ConceptOrRoleView<F>& view)
         text += "<invalid>";
         return;
     }
-    value.apply([&](const auto& handle) { append_text(text, view_of(view.get_repository(), handle)); });
+    value.apply([&](const auto& handle) { detail::append_child_text(text, view_of(view.get_repository(), handle), room); });
 }
 
 /// The text of a concept-or-role argument, as `append_text` writes it.
@@ -406,7 +435,8 @@ struct fmt::formatter<talvo::kr::dl::ConceptOrRoleView<F>> : fmt::formatter<std:
     Extern template std::string talvo::kr::dl::kind_text<Family, talvo::kr::dl::C>(const talvo::kr::dl::BasicConstructorRepository<Family>&,                  \
                                                                                   const talvo::kr::dl::KindVariant<Family, talvo::kr::dl::C>&);                \
     Extern template void talvo::kr::dl::append_kind_text<Family, talvo::kr::dl::C>(std::string&, const talvo::kr::dl::BasicConstructorRepository<Family>&,    \
-                                                                                  const talvo::kr::dl::KindVariant<Family, talvo::kr::dl::C>&);
+                                                                                  const talvo::kr::dl::KindVariant<Family, talvo::kr::dl::C>&,                 \
+                                                                                  const zub::StackRoom&);
 
 /// The same for the texts of the category handles and concept-or-role
 /// arguments of a family that prints them as `to_string` above does.
@@ -414,10 +444,11 @@ struct fmt::formatter<talvo::kr::dl::ConceptOrRoleView<F>> : fmt::formatter<std:
     TALVO_KR_DL_KIND_TEXTS(Extern, Family)                                                                                                         \
     TALVO_KR_DL_FOR_EACH_CATEGORY(TALVO_KR_DL_CATEGORY_TEXT, Extern, Family)                                                                       \
     Extern template std::string talvo::kr::dl::to_string(const talvo::kr::dl::ConceptOrRoleView<Family>&);                                        \
-    Extern template void talvo::kr::dl::append_text(std::string&, const talvo::kr::dl::ConceptOrRoleView<Family>&);
+    Extern template void talvo::kr::dl::append_text(std::string&, const talvo::kr::dl::ConceptOrRoleView<Family>&, const zub::StackRoom&);
 #define TALVO_KR_DL_CATEGORY_TEXT(Extern, Family, C)                                                                                               \
     Extern template std::string talvo::kr::dl::to_string(const talvo::kr::dl::ConstructorView<talvo::kr::dl::Constructor<Family, talvo::kr::dl::C>, Family>&); \
-    Extern template void talvo::kr::dl::append_text(std::string&, const talvo::kr::dl::ConstructorView<talvo::kr::dl::Constructor<Family, talvo::kr::dl::C>, Family>&);
+    Extern template void talvo::kr::dl::append_text(std::string&, const talvo::kr::dl::ConstructorView<talvo::kr::dl::Constructor<Family, talvo::kr::dl::C>, Family>&, \
+                                                    const zub::StackRoom&);
 
 TALVO_KR_DL_TEXT_FORMS(extern, talvo::kr::BaseFamilyTag)
 TALVO_KR_DL_TEXT_FORMS(extern, talvo::kr::ExtFamilyTag)

@@ -50,11 +50,12 @@ namespace talvo::kr::dl::grammar
 
 /// Appends the text of a category handle: "(" + its kind text + ")";
 /// `std::runtime_error` "variant::apply: no value" when it names no kind.
+/// `room`: that of the walk under way, as in the family-wide text forms.
 template<typename F, typename C>
-void append_text(std::string& text, const GrammarRecordView<Constructor<F, C>, F>& view)
+void append_text(std::string& text, const GrammarRecordView<Constructor<F, C>, F>& view, const zub::StackRoom& room = zub::StackRoom())
 {
     text += '(';
-    append_kind_text<FamilyTag<F>, C>(text, view.get_repository(), view.get_data().variant);
+    append_kind_text<FamilyTag<F>, C>(text, view.get_repository(), view.get_data().variant, room);
     text += ')';
 }
 
@@ -71,7 +72,7 @@ std::string to_string(const GrammarRecordView<Constructor<F, C>, F>& view)
 /// when it holds neither, else the text of the constructor (in parentheses)
 /// or of the non-terminal it names.
 template<typename F, typename C>
-void append_text(std::string& text, const GrammarRecordView<ConstructorOrNonTerminal<F, C>, F>& view)
+void append_text(std::string& text, const GrammarRecordView<ConstructorOrNonTerminal<F, C>, F>& view, const zub::StackRoom& room = zub::StackRoom())
 {
     const auto& variant = view.get_data().variant;
     if (!variant.has_value())
@@ -79,7 +80,7 @@ void append_text(std::string& text, const GrammarRecordView<ConstructorOrNonTerm
         text += "<invalid>";
         return;
     }
-    variant.apply([&](const auto target) { append_text(text, view_of(view.get_repository(), target)); });
+    variant.apply([&](const auto target) { detail::append_child_text(text, view_of(view.get_repository(), target), room); });
 }
 
 /// The text of a constructor-or-non-terminal handle, as `append_text` writes it.

@@ -30,7 +30,11 @@ template<typename Context, typename Caches>
 class CachedFrame : public EvaluationFrame<Context>
 {
 public:
-    CachedFrame(const Context& context, DistanceBuffers& buffers, Caches& caches) : EvaluationFrame<Context>(context, buffers), m_caches(&caches) {}
+    CachedFrame(const Context& context, DistanceBuffers& buffers, const zub::StackRoom& stack_room, Caches& caches) :
+        EvaluationFrame<Context>(context, buffers, stack_room),
+        m_caches(&caches)
+    {
+    }
 
     Caches& caches() const noexcept { return *m_caches; }
 
@@ -72,10 +76,11 @@ DenotationView<C> evaluate(const BasicConstructorRepository<F>& repository,
                            zub::Index<Constructor<F, C>> index,
                            const EvaluationContext<F, T>& context,
                            DenotationCaches<F>& caches,
-                           DistanceBuffers& buffers)
+                           DistanceBuffers& buffers,
+                           const zub::StackRoom& stack_room)
 {
     require_context_over(repository, context);
-    const CachedFrame<EvaluationContext<F, T>, DenotationCaches<F>> frame(context, buffers, caches);
+    const CachedFrame<EvaluationContext<F, T>, DenotationCaches<F>> frame(context, buffers, stack_room, caches);
     caches.forget_cleared(repository);
     caches.claim_object_count(frame.object_count());
     return get_or_evaluate(repository, index, frame);

@@ -6,6 +6,7 @@
 // definitions are in cached_engine.hpp; the Base family's are compiled once
 // into the core library (base/evaluation/cached_evaluation_ground.cpp and _lifted.cpp).
 
+#include "foundation/stack_room.hpp"
 #include "kr/dl/semantics/caches.hpp"
 #include "kr/dl/semantics/evaluate.hpp"
 
@@ -29,13 +30,26 @@ namespace talvo::kr::dl::semantics
 /// throw the failing constructor and its ancestors have no entry, children
 /// completed before stay interned and remembered, and every working value is
 /// back in the builder. One evaluation at a time per caches object, builder
-/// and denotation repository; nothing locks.
+/// and denotation repository; nothing locks. `stack_room` is made by the
+/// caller on the thread that evaluates: one for a run of evaluations.
 template<typename C, typename F, typename T>
 DenotationView<C> evaluate(const BasicConstructorRepository<F>& repository,
                            zub::Index<Constructor<F, C>> index,
                            const EvaluationContext<F, T>& context,
                            DenotationCaches<F>& caches,
-                           DistanceBuffers& buffers);
+                           DistanceBuffers& buffers,
+                           const zub::StackRoom& stack_room);
+
+/// The same with a room of its own.
+template<typename C, typename F, typename T>
+DenotationView<C> evaluate(const BasicConstructorRepository<F>& repository,
+                           zub::Index<Constructor<F, C>> index,
+                           const EvaluationContext<F, T>& context,
+                           DenotationCaches<F>& caches,
+                           DistanceBuffers& buffers)
+{
+    return evaluate(repository, index, context, caches, buffers, zub::StackRoom());
+}
 
 /// The same with buffers of its own, for the constructor a view names.
 template<typename C, typename F, typename T>
@@ -51,7 +65,8 @@ DenotationView<C> evaluate(const ConstructorView<Constructor<F, C>, F>& construc
                                                zub::Index<Constructor<BaseFamilyTag, C>>,                                                                   \
                                                const EvaluationContext<BaseFamilyTag, T>&,                                                                  \
                                                DenotationCaches<BaseFamilyTag>&,                                                                            \
-                                               DistanceBuffers&);
+                                               DistanceBuffers&,                                                                                            \
+                                               const zub::StackRoom&);
 #define TALVO_CACHED_EVALUATIONS(EXTERN, T)                 \
     TALVO_CACHED_EVALUATION(EXTERN, ConceptTag, T)          \
     TALVO_CACHED_EVALUATION(EXTERN, RoleTag, T)             \

@@ -122,7 +122,8 @@ DenotationView<C> evaluate(const BasicConstructorRepository<F>& repository,
                            DistanceBuffers& buffers)
 {
     require_context_over(repository, context);
-    const PlainFrame<EvaluationContext<F, T>> frame(context, buffers);
+    const zub::StackRoom stack_room;
+    const PlainFrame<EvaluationContext<F, T>> frame(context, buffers, stack_room);
     auto working = compute_denotation(repository, index, frame);
     return intern_denotation(*working, context.builder, context.denotation_repository).first;
 }

@@ -30,15 +30,18 @@ template<typename F, typename C, typename Frame>
 PooledDenotation<C> compute_denotation(const BasicConstructorRepository<F>& repository, zub::Index<Constructor<F, C>> index, const Frame& frame);
 
 /// What every frame holds. The object count is read once, when the frame is
-/// made, since it is the same for every constructor of one evaluation, and so
-/// is the bound of the stack of the thread that evaluates.
+/// made, since it is the same for every constructor of one evaluation. The
+/// room of the stack of the thread that evaluates is the caller's, made on
+/// that thread and outliving the frame: one for many evaluations reads what
+/// the thread knows of its stack once for all of them.
 template<typename Context>
 class EvaluationFrame
 {
 public:
-    EvaluationFrame(const Context& context, DistanceBuffers& buffers) :
+    EvaluationFrame(const Context& context, DistanceBuffers& buffers, const zub::StackRoom& stack_room) :
         m_context(&context),
         m_buffers(&buffers),
+        m_stack_room(&stack_room),
         m_object_count(context.get_object_count())
     {
     }
@@ -50,7 +53,7 @@ public:
 
     /// Throws `zub::StackExhausted` where the thread's stack has too little
     /// room left for the evaluation of one more constructor.
-    void require_stack_room() const { zub::require_stack_room(m_stack_room); }
+    void require_stack_room() const { zub::require_stack_room(*m_stack_room); }
 
     /// A working denotation of category C over the n objects, all bits clear.
     template<typename C>
@@ -71,8 +74,8 @@ public:
 private:
     const Context* m_context;
     DistanceBuffers* m_buffers;
+    const zub::StackRoom* m_stack_room;
     std::uint32_t m_object_count;
-    zub::StackRoom m_stack_room;
 };
 
 /// The frame of the plain road: children are working denotations.

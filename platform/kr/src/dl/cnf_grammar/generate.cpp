@@ -1,6 +1,7 @@
 #include "kr/dl/cnf_grammar/generate.hpp"
 
 #include "foundation/deadline.hpp"
+#include "foundation/stack_room.hpp"
 #include "foundation/step_pace.hpp"
 #include "foundation/type_list.hpp"
 #include "kr/dl/semantics/builder.hpp"
@@ -400,7 +401,7 @@ private:
             const auto count = std::min(m_contexts.size() - position, m_clock.evaluations_before_read());
             for (const auto end = position + count; position < end; ++position)
             {
-                denotations.push_back(semantics::evaluate(m_output, feature, m_contexts[position], m_caches[position], m_buffers).get_index().value);
+                denotations.push_back(semantics::evaluate(m_output, feature, m_contexts[position], m_caches[position], m_buffers, m_stack_room).get_index().value);
             }
             if (m_clock.has_passed_after_evaluations(count, position == m_contexts.size()))
             {
@@ -451,6 +452,8 @@ private:
     EvaluationClock m_clock;
     semantics::Builder m_builder;
     semantics::DistanceBuffers m_buffers;
+    /// The room of the stack of the thread that generates, for all the run's evaluations.
+    const zub::StackRoom m_stack_room;
     std::vector<semantics::EvaluationContext<B, T>> m_contexts;
     std::vector<semantics::DenotationCaches<B>> m_caches;
     std::tuple<CategoryState<ConceptTag>, CategoryState<RoleTag>, CategoryState<BooleanTag>, CategoryState<NumericalTag>> m_categories;
