@@ -1,6 +1,7 @@
 import importlib.metadata
 
 import pytest
+from sanitizers import SANITIZED
 
 # Loads the extension file under its own name without running
 # vurevoz/__init__.py, so that only _vurevoz's own start-up runs.
@@ -26,8 +27,22 @@ def test_missing_backend_raises_import_error(run_python):
     ), result.stderr
 
 
-def test_failing_definer_turns_into_chained_import_error(run_python):
-    result = run_python('import sys; sys.modules["redozurarov.diagnostics"] = None' + LOAD_EXTENSION)
+# Runs a script on a thread too small for `_vurevoz` to fill itself there (32 KiB; 128 KiB under a
+# sanitizer, whose runtime takes more than 32 KiB holds): it is filled on a thread of its own, whose
+# exception the importing thread raises.
+ON_SMALL_THREAD = """
+import threading
+threading.stack_size({kib} * 1024)
+thread = threading.Thread(target=exec, args=({script!r}, {{}}))
+thread.start()
+thread.join()
+"""
+
+
+@pytest.mark.parametrize("on_small_thread", [False, True])
+def test_failing_definer_turns_into_chained_import_error(run_python, on_small_thread):
+    load = ON_SMALL_THREAD.format(kib=128 if SANITIZED else 32, script=LOAD_EXTENSION) if on_small_thread else LOAD_EXTENSION
+    result = run_python('import sys; sys.modules["redozurarov.diagnostics"] = None' + load)
     assert result.stdout.splitlines() == [
         "ImportError | Encountered an error while initializing the extension. | ModuleNotFoundError",
         # kr failed while being filled: the submodules after it were never created.

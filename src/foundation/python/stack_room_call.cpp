@@ -1,0 +1,125 @@
+#include "foundation/python/stack_room_call.hpp"
+
+#include "foundation/python/interpreter_lock.hpp"
+#include "foundation/thread_exception_state.hpp"
+
+#include <Python.h>
+#include <cxxabi.h>
+#include <nanobind/nanobind.h>
+#include <pthread.h>
+
+#include <cstdint>
+#include <exception>
+#include <system_error>
+
+namespace zub::python
+{
+
+namespace
+{
+/// The bytes of stack below the calling frame, read from the thread library
+/// at each call (a limit on the main thread's stack may have been lowered
+/// since the last). 0 where it reports no bounds of the calling thread's stack
+/// or the frame lies outside them (code run on a stack of its own): the call
+/// then counts as having no room.
+[[gnu::noinline]] std::size_t stack_left_below_caller() noexcept
+{
+    pthread_attr_t attributes;
+    if (pthread_getattr_np(pthread_self(), &attributes) != 0)
+        return 0;
+    void* low = nullptr;
+    std::size_t size = 0;
+    const bool known = pthread_attr_getstack(&attributes, &low, &size) == 0;
+    pthread_attr_destroy(&attributes);
+    const auto bottom = reinterpret_cast<std::uintptr_t>(low);
+    const auto frame = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    return known && bottom < frame && frame - bottom <= size ? frame - bottom : 0;
+}
+
+struct Call
+{
+    void (*body)(void*);
+    void* context;
+    /// What `body` threw, or the Python error that it left set; null when it
+    /// returned with none.
+    std::exception_ptr error;
+
+    /// Runs `body` and keeps what it throws, but for the forced unwinding by
+    /// which CPython ends a thread that asks for the lock once the interpreter
+    /// finalizes: that one passes on, as it would on the calling thread.
+    void run()
+    {
+        try
+        {
+            body(context);
+            if (PyErr_Occurred() != nullptr)
+                throw nanobind::python_error();
+        }
+        catch (abi::__forced_unwind&)
+        {
+            throw;
+        }
+        catch (...)
+        {
+            error = std::current_exception();
+        }
+    }
+};
+
+/// The thread of a call with the room it needs: takes the lock with a state
+/// of its own, runs the call, and gives back the lock and the state. Where the
+/// interpreter finalizes before the thread has the lock, CPython ends the
+/// thread in PyGILState_Ensure: the forced unwinding leaves through here,
+/// touching nothing of the interpreter's, and the calling thread, which then
+/// asks for the lock, waits for the process to end.
+void* run_with_lock(void* call)
+{
+    make_thread_exception_state();
+    const PyGILState_STATE state = PyGILState_Ensure();
+    static_cast<Call*>(call)->run();
+    PyGILState_Release(state);
+    return nullptr;
+}
+
+[[noreturn, gnu::cold]] void throw_thread_not_started(int error)
+{
+    throw std::system_error(error, std::generic_category(), "No thread could be started with the stack that the call needs");
+}
+
+/// Starts `run_with_lock(call)` on a thread with a stack of `stack_bytes`.
+pthread_t start_call_thread(std::size_t stack_bytes, Call& call)
+{
+    pthread_attr_t attributes;
+    int error = pthread_attr_init(&attributes);
+    if (error != 0)
+        throw_thread_not_started(error);
+    pthread_t thread;
+    error = pthread_attr_setstacksize(&attributes, stack_bytes);
+    if (error == 0)
+        error = pthread_create(&thread, &attributes, &run_with_lock, &call);
+    pthread_attr_destroy(&attributes);
+    if (error != 0)
+        throw_thread_not_started(error);
+    return thread;
+}
+}
+
+void call_with_stack_room(std::size_t stack_bytes, void (*body)(void*), void* context)
+{
+    if (stack_left_below_caller() >= stack_bytes)
+    {
+        body(context);
+        return;
+    }
+    Call call { body, context, nullptr };
+    // The thread waits in PyGILState_Ensure until the lock is released here.
+    const pthread_t thread = start_call_thread(stack_bytes, call);
+    {
+        const ReleasedInterpreterLock released;
+        pthread_join(thread, nullptr);
+    }
+    if (call.error)
+        std::rethrow_exception(call.error);
+}
+
+}
