@@ -2,13 +2,14 @@
 
 #include "foundation/python/interpreter_lock.hpp"
 #include "foundation/thread_exception_state.hpp"
+#include "foundation/thread_stack.hpp"
 
 #include <Python.h>
 #include <cxxabi.h>
 #include <nanobind/nanobind.h>
 #include <pthread.h>
 
-#include <cstdint>
+#include <cstddef>
 #include <exception>
 #include <system_error>
 
@@ -24,16 +25,10 @@ namespace
 /// then counts as having no room.
 [[gnu::noinline]] std::size_t stack_left_below_caller() noexcept
 {
-    pthread_attr_t attributes;
-    if (pthread_getattr_np(pthread_self(), &attributes) != 0)
-        return 0;
-    void* low = nullptr;
-    std::size_t size = 0;
-    const bool known = pthread_attr_getstack(&attributes, &low, &size) == 0;
-    pthread_attr_destroy(&attributes);
-    const auto bottom = reinterpret_cast<std::uintptr_t>(low);
-    const auto frame = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
-    return known && bottom < frame && frame - bottom <= size ? frame - bottom : 0;
+    zub::detail::ThreadStack stack;
+    zub::detail::read_fixed_stack(stack);
+    const auto frame = current_stack_address();
+    return stack.floor > 1 && stack.floor < frame && frame < stack.top ? frame - stack.floor : 0;
 }
 
 struct Call

@@ -99,32 +99,46 @@ std::vector<std::string> lifted_summary(const std::shared_ptr<qel::planning::Tas
     return { record_counts(layer), joined(actions), std::to_string(states) + " states, " + std::to_string(transitions) + " transitions" };
 }
 
+/// Runs `call(made)` on a `made = make()` of its own with each allocation of
+/// the call made to fail in turn (none, then the first, the second, ...),
+/// until a run ends before its failure comes; after each run `again(made,
+/// allowed)` makes the call again, with every allocation granted, and checks
+/// it. Returns the number of runs that a failure cut.
+template<typename Make, typename Call, typename Again>
+std::int64_t cut_at_each_allocation(const Make& make, const Call& call, const Again& again)
+{
+    std::int64_t failures = 0;
+    for (std::int64_t allowed = 0;; ++allowed)
+    {
+        auto made = make();
+        bool ended_first = false;
+        failing_allocations::fail_after(allowed);
+        try
+        {
+            call(made);
+            ended_first = failing_allocations::failure_pending();
+        }
+        catch (const std::bad_alloc&)
+        {
+            ++failures;
+        }
+        failing_allocations::fail_after(-1);
+        again(made, allowed);
+        if (ended_first)
+            return failures;
+    }
+}
+
 TEST(PlanningFailedAllocations, AGroundingCutByAFailedAllocationLeavesATaskThatGroundsAsAFreshOne)
 {
     for (const auto& [name, make] : tasks())
     {
         SCOPED_TRACE(name);
         const auto expected = ground_summary(fp::ground(make()));
-        std::int64_t failures = 0;
-        for (std::int64_t allowed = 0;; ++allowed)
-        {
-            const auto task = make();
-            failing_allocations::fail_after(allowed);
-            try
-            {
-                const auto ground = fp::ground(task);
-                const bool ended_first = failing_allocations::failure_pending();
-                failing_allocations::fail_after(-1);
-                EXPECT_EQ(ground_summary(ground), expected) << "where allocation " << allowed << " failed, a step that handles the failure";
-                if (ended_first)
-                    break;
-            }
-            catch (const std::bad_alloc&)
-            {
-                ++failures;
-                EXPECT_EQ(ground_summary(fp::ground(task)), expected) << "after allocation " << allowed << " failed";
-            }
-        }
+        const auto failures = cut_at_each_allocation(
+            make,
+            [](const auto& task) { fp::ground(task); },
+            [&](const auto& task, std::int64_t allowed) { EXPECT_EQ(ground_summary(fp::ground(task)), expected) << "after allocation " << allowed << " failed"; });
         EXPECT_GT(failures, 100);
     }
 }
@@ -134,34 +148,17 @@ TEST(PlanningFailedAllocations, ALiftedSearchCutByAFailedAllocationLeavesATaskTh
     for (const auto& [name, make] : tasks())
     {
         SCOPED_TRACE(name);
-        const auto expected = lifted_summary(std::make_shared<qel::planning::Task<LiftedTag>>(make()));
-        std::int64_t failures = 0;
-        for (std::int64_t allowed = 0;; ++allowed)
-        {
-            const auto task = std::make_shared<qel::planning::Task<LiftedTag>>(make());
-            failing_allocations::fail_after(allowed);
-            try
-            {
-                state_space(task);
-                const bool ended_first = failing_allocations::failure_pending();
-                failing_allocations::fail_after(-1);
-                if (ended_first)
-                    break;
-            }
-            catch (const std::bad_alloc&)
-            {
-                ++failures;
-            }
-            // The search made again on the same task, with a state repository of its own.
-            EXPECT_EQ(lifted_summary(task), expected) << "after allocation " << allowed << " failed";
-        }
+        const auto make_task = [&] { return std::make_shared<qel::planning::Task<LiftedTag>>(make()); };
+        const auto expected = lifted_summary(make_task());
+        // The search made again on the same task, with a state repository of its own.
+        const auto failures = cut_at_each_allocation(
+            make_task,
+            [](const auto& task) { state_space(task); },
+            [&](const auto& task, std::int64_t allowed) { EXPECT_EQ(lifted_summary(task), expected) << "after allocation " << allowed << " failed"; });
         EXPECT_GT(failures, 100);
     }
 }
-}
 
-namespace planning_failed_allocations_test
-{
 /// The state space over `repository`, with the states it then counts.
 template<typename T>
 std::string searched_in(const std::shared_ptr<qel::planning::StateRepository<T>>& repository)
@@ -170,31 +167,17 @@ std::string searched_in(const std::shared_ptr<qel::planning::StateRepository<T>>
     return std::to_string(states) + " states, " + std::to_string(transitions) + " transitions, " + std::to_string(repository->get_state_count()) + " counted";
 }
 
-template<typename T>
-void check_a_repository_cut_by_a_failed_allocation(const std::function<std::shared_ptr<qel::planning::Task<T>>()>& make)
+/// A state space over a repository of a task that `make_task` makes, cut at
+/// each allocation and searched again over the same repository.
+template<typename T, typename MakeTask>
+void check_a_repository_cut_by_a_failed_allocation(const MakeTask& make_task)
 {
-    const auto fresh = [&] { return std::make_shared<qel::planning::StateRepository<T>>(0, make(), false, std::make_shared<std::atomic<unsigned>>(0)); };
+    const auto fresh = [&] { return std::make_shared<qel::planning::StateRepository<T>>(0, make_task(), false, std::make_shared<std::atomic<unsigned>>(0)); };
     const auto expected = searched_in(fresh());
-    std::int64_t failures = 0;
-    for (std::int64_t allowed = 0;; ++allowed)
-    {
-        const auto repository = fresh();
-        failing_allocations::fail_after(allowed);
-        try
-        {
-            state_space(repository);
-            const bool ended_first = failing_allocations::failure_pending();
-            failing_allocations::fail_after(-1);
-            if (ended_first)
-                break;
-        }
-        catch (const std::bad_alloc&)
-        {
-            ++failures;
-        }
-        // The search made again over the same repository.
-        EXPECT_EQ(searched_in(repository), expected) << "after allocation " << allowed << " failed";
-    }
+    const auto failures = cut_at_each_allocation(
+        fresh,
+        [](const auto& repository) { state_space(repository); },
+        [&](const auto& repository, std::int64_t allowed) { EXPECT_EQ(searched_in(repository), expected) << "after allocation " << allowed << " failed"; });
     EXPECT_GT(failures, 10);
 }
 
