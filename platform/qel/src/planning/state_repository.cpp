@@ -301,33 +301,39 @@ std::uint32_t StateRepository<T>::register_state(const StateData& data)
 template<typename T>
 std::uint32_t StateRepository<T>::register_key(std::span<const std::uint64_t> key, std::uint64_t key_hash)
 {
-    auto& storage = *m_storage;
-    const auto [index, is_new] = storage.keys.find_or_insert(key, key_hash);
+    const auto [index, is_new] = m_storage->keys.find_or_insert(key, key_hash);
     if (is_new)
-    {
-        // A new key counts once what its number needs besides is made; where
-        // making it fails, the key is taken back, so that the same state
-        // registered again is new again.
-        try
-        {
-            if (index / Storage::slots_per_chunk == storage.slot_chunks.size())
-                storage.slot_chunks.emplace_back();
-            if constexpr (std::is_same_v<T, GroundTag>)
-            {
-                const auto num_variables = m_task->get_layer()->atoms(core::PredicateKind::FLUENT).size();
-                const auto num_changes = storage.num_variables.size();
-                if (num_changes == 0 || storage.num_variables[num_changes - 1].second != num_variables)
-                    storage.num_variables.emplace_back(index, num_variables);
-            }
-        }
-        catch (...)
-        {
-            storage.keys.erase_newest(key_hash);
-            throw;
-        }
-        storage.num_states.store(index + 1, std::memory_order_release);
-    }
+        count_new_state(index, key_hash);
     return index;
+}
+
+// Out of line: most registrations find their state known.
+template<typename T>
+[[gnu::noinline]] void StateRepository<T>::count_new_state(std::uint32_t index, std::uint64_t key_hash)
+{
+    auto& storage = *m_storage;
+    // A key taken back leaves the state registered again new again. The
+    // variable count that a failed registration noted holds for the same
+    // state registered again, and the slot chunk comes last: made, it
+    // cannot fail.
+    try
+    {
+        if constexpr (std::is_same_v<T, GroundTag>)
+        {
+            const auto num_variables = m_task->get_layer()->atoms(core::PredicateKind::FLUENT).size();
+            const auto num_changes = storage.num_variables.size();
+            if (num_changes == 0 || storage.num_variables[num_changes - 1].second != num_variables)
+                storage.num_variables.emplace_back(index, num_variables);
+        }
+        if (index % Storage::slots_per_chunk == 0)
+            storage.slot_chunks.emplace_back();
+    }
+    catch (...)
+    {
+        storage.keys.erase_newest(key_hash);
+        throw;
+    }
+    storage.num_states.store(index + 1, std::memory_order_release);
 }
 
 template<typename T>

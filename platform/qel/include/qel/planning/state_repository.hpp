@@ -117,6 +117,9 @@ private:
     std::uint32_t register_state(const StateData& data);
     /// The same for a state given by its identity and the identity's hash.
     std::uint32_t register_key(std::span<const std::uint64_t> key, std::uint64_t key_hash);
+    /// Makes what the new state `index`, whose key hash is `key_hash`, needs
+    /// besides its key, and counts it; where that fails, takes the key back.
+    void count_new_state(std::uint32_t index, std::uint64_t key_hash);
     /// `get_or_create_successor_index` with the lock held.
     std::pair<std::uint32_t, double> register_successor(std::uint32_t state, std::uint32_t action);
     /// Sets `contents` to the contents of state number `index`, derived atoms included.
