@@ -49,7 +49,8 @@ private:
 };
 
 // The look-up is inlined into every kind that reads children; the rest of
-// the step is not.
+// the step is one function per category, which evaluates, interns and
+// remembers in place.
 template<typename F, typename C, typename Frame>
 [[gnu::always_inline]] inline CachedDenotation<C> get_or_evaluate(const BasicConstructorRepository<F>& repository,
                                                                   zub::Index<Constructor<F, C>> index,
@@ -65,7 +66,7 @@ template<typename F, typename C, typename Frame>
 template<typename F, typename C, typename Frame>
 [[gnu::noinline]] CachedDenotation<C> evaluate_and_remember(const BasicConstructorRepository<F>& repository, zub::Index<Constructor<F, C>> index, const Frame& frame)
 {
-    auto working = compute_denotation(repository, index, frame);
+    auto working = detail::compute_resolved(repository, index, frame);
     const auto& context = frame.context();
     const auto view = intern_denotation(*working, context.builder, context.denotation_repository).first;
     return frame.caches().template get_cache<C>().remember(repository.get_index(), index.value, view);

@@ -83,7 +83,7 @@ public:
 
     /// The entry of the constructor, `denotation` made its entry first if it
     /// has none. A throw (no memory) changes no entry.
-    const CachedDenotation<C>& remember(std::uint64_t identity, std::uint32_t index, const DenotationView<C>& denotation)
+    [[gnu::always_inline]] const CachedDenotation<C>& remember(std::uint64_t identity, std::uint32_t index, const DenotationView<C>& denotation)
     {
         return m_entries.try_emplace(Key { identity, index }, denotation).first->second;
     }

@@ -73,12 +73,12 @@ template<typename F, typename C, typename Frame>
             kinds[index.value] = ResolvedKind { &record, static_cast<std::uint8_t>(variant.index() + 1) };
         });
 }
-}
 
-/// The kind function runs on the kind record remembered for the constructor,
-/// resolved first when it is met for the first time.
+/// `compute_denotation` in place, for a step that recurses through a
+/// function of its own (the cached road's miss): one frame per level then
+/// holds the step whole.
 template<typename F, typename C, typename Frame>
-PooledDenotation<C> compute_denotation(const BasicConstructorRepository<F>& repository, zub::Index<Constructor<F, C>> index, const Frame& frame)
+[[gnu::always_inline]] inline PooledDenotation<C> compute_resolved(const BasicConstructorRepository<F>& repository, zub::Index<Constructor<F, C>> index, const Frame& frame)
 {
     frame.require_stack_room();
     // The same vector before and after the resolution: the repository is the
@@ -86,10 +86,19 @@ PooledDenotation<C> compute_denotation(const BasicConstructorRepository<F>& repo
     auto& kinds = frame.context().builder.resolved_kinds().template of<C>(repository);
     if (index.value >= kinds.size() || kinds[index.value].alternative == 0) [[unlikely]]
     {
-        detail::resolve_kind(repository, index, frame);
+        resolve_kind(repository, index, frame);
     }
     using Variant = std::remove_cvref_t<decltype(repository[index].variant)>;
-    return detail::ResolvedDispatch<Variant>::template run<F, C>(repository, kinds[index.value], frame);
+    return ResolvedDispatch<Variant>::template run<F, C>(repository, kinds[index.value], frame);
+}
+}
+
+/// The kind function runs on the kind record remembered for the constructor,
+/// resolved first when it is met for the first time.
+template<typename F, typename C, typename Frame>
+PooledDenotation<C> compute_denotation(const BasicConstructorRepository<F>& repository, zub::Index<Constructor<F, C>> index, const Frame& frame)
+{
+    return detail::compute_resolved(repository, index, frame);
 }
 
 /// Interns the value of a working denotation into `repository` (concept and
@@ -98,7 +107,7 @@ PooledDenotation<C> compute_denotation(const BasicConstructorRepository<F>& repo
 /// a new record was added. The key goes back on every path; a failed insert
 /// leaves the record set as it was (a word vector already stored stays).
 template<typename C>
-std::pair<DenotationView<C>, bool> intern_denotation(WorkingDenotation<C>& working, Builder& builder, DenotationRepository& repository)
+[[gnu::always_inline]] inline std::pair<DenotationView<C>, bool> intern_denotation(WorkingDenotation<C>& working, Builder& builder, DenotationRepository& repository)
 {
     auto key = builder.template acquire_key<C>();
     if constexpr (std::is_same_v<C, ConceptTag> || std::is_same_v<C, RoleTag>)
