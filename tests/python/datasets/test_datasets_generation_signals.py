@@ -37,13 +37,13 @@ def finish(child):
         child.kill()
 
 
-def interrupt(call, signal_name, *arguments):
-    """Runs interrupted_generation.py, sends its call the signal 0.2 s after it starts; the report
-    and the seconds from the signal to the caller."""
+def interrupt(call, signal_name, *arguments, after=0.2):
+    """Runs interrupted_generation.py, sends its call the signal `after` seconds after it starts;
+    the report and the seconds from the signal to the caller."""
     child = start_script("interrupted_generation.py", call, signal_name, *arguments)
     try:
         assert child.stdout.readline() == "ready\n", child.stderr.read()
-        time.sleep(0.2)
+        time.sleep(after)
         sent = time.monotonic()
         child.send_signal(getattr(signal, signal_name))
         out, err = child.communicate(timeout=240)
@@ -69,8 +69,9 @@ def test_ctrl_c_ends_a_generation_while_it_runs(call):
 def test_after_a_handler_ended_a_generation_the_same_call_gives_what_a_fresh_context_gives(call):
     """The handler's exception stops the call inside an expansion or the grouping; the states
     registered by then stay in the context's repository, and the call made again on it gives the
-    graph, status and state numbers of a fresh context."""
-    report, late = interrupt(call, "SIGALRM", "again")
+    graph, status and state numbers of a fresh context. These calls end 0.2 to 0.6 s after they
+    start, a wide one's expansions taking about 0.03 s each, so the signal comes 0.05 s in."""
+    report, late = interrupt(call, "SIGALRM", "again", after=0.05)
     assert (report["error"], report["chained"]) == ("LookupError", False)
     assert late < LATE
     assert report["again"]

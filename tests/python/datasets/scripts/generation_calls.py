@@ -9,7 +9,7 @@ from vurevoz import datasets
 # name: (kind, balls, most states of each state graph, equivalence policy, "annotation" for the
 # annotation of the whole state graph, or None for a state graph).
 # The first four run for seconds here when nothing stops them, with many expansions of a few
-# successors each or, in GI, mostly in the grouping; the others for about half a second, the
+# successors each or, in GI, mostly in the grouping; the others for 0.2 to 0.6 s, the
 # "wide" ones with expansions of 12,002 successors each, whose first run on a task makes the
 # task's actions as well.
 CALLS = {
