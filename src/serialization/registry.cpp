@@ -1,4 +1,5 @@
 #include "foundation/stack_room.hpp"
+#include "foundation/thread_with_stack.hpp"
 #include "serialization/errors.hpp"
 #include "serialization/intern.hpp"
 #include "serialization/native_type.hpp"
@@ -132,14 +133,8 @@ std::size_t demangler_stack_bytes(const char* mangled_name)
 char* demangled_on_own_stack(const char* mangled_name)
 {
     Demangling demangling { mangled_name };
-    pthread_attr_t attributes;
-    if (pthread_attr_init(&attributes) != 0)
-        return nullptr;
     pthread_t thread;
-    const bool started = pthread_attr_setstacksize(&attributes, demangler_stack_bytes(mangled_name)) == 0
-                         && pthread_create(&thread, &attributes, &run_demangler, &demangling) == 0;
-    pthread_attr_destroy(&attributes);
-    if (started)
+    if (start_thread_with_stack(demangler_stack_bytes(mangled_name), &run_demangler, &demangling, thread) == 0)
         pthread_join(thread, nullptr);
     return demangling.readable;
 }

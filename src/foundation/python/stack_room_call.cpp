@@ -3,6 +3,7 @@
 #include "foundation/python/interpreter_lock.hpp"
 #include "foundation/thread_exception_state.hpp"
 #include "foundation/thread_stack.hpp"
+#include "foundation/thread_with_stack.hpp"
 
 #include <Python.h>
 #include <cxxabi.h>
@@ -80,23 +81,6 @@ void* run_with_lock(void* call)
 {
     throw std::system_error(error, std::generic_category(), "No thread could be started with the stack that the call needs");
 }
-
-/// Starts `run_with_lock(call)` on a thread with a stack of `stack_bytes`.
-pthread_t start_call_thread(std::size_t stack_bytes, Call& call)
-{
-    pthread_attr_t attributes;
-    int error = pthread_attr_init(&attributes);
-    if (error != 0)
-        throw_thread_not_started(error);
-    pthread_t thread;
-    error = pthread_attr_setstacksize(&attributes, stack_bytes);
-    if (error == 0)
-        error = pthread_create(&thread, &attributes, &run_with_lock, &call);
-    pthread_attr_destroy(&attributes);
-    if (error != 0)
-        throw_thread_not_started(error);
-    return thread;
-}
 }
 
 void call_with_stack_room(std::size_t stack_bytes, void (*body)(void*), void* context)
@@ -108,7 +92,9 @@ void call_with_stack_room(std::size_t stack_bytes, void (*body)(void*), void* co
     }
     Call call { body, context, nullptr };
     // The thread waits in PyGILState_Ensure until the lock is released here.
-    const pthread_t thread = start_call_thread(stack_bytes, call);
+    pthread_t thread;
+    if (const int error = start_thread_with_stack(stack_bytes, &run_with_lock, &call, thread); error != 0)
+        throw_thread_not_started(error);
     {
         const ReleasedInterpreterLock released;
         pthread_join(thread, nullptr);

@@ -4,6 +4,7 @@
 // pages it maps, and the thread that a fork leaves alone in its child.
 
 #include "foundation/stack_room.hpp"
+#include "foundation/thread_with_stack.hpp"
 
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -108,10 +109,6 @@ struct Descent
 Descent descend_on_a_thread(std::size_t stack, std::size_t margin)
 {
     Descent descent { margin };
-    pthread_attr_t attributes;
-    pthread_attr_init(&attributes);
-    pthread_attr_setstacksize(&attributes, stack);
-    pthread_t thread;
     const auto run = [](void* argument) -> void*
     {
         auto& result = *static_cast<Descent*>(argument);
@@ -121,9 +118,9 @@ Descent descend_on_a_thread(std::size_t stack, std::size_t margin)
         result.depth = descend(room, 0);
         return nullptr;
     };
-    EXPECT_EQ(pthread_create(&thread, &attributes, run, &descent), 0);
+    pthread_t thread;
+    EXPECT_EQ(zub::start_thread_with_stack(stack, run, &descent, thread), 0);
     pthread_join(thread, nullptr);
-    pthread_attr_destroy(&attributes);
     return descent;
 }
 
@@ -325,10 +322,6 @@ TEST(StackRoom, TheThreadThatAForkLeavesAloneKeepsItsOwnFixedBounds)
         std::uintptr_t room_left;
         int depth;
     };
-    pthread_attr_t attributes;
-    pthread_attr_init(&attributes);
-    pthread_attr_setstacksize(&attributes, 256 * kib);
-    pthread_t thread;
     Outcome outcome {};
     const auto run = [](void* argument) -> void*
     {
@@ -342,9 +335,9 @@ TEST(StackRoom, TheThreadThatAForkLeavesAloneKeepsItsOwnFixedBounds)
             });
         return nullptr;
     };
-    ASSERT_EQ(pthread_create(&thread, &attributes, run, &outcome), 0);
+    pthread_t thread;
+    ASSERT_EQ(zub::start_thread_with_stack(256 * kib, run, &outcome, thread), 0);
     pthread_join(thread, nullptr);
-    pthread_attr_destroy(&attributes);
     EXPECT_FALSE(outcome.grows);
     EXPECT_LE(outcome.room_left, 256 * kib);
     EXPECT_GT(outcome.depth, 0);
