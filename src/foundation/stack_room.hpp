@@ -95,9 +95,9 @@ private:
             return false;
         }
         // Another room, or the stack itself, may have mapped further down.
-        if (frame - m_floor >= reach(stack.mapped_low - m_floor, m_margin))
+        if (const std::uintptr_t mapped_reach = reach(stack.mapped_low - m_floor, m_margin); frame - m_floor >= mapped_reach)
         {
-            m_reach = reach(stack.mapped_low - m_floor, m_margin);
+            m_reach = mapped_reach;
             return false;
         }
         const std::uintptr_t bound = detail::growth_bound(stack);
