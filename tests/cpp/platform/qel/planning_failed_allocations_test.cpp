@@ -101,12 +101,14 @@ std::vector<std::string> lifted_summary(const std::shared_ptr<qel::planning::Tas
 
 /// Runs `call(made)` on a `made = make()` of its own with each allocation of
 /// the call made to fail in turn (none, then the first, the second, ...),
-/// until a run ends before its failure comes; after each run `again(made,
-/// allowed)` makes the call again, with every allocation granted, and checks
-/// it. Returns the number of runs that a failure cut.
-template<typename Make, typename Call, typename Again>
-std::int64_t cut_at_each_allocation(const Make& make, const Call& call, const Again& again)
+/// until a run ends before its failure comes; after each run, with every
+/// allocation granted, checks that `summary(made)` (which makes the call
+/// again) equals the `summary` of a fresh `make()`. Returns the number of
+/// runs that a failure cut.
+template<typename Make, typename Call, typename Summary>
+std::int64_t cut_at_each_allocation(const Make& make, const Call& call, const Summary& summary)
 {
+    const auto expected = summary(make());
     std::int64_t failures = 0;
     for (std::int64_t allowed = 0;; ++allowed)
     {
@@ -123,7 +125,7 @@ std::int64_t cut_at_each_allocation(const Make& make, const Call& call, const Ag
             ++failures;
         }
         failing_allocations::fail_after(-1);
-        again(made, allowed);
+        EXPECT_EQ(summary(made), expected) << "after allocation " << allowed << " failed";
         if (ended_first)
             return failures;
     }
@@ -134,11 +136,8 @@ TEST(PlanningFailedAllocations, AGroundingCutByAFailedAllocationLeavesATaskThatG
     for (const auto& [name, make] : tasks())
     {
         SCOPED_TRACE(name);
-        const auto expected = ground_summary(fp::ground(make()));
-        const auto failures = cut_at_each_allocation(
-            make,
-            [](const auto& task) { fp::ground(task); },
-            [&](const auto& task, std::int64_t allowed) { EXPECT_EQ(ground_summary(fp::ground(task)), expected) << "after allocation " << allowed << " failed"; });
+        const auto grounded = [](const auto& task) { return ground_summary(fp::ground(task)); };
+        const auto failures = cut_at_each_allocation(make, [](const auto& task) { fp::ground(task); }, grounded);
         EXPECT_GT(failures, 100);
     }
 }
@@ -149,12 +148,8 @@ TEST(PlanningFailedAllocations, ALiftedSearchCutByAFailedAllocationLeavesATaskTh
     {
         SCOPED_TRACE(name);
         const auto make_task = [&] { return std::make_shared<qel::planning::Task<LiftedTag>>(make()); };
-        const auto expected = lifted_summary(make_task());
         // The search made again on the same task, with a state repository of its own.
-        const auto failures = cut_at_each_allocation(
-            make_task,
-            [](const auto& task) { state_space(task); },
-            [&](const auto& task, std::int64_t allowed) { EXPECT_EQ(lifted_summary(task), expected) << "after allocation " << allowed << " failed"; });
+        const auto failures = cut_at_each_allocation(make_task, [](const auto& task) { state_space(task); }, lifted_summary);
         EXPECT_GT(failures, 100);
     }
 }
@@ -173,11 +168,7 @@ template<typename T, typename MakeTask>
 void check_a_repository_cut_by_a_failed_allocation(const MakeTask& make_task)
 {
     const auto fresh = [&] { return std::make_shared<qel::planning::StateRepository<T>>(0, make_task(), false, std::make_shared<std::atomic<unsigned>>(0)); };
-    const auto expected = searched_in(fresh());
-    const auto failures = cut_at_each_allocation(
-        fresh,
-        [](const auto& repository) { state_space(repository); },
-        [&](const auto& repository, std::int64_t allowed) { EXPECT_EQ(searched_in(repository), expected) << "after allocation " << allowed << " failed"; });
+    const auto failures = cut_at_each_allocation(fresh, [](const auto& repository) { state_space(repository); }, searched_in<T>);
     EXPECT_GT(failures, 10);
 }
 
