@@ -5,6 +5,8 @@ ends the process itself when memory runs out."""
 
 import os
 
+import pytest
+
 SANITIZED = "san.so" in os.environ.get("LD_PRELOAD", "")
 
 # The factor of the bounds that tests put on the seconds from a signal or a limit to its effect:
@@ -12,3 +14,10 @@ SANITIZED = "san.so" in os.environ.get("LD_PRELOAD", "")
 # (1.5 to 2.2 s in place of 0.1 to 0.5 s under ThreadSanitizer), while a call that ran on to its
 # end would take longer still.
 SLOWDOWN = 4 if SANITIZED else 1
+
+# A checked build keeps a margin of 64 KiB below each level of a recursion that checks the room left
+# on its stack, which a thread of 32 KiB (the smallest that Python allows) never has.
+skip_where_the_margin_exceeds_the_smallest_thread = pytest.mark.skipif(SANITIZED, reason="the margin of a checked build exceeds the thread")
+
+# Where memory runs out, a sanitizer's allocator ends the process rather than fail the allocation.
+skip_where_the_allocator_ends_the_process = pytest.mark.skipif(SANITIZED, reason="a sanitizer's allocator ends the process itself when memory runs out")

@@ -8,7 +8,7 @@ import duvur
 import pytest
 from planning_helpers import load
 from redozurarov.serialization import Dictionaries
-from sanitizers import SANITIZED
+from sanitizers import skip_where_the_margin_exceeds_the_smallest_thread
 from serialization_helpers import ConceptBot, Object, registry, rows
 from vurevoz._vurevoz import datasets, kr, serialization
 
@@ -196,9 +196,7 @@ print(len(errors[0]), errors[0] == errors[1], errors[0].startswith({expected!r})
 """
 
 
-# A build with address checks keeps a margin of 64 KiB below each nested value written, which a
-# thread of 32 KiB never has.
-@pytest.mark.skipif(SANITIZED, reason="the margin of a checked build exceeds the thread")
+@skip_where_the_margin_exceeds_the_smallest_thread
 def test_the_error_of_a_type_of_a_long_name_reads_the_same_on_the_smallest_thread(run_python):
     domain = load("gripper", "p1.pddl").domain.path
     expected = UNREGISTERED + "zub::View<zub::Index<talvo::kr::ps::base::Sketch>, talvo::kr::ps::BasicRepository<"

@@ -14,7 +14,7 @@ import sys
 from pathlib import Path
 
 import pytest
-from sanitizers import SANITIZED, SLOWDOWN
+from sanitizers import SLOWDOWN, skip_where_the_allocator_ends_the_process
 
 SCRIPTS = Path(__file__).resolve().parent / "scripts"
 HELPERS = Path(__file__).resolve().parents[2] / "helpers"
@@ -100,7 +100,7 @@ def test_limits_and_signal_handlers_stop_a_search_inside_one_long_expansion(sear
         assert report["third run"] < 1.5 * SLOWDOWN
 
 
-@pytest.mark.skipif(SANITIZED, reason="a sanitizer's allocator ends the process itself when memory runs out")
+@skip_where_the_allocator_ends_the_process
 @pytest.mark.parametrize("entry", ["search-ground", "search-lifted", "generation", "serialization", "reader-kr", "reader-pddl", "factory", "graph"])
 def test_a_call_that_exhausts_memory_on_a_fresh_thread_raises_memory_error(entry):
     """Status 127 with "cannot allocate memory for thread-local data" was the loader ending the

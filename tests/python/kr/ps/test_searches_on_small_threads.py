@@ -6,7 +6,7 @@ process, since a search that ran out of stack would end the process."""
 from pathlib import Path
 
 import pytest
-from sanitizers import SANITIZED
+from sanitizers import skip_where_the_margin_exceeds_the_smallest_thread
 
 HELPERS = str(Path(__file__).resolve().parents[2] / "helpers")
 
@@ -51,9 +51,7 @@ print(outcomes[0][0], outcomes[1] == outcomes[0] or outcomes[1])
 """
 
 
-# A build with address checks keeps a margin of 64 KiB below each level of an evaluation, which a
-# thread of 32 KiB never has.
-@pytest.mark.skipif(SANITIZED, reason="the margin of a checked build exceeds the thread")
+@skip_where_the_margin_exceeds_the_smallest_thread
 @pytest.mark.parametrize("policy", ["sketch", "module program"])
 @pytest.mark.parametrize("kind", ["ground", "lifted"])
 def test_a_search_on_the_smallest_thread_finds_what_it_finds_on_the_main_thread(kind, policy, run_python):

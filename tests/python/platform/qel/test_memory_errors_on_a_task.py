@@ -15,7 +15,7 @@ from pathlib import Path
 import duvur
 import pytest
 from planning_helpers import PDDL
-from sanitizers import SANITIZED
+from sanitizers import skip_where_the_allocator_ends_the_process
 
 HELPERS = Path(__file__).resolve().parents[2] / "helpers"
 
@@ -108,7 +108,7 @@ def run_child(*arguments):
     return child.stdout.strip().splitlines()[-1]
 
 
-@pytest.mark.skipif(SANITIZED, reason="a sanitizer's allocator ends the process itself when memory runs out")
+@skip_where_the_allocator_ends_the_process
 @pytest.mark.skipif(not sys.platform.startswith("linux"), reason="reads /proc")
 @pytest.mark.parametrize("call", SHARES)
 def test_a_call_cut_by_memory_error_leaves_a_task_that_answers_as_a_fresh_one(call):

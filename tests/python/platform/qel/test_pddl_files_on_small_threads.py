@@ -8,7 +8,7 @@ import sys
 
 import pytest
 from planning_helpers import PDDL
-from sanitizers import SANITIZED
+from sanitizers import skip_where_the_margin_exceeds_the_smallest_thread
 
 DOMAIN = PDDL / "gripper" / "domain.pddl"
 PROBLEM = PDDL / "gripper" / "p1.pddl"
@@ -75,9 +75,7 @@ assert got == expected, (got, expected)
 SOURCES = ["regular file", "pipe", "FIFO", "/dev/stdin"]
 
 
-# A build with address checks keeps a margin of 64 KiB below each level of the reader, which a
-# thread of 32 KiB never has.
-@pytest.mark.skipif(SANITIZED, reason="the margin of a checked build exceeds the thread")
+@skip_where_the_margin_exceeds_the_smallest_thread
 @pytest.mark.parametrize("source", SOURCES)
 @pytest.mark.parametrize("what", ["domain", "task"])
 def test_a_file_reads_on_the_smallest_thread_as_its_text(what, source):
