@@ -14,6 +14,7 @@ from pathlib import Path
 import duvur
 import pytest
 from redozurarov.serialization import Dictionaries
+from search_helpers import search_context, task_context
 from vurevoz import datasets, kr, serialization
 
 ROOT = Path(__file__).resolve().parents[2]
@@ -144,13 +145,6 @@ def qualified(cls):
     return f"{cls.__module__.removeprefix('vurevoz._vurevoz.')}.{cls.__name__}"
 
 
-def search_context(lifted_task, kind):
-    """The task search context of `lifted_task`, ground or lifted as `kind` says."""
-    if kind == "ground":
-        return datasets.GroundTaskSearchContext(duvur.GroundSearchTask(duvur.ground(lifted_task)), duvur.ExecutionContext())
-    return datasets.LiftedTaskSearchContext(duvur.LiftedSearchTask(lifted_task), duvur.ExecutionContext())
-
-
 def filled(section, values, modules):
     """The names of the tables that `values` fill in a registry of every table of `modules`."""
     return set(json.loads(section["write"](values, *modules)[1]))
@@ -162,13 +156,12 @@ def graph_labels(request, section):
     section's four graphs, made again for the kind: the state graph, its annotated graph and the
     proof graphs of the section's sketch and program."""
     kind, Kind = request.param, request.param.capitalize()
-    context = search_context(section["lifted_task"], kind)
-    task_context = getattr(kr, f"{Kind}TaskContext")(section["task_context"].domain_context, context)
-    state_graph = getattr(datasets, f"generate_{kind}_state_graph")(context)
-    annotated = getattr(datasets, f"annotate_{kind}_state_graph")(context, state_graph, datasets.StateGraphCostMode.UNIT_COST)
-    sketch_results = getattr(kr.ps.base, f"find_{kind}_solution")(task_context, section["sketch"], getattr(kr.ps.base, f"{Kind}SketchSearchOptions")())
+    context = task_context(kind, section["lifted_task"], section["task_context"].domain_context)
+    state_graph = getattr(datasets, f"generate_{kind}_state_graph")(context.search_context)
+    annotated = getattr(datasets, f"annotate_{kind}_state_graph")(context.search_context, state_graph, datasets.StateGraphCostMode.UNIT_COST)
+    sketch_results = getattr(kr.ps.base, f"find_{kind}_solution")(context, section["sketch"], getattr(kr.ps.base, f"{Kind}SketchSearchOptions")())
     program_results = getattr(kr.ps.ext, f"find_{kind}_solution")(
-        task_context, section["gripper_program"], getattr(kr.ps.ext, f"{Kind}ModuleProgramSearchOptions")()
+        context, section["gripper_program"], getattr(kr.ps.ext, f"{Kind}ModuleProgramSearchOptions")()
     )
     by_class = {}
     for graph, modules in (
@@ -254,7 +247,7 @@ def test_the_state_graph_of_a_task_fills_the_tables_that_the_readme_names_for_it
     files = sorted(folder.glob("*.pddl"))
     domain_file = next(path for path in files if path.name.startswith("domain"))
     problem_file = next(path for path in files if not path.name.startswith("domain"))
-    context = search_context(duvur.LiftedPlanningTask.from_file(duvur.PlanningDomain.from_file(str(domain_file)), str(problem_file)), kind)
+    context = search_context(kind, duvur.LiftedPlanningTask.from_file(duvur.PlanningDomain.from_file(str(domain_file)), str(problem_file)))
     options = datasets.StateGraphGenerationOptions()
     options.max_num_states = 1000  # within its first 1,000 states each of these tasks reaches every kind of part it has
     graph = getattr(datasets, f"generate_{kind}_state_graph")(context, options).get_forward_graph()
