@@ -1,6 +1,6 @@
 """The command line of every benchmark: --help prints the usage and the benchmark's whole module
-text, and exits before anything runs; a peer library or a test extension that is missing stops the
-run with the usage and one line that names it."""
+text, and exits before anything runs; a peer library or a test extension that is missing, or a
+folder given that does not exist, stops the run with the usage and one line that names it."""
 
 import argparse
 import importlib
@@ -9,6 +9,14 @@ import importlib
 def benchmark_parser(text):
     """The argument parser of a benchmark whose module text is `text`, shown as written."""
     return argparse.ArgumentParser(description=text, formatter_class=argparse.RawDescriptionHelpFormatter)
+
+
+def existing_folder(parser, folder, given=None):
+    """Returns when `folder` is a folder; otherwise ends the run through `parser.error`, with
+    status 2, on one line: `given` (how the command line gives it, such as "--samples PATH"; the
+    path alone by default), then "no such folder"."""
+    if not folder.is_dir():
+        parser.error(f"{given or folder}: no such folder")
 
 
 def imported(parser, names, remedy):

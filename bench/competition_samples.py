@@ -9,6 +9,8 @@ competition tasks out and says so."""
 import pathlib
 import sys
 
+from command_line import existing_folder
+
 HELP = (
     "a folder of the competition's domain folders (zenotravel, storage, ...), each with its domain file and problem files, "
     "as in the Fast Downward benchmark collection; without it the competition tasks are left out"
@@ -26,8 +28,7 @@ def check(parser, samples, needed=()):
     if samples is None:
         print("competition tasks left out: no --samples FOLDER given", file=sys.stderr)
         return False
-    if not samples.is_dir():
-        parser.error(f"--samples {samples}: no such folder")
+    existing_folder(parser, samples, f"--samples {samples}")
     missing = [name for name in needed if not (samples / name).is_file()]
     if missing:
         parser.error(f"--samples {samples} lacks {', '.join(missing)}: it must hold the competition's domain folders")

@@ -33,7 +33,7 @@ import sys
 import time
 
 from child_processes import run
-from command_line import benchmark_parser
+from command_line import benchmark_parser, existing_folder
 from fast_downward import fast_downward_script, run_fast_downward
 
 COLUMNS = [
@@ -150,8 +150,7 @@ def main():
         return
     if args.collection is None:
         parser.error("the collection folder is missing")
-    if not args.collection.is_dir():
-        parser.error(f"{args.collection}: no such folder")
+    existing_folder(parser, args.collection)
     script = fast_downward_script(args.fast_downward)
     if script is None:
         print("Fast Downward not found: install up-fast-downward or pass --fast-downward", file=sys.stderr)

@@ -21,7 +21,7 @@ import sys
 import textwrap
 
 from child_processes import run
-from command_line import benchmark_parser
+from command_line import benchmark_parser, existing_folder
 from search_rows import cell
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -73,8 +73,21 @@ RUN = textwrap.dedent(
 )
 
 
-def measure(problems, name, kind, max_states, max_time):
-    entry = json.loads((problems / "manifest.json").read_text())[name]
+def read_manifest(parser, problems, tasks):
+    """The manifest of the folder `problems`, once it holds one with an entry for each of `tasks`;
+    otherwise the run ends through `parser.error`, with status 2, on one line that says what lacks."""
+    existing_folder(parser, problems)
+    manifest_file = problems / "manifest.json"
+    if not manifest_file.is_file():
+        parser.error(f"{problems} lacks manifest.json: it must be a folder of seeded problem files as gen_tasks.py OUTDIR writes them")
+    manifest = json.loads(manifest_file.read_text())
+    missing = [name for name in tasks if name not in manifest]
+    if missing:
+        parser.error(f"{manifest_file} lacks the tasks {', '.join(missing)}")
+    return manifest
+
+
+def measure(problems, entry, kind, max_states, max_time):
     domain_file = ROOT / "tests" / "python" / "pddl" / entry["domain"] / "domain.pddl"
     arguments = [str(pathlib.Path(__file__).resolve().parent), str(domain_file), str(problems / entry["problem"]), kind, str(max_states), str(max_time)]
     done = run([sys.executable, "-c", RUN, *arguments])
@@ -90,12 +103,13 @@ def main():
     parser.add_argument("--max-states", type=int, default=10**7)
     parser.add_argument("--max-time", type=float, default=600.0)
     arguments = parser.parse_args()
+    manifest = read_manifest(parser, arguments.problems, arguments.tasks)
     header = ["task", "kind", "search", "status", "s", "states", "peak MiB", "bytes/state"]
     widths = [22, 7, 15, 14, 9, 10, 10, 12]
     print(" ".join(h.rjust(w) for h, w in zip(header, widths)))
     for name in arguments.tasks:
         for kind in ("ground", "lifted"):
-            row = measure(arguments.problems, name, kind, arguments.max_states, arguments.max_time)
+            row = measure(arguments.problems, manifest[name], kind, arguments.max_states, arguments.max_time)
             peak, states = row.get("peak"), row.get("states")
             values = [
                 name,

@@ -1,9 +1,10 @@
 """The benchmarks' command line: --help prints the usage and the script's whole module text and
 exits before anything runs, without the peer libraries and the test extensions (which `pip install`
-leaves out); a run without a peer or a test extension it needs stops with the usage and one line
-that names what is missing."""
+leaves out); a run without a peer or a test extension it needs, or given a folder that does not
+serve, stops with the usage and one line that names what is missing."""
 
 import ast
+import json
 import subprocess
 import sys
 from pathlib import Path
@@ -66,3 +67,28 @@ def test_a_missing_peer_or_test_extension_stops_the_run_with_the_usage_and_one_l
     usage, refusal = result.stderr.rstrip("\n").rsplit("\n", 1)
     assert usage.startswith(f"usage: {script} ")
     assert refusal.startswith(f"{script}: error: needs ") and missing in refusal and remedy in refusal, refusal
+
+
+@pytest.mark.parametrize(
+    ("script", "arguments", "refusal"),
+    [
+        ("state_memory.py", ["{missing}"], "{missing}: no such folder"),
+        ("state_memory.py", ["{empty}"], "{empty} lacks manifest.json: "),
+        ("state_memory.py", ["{problems}", "--tasks", "gripper-200", "unknown"], "{problems}/manifest.json lacks the tasks unknown"),
+        ("planning_collection.py", ["{missing}"], "{missing}: no such folder"),
+        ("features.py", ["--samples", "{missing}"], "--samples {missing}: no such folder"),
+    ],
+)
+def test_a_folder_that_does_not_serve_stops_the_run_with_the_usage_and_one_line(tmp_path, script, arguments, refusal):
+    """Before anything runs: a folder that does not exist, one without the manifest that a
+    benchmark reads, or a manifest without a task asked for."""
+    folders = {name: tmp_path / name for name in ("missing", "empty", "problems")}
+    folders["empty"].mkdir()
+    folders["problems"].mkdir()
+    (folders["problems"] / "manifest.json").write_text(json.dumps({"gripper-200": {"domain": "gripper", "problem": "gripper-200.pddl"}}))
+    command = [sys.executable, str(BENCH / script), *(argument.format(**folders) for argument in arguments)]
+    result = subprocess.run(command, capture_output=True, text=True, timeout=60, stdin=subprocess.DEVNULL)
+    assert (result.returncode, result.stdout) == (2, ""), result.stderr
+    usage, line = result.stderr.rstrip("\n").rsplit("\n", 1)
+    assert usage.startswith(f"usage: {script} ")
+    assert line.startswith(f"{script}: error: {refusal.format(**folders)}"), line

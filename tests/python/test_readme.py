@@ -2,14 +2,20 @@
 blocks in order in one namespace, after the blocks of the section that its text says they run
 after ("... run after the block of [Section](#anchor)"); and all of them in order in one
 session, as a reader who pastes the whole README into one interpreter runs them. The
-serialization section's helper also serves the module lists of every family in one registry."""
+serialization section's helper also serves the module lists of every family in one registry,
+and the section's tables of the tables that graph labels and kinds of task fill, and of the
+names that refuse labels, hold for ground and lifted graphs and for tasks of each kind."""
 
 import json
+import os
 import re
 from pathlib import Path
 
+import duvur
 import pytest
 from redozurarov.serialization import Dictionaries
+from search_helpers import search_context, task_context
+from vurevoz import datasets, kr, serialization
 
 ROOT = Path(__file__).resolve().parents[2]
 README = ROOT / "README.md"
@@ -68,19 +74,26 @@ def test_the_sections_named_as_earlier_ones_exist():
             assert list(SECTIONS).index(" ".join(named.split())) < list(SECTIONS).index(title)
 
 
-def test_the_serialization_helper_serves_the_lists_of_all_families_in_one_registry(monkeypatch):
+@pytest.fixture(scope="module")
+def section():
+    """The namespace of the serialization section's blocks, run once from the repository's root."""
+    namespace = {"__name__": "readme"}
+    with pytest.MonkeyPatch.context() as patch:
+        patch.chdir(ROOT)
+        run_section("Serialization to JSON and back", namespace)
+    return namespace
+
+
+def test_the_serialization_helper_serves_the_lists_of_all_families_in_one_registry(section):
     """The families' modules hold classes of one name (each semantics module its `Concept`, ...):
     one registry over every list that the README names takes each class once, under a name of
     its own, and a value of each family serializes into it."""
-    monkeypatch.chdir(ROOT)
-    namespace = {"__name__": "readme"}
-    run_section("Serialization to JSON and back", namespace)
-    modules = dict.fromkeys(module for name in ("SKETCHES", "PROGRAMS", "CLASSIFIERS", "GRAPHS") for module in namespace[name])
+    modules = dict.fromkeys(module for name in ("SKETCHES", "PROGRAMS", "CLASSIFIERS", "GRAPHS") for module in section[name])
     dictionaries = Dictionaries()
-    registered = namespace["register_tables"](dictionaries, *modules)
+    registered = section["register_tables"](dictionaries, *modules)
     assert len(set(registered.values())) == len(registered)
     assert {"kr.dl.base.semantics.Concept", "kr.dl.ext.semantics.Concept", "kr.dl.uns.semantics.Concept"} <= registered.keys()
-    references = [namespace["serialization"].serialize(dictionaries, namespace[value]) for value in ("sketch", "gripper_program", "classifier")]
+    references = [section["serialization"].serialize(dictionaries, section[value]) for value in ("sketch", "gripper_program", "classifier")]
     assert references == ["Sketch:0", "ModuleProgram:0", "Classifier:0"]
 
 
@@ -105,39 +118,151 @@ def test_the_set_up_block_pasted_whole_asks_nothing():
     assert all("-y" in words for words in installs), installs
 
 
-def label_table():
-    """(label, the table names of its row) of the README's table of what graph labels fill."""
+def table_rows(header):
+    """The cells of each row of the README's table whose first line is `header`."""
     text = README.read_text()
-    table = text[text.index("| label | the tables its rows fill |") :].split("\n\n", 1)[0]
-    rows = [line.split(" | ") for line in table.splitlines()[2:]]
-    return [(label.strip("| `"), re.findall(r"`([\w.]+)`", tables)) for label, tables in rows]
+    table = text[text.index(header) :].split("\n\n", 1)[0]
+    return [[cell.strip() for cell in line.strip().strip("|").split(" | ")] for line in table.splitlines()[2:]]
 
 
-def test_the_tables_that_graph_labels_fill_are_those_the_readme_names(monkeypatch):
-    """Every table that a row names is filled by serializing one such label of the section's
-    graphs; the tables of a state and of a transition, which the other rows refer to, are named
-    whole."""
-    monkeypatch.chdir(ROOT)
-    namespace = {"__name__": "readme"}
-    run_section("Serialization to JSON and back", namespace)
+def names(cell):
+    """The table names of a cell, those written in backquotes."""
+    return set(re.findall(r"`([\w.]+)`", cell))
+
+
+LABEL_TABLE = "| label | the tables its rows fill |"
+TASK_TABLE = "| the task has | a state's tables add | an action's tables add |"
+STATE, ACTION = "a state, which every vertex label holds", "an action, which every edge label holds"
+
+
+def lifted_name(name, state_parts):
+    """The name that a lifted graph's table has where the README names a ground one's: `Lifted`
+    in place of `Ground`, but for the parts of a state (its atoms and function terms)."""
+    return "Lifted" + name.removeprefix("Ground") if name.startswith("Ground") and name not in state_parts else name
+
+
+def qualified(cls):
+    return f"{cls.__module__.removeprefix('vurevoz._vurevoz.')}.{cls.__name__}"
+
+
+def filled(section, values, modules):
+    """The names of the tables that `values` fill in a registry of every table of `modules`."""
+    return set(json.loads(section["write"](values, *modules)[1]))
+
+
+@pytest.fixture(scope="module", params=["ground", "lifted"])
+def graph_labels(request, section):
+    """(kind, {label class: (the modules its values reach, the labels of that class)}) of the
+    section's four graphs, made again for the kind: the state graph, its annotated graph and the
+    proof graphs of the section's sketch and program."""
+    kind, Kind = request.param, request.param.capitalize()
+    context = task_context(kind, section["lifted_task"], section["task_context"].domain_context)
+    state_graph = getattr(datasets, f"generate_{kind}_state_graph")(context.search_context)
+    annotated = getattr(datasets, f"annotate_{kind}_state_graph")(context.search_context, state_graph, datasets.StateGraphCostMode.UNIT_COST)
+    sketch_results = getattr(kr.ps.base, f"find_{kind}_solution")(context, section["sketch"], getattr(kr.ps.base, f"{Kind}SketchSearchOptions")())
+    program_results = getattr(kr.ps.ext, f"find_{kind}_solution")(
+        context, section["gripper_program"], getattr(kr.ps.ext, f"{Kind}ModuleProgramSearchOptions")()
+    )
     by_class = {}
-    for graph, modules in (("state_graph", "GRAPHS"), ("annotated", "GRAPHS"), ("sketch_graph", "SKETCHES"), ("program_graph", "PROGRAMS")):
-        labels = namespace["labels"](namespace[graph].get_forward_graph() if graph in ("state_graph", "annotated") else namespace[graph])
-        for label in labels:
-            by_class.setdefault(type(label), (label, namespace["GRAPHS"] + namespace[modules]))
-    filled = {}
-    for cls, (label, modules) in by_class.items():
-        _, text = namespace["write"]([label], *modules)
-        filled[f"{cls.__module__.removeprefix('vurevoz._vurevoz.')}.{cls.__name__}"] = set(json.loads(text))
-    vertex, _ = by_class[next(cls for cls in by_class if cls.__name__ == "GroundStateGraphVertexLabel")]
-    _, text = namespace["write"]([vertex.state], *namespace["GRAPHS"])
-    filled["a state, which every vertex label holds"] = set(json.loads(text))
-    rows = dict(label_table())
-    assert rows.keys() == filled.keys()
-    for label, names in rows.items():
-        assert set(names) <= filled[label], label
-    for whole in ("a state, which every vertex label holds", "datasets.StateGraphEdgeLabel"):
-        assert set(rows[whole]) == filled[whole]
+    for graph, modules in (
+        (state_graph.get_forward_graph(), section["GRAPHS"]),
+        (annotated.get_forward_graph(), section["GRAPHS"]),
+        (sketch_results.graph, section["GRAPHS"] + section["SKETCHES"]),
+        (program_results.graph, section["GRAPHS"] + section["PROGRAMS"]),
+    ):
+        for label in section["labels"](graph):
+            by_class.setdefault(qualified(type(label)), (modules, []))[1].append(label)
+    return kind, by_class
+
+
+def test_each_label_fills_the_tables_that_its_row_names(section, graph_labels):
+    """The labels of each class fill exactly the tables that the README's row names: those in
+    backquotes, those of the rows that it refers to ("a state's", "an action's"), those of the
+    rules that the labels hold ("its rule's") and those of the program ("the program's")."""
+    kind, by_class = graph_labels
+    rows = dict(table_rows(LABEL_TABLE))
+    state_parts = names(rows[STATE]) - {"GroundState"}
+    vertices = by_class[qualified(getattr(datasets, f"{kind.capitalize()}StateGraphVertexLabel"))][1]
+    edges = by_class[qualified(datasets.StateGraphEdgeLabel)][1]
+    referred = {
+        "a state's": filled(section, [label.state for label in vertices], section["GRAPHS"]),
+        "an action's": filled(section, [label.action for label in edges], section["GRAPHS"]),
+        "the program's": filled(section, [section["gripper_program"]], section["PROGRAMS"]),
+    }
+    actual = {STATE: referred["a state's"], ACTION: referred["an action's"]}
+    actual.update((label, filled(section, labels, modules)) for label, (modules, labels) in by_class.items())
+    expected = {}
+    for label, cell in rows.items():
+        label = label.strip("`").replace(".Ground", "." + kind.capitalize())
+        expected[label] = {lifted_name(name, state_parts) if kind == "lifted" else name for name in names(cell)}
+        expected[label] |= set().union(*(tables for words, tables in referred.items() if words in cell))
+        if "its rule's" in cell:
+            modules, labels = by_class[label]
+            expected[label] |= filled(section, [value.rule for value in labels], modules)
+    assert expected.keys() == actual.keys()
+    for label, tables in expected.items():
+        assert tables == actual[label], (label, sorted(tables ^ actual[label]))
+
+
+def test_a_label_without_a_table_is_refused_with_the_name_that_the_readme_gives(graph_labels):
+    """Each name of the README's table of labels' names in a refusal is the one that serializing
+    a label of its class into an empty registry gives (with `LiftedTag` and `Lifted` for a
+    lifted graph's labels)."""
+    kind, by_class = graph_labels
+    values = {label: labels[0] for label, (_, labels) in by_class.items()}
+    transition = values[qualified(kr.ps.ext.ModuleProgramProofEdgeLabel)].state_transition
+    values[qualified(type(transition))] = transition
+    rows = table_rows("| name in the refusal | Python class |")
+    pairs = [pair for refused, classes in rows for pair in zip(re.findall(r"`([^`]+)`", refused), re.findall(r"`([^`]+)`", classes), strict=True)]
+    assert len(pairs) == len(values)
+    for refused, label in pairs:
+        if kind == "lifted":
+            refused, label = refused.replace("GroundTag", "LiftedTag"), label.replace(".Ground", ".Lifted")
+        with pytest.raises(ValueError, match=re.escape("Unregistered serialization type: " + refused) + "$"):
+            serialization.serialize(Dictionaries(), values[label])
+
+
+SAMPLES = Path(os.environ.get("VUREVOZ_PDDL_SAMPLES", ROOT.parent / "shared" / "pddl-samples"))
+FIXTURES = ROOT / "tests" / "python" / "pddl"
+
+
+# (the folder of a domain and its problem, the kinds of task of the README's table that it has)
+TASK_KINDS = [
+    (SAMPLES / "pegsol-08-strips", ["action costs"]),
+    (SAMPLES / "tetris-opt14-strips", ["action costs"]),
+    (SAMPLES / "psr-middle", ["derived predicates"]),
+    (FIXTURES / "line", ["action costs", "static functions"]),
+    (FIXTURES / "tiles", ["action costs", "static functions", "derived predicates", "numeric fluents"]),
+]
+
+
+@pytest.mark.parametrize("kind", ["ground", "lifted"])
+@pytest.mark.parametrize("folder, task_kinds", TASK_KINDS, ids=[folder.name for folder, _ in TASK_KINDS])
+def test_the_state_graph_of_a_task_fills_the_tables_that_the_readme_names_for_its_kinds(section, folder, task_kinds, kind):
+    """The states and the actions of a task's state graph fill exactly the tables of the README's
+    rows of a state and of an action, with those that its table of kinds of task adds for the
+    kinds that the task has."""
+    if not folder.is_dir():
+        pytest.skip(f"no competition sample {folder}")
+    files = sorted(folder.glob("*.pddl"))
+    domain_file = next(path for path in files if path.name.startswith("domain"))
+    problem_file = next(path for path in files if not path.name.startswith("domain"))
+    context = search_context(kind, duvur.LiftedPlanningTask.from_file(duvur.PlanningDomain.from_file(str(domain_file)), str(problem_file)))
+    options = datasets.StateGraphGenerationOptions()
+    options.max_num_states = 1000  # within its first 1,000 states each of these tasks reaches every kind of part it has
+    graph = getattr(datasets, f"generate_{kind}_state_graph")(context, options).get_forward_graph()
+    rows = dict(table_rows(LABEL_TABLE))
+    state, action = names(rows[STATE]), names(rows[ACTION])
+    for task_kind in task_kinds:
+        [(_, added_to_state, added_to_action)] = [row for row in table_rows(TASK_TABLE) if row[0].startswith(task_kind)]
+        state |= names(added_to_state)
+        action |= names(added_to_action)
+    if kind == "lifted":
+        state = {lifted_name(name, state - {"GroundState"}) for name in state}
+    states = [graph.get_vertex_property(v).state for v in graph.get_vertex_indices()]
+    actions = [graph.get_edge_property(e).action for e in graph.get_edge_indices()]
+    assert filled(section, states, section["GRAPHS"]) == state
+    assert filled(section, actions, section["GRAPHS"]) == action
 
 
 def test_the_readme_names_every_package_that_the_set_up_scripts_install():

@@ -33,14 +33,18 @@ def gripper_problem(num_balls):
     )
 
 
-def task_context(kind, lifted_task):
-    """A fresh task context of `kind` ("ground" or "lifted") over the planning task."""
-    domain_context = kr.DomainContext(lifted_task.domain)
+def search_context(kind, lifted_task):
+    """A fresh task search context of `kind` ("ground" or "lifted") over the planning task."""
     if kind == "ground":
-        search = datasets.GroundTaskSearchContext(duvur.GroundSearchTask(duvur.ground(lifted_task)), duvur.ExecutionContext())
-        return kr.GroundTaskContext(domain_context, search)
-    search = datasets.LiftedTaskSearchContext(duvur.LiftedSearchTask(lifted_task), duvur.ExecutionContext())
-    return kr.LiftedTaskContext(domain_context, search)
+        return datasets.GroundTaskSearchContext(duvur.GroundSearchTask(duvur.ground(lifted_task)), duvur.ExecutionContext())
+    return datasets.LiftedTaskSearchContext(duvur.LiftedSearchTask(lifted_task), duvur.ExecutionContext())
+
+
+def task_context(kind, lifted_task, domain_context=None):
+    """A fresh task context of `kind` over the planning task, in `domain_context` (a fresh one of
+    the task's domain by default)."""
+    context = kr.GroundTaskContext if kind == "ground" else kr.LiftedTaskContext
+    return context(domain_context or kr.DomainContext(lifted_task.domain), search_context(kind, lifted_task))
 
 
 def reference_sketch(task_context, lifted_task, domain):

@@ -1,6 +1,6 @@
 """Native types without a table and enumerations: values that always fail the
 registry, classes that cannot have a table, and enumerators written as their
-names inside projection rows."""
+names inside projection rows; and equivalence graphs, which are no native type."""
 
 import re
 
@@ -120,6 +120,24 @@ def test_enumerators_are_refused_by_serialize(member):
     with pytest.raises(TypeError, match="this native type does not support serialization"):
         serialization.serialize(dictionaries, member)
     assert (dictionaries.begun, dictionaries.failed) == (False, False)
+
+
+def test_equivalence_graphs_and_their_labels_do_not_serialize(objects):
+    """They have no `Fields` and no table, and `serialize` refuses them before it touches the
+    registry, which keeps its rows."""
+    graph = datasets.generate_ground_equivalence_graph([search_context("Ground")], datasets.EquivalenceGraphGenerationOptions()).graph
+    forward = graph.get_forward_graph()
+    values = [graph, forward, forward.get_vertex_property(0), forward.get_edge_property(0)]
+    dictionaries = registry((Object, "o"))
+    assert serialization.serialize(dictionaries, objects[0]) == "o0"
+    for value in values:
+        with pytest.raises(TypeError, match="^this native type does not support serialization$"):
+            serialization.serialize(dictionaries, value)
+    for cls in {type(value) for value in values} | {datasets.AnnotatedEquivalenceGraph, datasets.AnnotatedEquivalenceVertexLabel}:
+        assert not hasattr(cls, "Fields"), cls
+        with pytest.raises(TypeError, match=NOT_A_TABLE):
+            serialization.register_table(dictionaries, cls, "values", "v")
+    assert (dictionaries.failed, rows(dictionaries, Object)) == (False, [{"name": "b"}])
 
 
 def test_enumerators_in_projections_become_their_names(objects):
