@@ -14,26 +14,26 @@
 namespace zub
 {
 
-/// Destroys, from a list on the heap, every node below `children` (the
-/// `Children` member of the node whose destructor calls this) that lies
-/// deeper than their children's children, so that the vector's destructor
-/// then recurses at most two levels below the caller. A child with children
-/// of its own that have any is moved out of `children`, left empty by the
-/// move, and its subtree destroyed node by node; the other children stay as
-/// they were. A node's destructor calls this on its own children, so the
-/// nodes that the list destroys take no deeper stack either. Where the list
-/// cannot grow (no memory left), the nodes not taken into it are destroyed
-/// in place by their own destructors, as without this release.
-template<auto Children, typename Node>
-void release_subtrees(std::vector<Node>& children) noexcept
+namespace detail
 {
-    const auto has_grandchildren = [](const Node& node) { return std::ranges::any_of(node.*Children, [](const Node& child) { return !(child.*Children).empty(); }); };
+
+/// Whether a node of the tree has children with children of their own.
+template<auto Children, typename Node>
+[[gnu::always_inline]] inline bool has_grandchildren(const Node& node) noexcept
+{
+    return std::ranges::any_of(node.*Children, [](const Node& child) { return !(child.*Children).empty(); });
+}
+
+/// `release_subtrees` where some child has grandchildren.
+template<auto Children, typename Node>
+[[gnu::noinline]] void release_deep_subtrees(std::vector<Node>& children) noexcept
+{
     std::vector<Node> pending;
     const auto take_deep = [&](std::vector<Node>& nodes)
     {
         for (Node& node : nodes)
         {
-            if (has_grandchildren(node))
+            if (has_grandchildren<Children>(node))
             {
                 pending.push_back(std::move(node));
             }
@@ -51,6 +51,27 @@ void release_subtrees(std::vector<Node>& children) noexcept
     }
     catch (const std::bad_alloc&)
     {
+    }
+}
+
+}
+
+/// Destroys, from a list on the heap, every node below `children` (the
+/// `Children` member of the node whose destructor calls this) that lies
+/// deeper than their children's children, so that the vector's destructor
+/// then recurses at most two levels below the caller. A child with children
+/// of its own that have any is moved out of `children`, left empty by the
+/// move, and its subtree destroyed node by node; the other children stay as
+/// they were. A node's destructor calls this on its own children, so the
+/// nodes that the list destroys take no deeper stack either. Where the list
+/// cannot grow (no memory left), the nodes not taken into it are destroyed
+/// in place by their own destructors, as without this release.
+template<auto Children, typename Node>
+[[gnu::always_inline]] inline void release_subtrees(std::vector<Node>& children) noexcept
+{
+    if (std::ranges::any_of(children, [](const Node& child) { return detail::has_grandchildren<Children>(child); })) [[unlikely]]
+    {
+        detail::release_deep_subtrees<Children>(children);
     }
 }
 
