@@ -8,6 +8,7 @@ import json
 from pathlib import Path
 
 import pytest
+from sanitizers import SANITIZED
 
 GRIPPER = Path(__file__).resolve().parents[1] / "pddl" / "gripper"
 
@@ -93,6 +94,9 @@ print(json.dumps(results))
 """
 
 REFUSED = "RecursionError: Nested too deeply for the stack of this thread."
+# A build with address checks takes more than a thread of 32 KiB holds in the binding runtime's
+# own frames, before any walk checks its room.
+SIZES = ["128", "256"] if SANITIZED else ["32", "128", "256"]
 CALLS = [
     "str(constructor)",
     "repr(constructor)",
@@ -112,20 +116,20 @@ CALLS = [
 
 @pytest.fixture(scope="module")
 def outcomes(tmp_path_factory):
-    """The outcome of each call on threads of 32, 128 and 256 KiB, for records 512 constructors
-    deep, the deepest that the readers take."""
+    """The outcome of each call on threads of each size, for records 512 constructors deep, the
+    deepest that the readers take."""
     import subprocess
     import sys
     import textwrap
 
-    script = CHILD.format(depth=512, domain=str(GRIPPER / "domain.pddl"), problem=str(GRIPPER / "p1.pddl"), sizes=[32, 128, 256])
+    script = CHILD.format(depth=512, domain=str(GRIPPER / "domain.pddl"), problem=str(GRIPPER / "p1.pddl"), sizes=[int(kib) for kib in SIZES])
     result = subprocess.run([sys.executable, "-c", textwrap.dedent(script)], capture_output=True, text=True, timeout=300)
     assert result.returncode == 0, result.stderr[-2000:]
     return json.loads(result.stdout)
 
 
 @pytest.mark.parametrize("call", CALLS)
-@pytest.mark.parametrize("kib", ["32", "128", "256"])
+@pytest.mark.parametrize("kib", SIZES)
 def test_a_deep_record_gives_its_result_or_recursion_error(outcomes, call, kib):
     assert outcomes[call][kib] in ("same", REFUSED)
 

@@ -79,8 +79,9 @@ public:
     /// outlive the interner.
     ConstructorInterner(BasicConstructorRepository<F>& repository, const qel::formalism::Repository& layer, const DeclarationScope<F>& scope);
 
-    /// Resolves every name of `constructor` and throws the errors of reading
-    /// it, storing nothing: lets a caller check every constructor of a larger
+    /// Resolves every name of `constructor` and throws what interning it
+    /// would (an unknown name, a wrong arity, too little room on the stack),
+    /// storing nothing: lets a caller check every constructor of a larger
     /// text before interning any.
     void check(const reader::ast::Constructor& constructor);
     /// The view of the interned constructor, of the category its keyword

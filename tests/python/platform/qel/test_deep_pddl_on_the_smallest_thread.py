@@ -10,6 +10,7 @@ import random
 
 import pytest
 from fuzz_helpers import mutations
+from sanitizers import skip_where_the_margin_exceeds_the_smallest_thread
 
 DOMAIN = "(define (domain d) (:requirements :adl :numeric-fluents :derived-predicates) (:types a) (:predicates (p) (r ?x - a)) (:functions (f)) {})"
 PROBLEM = "(define (problem q) (:domain d) (:objects o - a) (:init (p) (= (f) 0)) (:goal {}){})"
@@ -205,6 +206,7 @@ print(json.dumps(outcomes))
 """
 
 
+@skip_where_the_margin_exceeds_the_smallest_thread
 def test_deep_numeric_expressions_read_on_the_main_thread_are_used_and_released_on_the_smallest_thread(run_python):
     """The expressions of a domain, a task and a ground task are destroyed in the same stack at any
     depth: the last reference to them may go on any thread. A nested value's row is written
