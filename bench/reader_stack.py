@@ -1,16 +1,17 @@
 """Native stack that the kr readers take along a text's nesting: per text language, the deepest
-nesting of constructors that a thread of the default size reads (the readers refuse a text nested
-deeper than 512 levels), the smallest thread stack that reads that text, the deepest nesting that
-threads of --small KiB (128 and 256 by default) read, and what a text one level deeper gets there:
-"stack" (the ParseError "Nesting too deep for the stack of this thread."), "cap" (the ParseError
-"Nesting deeper than 512 levels.") or "crash" (the process ended by a signal).
+nesting of constructors that a thread of the default size reads (the readers refuse an expression
+that nests more than 512 constructors), the smallest thread stack that reads that text, the deepest
+nesting that threads of --small KiB (128 and 256 by default) read, and what a text one level deeper
+gets there: "stack" (the ParseError "Nesting too deep for the stack of this thread."), "cap" (the
+ParseError "Nesting deeper than 512 levels.") or "crash" (the process ended by a signal).
 
 Each read runs on a thread of the given stack size (`threading.stack_size`) in a fresh
 interpreter, so that no thread takes over the larger stack of one that ended before it, and so
 that a read that ran out of stack would end only its own process; the sizes are found by
 bisection, to 4 KiB. The texts nest `c_not` (`b_not` for the Uns booleans) around `c_top` in a
 feature of the smallest text of their language, over the gripper fixture domain; the columns of
-nesting count those (the forms of the language and the innermost constructor count as levels too).
+nesting count those, so that a text of n holds n + 1 constructors (n + 2 in a sketch, whose feature
+wraps them in a b_nonempty), which is what the cap counts.
 No extra dependency. Run:
     python bench/reader_stack.py [--small KIB ...]
 """

@@ -1,12 +1,14 @@
 """Records nested as deep as the readers take them, made on the main thread, then printed,
-measured, evaluated, translated and serialized on threads of small stacks: each call gives what it
-gives on the main thread or raises RecursionError, never ends the process. The calls run in a child
-process, each on a thread of its own, since a walk that ran out of stack would end the process."""
+measured, evaluated, translated and serialized on threads of small stacks, the smallest that Python
+allows (32 KiB) included: each call gives what it gives on the main thread or raises RecursionError,
+never ends the process. The calls run in a child process, each on a thread of its own, since a walk
+that ran out of stack would end the process."""
 
 import json
 from pathlib import Path
 
 import pytest
+from sanitizers import SANITIZED
 
 GRIPPER = Path(__file__).resolve().parents[1] / "pddl" / "gripper"
 
@@ -18,21 +20,24 @@ import duvur
 from redozurarov.serialization import Dictionaries
 from vurevoz import datasets, kr, serialization
 
-depth = {depth}
 domain = duvur.PlanningDomain.from_file({domain!r})
 task = duvur.LiftedPlanningTask.from_file(domain, {problem!r})
 search_context = datasets.GroundTaskSearchContext(duvur.GroundSearchTask(duvur.ground(task)), duvur.ExecutionContext())
 task_context = kr.GroundTaskContext(kr.DomainContext(domain), search_context)
 state = datasets.generate_ground_state_graph(search_context).get_forward_graph().get_vertex_property(0).state
 repositories = task_context.domain_context
-concept = "(c_not " * depth + "(c_top)" + ")" * depth
+
+def concept(constructors):
+    return "(c_not " * (constructors - 1) + "(c_top)" + ")" * (constructors - 1)
+
 module = kr.ps.ext.dl.parse_module(
-    f"(:module (:symbol m) (:arguments) (:registers) (:entry s) (:memory s) (:features (:concept (:symbol c) (:expression {{concept}}))) (:rules))",
+    f"(:module (:symbol m) (:arguments) (:registers) (:entry s) (:memory s) (:features (:concept (:symbol c) (:expression {{concept({depth})}}))) (:rules))",
     domain, repositories.ext_repository)
-sketch = kr.ps.base.dl.parse_sketch(f"(:sketch (:features (:boolean (:symbol b) (:expression (b_nonempty {{concept}})))) (:rules))", domain, repositories.base_repository)
-boolean = "(b_not " * depth + "(b_const true)" + ")" * depth
+sketch = kr.ps.base.dl.parse_sketch(
+    f"(:sketch (:features (:boolean (:symbol b) (:expression (b_nonempty {{concept({depth} - 1)}})))) (:rules))", domain, repositories.base_repository)
+boolean = "(b_not " * ({depth} - 1) + "(b_const true)" + ")" * ({depth} - 1)
 classifier = kr.uns.dl.parse_classifier(f"(:classifier (:symbol k) (:features (:boolean (:symbol p) (:expression {{boolean}}))) (:expression (or (and p))))", domain, repositories.uns_repository)
-grammar = kr.dl.base.parse_grammar(f"((A {{concept}}))", domain.get_domain(), kr.dl.base.grammar.ConstructorRepositoryFactory().create(domain))
+grammar = kr.dl.base.parse_grammar(f"((A {{concept({depth})}}))", domain.get_domain(), kr.dl.base.grammar.ConstructorRepositoryFactory().create(domain))
 expression = module.get_concept_features()[0].get_expression()
 feature = sketch.get_boolean_features()[0]
 E, B = kr.dl.ext.semantics, kr.dl.base.semantics
@@ -89,6 +94,9 @@ print(json.dumps(results))
 """
 
 REFUSED = "RecursionError: Nested too deeply for the stack of this thread."
+# A build with address checks takes more than a thread of 32 KiB holds in the binding runtime's
+# own frames, before any walk checks its room.
+SIZES = ["128", "256"] if SANITIZED else ["32", "128", "256"]
 CALLS = [
     "str(constructor)",
     "repr(constructor)",
@@ -108,25 +116,25 @@ CALLS = [
 
 @pytest.fixture(scope="module")
 def outcomes(tmp_path_factory):
-    """The outcome of each call on threads of 128 and 256 KiB, for records 500 constructors deep
-    (a module's features sit 4 forms deep in its text, which the readers count)."""
+    """The outcome of each call on threads of each size, for records 512 constructors deep, the
+    deepest that the readers take."""
     import subprocess
     import sys
     import textwrap
 
-    script = CHILD.format(depth=500, domain=str(GRIPPER / "domain.pddl"), problem=str(GRIPPER / "p1.pddl"), sizes=[128, 256])
+    script = CHILD.format(depth=512, domain=str(GRIPPER / "domain.pddl"), problem=str(GRIPPER / "p1.pddl"), sizes=[int(kib) for kib in SIZES])
     result = subprocess.run([sys.executable, "-c", textwrap.dedent(script)], capture_output=True, text=True, timeout=300)
     assert result.returncode == 0, result.stderr[-2000:]
     return json.loads(result.stdout)
 
 
 @pytest.mark.parametrize("call", CALLS)
-@pytest.mark.parametrize("kib", ["128", "256"])
+@pytest.mark.parametrize("kib", SIZES)
 def test_a_deep_record_gives_its_result_or_recursion_error(outcomes, call, kib):
     assert outcomes[call][kib] in ("same", REFUSED)
 
 
 def test_nested_rows_take_more_stack_than_a_small_thread_has(outcomes):
-    """A nested value's row is written within its parent's: a module whose feature nests 500
+    """A nested value's row is written within its parent's: a module whose feature nests 512
     constructors takes more than a thread of 128 KiB holds, so serializing it there is refused."""
     assert outcomes["serialize"]["128"] == REFUSED

@@ -14,6 +14,7 @@ from pathlib import Path
 
 import pytest
 from planning_helpers import PDDL
+from sanitizers import skip_where_the_margin_exceeds_the_smallest_thread
 from search_helpers import planning_task, replays
 
 EXAMPLES = Path(__file__).resolve().parents[3] / "examples"
@@ -39,6 +40,41 @@ def test_an_example_prints_a_plan_that_reaches_the_goal(example, arguments, task
     lines = result.stdout.splitlines()
     assert lines and all(line.startswith("(") and line.endswith(")") for line in lines)
     assert replays(planning_task(*task), lines)
+
+
+# Runs the example at argv[1] as its script, with the arguments that follow, on a thread of the
+# smallest stack Python allows (32 KiB), and exits with the status of its run.
+ON_THE_SMALLEST_THREAD = """
+import os, runpy, sys, threading
+example, sys.argv = sys.argv[1], sys.argv[1:]
+# Where a script run as a program finds the modules beside it.
+sys.path.insert(0, os.path.dirname(example))
+status = []
+
+def run():
+    try:
+        runpy.run_path(example, run_name="__main__")
+        status.append(0)
+    except SystemExit as exit:
+        status.append(exit.code)
+
+threading.stack_size(32 * 1024)
+thread = threading.Thread(target=run)
+thread.start()
+thread.join()
+sys.exit(status[0])
+"""
+
+
+@skip_where_the_margin_exceeds_the_smallest_thread
+@pytest.mark.parametrize("example", ["sketch_plan.py", "program_plan.py", "demo.py"])
+def test_an_example_runs_on_the_smallest_thread_as_on_the_main_thread(example):
+    """The texts that an example reads and prints (the reference sketches and program and the
+    demo's own) leave the smallest thread room enough for the readers' and printers' margins."""
+    expected = run(example)
+    result = subprocess.run([sys.executable, "-c", ON_THE_SMALLEST_THREAD, str(EXAMPLES / example)], capture_output=True, text=True, timeout=120)
+    assert (result.returncode, result.stdout, result.stderr) == (expected.returncode, expected.stdout, expected.stderr)
+    assert expected.returncode == 0 and expected.stdout
 
 
 def test_the_sketch_example_reads_a_sketch_file_and_reports_a_failed_search(tmp_path):

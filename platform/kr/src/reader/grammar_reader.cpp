@@ -108,7 +108,7 @@ private:
             ast::Argument non_terminal { ast::Argument::Kind::NonTerminal, location, nullptr, std::move(word.text) };
             return non_terminal;
         }
-        return constructor_argument(location, m_constructors.read_body(std::move(word), location, alternatives.location, 1, alternative_separator));
+        return constructor_argument(location, m_constructors.read_body(std::move(word), location, alternatives.location, alternative_separator));
     }
 
     static ast::Argument constructor_argument(SourceLocation location, ast::Constructor constructor)

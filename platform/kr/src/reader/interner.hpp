@@ -53,16 +53,25 @@ template<typename Field, typename F>
 struct FieldReader;
 
 /// Interns read constructors of family F. Every interning resolves all names
-/// first, so that a constructor with an unknown name leaves the repository as
-/// it was. Made and used on one thread: each level of a constructor checks
-/// the room left on that thread's stack. The run without storing asks for
-/// more room than the storing run, which follows it from no deeper a frame
-/// along the same functions, so that a tree too deep for the stack is
-/// refused (`dl::throw_too_deep_for_stack`) before anything is stored.
+/// first (`check`, `dry_run`), so that a constructor with an unknown name
+/// leaves the repository as it was. Made and used on one thread: each level
+/// of a constructor checks the room left on that thread's stack. The run
+/// without storing asks for `checking_slack` more room than the storing run,
+/// which follows it along the same functions from a frame at most that much
+/// deeper, so that a tree too deep for the stack is refused
+/// (`dl::throw_too_deep_for_stack`) before anything is stored.
 template<typename F>
 class ConstructorInterner
 {
 public:
+    /// What the checking run keeps beyond the storing run, which goes down
+    /// the same functions from a frame at most this much deeper (the roads of
+    /// the readers into either differ by less than 1.2 KiB of frames): the
+    /// storing run then never finds less room than its margin. An eighth of
+    /// the margin, so that it grows with the frames of builds with address or
+    /// thread checks.
+    static constexpr std::size_t checking_slack = zub::stack_margin / 8;
+
     /// Throws `std::invalid_argument` (`check_formalism_layer`) when `layer`
     /// is neither the repository's formalism layer nor one of its parents.
     ConstructorInterner(BasicConstructorRepository<F>& repository, const qel::formalism::Repository& layer);
@@ -70,12 +79,16 @@ public:
     /// outlive the interner.
     ConstructorInterner(BasicConstructorRepository<F>& repository, const qel::formalism::Repository& layer, const DeclarationScope<F>& scope);
 
-    /// The view of the interned constructor, of the category its keyword gives.
-    CategoryView<F> intern(const reader::ast::Constructor& constructor);
-    /// Resolves every name of `constructor` and throws as `intern` would,
+    /// Resolves every name of `constructor` and throws what interning it
+    /// would (an unknown name, a wrong arity, too little room on the stack),
     /// storing nothing: lets a caller check every constructor of a larger
     /// text before interning any.
     void check(const reader::ast::Constructor& constructor);
+    /// The view of the interned constructor, of the category its keyword
+    /// gives: `constructor` passed `check`, from a frame at most
+    /// `checking_slack` above this call's, so nothing throws but the
+    /// failures of storing a record (`std::bad_alloc`).
+    CategoryView<F> intern(const reader::ast::Constructor& constructor);
 
     /// Interns a constructor of category C (the reader checked the category).
     template<typename C>
@@ -126,12 +139,6 @@ private:
     /// The room each level of the storing run needs, and of the run before it.
     zub::StackRoom m_storing_room;
     zub::StackRoom m_checking_room { zub::stack_margin + checking_slack };
-
-    /// What the checking run keeps beyond the storing run, which goes down
-    /// the same functions from no deeper a frame: the storing run then never
-    /// finds less room than the check found, a few frames of the roads into
-    /// either included.
-    static constexpr std::size_t checking_slack = 8 * 1024;
 };
 
 /// Whether `layer` is `repository`'s formalism layer or one of its parents,

@@ -200,12 +200,7 @@ void ConstructorInterner<F>::check(const reader::ast::Constructor& constructor)
 template<typename F>
 CategoryView<F> ConstructorInterner<F>::intern(const reader::ast::Constructor& constructor)
 {
-    const auto intern_as = [&]<typename C>() -> CategoryView<F>
-    {
-        dry_run([&] { intern_category<C>(constructor); });
-        return view_of(m_repository, intern_category<C>(constructor));
-    };
-    return interning::with_category(constructor.category, intern_as);
+    return interning::with_category(constructor.category, [&]<typename C>() -> CategoryView<F> { return view_of(m_repository, intern_category<C>(constructor)); });
 }
 
 template<typename F>
@@ -350,7 +345,9 @@ template<typename F>
 CategoryView<F> parse_constructor(std::string_view text, BasicConstructorRepository<F>& repository, const qel::formalism::Repository& layer, const DeclarationScope<F>& scope)
 {
     ConstructorInterner<F> interner(repository, layer, scope);
-    return interner.intern(reader::read_constructor(text, make_keyword_table<F>()));
+    const reader::ast::Constructor constructor = reader::read_constructor(text, make_keyword_table<F>());
+    interner.check(constructor);
+    return interner.intern(constructor);
 }
 
 }

@@ -26,9 +26,7 @@ std::optional<Category> category_of_word(std::string_view word) noexcept
     return std::nullopt;
 }
 
-/// Reads one text of modules. `depth` is the nesting of the form being read
-/// (1 for the outermost), so that the expressions inside count the forms
-/// around them against the cap.
+/// Reads one text of modules.
 class ModuleReader
 {
 public:
@@ -36,7 +34,7 @@ public:
 
     ast::Module read_module_text()
     {
-        ast::Module module = read_module(1);
+        ast::Module module = read_module();
         read_end(m_lexer, m_trail);
         return module;
     }
@@ -50,7 +48,7 @@ public:
         const TrailGuard guard(m_trail, "program", program.entry.text, open.location);
         while (!closes(open))
         {
-            program.modules.push_back(read_module(2));
+            program.modules.push_back(read_module());
         }
         read_end(m_lexer, m_trail);
         return program;
@@ -109,7 +107,7 @@ private:
         return declarations;
     }
 
-    ast::Module read_module(std::uint32_t depth)
+    ast::Module read_module()
     {
         const Token open = open_form("module", "a module");
         ast::Module module;
@@ -123,7 +121,7 @@ private:
         const Token features = open_form("features", "the features of a module");
         while (!closes(features))
         {
-            module.features.push_back(read_feature(depth + 2));
+            module.features.push_back(read_feature());
         }
         const Token rules = open_form("rules", "the rules of a module");
         while (!closes(rules))
@@ -134,13 +132,13 @@ private:
         return module;
     }
 
-    ast::ModuleFeature read_feature(std::uint32_t depth)
+    ast::ModuleFeature read_feature()
     {
         auto [open, kind] = open_category("a feature");
         Name symbol = read_name_form("symbol", "the symbol of a feature");
         const TrailGuard guard(m_trail, "feature", symbol.text, open.location);
         const Token expression = open_form("expression", "the expression of a feature");
-        ast::Constructor constructor = m_constructors.read(depth + 2);
+        ast::Constructor constructor = m_constructors.read();
         close(expression);
         close(open);
         return { kind, std::move(symbol), open.location, std::move(constructor) };

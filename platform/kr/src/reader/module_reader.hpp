@@ -19,9 +19,10 @@
 //   CONDS   := "(:conditions" ATOM* ")"      EFFS := "(:effects" ATOM* ")"
 // NAME is a bare word or a quoted name; where one name stands alone before a
 // ")" it may be left out (the empty name), as the printer writes an empty
-// name. Atoms are those of the sketch language. The nesting of the whole text
-// counts against `dl::depth_cap`. Names are kept as text and categories as
-// written: resolving and checking them is the interner's.
+// name. Atoms are those of the sketch language. A feature's expression nests
+// at most `dl::depth_cap` constructors, as in every text language; the forms
+// around it do not count. Names are kept as text and categories as written:
+// resolving and checking them is the interner's.
 
 #include "reader/ast.hpp"
 #include "reader/forms.hpp"
@@ -118,9 +119,9 @@ namespace talvo::kr::reader
 
 /// Reads a whole module text. Throws `ParseError` for malformed text (an
 /// unknown or misplaced section, an unknown atom word, an action name that is
-/// not quoted, a name that is no valid UTF-8, a nesting deeper than
-/// `dl::depth_cap` included) and the
-/// constructor reader's errors for the expressions.
+/// not quoted, a name that is no valid UTF-8 included) and the constructor
+/// reader's errors for the expressions (one that nests more than
+/// `dl::depth_cap` constructors among them).
 ast::Module read_module(std::string_view text, const KeywordTable& table);
 
 /// Reads a whole module program text, with the errors of `read_module`.

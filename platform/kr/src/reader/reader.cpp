@@ -56,17 +56,17 @@ std::string_view describe(Slot slot) noexcept
 }
 }
 
-ast::Constructor ConstructorReader::read(std::uint32_t depth)
+ast::Constructor ConstructorReader::read()
 {
     ast::Constructor constructor;
-    read_into(constructor, depth);
+    read_into(constructor);
     return constructor;
 }
 
-ast::Constructor ConstructorReader::read_body(Token&& keyword, SourceLocation start, SourceLocation open, std::uint32_t depth, std::string_view stop_word)
+ast::Constructor ConstructorReader::read_body(Token&& keyword, SourceLocation start, SourceLocation open, std::string_view stop_word)
 {
     ast::Constructor constructor;
-    read_body_into(constructor, std::move(keyword), start, open, depth, stop_word);
+    read_body_into(constructor, std::move(keyword), start, open, stop_word);
     return constructor;
 }
 
@@ -74,18 +74,17 @@ ast::Constructor ConstructorReader::read_body(Token&& keyword, SourceLocation st
 // each child read in place into its node on the heap; what a level does
 // besides (its "(" and keyword, names, slots, errors) is out of line, so that
 // a level takes little stack.
-void ConstructorReader::read_into(ast::Constructor& constructor, std::uint32_t depth)
+void ConstructorReader::read_into(ast::Constructor& constructor)
 {
-    const SourceLocation open = open_constructor(constructor, depth);
-    read_arguments(constructor, open, depth, {});
+    const SourceLocation open = open_constructor(constructor, 1);
+    read_arguments(constructor, open, 1, {});
     m_lexer.next();
 }
 
-void ConstructorReader::read_body_into(
-    ast::Constructor& constructor, Token&& keyword, SourceLocation start, SourceLocation open, std::uint32_t depth, std::string_view stop_word)
+void ConstructorReader::read_body_into(ast::Constructor& constructor, Token&& keyword, SourceLocation start, SourceLocation open, std::string_view stop_word)
 {
     start_constructor(constructor, std::move(keyword), start);
-    read_arguments(constructor, open, depth, stop_word);
+    read_arguments(constructor, open, 1, stop_word);
 }
 
 SourceLocation ConstructorReader::open_constructor(ast::Constructor& constructor, std::uint32_t depth)

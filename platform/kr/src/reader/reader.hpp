@@ -44,29 +44,30 @@ public:
     {
     }
 
-    /// One constructor, from its "(" to its ")"; `depth` is the nesting of
-    /// the constructor itself (1 for one that no other encloses), at most
-    /// `dl::depth_cap`. Throws the errors of `reader/errors.hpp`,
-    /// `dl::throw_too_deep` and, where the thread's stack has too little
-    /// room left for the constructor, `dl::throw_too_deep_for_stack`, with
-    /// their locations.
-    ast::Constructor read(std::uint32_t depth = 1);
+    /// One constructor, from its "(" to its ")", that nests at most
+    /// `dl::depth_cap` constructors, itself included; whatever form of the
+    /// language encloses it does not count. Throws the errors of
+    /// `reader/errors.hpp`, `dl::throw_too_deep` and, where the thread's stack
+    /// has too little room left for the constructor,
+    /// `dl::throw_too_deep_for_stack`, with their locations.
+    ast::Constructor read();
 
     /// A constructor after its "(", or without parentheses: `keyword` and its
     /// arguments up to the next ")" or, when `stop_word` is given, up to a
     /// bare `stop_word`; either is left unread. `start` is where the
     /// constructor begins, `open` where the "(" that the ")" closes stands,
-    /// reported when the text ends first.
-    ast::Constructor read_body(Token&& keyword, SourceLocation start, SourceLocation open, std::uint32_t depth, std::string_view stop_word = {});
+    /// reported when the text ends first. Counts against the cap as `read`.
+    ast::Constructor read_body(Token&& keyword, SourceLocation start, SourceLocation open, std::string_view stop_word = {});
 
     /// Whether `word` can name a non-terminal: a bare word that is neither a
     /// keyword nor the alternative separator.
     bool names_non_terminal(std::string_view word) const;
 
 private:
-    void read_into(ast::Constructor& constructor, std::uint32_t depth);
-    void read_body_into(ast::Constructor& constructor, Token&& keyword, SourceLocation start, SourceLocation open, std::uint32_t depth, std::string_view stop_word);
-    /// The arguments of `constructor` (its keyword read) up to its ")" or
+    void read_into(ast::Constructor& constructor);
+    void read_body_into(ast::Constructor& constructor, Token&& keyword, SourceLocation start, SourceLocation open, std::string_view stop_word);
+    /// The arguments of `constructor` (its keyword read, `depth` the number
+    /// of constructors it nests in, itself included) up to its ")" or
     /// `stop_word`, left unread: the one function that recurses.
     void read_arguments(ast::Constructor& constructor, SourceLocation open, std::uint32_t depth, std::string_view stop_word);
     /// The "(" and keyword of a constructor at `depth` into `constructor`:

@@ -4,6 +4,7 @@
 // replaced by an object and every atom and function term interned.
 
 #include "core/model.hpp"
+#include "foundation/tree_release.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -11,6 +12,8 @@
 
 namespace qel::core
 {
+/// A numeric expression of a ground action or axiom; a tree is destroyed in
+/// the same stack at any depth.
 struct GroundExpression
 {
     Expression::Kind kind = Expression::Kind::NUMBER;
@@ -19,6 +22,13 @@ struct GroundExpression
     std::uint32_t function_term = 0;
     formalism::ArithmeticOperatorKind op = formalism::ArithmeticOperatorKind::ADD;
     std::vector<GroundExpression> args;
+
+    GroundExpression() = default;
+    GroundExpression(const GroundExpression&) = default;
+    GroundExpression(GroundExpression&&) noexcept = default;
+    GroundExpression& operator=(const GroundExpression&) = default;
+    GroundExpression& operator=(GroundExpression&&) noexcept = default;
+    ~GroundExpression() { zub::release_subtrees<&GroundExpression::args>(args); }
 };
 
 struct GroundConstraint

@@ -3,6 +3,7 @@
 // The parsed planning domain and problem: schemas over numbered variables and
 // objects numbered densely (domain constants first, then the problem's objects).
 
+#include "foundation/tree_release.hpp"
 #include "qel/formalism/operator_kinds.hpp"
 #include "qel/formalism/repository.hpp"
 
@@ -79,7 +80,8 @@ struct FunctionTermSchema
 };
 
 /// A numeric expression; the alternatives mirror PDDL's: numbers, function
-/// terms, unary minus, binary operators and n-ary sums and products.
+/// terms, unary minus, binary operators and n-ary sums and products. A tree is
+/// destroyed in the same stack at any depth.
 struct Expression
 {
     enum class Kind : std::uint8_t
@@ -96,6 +98,13 @@ struct Expression
     FunctionTermSchema function_term;
     formalism::ArithmeticOperatorKind op = formalism::ArithmeticOperatorKind::ADD;
     std::vector<Expression> args;
+
+    Expression() = default;
+    Expression(const Expression&) = default;
+    Expression(Expression&&) noexcept = default;
+    Expression& operator=(const Expression&) = default;
+    Expression& operator=(Expression&&) noexcept = default;
+    ~Expression() { zub::release_subtrees<&Expression::args>(args); }
 };
 
 struct NumericConstraint

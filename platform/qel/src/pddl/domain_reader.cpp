@@ -535,9 +535,7 @@ private:
         std::vector<std::string> names;
         Scope scope { names, {} };
         ConditionSchema types;
-        SExpr parameters = head;
-        parameters.items.erase(parameters.items.begin());
-        introduce_typed(scope, parameters, types);
+        introduce_typed(scope, head, types, 1);
         if (names.size() != m_declarations[index].arity)
             m_source.fail(head, fmt::format("predicate '{}' takes {} argument(s) but {} were given", head.items[0].symbol, m_declarations[index].arity, names.size()));
         // The declared parameter types restrict the head as well.

@@ -273,13 +273,14 @@ protected:
         return number;
     }
 
-    /// Declares typed variables; their type literals go into `condition`.
-    std::vector<std::uint32_t> introduce_typed(Scope& scope, const SExpr& list, ConditionSchema& condition)
+    /// Declares the typed variables of `list` from its item `first` on; their
+    /// type literals go into `condition`.
+    std::vector<std::uint32_t> introduce_typed(Scope& scope, const SExpr& list, ConditionSchema& condition, std::size_t first = 0)
     {
         if (!list.is_list)
             m_source.fail(list, "expected a parenthesized variable list");
         std::vector<std::uint32_t> numbers;
-        for (const auto& entry : parse_typed_list(m_source, list.items, 0))
+        for (const auto& entry : parse_typed_list(m_source, list.items, first))
         {
             if (!is_variable(*entry.name))
                 m_source.fail(*entry.name, "expected a variable such as '?x'");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/tree_release.hpp"
 #include "qel/pddl_error.hpp"
 
 #include <cstdint>
@@ -10,7 +11,8 @@
 namespace qel::pddl
 {
 /// One node of a PDDL text: a symbol (lower-cased, as PDDL ignores case) or a
-/// parenthesized list, with the position of its first character.
+/// parenthesized list, with the position of its first character. Moved, never
+/// copied; a tree is destroyed in the same stack at any depth.
 struct SExpr
 {
     bool is_list = false;
@@ -18,6 +20,11 @@ struct SExpr
     std::vector<SExpr> items;
     std::uint32_t line = 1;
     std::uint32_t column = 1;
+
+    SExpr() = default;
+    SExpr(SExpr&&) noexcept = default;
+    SExpr& operator=(SExpr&&) noexcept = default;
+    ~SExpr() { zub::release_subtrees<&SExpr::items>(items); }
 
     bool is_symbol() const { return !is_list; }
     bool is_symbol(std::string_view text) const { return !is_list && symbol == text; }

@@ -204,7 +204,7 @@ MALFORMED = [
     (module(arguments=r'(:concept "x\ud800")'), kr.ParseError, r'"x\ud800"', False),
     (module(features=FEATURES + " " + feature("boolean", r'"\xe9"', HOLD)), kr.ParseError, r'"\xe9"', False),
     (program(r'"\xff"', module()), kr.ParseError, r'"\xff"', False),
-    (module(features=feature("concept", "deep", "(c_not " * 10000 + "(c_top)" + ")" * 10000)), kr.ParseError, ("(c_not", 509), False),
+    (module(features=feature("concept", "deep", "(c_not " * 10000 + "(c_top)" + ")" * 10000)), kr.ParseError, ("(c_not", 513), False),
     (module(rules=group("g", load_body("(positive nosuch)"))), kr.UndefinedSymbolError, "nosuch", False),
     (module(rules=group("g", load_body(), source="s9")), kr.UndefinedSymbolError, "s9", False),
     (module(rules=group("g", do_body(action='"fly"'))), kr.UndefinedSymbolError, '"fly"', False),
