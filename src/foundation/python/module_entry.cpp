@@ -68,10 +68,11 @@ bool join_binding_runtime(PyObject* module) noexcept
     return true;
 }
 
-/// The set-up, on its own thread, whose allocations the C library serves by
-/// then as it will serve the set-up's: a failure before the definer begins
-/// leaves nothing registered; the definer's failure leaves `begun` set for
-/// good.
+/// The set-up, on its own thread. Refused before it begins (NoRoomForSetUp)
+/// where the C library's allocator maps the thread's blocks apart (it found
+/// no room for the thread's heap) or the address-space limit leaves less room
+/// than the set-up maps besides. A failure before the definer begins leaves
+/// nothing registered; the definer's failure leaves `begun` set for good.
 void set_up_module(ModuleSetUp& set_up, PyObject* module)
 {
     if (!allocator_serves_thread_from_a_heap() || !has_address_space_room(set_up_address_space_bytes))
@@ -230,7 +231,7 @@ bool fill_module(ModuleSetUp& set_up, PyObject* module)
     {
         call_on_own_thread(set_up_stack_bytes, [&set_up, module] { set_up_module(set_up, module); });
     }
-    catch (NoRoomForSetUp)
+    catch (const NoRoomForSetUp&)
     {
         PyErr_Format(PyExc_MemoryError,
                      "%s was not set up: the address-space limit leaves less room than its set-up needs; an import after the limit is raised sets it "
