@@ -163,12 +163,19 @@ bool make_exit_wait(ModuleSetUp& set_up)
 }
 
 /// Whether the calling thread is a daemon thread once the main thread has
-/// ended, as the interpreter's exit ends it before the exit hooks run. False
-/// with a Python error set where that cannot be told.
+/// ended, as the interpreter's exit ends it before the exit hooks run. Where
+/// the threading module was never imported it cannot tell, and says no. False
+/// with a Python error set where it fails.
 bool is_daemon_thread_of_exit(bool& of_exit)
 {
-    PyObject* const threading = PyImport_ImportModule("threading");
-    PyObject* const current = threading != nullptr ? PyObject_CallMethod(threading, "current_thread", nullptr) : nullptr;
+    of_exit = false;
+    PyObject* const threading = PyDict_GetItemString(PyImport_GetModuleDict(), "threading");
+    if (threading == nullptr || threading == Py_None)
+    {
+        return true;
+    }
+    Py_INCREF(threading); // the calls below run Python code, which may drop the module
+    PyObject* const current = PyObject_CallMethod(threading, "current_thread", nullptr);
     PyObject* const daemon = current != nullptr ? PyObject_GetAttrString(current, "daemon") : nullptr;
     PyObject* const main = daemon != nullptr ? PyObject_CallMethod(threading, "main_thread", nullptr) : nullptr;
     PyObject* const main_alive = main != nullptr ? PyObject_CallMethod(main, "is_alive", nullptr) : nullptr;
@@ -178,7 +185,7 @@ bool is_daemon_thread_of_exit(bool& of_exit)
     Py_XDECREF(main);
     Py_XDECREF(daemon);
     Py_XDECREF(current);
-    Py_XDECREF(threading);
+    Py_DECREF(threading);
     return told;
 }
 
