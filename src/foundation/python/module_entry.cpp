@@ -8,9 +8,12 @@
 #include <Python.h>
 #include <nanobind/nanobind.h>
 
+#include <pthread.h>
+
 #include <cstddef>
 #include <exception>
 #include <mutex>
+#include <new>
 
 namespace zub::python
 {
@@ -141,14 +144,31 @@ PyObject* wait_for_set_up(PyObject* capsule, PyObject*) noexcept
 
 PyMethodDef wait_for_set_up_method { "wait_for_set_up", &wait_for_set_up, METH_NOARGS, nullptr };
 
-/// Has the interpreter's exit wait for a set-up under way, once per process.
-/// False with a Python error set where that fails. (Plain calls: the binding
-/// runtime may not have started.)
+/// The set-up of this binary's extension (one per binary, as its entry
+/// function is), for the child of a fork.
+ModuleSetUp* set_up_of_binary = nullptr;
+
+/// Run in the child of a fork, right after it, on its one thread: the
+/// threads of an import that held the set-up's lock in the parent are gone,
+/// so the lock is made anew, free, for the exit's wait and later imports. A
+/// set-up under way there never ends in the child, which sees it as one that
+/// failed part way (`begun` set, no first module).
+void free_set_up_in_fork_child() noexcept { new (&set_up_of_binary->importing) std::mutex; }
+
+/// Has the interpreter's exit wait for a set-up under way, and the child of a
+/// fork free the set-up's lock, once per process. False with a Python error
+/// set where that fails. (Plain calls: the binding runtime may not have
+/// started.)
 bool make_exit_wait(ModuleSetUp& set_up)
 {
     if (set_up.exit_waits)
     {
         return true;
+    }
+    if (set_up_of_binary == nullptr)
+    {
+        set_up_of_binary = &set_up;
+        pthread_atfork(nullptr, nullptr, &free_set_up_in_fork_child);
     }
     PyObject* const capsule = PyCapsule_New(&set_up, nullptr, nullptr);
     PyObject* const wait = capsule != nullptr ? PyCFunction_New(&wait_for_set_up_method, capsule) : nullptr;

@@ -16,6 +16,7 @@ a child process of its own, since a set-up cut half way ended the process.
 - A subinterpreter: ImportError, where the first long call there hung for good."""
 
 import functools
+import signal
 import subprocess
 import sys
 
@@ -233,6 +234,31 @@ def test_the_interpreter_exits_with_its_own_status_while_a_thread_imports(name, 
     results = [run_script(EXIT_DURING_AN_IMPORT, name, f"{share * import_seconds(name):.6f}", thread_kib) for share in SHARES]
     assert [result.returncode for result in results] == [3] * len(SHARES), [result.stderr[-600:] for result in results]
     assert not any("Critical" in result.stderr or "terminate" in result.stderr for result in results)
+
+
+# The child: a thread imports `name` while the main thread forks after `delay` seconds; the fork's
+# child exits with status 4, which the script prints.
+FORK_DURING_AN_IMPORT = """
+import importlib, os, sys, threading, time
+
+name, delay = sys.argv[1], float(sys.argv[2])
+threading.Thread(target=importlib.import_module, args=(name,)).start()
+time.sleep(delay)
+child = os.fork()
+if child == 0:
+    sys.exit(4)
+print(os.waitstatus_to_exitcode(os.waitpid(child, 0)[1]))
+"""
+
+
+@pytest.mark.parametrize("name", NAMES)
+def test_the_child_of_a_fork_during_an_import_exits(name):
+    """The child's exit waited for good for the set-up under way in the parent, whose threads the
+    child lacks. A child forked amid a set-up may still end with SIGSEGV at its exit, where the
+    binding runtime's exit check walks the classes half made, as it did before."""
+    results = [run_script(FORK_DURING_AN_IMPORT, name, f"{share * import_seconds(name):.6f}") for share in SHARES]
+    assert [result.returncode for result in results] == [0] * len(SHARES), [result.stderr[-600:] for result in results]
+    assert {result.stdout.strip() for result in results} <= {"4", str(-signal.SIGSEGV)}
 
 
 # The child: imports `name` in a subinterpreter, before or after the main interpreter does, prints
