@@ -251,6 +251,7 @@ print(os.waitstatus_to_exitcode(os.waitpid(child, 0)[1]))
 """
 
 
+@pytest.mark.skipif(SANITIZED, reason="a sanitizer's allocator that another thread holds at the fork stays held in the child")
 @pytest.mark.parametrize("name", NAMES)
 def test_the_child_of_a_fork_during_an_import_exits(name):
     """The child's exit waited for good for the set-up under way in the parent, whose threads the
@@ -258,9 +259,7 @@ def test_the_child_of_a_fork_during_an_import_exits(name):
     binding runtime's exit check walks the classes half made, as it did before."""
     results = [run_script(FORK_DURING_AN_IMPORT, name, f"{share * import_seconds(name):.6f}") for share in SHARES]
     assert [result.returncode for result in results] == [0] * len(SHARES), [result.stderr[-600:] for result in results]
-    # A sanitizer's runtime reports the SIGSEGV and ends the child with a status of its own.
-    if not SANITIZED:
-        assert {result.stdout.strip() for result in results} <= {"4", str(-signal.SIGSEGV)}
+    assert {result.stdout.strip() for result in results} <= {"4", str(-signal.SIGSEGV)}
 
 
 # The child: imports `name` in a subinterpreter, before or after the main interpreter does, prints
