@@ -117,8 +117,10 @@ FILE_RULES = {
 }
 # Components that may include single files beyond ALLOWED.
 EXTRA_FILES = {
-    # redozurarov shares the diagnostics and registry record headers only.
-    "redozurarov": {"src/foundation/diagnostics.hpp", "src/serialization/dictionaries.hpp"},
+    # redozurarov shares the diagnostics and registry record headers, and the
+    # module entry of every extension of ours, which sets it up once per
+    # process on a thread of its own and refuses subinterpreters.
+    "redozurarov": {"src/foundation/diagnostics.hpp", "src/serialization/dictionaries.hpp", "src/foundation/python/module_entry.hpp"},
 }
 
 # The inner order of kr/, src/ and the kr stand-in alike: the description

@@ -1,6 +1,8 @@
 #include "bindings.hpp"
 
-NB_MODULE(_redozurarov, m)
+#include "foundation/python/module_entry.hpp"
+
+ZUB_MODULE(_redozurarov, m)
 {
     redozurarov::bind_diagnostics(m);
     redozurarov::bind_dictionaries(m);

@@ -41,12 +41,16 @@ thread.join()
 
 @pytest.mark.parametrize("on_small_thread", [False, True])
 def test_failing_definer_turns_into_chained_import_error(run_python, on_small_thread):
+    """Loading it again, with the cause gone, ended the process: the classes that the first set-up
+    registered were registered again ("refusing to add duplicate key")."""
     load = ON_SMALL_THREAD.format(kib=128 if SANITIZED else 32, script=LOAD_EXTENSION) if on_small_thread else LOAD_EXTENSION
-    result = run_python('import sys; sys.modules["redozurarov.diagnostics"] = None' + load)
+    result = run_python('import sys; sys.modules["redozurarov.diagnostics"] = None' + load + 'del sys.modules["redozurarov.diagnostics"]' + load)
     assert result.stdout.splitlines() == [
         "ImportError | Encountered an error while initializing the extension. | ModuleNotFoundError",
         # kr failed while being filled: the submodules after it were never created.
         "graphs datasets kr",
+        "ImportError | _vurevoz cannot be set up in this process any more: its set-up failed part way at an earlier import. | NoneType",
+        "",
     ], result.stderr
 
 
@@ -60,20 +64,31 @@ def test_import_works_after_any_sibling_package(run_python, prelude):
     assert result.stdout.strip() == "vurevoz._vurevoz.kr"
 
 
-def test_second_import_shares_the_first_tree_without_refilling_the_backend(run_python):
+# Each extension and what a second module object of it shares with the first: submodules, classes.
+EXTENSIONS = {
+    "vurevoz._vurevoz": ["kr", "graphs", "kr.ParseError"],
+    "duvur._duvur": ["formalism", "PlanningDomain"],
+    "redozurarov._redozurarov": ["Diagnostic", "Dictionaries"],
+}
+
+
+@pytest.mark.parametrize("extension", EXTENSIONS)
+def test_second_import_shares_the_first_tree_without_refilling_the_backend(run_python, extension):
+    """As when an exception raised right after the set-up (a signal handler's, held back during it)
+    makes the import system drop the new module: a set-up run again ended the process."""
     result = run_python(
-        """
-        import importlib, sys, warnings
+        f"""
+        import importlib, operator, sys, warnings
         warnings.simplefilter("error")
         import vurevoz, nanobind_backend
-        first = sys.modules.pop("vurevoz._vurevoz")
+        first = sys.modules.pop({extension!r})
         calls = []
         fill = nanobind_backend.fill
         nanobind_backend.fill = lambda *args: calls.append(args) or fill(*args)
-        second = importlib.import_module("vurevoz._vurevoz")
-        assert second is not first
-        assert second.kr is first.kr and second.graphs is first.graphs
-        assert isinstance(second.kr.ParseError("x"), first.kr.SemanticError)
+        second = importlib.import_module({extension!r})
+        assert second is not first and second.__name__ == {extension!r}
+        shared = operator.attrgetter(*{EXTENSIONS[extension]!r})
+        assert shared(second) == shared(first)
         print(len(calls))
         """
     )

@@ -23,7 +23,7 @@ HELPERS = Path(__file__).resolve().parents[2] / "helpers"
 # holds each call on a task, and what is compared after it: what the call gives when made again,
 # and the ground task of the same task (whose atoms and actions the lifted calls numbered).
 CHILD = r"""
-import json, resource, sys
+import json, mmap, resource, sys
 import duvur
 from planning_helpers import triples
 from serialization_helpers import planning_tables
@@ -67,16 +67,21 @@ def mapped():
         return int(statm.read().split()[0]) * resource.getpagesize()
 
 
+def peak():
+    with open("/proc/self/status") as status:
+        return next(int(line.split()[1]) * 1024 for line in status if line.startswith("VmPeak:"))
+
+
 call, summary = CALLS[sys.argv[1]]
 n = int(sys.argv[2])
 task = triples(n)
 if len(sys.argv) == 3:
-    # What the call adds to the address space.
+    # What the call adds to the address space. The peak counts from here: the address space is held
+    # up to the peak reached so far (the import's, whose set-ups ask for room they do not all take).
+    held = mmap.mmap(-1, peak() - mapped(), prot=0) if peak() > mapped() else None  # prot: PROT_NONE
     before = mapped()
     call(task)
-    with open("/proc/self/status") as status:
-        peak = next(int(line.split()[1]) * 1024 for line in status if line.startswith("VmPeak:"))
-    print(peak - before)
+    print(peak() - before)
     sys.exit(0)
 soft, hard = resource.getrlimit(resource.RLIMIT_AS)
 resource.setrlimit(resource.RLIMIT_AS, (mapped() + int(sys.argv[3]), hard))
@@ -102,7 +107,11 @@ SHARES = {
 
 
 def run_child(*arguments):
-    environment = dict(os.environ, PYTHONPATH=os.pathsep.join(filter(None, [str(HELPERS), os.environ.get("PYTHONPATH")])))
+    # One heap of the C library's allocator for all threads: the thread of the extensions' set-ups
+    # leaves a heap of its own at the import, most of its 64 MiB of address space unused, and the
+    # main thread's allocations go on there once the limit stops its own heap, past the limit.
+    paths = os.pathsep.join(filter(None, [str(HELPERS), os.environ.get("PYTHONPATH")]))
+    environment = dict(os.environ, PYTHONPATH=paths, MALLOC_ARENA_MAX="1")
     child = subprocess.run([sys.executable, "-c", CHILD, *map(str, arguments)], capture_output=True, text=True, timeout=300, env=environment)
     assert child.returncode == 0, child.stderr[-2000:]
     return child.stdout.strip().splitlines()[-1]

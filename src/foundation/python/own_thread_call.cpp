@@ -1,8 +1,7 @@
-#include "foundation/python/stack_room_call.hpp"
+#include "foundation/python/own_thread_call.hpp"
 
 #include "foundation/python/interpreter_lock.hpp"
 #include "foundation/thread_exception_state.hpp"
-#include "foundation/thread_stack.hpp"
 #include "foundation/thread_with_stack.hpp"
 
 #include <Python.h>
@@ -19,19 +18,6 @@ namespace zub::python
 
 namespace
 {
-/// The bytes of stack below the calling frame, read from the thread library
-/// at each call (a limit on the main thread's stack may have been lowered
-/// since the last). 0 where it reports no bounds of the calling thread's stack
-/// or the frame lies outside them (code run on a stack of its own): the call
-/// then counts as having no room.
-[[gnu::noinline]] std::size_t stack_left_below_caller() noexcept
-{
-    zub::detail::ThreadStack stack;
-    zub::detail::read_fixed_stack(stack);
-    const auto frame = current_stack_address();
-    return stack.floor > 1 && stack.floor < frame && frame < stack.top ? frame - stack.floor : 0;
-}
-
 struct Call
 {
     void (*body)(void*);
@@ -62,12 +48,12 @@ struct Call
     }
 };
 
-/// The thread of a call with the room it needs: takes the lock with a state
-/// of its own, runs the call, and gives back the lock and the state. Where the
-/// interpreter finalizes before the thread has the lock, CPython ends the
-/// thread in PyGILState_Ensure: the forced unwinding leaves through here,
-/// touching nothing of the interpreter's, and the calling thread, which then
-/// asks for the lock, waits for the process to end.
+/// The thread of a call: takes the lock with a state of its own, runs the
+/// call, and gives back the lock and the state. Where the interpreter
+/// finalizes before the thread has the lock, CPython ends the thread in
+/// PyGILState_Ensure: the forced unwinding leaves through here, touching
+/// nothing of the interpreter's, and the calling thread, which then asks for
+/// the lock, waits for the process to end.
 void* run_with_lock(void* call)
 {
     make_thread_exception_state();
@@ -83,13 +69,8 @@ void* run_with_lock(void* call)
 }
 }
 
-void call_with_stack_room(std::size_t stack_bytes, void (*body)(void*), void* context)
+void call_on_own_thread(std::size_t stack_bytes, void (*body)(void*), void* context)
 {
-    if (stack_left_below_caller() >= stack_bytes)
-    {
-        body(context);
-        return;
-    }
     Call call { body, context, nullptr };
     // The thread waits in PyGILState_Ensure until the lock is released here.
     pthread_t thread;
