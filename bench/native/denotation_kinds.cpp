@@ -10,8 +10,9 @@
 // into a vector of its own. Both results are compared word by word.
 //
 // Built with the native tests (VUREVOZ_BUILD_TESTS=ON), never run by ctest:
-//     build/package/bench/bench_denotation_kinds [--seconds S] [--objects N]
-// (--objects: only the states of N objects, for profiling one size).
+//     build/package/bench/bench_denotation_kinds [--seconds S] [--objects N] [--kind NAME]
+// (--objects: only the states of N objects, --kind: only the kind of that
+// name, as the table names it; for profiling one size or one kind).
 
 #include "foundation/stack_room.hpp"
 #include "kr/dl/semantics/cached_engine.hpp"
@@ -269,6 +270,7 @@ int main(int argc, char** argv)
 {
     double seconds = 0.2;
     std::uint32_t only = 0;
+    const char* only_kind = nullptr;
     for (int k = 1; k + 1 < argc; k += 2)
     {
         if (std::strcmp(argv[k], "--seconds") == 0)
@@ -278,6 +280,10 @@ int main(int argc, char** argv)
         else if (std::strcmp(argv[k], "--objects") == 0)
         {
             only = static_cast<std::uint32_t>(std::atoi(argv[k + 1]));
+        }
+        else if (std::strcmp(argv[k], "--kind") == 0)
+        {
+            only_kind = argv[k + 1];
         }
     }
     fmt::print("{:<20} {:>7} {:>16} {:>16} {:>7}\n", "kind", "objects", "engine ns/eval", "loop ns/eval", "ratio");
@@ -291,6 +297,10 @@ int main(int argc, char** argv)
         Setting setting(n);
         for (const auto& item : cases)
         {
+            if (only_kind != nullptr && std::strcmp(only_kind, item.name) != 0)
+            {
+                continue;
+            }
             const auto engine = item.role ? engine_kind<RoleTag>(setting, item.text) : engine_kind<ConceptTag>(setting, item.text);
             const auto loop = plain_loop(item, setting, n);
             const double engine_ns = time_per_call(seconds, engine);

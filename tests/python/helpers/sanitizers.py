@@ -19,5 +19,9 @@ SLOWDOWN = 4 if SANITIZED else 1
 # on its stack, which a thread of 32 KiB (the smallest that Python allows) never has.
 skip_where_the_margin_exceeds_the_smallest_thread = pytest.mark.skipif(SANITIZED, reason="the margin of a checked build exceeds the thread")
 
+# That margin, with the larger frames of a checked build, leaves a thread of 128 KiB fewer levels of a
+# walk than a plain build's.
+skip_where_the_margin_exceeds_a_small_thread = pytest.mark.skipif(SANITIZED, reason="the margin and frames of a checked build fill the thread")
+
 # Where memory runs out, a sanitizer's allocator ends the process rather than fail the allocation.
 skip_where_the_allocator_ends_the_process = pytest.mark.skipif(SANITIZED, reason="a sanitizer's allocator ends the process itself when memory runs out")

@@ -8,7 +8,7 @@ import json
 from pathlib import Path
 
 import pytest
-from sanitizers import SANITIZED
+from sanitizers import SANITIZED, skip_where_the_margin_exceeds_a_small_thread
 
 GRIPPER = Path(__file__).resolve().parents[1] / "pddl" / "gripper"
 
@@ -25,6 +25,8 @@ task = duvur.LiftedPlanningTask.from_file(domain, {problem!r})
 search_context = datasets.GroundTaskSearchContext(duvur.GroundSearchTask(duvur.ground(task)), duvur.ExecutionContext())
 task_context = kr.GroundTaskContext(kr.DomainContext(domain), search_context)
 state = datasets.generate_ground_state_graph(search_context).get_forward_graph().get_vertex_property(0).state
+lifted_search_context = datasets.LiftedTaskSearchContext(duvur.LiftedSearchTask(task), duvur.ExecutionContext())
+lifted_state = datasets.generate_lifted_state_graph(lifted_search_context).get_forward_graph().get_vertex_property(0).state
 repositories = task_context.domain_context
 
 def concept(constructors):
@@ -43,6 +45,7 @@ feature = sketch.get_boolean_features()[0]
 E, B = kr.dl.ext.semantics, kr.dl.base.semantics
 ext_context = E.GroundEvaluationContext(state, task_context.dl_builder, task_context.dl_denotation_repository)
 base_context = B.GroundEvaluationContext(state, B.Builder(), B.DenotationRepositoryFactory().create(domain))
+lifted_base_context = B.LiftedEvaluationContext(lifted_state, B.Builder(), B.DenotationRepositoryFactory().create(domain))
 
 def serialized(value, *modules):
     # The reference of `value` and the rows of every table, in a registry with a table for every class of `modules`.
@@ -68,7 +71,8 @@ CALLS = {{
     "constructor complexity": lambda: expression.syntactic_complexity(),
     "module complexity": lambda: module.syntactic_complexity(),
     "evaluate": lambda: str(expression.evaluate(ext_context)),
-    "evaluate with caches": lambda: str(feature.get_expression().evaluate(base_context, B.DenotationCaches())),
+    "evaluate with caches, ground": lambda: str(feature.get_expression().evaluate(base_context, B.DenotationCaches())),
+    "evaluate with caches, lifted": lambda: str(feature.get_expression().evaluate(lifted_base_context, B.DenotationCaches())),
     "feature value": lambda: feature.evaluate(base_context),
     "translate": lambda: str(kr.dl.base.cnf_grammar.translate(grammar, kr.dl.base.cnf_grammar.ConstructorRepositoryFactory().create(domain))),
     "serialize": lambda: json.dumps(serialized(module, kr.ps.ext, kr.ps.ext.dl, kr.dl.ext, kr.dl.ext.semantics, duvur.formalism), sort_keys=True, default=str),
@@ -107,7 +111,8 @@ CALLS = [
     "constructor complexity",
     "module complexity",
     "evaluate",
-    "evaluate with caches",
+    "evaluate with caches, ground",
+    "evaluate with caches, lifted",
     "feature value",
     "translate",
     "serialize",
@@ -132,6 +137,18 @@ def outcomes(tmp_path_factory):
 @pytest.mark.parametrize("kib", SIZES)
 def test_a_deep_record_gives_its_result_or_recursion_error(outcomes, call, kib):
     assert outcomes[call][kib] in ("same", REFUSED)
+
+
+# The calls that a thread of 128 KiB runs to their end on records 512 constructors deep, as the README
+# says: all but the walks of a grammar, evaluation with denotation caches over ground states and
+# serialization. A change to how the engine is compiled that makes a level's frames larger fails here.
+FIT_ON_128_KIB = [call for call in CALLS if call not in ("str(grammar)", "translate", "evaluate with caches, ground", "serialize")]
+
+
+@skip_where_the_margin_exceeds_a_small_thread
+@pytest.mark.parametrize("call", FIT_ON_128_KIB)
+def test_a_thread_of_128_kib_holds_the_deepest_records_for_the_walks_that_fit_it(outcomes, call):
+    assert outcomes[call]["128"] == "same"
 
 
 def test_nested_rows_take_more_stack_than_a_small_thread_has(outcomes):

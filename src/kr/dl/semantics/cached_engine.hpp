@@ -88,7 +88,7 @@ DenotationView<C> evaluate(const BasicConstructorRepository<F>& repository,
 }
 
 // The Base family's kinds on the cached road over ground states, compiled once
-// (base/evaluation/cached_evaluation_ground.cpp) for native code that runs them itself.
+// (base/evaluation/cached_evaluation.cpp) for native code that runs them itself.
 using BaseGroundCachedFrame = CachedFrame<EvaluationContext<BaseFamilyTag, qel::GroundTag>, DenotationCaches<BaseFamilyTag>>;
 extern template PooledDenotation<ConceptTag> compute_denotation(const BasicConstructorRepository<BaseFamilyTag>&, zub::Index<Constructor<BaseFamilyTag, ConceptTag>>, const BaseGroundCachedFrame&);
 extern template PooledDenotation<RoleTag> compute_denotation(const BasicConstructorRepository<BaseFamilyTag>&, zub::Index<Constructor<BaseFamilyTag, RoleTag>>, const BaseGroundCachedFrame&);

@@ -4,7 +4,7 @@
 // one asked for and each child at any depth, is looked up in the caches
 // first; only on a miss is it evaluated, interned and remembered. The
 // definitions are in cached_engine.hpp; the Base family's are compiled once
-// into the core library (base/evaluation/cached_evaluation_ground.cpp and _lifted.cpp).
+// into the core library (base/evaluation/cached_evaluation.cpp).
 
 #include "foundation/stack_room.hpp"
 #include "kr/dl/semantics/caches.hpp"

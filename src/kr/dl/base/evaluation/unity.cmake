@@ -1,3 +1,4 @@
-# The plain and the cached evaluation entries each take most of a unit's
-# budget: two groups keep the folder inside it.
-vurevoz_unity_parts(2)
+# The cached evaluation entries are compiled with options of their own
+# (src/CMakeLists.txt), and so alone; the plain ones take most of a unit's
+# budget together.
+vurevoz_unity_alone(cached_evaluation.cpp)
