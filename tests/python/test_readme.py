@@ -7,12 +7,11 @@ and the section's tables of the tables that graph labels and kinds of task fill,
 names that refuse labels, hold for ground and lifted graphs and for tasks of each kind."""
 
 import json
-import os
 import re
 from pathlib import Path
 
-import duvur
 import pytest
+from planning_helpers import SAMPLES, load_folder
 from redozurarov.serialization import Dictionaries
 from search_helpers import search_context, task_context
 from vurevoz import datasets, kr, serialization
@@ -222,7 +221,6 @@ def test_a_label_without_a_table_is_refused_with_the_name_that_the_readme_gives(
             serialization.serialize(Dictionaries(), values[label])
 
 
-SAMPLES = Path(os.environ.get("VUREVOZ_PDDL_SAMPLES", ROOT.parent / "shared" / "pddl-samples"))
 FIXTURES = ROOT / "tests" / "python" / "pddl"
 
 
@@ -244,10 +242,7 @@ def test_the_state_graph_of_a_task_fills_the_tables_that_the_readme_names_for_it
     kinds that the task has."""
     if not folder.is_dir():
         pytest.skip(f"no competition sample {folder}")
-    files = sorted(folder.glob("*.pddl"))
-    domain_file = next(path for path in files if path.name.startswith("domain"))
-    problem_file = next(path for path in files if not path.name.startswith("domain"))
-    context = search_context(kind, duvur.LiftedPlanningTask.from_file(duvur.PlanningDomain.from_file(str(domain_file)), str(problem_file)))
+    context = search_context(kind, load_folder(folder))
     options = datasets.StateGraphGenerationOptions()
     options.max_num_states = 1000  # within its first 1,000 states each of these tasks reaches every kind of part it has
     graph = getattr(datasets, f"generate_{kind}_state_graph")(context, options).get_forward_graph()

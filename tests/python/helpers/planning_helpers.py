@@ -1,11 +1,15 @@
 """Builds search tasks from the fixture PDDL files and explores their state spaces."""
 
 import collections
+import os
 from pathlib import Path
 
 import duvur
 
 PDDL = Path(__file__).parents[1] / "pddl"
+# The real competition tasks, one per folder (../shared/pddl-samples beside the checkout, or the
+# folder that VUREVOZ_PDDL_SAMPLES names); tests of them skip themselves where it is missing.
+SAMPLES = Path(os.environ.get("VUREVOZ_PDDL_SAMPLES", Path(__file__).resolve().parents[3].parent / "shared" / "pddl-samples"))
 
 KINDS = {
     "ground": (duvur.GroundSearchTask, duvur.GroundStateRepository, duvur.GroundSuccessorGenerator, duvur.GroundNode),
@@ -33,6 +37,15 @@ def triples(n):
 def load(domain_name, problem_file):
     domain = duvur.PlanningDomain.from_file(str(PDDL / domain_name / "domain.pddl"))
     return duvur.LiftedPlanningTask.from_file(domain, str(PDDL / domain_name / problem_file))
+
+
+def load_folder(folder):
+    """The task of a folder that holds one domain file (its name starting with "domain") and one
+    problem file, as the competition samples do."""
+    files = sorted(Path(folder).glob("*.pddl"))
+    domain_file = next(path for path in files if path.name.startswith("domain"))
+    problem_file = next(path for path in files if not path.name.startswith("domain"))
+    return duvur.LiftedPlanningTask.from_file(duvur.PlanningDomain.from_file(str(domain_file)), str(problem_file))
 
 
 class Search:

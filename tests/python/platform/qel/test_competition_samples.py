@@ -2,24 +2,16 @@
 folder that VUREVOZ_PDDL_SAMPLES names): each loads and grounds, and where its
 state space is small the lifted space equals the ground one."""
 
-import os
-from pathlib import Path
-
-import duvur
 import pytest
-from planning_helpers import Search
+from planning_helpers import SAMPLES, Search, load_folder
 
-SAMPLES = Path(os.environ.get("VUREVOZ_PDDL_SAMPLES", Path(__file__).resolve().parents[4].parent / "shared" / "pddl-samples"))
 FOLDERS = sorted(path.name for path in SAMPLES.iterdir() if path.is_dir()) if SAMPLES.is_dir() else []
 
 pytestmark = pytest.mark.skipif(not FOLDERS, reason=f"no competition samples in {SAMPLES}")
 
 
 def load_sample(folder):
-    files = sorted((SAMPLES / folder).glob("*.pddl"))
-    domain_file = next(path for path in files if path.name.startswith("domain"))
-    problem_file = next(path for path in files if not path.name.startswith("domain"))
-    return duvur.LiftedPlanningTask.from_file(duvur.PlanningDomain.from_file(str(domain_file)), str(problem_file))
+    return load_folder(SAMPLES / folder)
 
 
 @pytest.mark.parametrize("folder", FOLDERS)
