@@ -8,10 +8,11 @@ import pytest
 
 @pytest.fixture
 def run_python():
-    """Runs a script in a fresh interpreter and returns its completed process."""
+    """Runs a script in a fresh interpreter, with `arguments` as its command line's, and returns
+    its completed process."""
 
-    def run(script):
-        return subprocess.run([sys.executable, "-c", textwrap.dedent(script)], capture_output=True, text=True, timeout=120)
+    def run(script, *arguments):
+        return subprocess.run([sys.executable, "-c", textwrap.dedent(script), *map(str, arguments)], capture_output=True, text=True, timeout=120)
 
     return run
 

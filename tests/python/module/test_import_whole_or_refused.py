@@ -81,13 +81,8 @@ importlib.import_module(name)
 """
 
 
-def run_script(script, *arguments):
-    """The finished child process of `script` with `arguments` as its command line's."""
-    return subprocess.run([sys.executable, "-c", script, *map(str, arguments)], capture_output=True, text=True, timeout=120)
-
-
-def run_child(name, handler, offset, thread_kib=0):
-    return run_script(CHILD.format(use=USE[name]), name, handler, f"{offset:.6f}", thread_kib)
+def run_child(run_python, name, handler, offset, thread_kib=0):
+    return run_python(CHILD.format(use=USE[name]), name, handler, f"{offset:.6f}", thread_kib)
 
 
 @functools.cache
@@ -110,8 +105,8 @@ FIRST_OUTCOMES = {
 
 @pytest.mark.parametrize("thread_kib", FIRST_OUTCOMES)
 @pytest.mark.parametrize("name", NAMES)
-def test_ctrl_c_across_the_first_import_leaves_an_import_that_works(name, thread_kib):
-    results = [run_child(name, "interrupt", share * import_seconds(name), thread_kib) for share in SHARES]
+def test_ctrl_c_across_the_first_import_leaves_an_import_that_works(run_python, name, thread_kib):
+    results = [run_child(run_python, name, "interrupt", share * import_seconds(name), thread_kib) for share in SHARES]
     assert all(result.returncode == 0 for result in results), [(result.returncode, result.stderr[-600:]) for result in results]
     firsts = [result.stdout.splitlines()[0] for result in results]
     assert set(firsts) <= FIRST_OUTCOMES[thread_kib], firsts
@@ -130,8 +125,8 @@ def exited_as_the_handler_asked(result):
 
 
 @pytest.mark.parametrize("name", NAMES)
-def test_a_handler_that_calls_sys_exit_across_the_first_import_exits_with_its_status(name):
-    results = [run_child(name, "exit", share * import_seconds(name)) for share in SHARES]
+def test_a_handler_that_calls_sys_exit_across_the_first_import_exits_with_its_status(run_python, name):
+    results = [run_child(run_python, name, "exit", share * import_seconds(name)) for share in SHARES]
     assert all(exited_as_the_handler_asked(result) for result in results), [(result.returncode, result.stderr[-600:]) for result in results]
 
 
@@ -169,8 +164,8 @@ print(attempts > 1)
 
 
 @pytest.mark.parametrize("name", NAMES)
-def test_imports_cut_again_and_again_by_ctrl_c_end_in_one_that_works(name):
-    result = run_script(IMPORT_UNTIL_IT_COMPLETES.format(name=name, use=USE[name]))
+def test_imports_cut_again_and_again_by_ctrl_c_end_in_one_that_works(run_python, name):
+    result = run_python(IMPORT_UNTIL_IT_COMPLETES.format(name=name, use=USE[name]))
     assert result.returncode == 0, result.stderr[-2000:]
     assert result.stdout.splitlines() == ["True", USED[name]]
 
@@ -204,8 +199,8 @@ ROOMS = [4, 12, 20, 28, 40, 64, 96, 128, 160, 192, 256, 384]
 @skip_where_the_allocator_ends_the_process
 @pytest.mark.skipif(not sys.platform.startswith("linux"), reason="reads /proc")
 @pytest.mark.parametrize("name", NAMES)
-def test_an_import_under_an_address_space_limit_sets_up_whole_or_refuses(name):
-    results = [run_script(UNDER_A_LIMIT.format(use=USE[name]), name, room) for room in ROOMS]
+def test_an_import_under_an_address_space_limit_sets_up_whole_or_refuses(run_python, name):
+    results = [run_python(UNDER_A_LIMIT.format(use=USE[name]), name, room) for room in ROOMS]
     assert all(result.returncode == 0 for result in results), [(room, result.returncode, result.stderr[-600:]) for room, result in zip(ROOMS, results)]
     # The loader's ImportError or the import system's OSError where the limit leaves less than
     # they map, MemoryError where it leaves less than the set-up needs.
@@ -230,8 +225,8 @@ sys.exit(3)
 
 @pytest.mark.parametrize("thread_kib", [0, SMALL_THREAD_KIB])
 @pytest.mark.parametrize("name", NAMES)
-def test_the_interpreter_exits_with_its_own_status_while_a_thread_imports(name, thread_kib):
-    results = [run_script(EXIT_DURING_AN_IMPORT, name, f"{share * import_seconds(name):.6f}", thread_kib) for share in SHARES]
+def test_the_interpreter_exits_with_its_own_status_while_a_thread_imports(run_python, name, thread_kib):
+    results = [run_python(EXIT_DURING_AN_IMPORT, name, f"{share * import_seconds(name):.6f}", thread_kib) for share in SHARES]
     assert [result.returncode for result in results] == [3] * len(SHARES), [result.stderr[-600:] for result in results]
     assert not any("Critical" in result.stderr or "terminate" in result.stderr for result in results)
 
@@ -253,11 +248,11 @@ print(os.waitstatus_to_exitcode(os.waitpid(child, 0)[1]))
 
 @pytest.mark.skipif(SANITIZED, reason="a sanitizer's allocator that another thread holds at the fork stays held in the child")
 @pytest.mark.parametrize("name", NAMES)
-def test_the_child_of_a_fork_during_an_import_exits(name):
+def test_the_child_of_a_fork_during_an_import_exits(run_python, name):
     """The child's exit waited for good for the set-up under way in the parent, whose threads the
     child lacks. A child forked amid a set-up may still end with SIGSEGV at its exit, where the
     binding runtime's exit check walks the classes half made, as it did before."""
-    results = [run_script(FORK_DURING_AN_IMPORT, name, f"{share * import_seconds(name):.6f}") for share in SHARES]
+    results = [run_python(FORK_DURING_AN_IMPORT, name, f"{share * import_seconds(name):.6f}") for share in SHARES]
     assert [result.returncode for result in results] == [0] * len(SHARES), [result.stderr[-600:] for result in results]
     assert {result.stdout.strip() for result in results} <= {"4", str(-signal.SIGSEGV)}
 
@@ -288,8 +283,8 @@ FIRST_EXTENSION = {"vurevoz": "_duvur", "duvur": "_duvur", "redozurarov.serializ
 @pytest.mark.skipif(sys.version_info >= (3, 13), reason="the subinterpreters' module is _interpreters from 3.13 on")
 @pytest.mark.parametrize("main_first", [False, True])
 @pytest.mark.parametrize("name", NAMES)
-def test_an_import_in_a_subinterpreter_is_refused_and_the_main_interpreter_keeps_working(name, main_first):
-    result = run_script(IN_A_SUBINTERPRETER.format(use=USE[name]), name, int(main_first))
+def test_an_import_in_a_subinterpreter_is_refused_and_the_main_interpreter_keeps_working(run_python, name, main_first):
+    result = run_python(IN_A_SUBINTERPRETER.format(use=USE[name]), name, int(main_first))
     assert result.returncode == 0, result.stderr[-2000:]
     refusal, used = result.stdout.splitlines()
     assert "ImportError" in refusal, refusal
