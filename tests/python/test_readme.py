@@ -230,6 +230,7 @@ TASK_KINDS = [
     (SAMPLES / "tetris-opt14-strips", ["action costs"]),
     (SAMPLES / "psr-middle", ["derived predicates"]),
     (FIXTURES / "line", ["action costs", "static functions"]),
+    (FIXTURES / "fuel", ["numeric fluents"]),
     (FIXTURES / "tiles", ["action costs", "static functions", "derived predicates", "numeric fluents"]),
 ]
 

@@ -1,0 +1,5 @@
+(define (problem fuel-1)
+  (:domain fuel)
+  (:objects a b - cell)
+  (:init (adjacent a b) (adjacent b a) (at a) (= (fuel) 1))
+  (:goal (and (at b) (done))))
