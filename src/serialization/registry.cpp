@@ -38,8 +38,10 @@ void write_row(Dictionaries::Table const& table, NativeType const& type, Diction
 }
 
 /// The row of `value` in the table of `type`, reserved when the value is
-/// new; the unregistered-type error when the type has no table.
-OpenRow open_table_row(Dictionaries& dictionaries, NativeType const& type, void const* value, std::shared_ptr<void const> const* owner)
+/// new; the unregistered-type error when the type has no table. Out of line:
+/// the row writer that calls it is taken once per level of nesting, and its
+/// frame holds none of the locals that make the reference text.
+[[gnu::noinline]] OpenRow open_table_row(Dictionaries& dictionaries, NativeType const& type, void const* value, std::shared_ptr<void const> const* owner)
 {
     const auto* entry = dictionaries.find_table(type.type->name());
     if (entry == nullptr)
@@ -64,11 +66,20 @@ OpenRow open_table_row(Dictionaries& dictionaries, NativeType const& type, void 
     return { std::move(reference), inserted, position, id, Dictionaries::Archive { &dictionaries, &table.fields, {}, owner } };
 }
 
+/// Throws `StackExhausted` when the room left below the caller's frame is
+/// short. Out of line, so that the check's own record stays out of the frame
+/// that each level of nested rows keeps.
+[[gnu::noinline]] void require_room_for_a_row() { zub::require_stack_room(); }
+
 /// The row writer of a table type: the value's reference text; the row of a
 /// value met for the first time is reserved, then written, then stored. A
-/// throw leaves the placeholder null and the value interned.
+/// throw leaves the placeholder null and the value interned. A nested value's
+/// row is written from within its parent's, so a chain of nested values takes
+/// stack along its length, and one too long for the room left on the
+/// thread's stack throws `StackExhausted` before the value is interned.
 boost::json::value write_reference(Dictionaries& dictionaries, NativeType const& type, void const* value, std::shared_ptr<void const> const* owner)
 {
+    require_room_for_a_row();
     auto row = open_table_row(dictionaries, type, value, owner);
     if (row.inserted)
     {
@@ -78,14 +89,22 @@ boost::json::value write_reference(Dictionaries& dictionaries, NativeType const&
     return std::move(row.reference);
 }
 
-/// The JSON of `value`: a nested value's is written from within its parent's
-/// row, so a chain of nested values takes stack along its length, and one too
-/// long for the room left on the thread's stack throws `StackExhausted`.
-boost::json::value write_value(Dictionaries& dictionaries, NativeType const& type, void const* value, std::shared_ptr<void const> const* owner)
+/// The name of the enumerator stored at `value`, out of line, as the row
+/// writer's other locals.
+[[gnu::noinline]] boost::json::value enumerator_name(NativeType const& type, void const* value)
 {
-    zub::require_stack_room();
+    return boost::json::string(type.name(*static_cast<std::uint8_t const*>(value)));
+}
+
+/// The JSON of `value`. Inlined into its two entries, so that the frames of
+/// each level of nested rows are those of the row writer alone.
+[[gnu::always_inline]] inline boost::json::value write_value(Dictionaries& dictionaries,
+                                                             NativeType const& type,
+                                                             void const* value,
+                                                             std::shared_ptr<void const> const* owner)
+{
     if (type.kind == NativeKind::enumeration)
-        return boost::json::string(type.name(*static_cast<std::uint8_t const*>(value)));
+        return enumerator_name(type, value);
     if (type.kind == NativeKind::no_table)
         throw_unregistered_type(*type.error_type);
     return write_reference(dictionaries, type, value, owner);

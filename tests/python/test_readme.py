@@ -13,6 +13,7 @@ from pathlib import Path
 import pytest
 from planning_helpers import SAMPLES, load_folder
 from redozurarov.serialization import Dictionaries
+from sanitizers import skip_where_the_margin_exceeds_the_smallest_thread
 from search_helpers import search_context, task_context
 from vurevoz import datasets, kr, serialization
 
@@ -65,6 +66,43 @@ def test_every_block_runs_in_one_session_in_order(monkeypatch, capsys):
         for number, block in enumerate(BLOCK.findall(SECTIONS[title]), 1):
             exec(compile(block, f"README.md, {title}, block {number}", "exec"), namespace)
     assert capsys.readouterr().out
+
+
+# The child: runs the blocks of each section as the test above does, on a thread of the smallest
+# stack that Python allows, and prints each section's outcome: "ran" or its exception.
+ON_THE_SMALLEST_THREAD = """
+import contextlib, io, json, os, sys, threading
+tests, helpers, root = sys.argv[1:4]
+sys.path[:0] = [tests, helpers]
+os.chdir(root)
+import test_readme
+
+outcomes = {}
+
+def run():
+    for title in test_readme.WITH_BLOCKS:
+        try:
+            with contextlib.redirect_stdout(io.StringIO()):
+                test_readme.run_section(title, {"__name__": "readme"})
+            outcomes[title] = "ran"
+        except Exception as error:
+            outcomes[title] = f"{type(error).__name__}: {error}"
+
+threading.stack_size(32 * 1024)
+thread = threading.Thread(target=run)
+thread.start()
+thread.join()
+print(json.dumps(outcomes))
+"""
+
+
+@skip_where_the_margin_exceeds_the_smallest_thread
+def test_the_blocks_of_every_section_run_on_the_smallest_thread(run_python):
+    """As the README says of them: on a thread of 32 KiB, its texts read and print and its values
+    serialize, though their rows nest a dozen and more levels deep, each within its parent's."""
+    result = run_python(ON_THE_SMALLEST_THREAD, ROOT / "tests" / "python", ROOT / "tests" / "python" / "helpers", ROOT)
+    assert result.returncode == 0, result.stderr[-2000:]
+    assert json.loads(result.stdout) == dict.fromkeys(WITH_BLOCKS, "ran")
 
 
 def test_the_sections_named_as_earlier_ones_exist():

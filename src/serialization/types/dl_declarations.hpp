@@ -77,8 +77,8 @@ struct Describe
     FieldValue operator()(const Variant<Index<Xs>...>& variant) const
     {
         FieldValue value { .kind = FieldKind::alternative,
-                           .repository = &repository,
                            .alternative = variant.index(),
+                           .repository = &repository,
                            .alternatives = Alternatives<F, Variant<Index<Xs>...>>::writers };
         if (variant.has_value())
             value.index = variant.apply([](const auto& alternative) { return alternative.value; });

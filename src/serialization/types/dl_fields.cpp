@@ -12,52 +12,56 @@ namespace zub::serialization::types
 
 namespace
 {
-boost::json::value json_of(Dictionaries::Archive const& archive, FieldValue const& field)
+// A nested value's row is written from within `json_of`, which is inlined
+// into the one writer of a column; the two kinds that loop over a list are
+// out of line, so that their locals stay out of the frames that each level of
+// nesting takes.
+[[gnu::always_inline]] inline boost::json::value json_of(Dictionaries::Archive const& archive, FieldValue const& field);
+
+[[gnu::noinline]] boost::json::value json_of_list(Dictionaries::Archive const& archive, FieldValue const& field)
 {
-    boost::json::value value;
+    boost::json::array items;
+    items.reserve(field.list.size() / sizeof(std::uint32_t));
+    for (std::size_t offset = 0; offset < field.list.size(); offset += sizeof(std::uint32_t))
+    {
+        std::uint32_t index = 0;
+        std::memcpy(&index, field.list.data() + offset, sizeof(index));
+        items.push_back(field.target(archive, field.repository, index));
+    }
+    return items;
+}
+
+[[gnu::noinline]] boost::json::value json_of_elements(Dictionaries::Archive const& archive, FieldValue const& field)
+{
+    boost::json::array items;
+    items.reserve(field.count);
+    for (std::size_t position = 0; position < field.count; ++position)
+        items.push_back(json_of(archive, field.element(field.repository, field.elements, position)));
+    return items;
+}
+
+[[gnu::always_inline]] inline boost::json::value json_of(Dictionaries::Archive const& archive, FieldValue const& field)
+{
     switch (field.kind)
     {
         case FieldKind::reference:
-            value = field.target(archive, field.repository, field.index);
-            break;
+            return field.target(archive, field.repository, field.index);
         case FieldKind::boolean:
-            value = field.flag;
-            break;
+            return field.flag;
         case FieldKind::number:
-            value = static_cast<std::uint64_t>(field.index);
-            break;
+            return static_cast<std::uint64_t>(field.index);
         case FieldKind::text:
-            value = boost::json::string(field.text);
-            break;
+            return boost::json::string(field.text);
         case FieldKind::list:
-        {
-            boost::json::array items;
-            items.reserve(field.list.size() / sizeof(std::uint32_t));
-            for (std::size_t offset = 0; offset < field.list.size(); offset += sizeof(std::uint32_t))
-            {
-                std::uint32_t index = 0;
-                std::memcpy(&index, field.list.data() + offset, sizeof(index));
-                items.push_back(field.target(archive, field.repository, index));
-            }
-            value = std::move(items);
-            break;
-        }
+            return json_of_list(archive, field);
         case FieldKind::alternative:
             if (field.alternative >= field.alternatives.size())
                 throw_variant_empty();
-            value = field.alternatives[field.alternative](archive, field.repository, field.index);
-            break;
+            return field.alternatives[field.alternative](archive, field.repository, field.index);
         case FieldKind::elements:
-        {
-            boost::json::array items;
-            items.reserve(field.count);
-            for (std::size_t position = 0; position < field.count; ++position)
-                items.push_back(json_of(archive, field.element(field.repository, field.elements, position)));
-            value = std::move(items);
-            break;
-        }
+            return json_of_elements(archive, field);
     }
-    return value;
+    return nullptr;
 }
 }
 

@@ -67,17 +67,19 @@ struct FieldValue;
 /// references are into `repository`.
 using ElementReader = FieldValue (*)(void const* repository, void const* elements, std::size_t position);
 
+// The small members first, in one word: a description is made on the stack
+// at each level of a nested row.
 struct FieldValue
 {
     FieldKind kind;
-    std::uint32_t index = 0;
     bool flag = false;
+    std::uint8_t alternative = 0;
+    std::uint32_t index = 0;
     std::string_view text {};
     /// The stored bytes of a list of 32-bit indices.
     std::span<std::byte const> list {};
     void const* repository = nullptr;
     ReferenceWriter target = nullptr;
-    std::uint8_t alternative = 0;
     std::span<ReferenceWriter const> alternatives {};
     /// The stored list of an `elements` field, its length and its members' reader.
     void const* elements = nullptr;

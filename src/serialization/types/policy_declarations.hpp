@@ -74,7 +74,7 @@ struct Describe
     FieldValue operator()(const Variant<Index<Xs>...>& variant) const
     {
         static constexpr ReferenceWriter writers[] = { &view_reference<Xs, R>... };
-        FieldValue value { .kind = FieldKind::alternative, .repository = &repository, .alternative = variant.index(), .alternatives = writers };
+        FieldValue value { .kind = FieldKind::alternative, .alternative = variant.index(), .repository = &repository, .alternatives = writers };
         if (variant.has_value())
             value.index = variant.apply([](const auto& alternative) { return alternative.value; });
         return value;
