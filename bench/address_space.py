@@ -6,12 +6,17 @@ heading that says so; a limit given above it is refused before anything runs."""
 
 import resource
 
+from command_line import number_within
+
 GIB = 2**30
+# The most GiB that a limit is given in: 2^62 bytes, within what a limit of the address space holds.
+MOST_GIGABYTES = 2.0**32
 
 
 def gigabytes(text):
-    """The bytes of a number of GiB given as text, such as "8" or "0.5"."""
-    return int(float(text) * GIB)
+    """The bytes of a number of GiB given as text, such as "8" or "0.5": the argument type of a
+    memory limit, above 0."""
+    return int(number_within(text, "a number of GiB", 0.0, MOST_GIGABYTES, low_included=False) * GIB)
 
 
 def hard_limit():

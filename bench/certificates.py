@@ -8,7 +8,7 @@ dependency. Run: python bench/certificates.py [--seed N] [--repeat N]
 import random
 import warnings
 
-from command_line import benchmark_parser, import_peers
+from command_line import benchmark_parser, import_peers, whole_number
 from timing import best_time
 from vurevoz import graphs
 
@@ -75,7 +75,7 @@ def bench_weisfeiler_leman(function, num_vertices, rng, repeat):
 def main():
     parser = benchmark_parser(__doc__)
     parser.add_argument("--seed", type=int, default=1)
-    parser.add_argument("--repeat", type=int, default=3)
+    parser.add_argument("--repeat", type=whole_number(1), default=3)
     args = parser.parse_args()
     (nx,) = import_peers(parser, "networkx")
     rng = random.Random(args.seed)

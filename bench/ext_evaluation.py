@@ -24,7 +24,7 @@ import time
 
 import competition_samples
 import duvur
-from command_line import benchmark_parser, import_test_extensions
+from command_line import benchmark_parser, import_test_extensions, whole_number
 from generated_tasks import blocks_problem, gripper_problem
 from vurevoz._vurevoz import datasets, kr
 
@@ -103,7 +103,7 @@ def best_seconds(runs, repeat, minimum=0.05):
 def main():
     parser = benchmark_parser(__doc__)
     competition_samples.add_option(parser)
-    parser.add_argument("--repeat", type=int, default=7)
+    parser.add_argument("--repeat", type=whole_number(1), default=7)
     arguments = parser.parse_args()
     base_probe, ext_probe = import_test_extensions(parser, "_base_probe", "_ext_probe")
     parse_base, parse_ext, ext_evaluate = base_probe.parse_base, ext_probe.parse_ext, ext_probe.ext_evaluate

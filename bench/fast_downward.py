@@ -6,6 +6,7 @@ Fast Downward comes from PyPI's `up-fast-downward` (`pip install
 up-fast-downward`), found in this interpreter or named by a path of
 fast-downward.py; it is not a test dependency."""
 
+import argparse
 import importlib.util
 import pathlib
 import re
@@ -81,10 +82,11 @@ DRIVER_MEMORY_UNITS = {"": 2**20, "k": 2**10, "m": 2**20, "g": 2**30}
 
 
 def driver_memory(text):
-    """The bytes of a memory size in the driver's syntax; ValueError for another text."""
+    """The bytes of a memory size above 0 in the driver's syntax: the argument type of its memory
+    limit."""
     size = re.fullmatch(r"(\d+)([kmg]?)", text, re.IGNORECASE)
-    if size is None:
-        raise ValueError(text)
+    if size is None or int(size.group(1)) == 0:
+        raise argparse.ArgumentTypeError(f"{text!r} is not a memory size above 0 in the driver's syntax (such as 4G)")
     return int(size.group(1)) * DRIVER_MEMORY_UNITS[size.group(2).lower()]
 
 

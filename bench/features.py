@@ -19,7 +19,7 @@ import time
 
 import competition_samples
 import duvur
-from command_line import benchmark_parser
+from command_line import benchmark_parser, whole_number
 from vurevoz._vurevoz import datasets, kr
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -172,8 +172,8 @@ def denotation_value(denotation):
 
 def main():
     parser = benchmark_parser(__doc__)
-    parser.add_argument("--complexity", type=int, help="override every task's complexity bound")
-    parser.add_argument("--repeat", type=int, default=3)
+    parser.add_argument("--complexity", type=whole_number(1), help="override every task's complexity bound")
+    parser.add_argument("--repeat", type=whole_number(1), default=3)
     competition_samples.add_option(parser)
     arguments = parser.parse_args()
     tasks = FIXTURE_TASKS + competition_samples.resolved(parser, arguments.samples, COMPETITION_TASKS)

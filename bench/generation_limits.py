@@ -18,7 +18,7 @@ import time
 from datetime import timedelta
 
 from child_processes import run
-from command_line import benchmark_parser
+from command_line import benchmark_parser, whole_number
 from generated_tasks import gripper_problem
 
 DOMAIN = pathlib.Path(__file__).resolve().parent.parent / "tests" / "python" / "pddl" / "gripper" / "domain.pddl"
@@ -74,8 +74,8 @@ def measure(what, kind, balls, num_states, max_time):
 
 def main():
     parser = benchmark_parser(__doc__)
-    parser.add_argument("--rounds", type=int, default=3, help="rounds per row; the latest counts (default 3)")
-    parser.add_argument("--row", type=int, help=argparse.SUPPRESS)
+    parser.add_argument("--rounds", type=whole_number(1), default=3, help="rounds per row; the latest counts (default 3)")
+    parser.add_argument("--row", type=whole_number(0, len(ROWS) - 1), help=argparse.SUPPRESS)
     arguments = parser.parse_args()
     if arguments.row is not None:
         print(json.dumps(measure(*ROWS[arguments.row])))

@@ -12,7 +12,7 @@ import pathlib
 import time
 
 import duvur
-from command_line import benchmark_parser
+from command_line import benchmark_parser, whole_number
 from vurevoz._vurevoz import kr
 
 DOMAIN = pathlib.Path(__file__).resolve().parent.parent / "tests" / "python" / "pddl" / "gripper" / "domain.pddl"
@@ -40,8 +40,8 @@ def best_time(text, planning_domain, repeat):
 
 def main():
     parser = benchmark_parser(__doc__)
-    parser.add_argument("--rules", type=int, nargs="+", default=[1000, 4000, 10000])
-    parser.add_argument("--repeat", type=int, default=3)
+    parser.add_argument("--rules", type=whole_number(1), nargs="+", default=[1000, 4000, 10000])
+    parser.add_argument("--repeat", type=whole_number(1), default=3)
     arguments = parser.parse_args()
     planning_domain = duvur.PlanningDomain.from_file(str(DOMAIN))
     print(f"{'rules':>7} {'grammar':<16} {'seconds':>9} {'/independent':>13}")

@@ -9,7 +9,7 @@ they are not test dependencies. Run:
 
 import random
 
-from command_line import benchmark_parser, import_peers
+from command_line import benchmark_parser, import_peers, whole_number
 from timing import best_time
 from vurevoz import graphs
 
@@ -59,10 +59,10 @@ def build_networkx(nx, num_vertices, edges, weights=None):
 
 def main():
     parser = benchmark_parser(__doc__)
-    parser.add_argument("--vertices", type=int, default=100_000)
-    parser.add_argument("--edges", type=int, default=1_000_000)
+    parser.add_argument("--vertices", type=whole_number(1), default=100_000)
+    parser.add_argument("--edges", type=whole_number(1), default=1_000_000)
     parser.add_argument("--seed", type=int, default=1)
-    parser.add_argument("--repeat", type=int, default=3)
+    parser.add_argument("--repeat", type=whole_number(1), default=3)
     arguments = parser.parse_args()
     igraph, nx = import_peers(parser, "igraph", "networkx")
 

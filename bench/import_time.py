@@ -11,7 +11,7 @@ import statistics
 import sys
 
 from child_processes import run
-from command_line import benchmark_parser
+from command_line import benchmark_parser, whole_number
 
 # The child: the seconds of each step of the import, on one line.
 STEPS = """
@@ -30,7 +30,7 @@ STEP_NAMES = ["redozurarov", "duvur", "vurevoz's own", "import vurevoz"]
 
 def main():
     parser = benchmark_parser(__doc__)
-    parser.add_argument("--runs", type=int, default=40, help="the fresh processes that import (default 40)")
+    parser.add_argument("--runs", type=whole_number(1), default=40, help="the fresh processes that import (default 40)")
     arguments = parser.parse_args()
     rows = [[float(seconds) for seconds in run([sys.executable, "-c", STEPS], check=True).stdout.split()] for _ in range(arguments.runs)]
     print(f"{'step':<16} {'best ms':>8} {'median ms':>10}")

@@ -40,7 +40,7 @@ import time
 import duvur
 from address_space import gigabytes, within_hard_limit
 from child_processes import started
-from command_line import benchmark_parser
+from command_line import benchmark_parser, positive_seconds, seconds_from_start, whole_number
 from generated_tasks import gripper_problem
 from vurevoz._vurevoz import datasets, kr
 
@@ -203,9 +203,9 @@ def worst(rounds):
 def main():
     parser = benchmark_parser(__doc__)
     parser.add_argument("--cases", nargs="+", choices=list(CASES), default=list(CASES), metavar="NAME", help="the cases to run (default: all)")
-    parser.add_argument("--signal-at", type=float, default=1.0, help="seconds after the call's start (default 1)")
-    parser.add_argument("--timeout", type=float, default=60.0, help="seconds after SIGINT before a call counts as still running (default 60)")
-    parser.add_argument("--rounds", type=int, default=1, help="rounds per case; the worst counts (default 1)")
+    parser.add_argument("--signal-at", type=seconds_from_start, default=1.0, help="seconds after the call's start (default 1)")
+    parser.add_argument("--timeout", type=positive_seconds, default=60.0, help="seconds after SIGINT before a call counts as still running (default 60)")
+    parser.add_argument("--rounds", type=whole_number(1), default=1, help="rounds per case; the worst counts (default 1)")
     parser.add_argument("--memory-limit", type=gigabytes, metavar="GiB", help="address space of each case's process (default 4)")
     parser.add_argument("--child", choices=list(CASES), help=argparse.SUPPRESS)
     arguments = parser.parse_args()

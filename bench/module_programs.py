@@ -42,7 +42,7 @@ from datetime import timedelta
 
 import duvur
 from address_space import within_hard_limit
-from command_line import benchmark_parser
+from command_line import benchmark_parser, positive_seconds, whole_number
 from fast_downward import driver_memory, fast_downward_script, run_planner
 from generated_tasks import blocks_random_problem
 from search_rows import cell, replays, task_context
@@ -93,13 +93,13 @@ def ours(lifted_task, kind, rounds, time_limit, max_states):
 
 def main():
     parser = benchmark_parser(__doc__)
-    parser.add_argument("--rounds", type=int, default=1)
-    parser.add_argument("--time-limit", type=float, default=60.0)
-    parser.add_argument("--max-states", type=int, default=10**7)
+    parser.add_argument("--rounds", type=whole_number(1), default=1)
+    parser.add_argument("--time-limit", type=positive_seconds, default=60.0)
+    parser.add_argument("--max-states", type=whole_number(1), default=10**7)
     parser.add_argument("--memory-limit", type=driver_memory, help=f"Fast Downward's memory limit (its driver's syntax; default {FD_MEMORY_LIMIT})")
     parser.add_argument("--fast-downward", help="path of fast-downward.py (default: this interpreter's up-fast-downward)")
-    parser.add_argument("--blocks", type=int, nargs="*", default=list(BLOCKS))
-    parser.add_argument("--lifted-up-to", type=int, default=16)
+    parser.add_argument("--blocks", type=whole_number(1), nargs="*", default=list(BLOCKS))
+    parser.add_argument("--lifted-up-to", type=whole_number(0), default=16)
     arguments = parser.parse_args()
     memory_limit, note = within_hard_limit(parser, "--memory-limit", arguments.memory_limit, driver_memory(FD_MEMORY_LIMIT))
     script = fast_downward_script(arguments.fast_downward)

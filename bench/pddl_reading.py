@@ -20,7 +20,7 @@ import re
 import threading
 
 import duvur
-from command_line import benchmark_parser
+from command_line import benchmark_parser, whole_number
 from generated_tasks import gripper_problem
 from temporary_folders import temporary_folder
 from timing import best_time
@@ -89,8 +89,8 @@ def file_readings(gripper, count, folder):
 
 def main():
     parser = benchmark_parser(__doc__)
-    parser.add_argument("--atoms", type=int, nargs="+", default=[2000, 20000])
-    parser.add_argument("--repeat", type=int, default=3)
+    parser.add_argument("--atoms", type=whole_number(1), nargs="+", default=[2000, 20000])
+    parser.add_argument("--repeat", type=whole_number(1), default=3)
     arguments = parser.parse_args()
     gripper = duvur.PlanningDomain.from_file(str(GRIPPER))
     print(f"{'atoms':>7} {'text':<28} {'seconds':>9} {'/short':>7}")

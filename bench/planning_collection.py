@@ -33,7 +33,7 @@ import sys
 import time
 
 from child_processes import run
-from command_line import benchmark_parser, existing_folder
+from command_line import benchmark_parser, existing_folder, positive_seconds, whole_number
 from fast_downward import fast_downward_script, run_fast_downward
 
 COLUMNS = [
@@ -139,9 +139,9 @@ def print_table(rows):
 def main():
     parser = benchmark_parser(__doc__)
     parser.add_argument("collection", nargs="?", type=pathlib.Path)
-    parser.add_argument("--problems", type=int, default=3, help="problems per domain folder, smallest first")
-    parser.add_argument("--max-states", type=int, default=300_000)
-    parser.add_argument("--time-limit", type=float, default=600.0, help="seconds per task and tool")
+    parser.add_argument("--problems", type=whole_number(1), default=3, help="problems per domain folder, smallest first")
+    parser.add_argument("--max-states", type=whole_number(1), default=300_000)
+    parser.add_argument("--time-limit", type=positive_seconds, default=600.0, help="seconds per task and tool")
     parser.add_argument("--fast-downward", help="path of fast-downward.py")
     parser.add_argument("--one", nargs=2, type=pathlib.Path, help=argparse.SUPPRESS)
     args = parser.parse_args()

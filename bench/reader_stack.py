@@ -20,7 +20,7 @@ import pathlib
 import subprocess
 import sys
 
-from command_line import benchmark_parser
+from command_line import benchmark_parser, whole_number
 
 # python -c READ LANGUAGE DEPTH KIB: prints "read", "cap" or "stack" (the reader's refusal), or
 # dies of the stack.
@@ -101,7 +101,7 @@ def smallest_stack(language, depth):
 
 def main():
     parser = benchmark_parser(__doc__)
-    parser.add_argument("--small", type=int, nargs="+", default=[128, 256], help="the stacks of the small threads, KiB (default 128 256)")
+    parser.add_argument("--small", type=whole_number(32, DEFAULT), nargs="+", default=[128, 256], help="the stacks of the small threads, KiB (default 128 256)")
     arguments = parser.parse_args()
     columns = "".join(f" {f'{kib} KiB: deepest, deeper':>26}" for kib in arguments.small)
     print(f"{'language':<12} {'deepest read':>12} {'stack for it':>13}{columns}")

@@ -29,7 +29,7 @@ import time
 from datetime import timedelta
 
 import duvur
-from command_line import benchmark_parser
+from command_line import benchmark_parser, positive_seconds, seconds_from_start, whole_number
 from generated_tasks import gripper_problem
 from search_rows import cell, task_context
 from vurevoz._vurevoz import kr
@@ -139,11 +139,11 @@ def worst(values):
 
 def main():
     parser = benchmark_parser(__doc__)
-    parser.add_argument("--balls", nargs="*", type=int, default=[1000, 2000, 4000])
+    parser.add_argument("--balls", nargs="*", type=whole_number(1), default=[1000, 2000, 4000])
     parser.add_argument("--searches", nargs="*", choices=list(SEARCHES), default=list(SEARCHES))
-    parser.add_argument("--max-time", type=float, default=0.5, help="seconds (default 0.5)")
-    parser.add_argument("--signal-at", type=float, default=0.55, help="seconds after the call's start (default 0.55)")
-    parser.add_argument("--rounds", type=int, default=1)
+    parser.add_argument("--max-time", type=positive_seconds, default=0.5, help="seconds (default 0.5)")
+    parser.add_argument("--signal-at", type=seconds_from_start, default=0.55, help="seconds after the call's start (default 0.55)")
+    parser.add_argument("--rounds", type=whole_number(1), default=1)
     arguments = parser.parse_args()
     domain = duvur.PlanningDomain.from_file(str(GRIPPER))
     header = ["task", "search", "successors", "status", "late s", "handler s", "caller s", "Ctrl-C s"]

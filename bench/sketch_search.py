@@ -51,7 +51,7 @@ from datetime import timedelta
 
 import duvur
 from address_space import gigabytes, within_hard_limit
-from command_line import benchmark_parser
+from command_line import benchmark_parser, positive_seconds, whole_number
 from fast_downward import driver_memory, fast_downward_script, run_planner
 from generated_tasks import blocks3ops_random_problem, blocks3ops_tower_problem, blocks_random_problem, delivery_problem, gripper_problem, spanner_problem
 from search_rows import cell, replays, task_context
@@ -177,9 +177,9 @@ def main():
     parser.add_argument("--series", nargs="*", choices=list(SERIES), default=list(SERIES))
     parser.add_argument("--tasks", nargs="*", help="names of the tasks to run (default: all of the series)")
     parser.add_argument("--kinds", nargs="*", choices=["ground", "lifted"], default=["ground", "lifted"])
-    parser.add_argument("--rounds", type=int, default=1)
-    parser.add_argument("--time-limit", type=float, default=120.0, help="seconds, ours and Fast Downward's")
-    parser.add_argument("--max-states", type=int, default=5 * 10**6, help="our searches' max_num_states")
+    parser.add_argument("--rounds", type=whole_number(1), default=1)
+    parser.add_argument("--time-limit", type=positive_seconds, default=120.0, help="seconds, ours and Fast Downward's")
+    parser.add_argument("--max-states", type=whole_number(1), default=5 * 10**6, help="our searches' max_num_states")
     parser.add_argument("--memory-limit", type=driver_memory, help=f"Fast Downward's memory limit (its driver's syntax; default {FD_MEMORY_LIMIT})")
     parser.add_argument(
         "--our-memory-limit", type=gigabytes, help=f"GB of address space for this process (default {OUR_MEMORY_LIMIT}); a search beyond it is a MemoryError row"

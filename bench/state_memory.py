@@ -21,7 +21,7 @@ import sys
 import textwrap
 
 from child_processes import run
-from command_line import benchmark_parser, existing_folder
+from command_line import benchmark_parser, existing_folder, positive_seconds, whole_number
 from search_rows import cell
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -100,8 +100,8 @@ def main():
     parser = benchmark_parser(__doc__)
     parser.add_argument("problems", type=pathlib.Path, help="folder of seeded problem files with their manifest.json")
     parser.add_argument("--tasks", nargs="*", default=list(TASKS))
-    parser.add_argument("--max-states", type=int, default=10**7)
-    parser.add_argument("--max-time", type=float, default=600.0)
+    parser.add_argument("--max-states", type=whole_number(1), default=10**7)
+    parser.add_argument("--max-time", type=positive_seconds, default=600.0)
     arguments = parser.parse_args()
     manifest = read_manifest(parser, arguments.problems, arguments.tasks)
     header = ["task", "kind", "search", "status", "s", "states", "peak MiB", "bytes/state"]

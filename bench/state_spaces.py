@@ -34,7 +34,7 @@ import time
 
 import competition_samples
 from child_processes import run
-from command_line import benchmark_parser
+from command_line import benchmark_parser, positive_seconds, whole_number
 from fast_downward import fast_downward_script, run_fast_downward
 from generated_tasks import gripper_problem, pegsol_problem, unreachable_blocks_problem
 from temporary_folders import temporary_folder
@@ -131,13 +131,13 @@ def pyperplan_rate(domain_file, problem_file, budget):
 
 def main():
     parser = benchmark_parser(__doc__)
-    parser.add_argument("--rounds", type=int, default=3, help="rounds over the builds; the fastest counts")
-    parser.add_argument("--repeat", type=int, default=1, help="generations per task, build and round")
+    parser.add_argument("--rounds", type=whole_number(1), default=3, help="rounds over the builds; the fastest counts")
+    parser.add_argument("--repeat", type=whole_number(1), default=1, help="generations per task, build and round")
     parser.add_argument("--build", action="append", default=[], metavar="NAME=PYTHON", help="another build to measure in the same run")
     parser.add_argument("--tasks", nargs="+", default=DEFAULT_TASKS, choices=sorted(TASKS))
     parser.add_argument("--no-lifted", action="append", default=["blocks-9"], metavar="TASK", help="tasks generated ground only")
-    parser.add_argument("--budget", type=float, default=20.0, help="seconds of pyperplan expansion per task")
-    parser.add_argument("--time-limit", type=float, default=600.0, help="seconds of Fast Downward per task and step")
+    parser.add_argument("--budget", type=positive_seconds, default=20.0, help="seconds of pyperplan expansion per task")
+    parser.add_argument("--time-limit", type=positive_seconds, default=600.0, help="seconds of Fast Downward per task and step")
     parser.add_argument("--fast-downward", help="path of fast-downward.py")
     competition_samples.add_option(parser)
     parser.add_argument("--one", nargs=4, help=argparse.SUPPRESS)

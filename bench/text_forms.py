@@ -20,7 +20,7 @@ import pathlib
 import time
 
 from alternate_builds import best_of_alternations
-from command_line import benchmark_parser
+from command_line import benchmark_parser, whole_number
 
 PDDL = pathlib.Path(__file__).resolve().parents[1] / "tests" / "python" / "pddl"
 
@@ -121,11 +121,11 @@ def measure(rounds, count):
 
 def main():
     parser = benchmark_parser(__doc__)
-    parser.add_argument("--rounds", type=int, default=5)
-    parser.add_argument("--count", type=int, default=2000)
+    parser.add_argument("--rounds", type=whole_number(1), default=5)
+    parser.add_argument("--count", type=whole_number(1), default=2000)
     parser.add_argument("--json", action="store_true", help=argparse.SUPPRESS)
     parser.add_argument("--against", nargs="+", metavar=("PYTHON", "PYTHONPATH"))
-    parser.add_argument("--repeat", type=int, default=3)
+    parser.add_argument("--repeat", type=whole_number(1), default=3)
     arguments = parser.parse_args()
     if arguments.json:
         print(json.dumps(measure(arguments.rounds, arguments.count)))

@@ -28,7 +28,7 @@ import time
 
 import competition_samples
 import duvur
-from command_line import benchmark_parser, import_test_extensions
+from command_line import benchmark_parser, import_test_extensions, whole_number
 from generated_tasks import blocks_problem
 from vurevoz._vurevoz import datasets, kr
 
@@ -158,10 +158,10 @@ def measure(name, domain_file, task, states, repeat, parse_base, parse_uns):
 
 def main():
     parser = benchmark_parser(__doc__)
-    parser.add_argument("--blocks", type=int, default=7, help="blocks of the generated task (7: 65,990 states)")
-    parser.add_argument("--repeat", type=int, default=3)
+    parser.add_argument("--blocks", type=whole_number(1), default=7, help="blocks of the generated task (7: 65,990 states)")
+    parser.add_argument("--repeat", type=whole_number(1), default=3)
     competition_samples.add_option(parser)
-    parser.add_argument("--max-states", type=int, default=20000)
+    parser.add_argument("--max-states", type=whole_number(1), default=20000)
     arguments = parser.parse_args()
     base_probe, uns_probe = import_test_extensions(parser, "_base_probe", "_uns_probe")
     parsers = base_probe.parse_base, uns_probe.parse_uns
