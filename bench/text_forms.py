@@ -11,7 +11,9 @@ tree and under the given one, alternately, --repeat times, and prints the
 ratio of this tree's best time to the other's (below 1: this tree is
 faster). Run from the project's root after `bash scripts/test.sh`:
     PYTHONPATH=build/package/tests .venv/bin/python bench/text_forms.py [--rounds R]
-    PYTHONPATH=build/package/tests .venv/bin/python bench/text_forms.py --against /work/base/.venv/bin/python /work/base/build/package/tests
+    PYTHONPATH=build/package/tests .venv/bin/python bench/text_forms.py --against ../base/.venv/bin/python ../base/build/package/tests
+where ../base is another checkout beside this one (of the commit to compare with), built the
+same way; its paths are read from the project's root, as the command runs.
 """
 
 import argparse

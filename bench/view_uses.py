@@ -10,7 +10,9 @@ With --against PYTHON [PYTHONPATH], runs itself under the interpreter of this tr
 given one, alternately, --repeat times, and prints the ratio of this tree's best time to the
 other's (below 1: this tree is faster). Run from the project's root after `bash scripts/test.sh`:
     PYTHONPATH=build/package/tests .venv/bin/python bench/view_uses.py [--rounds R]
-    PYTHONPATH=build/package/tests .venv/bin/python bench/view_uses.py --against /work/base/.venv/bin/python /work/base/build/package/tests
+    PYTHONPATH=build/package/tests .venv/bin/python bench/view_uses.py --against ../base/.venv/bin/python ../base/build/package/tests
+where ../base is another checkout beside this one (of the commit to compare with), built the
+same way; its paths are read from the project's root, as the command runs.
 """
 
 import argparse

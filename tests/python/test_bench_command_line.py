@@ -41,6 +41,8 @@ def test_help_prints_the_usage_and_the_whole_module_text_and_runs_nothing(script
     assert (result.returncode, result.stderr) == (0, ""), result.stderr
     assert result.stdout.startswith(f"usage: {script} ")
     assert f"\n\n{text.strip()}\n\n" in result.stdout, result.stdout
+    # Its commands run in any checkout: the other build that --against names is a relative path.
+    assert "--against /" not in text, text
     # The options come last: nothing of a run follows them.
     assert result.stdout.rsplit("\n\n", 1)[-1].startswith("options:\n  -h, --help"), result.stdout
 
