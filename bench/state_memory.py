@@ -3,16 +3,17 @@ ground against lifted, on seeded tasks of the fixture domains: the reference
 sketches of gripper, blocks3ops and delivery (`kr.ps.base`) and the reference
 module program on blocks4ops (`kr.ps.ext`).
 
-The tasks are read from a folder of seeded problem files with their
-manifest.json ({name: {domain, problem, ...}}), as the task generator of the
-policy-search experiments writes them (gen_tasks.py OUTDIR). Each search runs
-in a fresh interpreter: the task and its context are built, the peak resident
-size is reset (/proc/self/clear_refs), the search runs, and the rise of the
-peak above the resident size before the search is divided by the states the
-task's state repository holds afterwards. Limits: --max-states (the search's
-`max_num_states`) and --max-time seconds. A search that runs out of memory
-is reported as "MemoryError". Linux only. Run:
-    python bench/state_memory.py PROBLEMS [--tasks NAME ...] [--max-states N] [--max-time S]
+The tasks are those of bench/generated_tasks.py (the seeded ones as the
+project's seeded task generator makes them), written to a temporary folder
+that the run removes: gripper with 200 balls, delivery on a 20x20 grid with
+10 packages (seed 1), blocks3ops and blocks4ops with 50 blocks (seed 1).
+Each search runs in a fresh interpreter: the task and its context are built,
+the peak resident size is reset (/proc/self/clear_refs), the search runs, and
+the rise of the peak above the resident size before the search is divided by
+the states the task's state repository holds afterwards. Limits: --max-states
+(the search's `max_num_states`) and --max-time seconds. A search that runs
+out of memory is reported as "MemoryError". Linux only. Run:
+    python bench/state_memory.py [--tasks NAME ...] [--max-states N] [--max-time S]
 """
 
 import json
@@ -21,11 +22,19 @@ import sys
 import textwrap
 
 from child_processes import run
-from command_line import benchmark_parser, existing_folder, positive_seconds, whole_number
+from command_line import benchmark_parser, positive_seconds, whole_number
+from generated_tasks import blocks3ops_random_problem, blocks_random_problem, delivery_problem, gripper_problem
 from search_rows import cell
+from temporary_folders import temporary_folder
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-TASKS = ("delivery-20x20-10-s1", "blocks3ops-50-s1", "blocks4ops-50-s1", "gripper-200")
+# The tasks by name: (fixture domain, problem text).
+TASKS = {
+    "delivery-20x20-10-s1": ("delivery", lambda: delivery_problem(20, 10, 1)),
+    "blocks3ops-50-s1": ("blocks3ops", lambda: blocks3ops_random_problem(50, 1)),
+    "blocks4ops-50-s1": ("blocks4ops", lambda: blocks_random_problem(50, 1)),
+    "gripper-200": ("gripper", lambda: gripper_problem(200)),
+}
 
 RUN = textwrap.dedent(
     """
@@ -73,23 +82,9 @@ RUN = textwrap.dedent(
 )
 
 
-def read_manifest(parser, problems, tasks):
-    """The manifest of the folder `problems`, once it holds one with an entry for each of `tasks`;
-    otherwise the run ends through `parser.error`, with status 2, on one line that says what lacks."""
-    existing_folder(parser, problems)
-    manifest_file = problems / "manifest.json"
-    if not manifest_file.is_file():
-        parser.error(f"{problems} lacks manifest.json: it must be a folder of seeded problem files as gen_tasks.py OUTDIR writes them")
-    manifest = json.loads(manifest_file.read_text())
-    missing = [name for name in tasks if name not in manifest]
-    if missing:
-        parser.error(f"{manifest_file} lacks the tasks {', '.join(missing)}")
-    return manifest
-
-
-def measure(problems, entry, kind, max_states, max_time):
-    domain_file = ROOT / "tests" / "python" / "pddl" / entry["domain"] / "domain.pddl"
-    arguments = [str(pathlib.Path(__file__).resolve().parent), str(domain_file), str(problems / entry["problem"]), kind, str(max_states), str(max_time)]
+def measure(domain, problem_file, kind, max_states, max_time):
+    domain_file = ROOT / "tests" / "python" / "pddl" / domain / "domain.pddl"
+    arguments = [str(pathlib.Path(__file__).resolve().parent), str(domain_file), str(problem_file), kind, str(max_states), str(max_time)]
     done = run([sys.executable, "-c", RUN, *arguments])
     if done.returncode != 0:
         return {"status": f"exit {done.returncode}"}
@@ -98,30 +93,32 @@ def measure(problems, entry, kind, max_states, max_time):
 
 def main():
     parser = benchmark_parser(__doc__)
-    parser.add_argument("problems", type=pathlib.Path, help="folder of seeded problem files with their manifest.json")
-    parser.add_argument("--tasks", nargs="*", default=list(TASKS))
-    parser.add_argument("--max-states", type=whole_number(1), default=10**7)
+    parser.add_argument("--tasks", nargs="*", choices=list(TASKS), default=list(TASKS), metavar="NAME", help="the tasks to run (default: all)")
+    parser.add_argument("--max-states", type=whole_number(1), default=10**6)
     parser.add_argument("--max-time", type=positive_seconds, default=600.0)
     arguments = parser.parse_args()
-    manifest = read_manifest(parser, arguments.problems, arguments.tasks)
     header = ["task", "kind", "search", "status", "s", "states", "peak MiB", "bytes/state"]
     widths = [22, 7, 15, 14, 9, 10, 10, 12]
     print(" ".join(h.rjust(w) for h, w in zip(header, widths)))
-    for name in arguments.tasks:
-        for kind in ("ground", "lifted"):
-            row = measure(arguments.problems, manifest[name], kind, arguments.max_states, arguments.max_time)
-            peak, states = row.get("peak"), row.get("states")
-            values = [
-                name,
-                kind,
-                row.get("search"),
-                row["status"],
-                row.get("s"),
-                states,
-                None if peak is None else peak / 2**20,
-                peak / states if peak is not None and states else None,
-            ]
-            print(" ".join(cell(v, w, 1) for v, w in zip(values, widths)), flush=True)
+    with temporary_folder() as folder:
+        for name in arguments.tasks:
+            domain, problem = TASKS[name]
+            problem_file = folder / f"{name}.pddl"
+            problem_file.write_text(problem())
+            for kind in ("ground", "lifted"):
+                row = measure(domain, problem_file, kind, arguments.max_states, arguments.max_time)
+                peak, states = row.get("peak"), row.get("states")
+                values = [
+                    name,
+                    kind,
+                    row.get("search"),
+                    row["status"],
+                    row.get("s"),
+                    states,
+                    None if peak is None else peak / 2**20,
+                    peak / states if peak is not None and states else None,
+                ]
+                print(" ".join(cell(v, w, 1) for v, w in zip(values, widths)), flush=True)
 
 
 if __name__ == "__main__":

@@ -4,7 +4,6 @@ leaves out); a run without a peer or a test extension it needs, given a folder t
 or a number out of its option's range, stops with the usage and one line that names what is wrong."""
 
 import ast
-import json
 import subprocess
 import sys
 from pathlib import Path
@@ -74,9 +73,6 @@ def test_a_missing_peer_or_test_extension_stops_the_run_with_the_usage_and_one_l
 @pytest.mark.parametrize(
     ("script", "arguments", "refusal"),
     [
-        ("state_memory.py", ["{missing}"], "{missing}: no such folder"),
-        ("state_memory.py", ["{empty}"], "{empty} lacks manifest.json: "),
-        ("state_memory.py", ["{problems}", "--tasks", "gripper-200", "unknown"], "{problems}/manifest.json lacks the tasks unknown"),
         ("planning_collection.py", ["{missing}"], "{missing}: no such folder"),
         ("features.py", ["--samples", "{missing}"], "--samples {missing}: no such folder"),
         # Numbers out of their option's range, of each argument type.
@@ -85,7 +81,7 @@ def test_a_missing_peer_or_test_extension_stops_the_run_with_the_usage_and_one_l
         ("module_programs.py", ["--lifted-up-to", "-1"], "argument --lifted-up-to: '-1' is not a whole number of at least 0"),
         ("reader_stack.py", ["--small", "128", "1"], "argument --small: '1' is not a whole number from 32 to 8192"),
         ("sketch_search.py", ["--time-limit", "nan"], "argument --time-limit: 'nan' is not a number of seconds above 0 and at most "),
-        ("planning_collection.py", ["--time-limit", "0"], "argument --time-limit: '0' is not a number of seconds above 0 and at most "),
+        ("state_memory.py", ["--max-time", "0"], "argument --max-time: '0' is not a number of seconds above 0 and at most "),
         ("search_lateness.py", ["--signal-at", "-0.5"], "argument --signal-at: '-0.5' is not a number of seconds of at least 0 and at most "),
         ("interrupt_lateness.py", ["--timeout", "inf"], "argument --timeout: 'inf' is not a number of seconds above 0 and at most "),
         ("sketch_search.py", ["--our-memory-limit", "inf"], "argument --our-memory-limit: 'inf' is not a number of GiB above 0 and at most "),
@@ -93,14 +89,10 @@ def test_a_missing_peer_or_test_extension_stops_the_run_with_the_usage_and_one_l
     ],
 )
 def test_an_argument_that_does_not_serve_stops_the_run_with_the_usage_and_one_line(tmp_path, script, arguments, refusal):
-    """Before anything runs: a folder that does not exist, one without the manifest that a
-    benchmark reads, a manifest without a task asked for, or a number out of the range of its
+    """Before anything runs: a folder that does not exist, or a number out of the range of its
     option (a count of 0, a text that is no number, a time limit of NaN, 0 or infinity, a moment
     before the start, a memory limit of 0 or infinity)."""
-    folders = {name: tmp_path / name for name in ("missing", "empty", "problems")}
-    folders["empty"].mkdir()
-    folders["problems"].mkdir()
-    (folders["problems"] / "manifest.json").write_text(json.dumps({"gripper-200": {"domain": "gripper", "problem": "gripper-200.pddl"}}))
+    folders = {"missing": tmp_path / "missing"}
     command = [sys.executable, str(BENCH / script), *(argument.format(**folders) for argument in arguments)]
     result = subprocess.run(command, capture_output=True, text=True, timeout=60, stdin=subprocess.DEVNULL)
     assert (result.returncode, result.stdout) == (2, ""), result.stderr

@@ -299,6 +299,16 @@ def test_the_state_graph_of_a_task_fills_the_tables_that_the_readme_names_for_it
     assert filled(section, actions, section["GRAPHS"]) == action
 
 
+def test_the_benchmark_lists_name_every_benchmark_with_its_time():
+    """Each script of bench/ that runs as a command has a line in the README's lists of benchmarks,
+    which ends with the time it takes."""
+    blocks = re.findall(r"^```sh\n(.*?)^```$", SECTIONS["Benchmarks"], re.M | re.S)
+    lines = {name: line for block in blocks for line in block.splitlines() for name in re.findall(r"python bench/(\w+\.py)", line)}
+    scripts = {path.name for path in (ROOT / "bench").glob("*.py") if '\nif __name__ == "__main__":' in path.read_text()}
+    assert sorted(scripts - lines.keys()) == []
+    assert [line for line in lines.values() if not re.search(r"\d (s|min|h)\)$", line)] == []
+
+
 def test_the_readme_names_every_package_that_the_set_up_scripts_install():
     """Each Debian package of scripts/setup.sh, which demo.sh and test.sh run, is named in the
     README's paragraph on what they install."""
