@@ -15,6 +15,7 @@ for package in "${apt_packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
 done
 if ((${#missing[@]})); then
+    echo "setup: installing ${missing[*]}"
     apt-get update -qq
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
@@ -28,5 +29,13 @@ mapfile -t requirements < <(python3 scripts/build_requirements.py)
 
 export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 start=$(date +%s)
-.venv/bin/python -m pip install -q --disable-pip-version-check --no-build-isolation --no-deps -C build-dir=build/package "$@" .
+# The build's whole output goes to build/setup.log; what is shown of it meanwhile is its stages,
+# the build tool's step counts, what the steps print and the errors (scripts/build_progress.py).
+mkdir -p build
+log=build/setup.log
+if ! .venv/bin/python -m pip install -v --disable-pip-version-check --no-build-isolation --no-deps -C build-dir=build/package "$@" . 2>&1 \
+    | tee "$log" | .venv/bin/python scripts/build_progress.py; then
+    echo "build: failed; its whole output is in $log" >&2
+    exit 1
+fi
 echo "build: $(( $(date +%s) - start )) s"
