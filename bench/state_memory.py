@@ -11,8 +11,9 @@ Each search runs in a fresh interpreter: the task and its context are built,
 the peak resident size is reset (/proc/self/clear_refs), the search runs, and
 the rise of the peak above the resident size before the search is divided by
 the states the task's state repository holds afterwards. Limits: --max-states
-(the search's `max_num_states`) and --max-time seconds. A search that runs
-out of memory is reported as "MemoryError". Linux only. Run:
+(the search's `max_num_states`, 10^6 by default, which the searches of
+delivery reach at about 1.1 GiB) and --max-time seconds (600). A search that
+runs out of memory is reported as "MemoryError". Linux only. Run:
     python bench/state_memory.py [--tasks NAME ...] [--max-states N] [--max-time S]
 """
 
