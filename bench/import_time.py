@@ -2,8 +2,8 @@
 packages that it loads first, redozurarov and duvur, then vurevoz's own (the extension's file and
 the set-up of its classes). Each of --runs fresh processes imports the three in this order and
 prints the seconds of each step; the table gives the best and the median of each. The figures
-include what the set-ups do besides making the classes: each extension's set-up runs on a thread of
-its own. Run time: about 0.2 s per run. No extra dependency. Run:
+include what the set-ups do besides making the classes: each extension's set-up holds back the
+signals that Python handles while it runs on the main thread. Run time: about 0.2 s per run. No extra dependency. Run:
     python bench/import_time.py [--runs N]
 """
 

@@ -27,6 +27,10 @@
 namespace zub
 {
 
+/// Whether the calling thread is the process's main thread (in the child of
+/// a fork, the one thread, which forked).
+inline bool is_process_main_thread() noexcept { return gettid() == getpid(); }
+
 /// The address of the calling function's frame.
 [[gnu::always_inline]] inline std::uintptr_t current_stack_address() noexcept { return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)); }
 
@@ -148,7 +152,7 @@ inline void read_fixed_stack(ThreadStack& stack) noexcept
 [[gnu::cold, gnu::noinline]] inline ThreadStack read_thread_stack(std::uintptr_t frame) noexcept
 {
     ThreadStack& stack = thread_stack;
-    if (!(gettid() == getpid() && read_growing_stack(frame, stack)))
+    if (!(is_process_main_thread() && read_growing_stack(frame, stack)))
     {
         read_fixed_stack(stack);
     }

@@ -31,7 +31,7 @@ constexpr Submodule submodules[] = {
 /// Fills `_vurevoz`: the four submodules in this order, each complete before
 /// the next exists; then the property docstrings name the classes bound after
 /// their properties.
-ZUB_MODULE(_vurevoz, m, "typing")
+ZUB_MODULE(_vurevoz, m, "enum", "typing")
 {
     zub::python::register_stack_exhausted_translation();
     for (const auto& submodule : talvo::python::submodules)

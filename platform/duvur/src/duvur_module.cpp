@@ -1,14 +1,11 @@
 #include "bindings.hpp"
 
-#include "foundation/python/interpreter_lock.hpp"
 #include "foundation/python/module_entry.hpp"
 
 // The planning library's classes are registered here with the shared runtime,
 // so that every extension of the package converts them by native type.
-ZUB_MODULE(_duvur, m)
+ZUB_MODULE(_duvur, m, "enum")
 {
-    // The file readers wait for a file's bytes without the interpreter lock.
-    zub::python::install_exit_report_hook();
     auto formalism = m.def_submodule("formalism", "Planning formalism: operator kinds and optimization directions.");
     duvur::bind_formalism_views(formalism);
     duvur::bind_formalism(m, formalism);

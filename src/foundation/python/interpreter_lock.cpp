@@ -1,23 +1,13 @@
 #include "foundation/python/interpreter_lock.hpp"
 
-#include <nanobind/nanobind.h>
-
-#include <atomic>
 #include <chrono>
-#include <cstddef>
 #include <thread>
 #include <utility>
 
 namespace zub::python
 {
-namespace nb = nanobind;
-
 namespace interpreter_lock
 {
-/// The threads between a `ReleasedInterpreterLock`'s construction and the
-/// end of its destructor.
-std::atomic<std::size_t> threads_without_lock { 0 };
-
 /// The state of the calling thread while it is inside a
 /// `ReleasedInterpreterLock`, null elsewhere. Such guards nest (a signal
 /// handler that a running search's stop check runs may make a call of its
@@ -61,7 +51,6 @@ auto take_or_wait(Take take)
 
 ReleasedInterpreterLock::ReleasedInterpreterLock() noexcept
 {
-    ++interpreter_lock::threads_without_lock;
     m_state = PyEval_SaveThread();
     m_enclosing_state = std::exchange(interpreter_lock::released_state, m_state);
 }
@@ -70,7 +59,6 @@ ReleasedInterpreterLock::~ReleasedInterpreterLock()
 {
     interpreter_lock::released_state = m_enclosing_state;
     interpreter_lock::take_or_wait([this] { PyEval_RestoreThread(m_state); });
-    --interpreter_lock::threads_without_lock;
 }
 
 HeldInterpreterLock::HeldInterpreterLock()
@@ -79,17 +67,5 @@ HeldInterpreterLock::HeldInterpreterLock()
 }
 
 HeldInterpreterLock::~HeldInterpreterLock() { static_cast<void>(PyEval_SaveThread()); }
-
-void install_exit_report_hook()
-{
-    nb::module_::import_("atexit").attr("register")(nb::cpp_function(
-        []
-        {
-            if (interpreter_lock::threads_without_lock.load() != 0)
-            {
-                nb::set_leak_warnings(false);
-            }
-        }));
-}
 
 }

@@ -49,12 +49,4 @@ public:
     HeldInterpreterLock& operator=(const HeldInterpreterLock&) = delete;
 };
 
-/// Registers an atexit callback: when the interpreter exits while a thread
-/// is in a call without the interpreter lock, that thread keeps what it holds
-/// until the process ends (`ReleasedInterpreterLock`), so the binding
-/// runtime's report of the objects alive at exit is turned off, which would
-/// call them leaks of the bindings. Each extension that releases the lock
-/// registers it once, at import.
-void install_exit_report_hook();
-
 }

@@ -7,12 +7,15 @@
 // ends the process on the first of them. Here a module's classes are set up
 // once per process, whole or not at all as far as the entry can tell
 // beforehand:
-// - the set-up runs on a thread of its own (`call_on_own_thread`), where no
-//   signal handler runs; a handler that becomes due meanwhile runs right after
-//   the set-up, once the importing thread is back in Python code;
+// - no signal handler runs during the set-up: it runs on the importing
+//   thread with the signals that Python handles held back (`HeldSignals`)
+//   where that is the main thread, the one thread where Python runs them, or
+//   on a thread of its own (`call_on_own_thread`) where the importing thread
+//   has too little stack left; a handler that becomes due meanwhile runs
+//   right after the set-up, once the importing thread is back in Python code;
 // - it begins only where the address-space limit leaves the room it needs;
-// - the interpreter's exit waits for a set-up under way, and a daemon thread
-//   begins none once the interpreter exits;
+// - the interpreter's exit and `os.fork` wait for a set-up under way, and a
+//   daemon thread begins none once the interpreter exits;
 // - each later import (a module object made anew after the first left
 //   `sys.modules`, as an exception raised in the importer right after the
 //   set-up makes it) shares the first module's contents;
@@ -23,6 +26,7 @@
 
 #include <nanobind/nanobind.h>
 
+#include <atomic>
 #include <mutex>
 
 namespace zub::python
@@ -41,8 +45,8 @@ struct ModuleSetUp
     const char* const* imports;
     /// The module definition, made at the first import.
     PyObject* definition = nullptr;
-    /// Whether the interpreter's exit waits for a set-up under way.
-    bool exit_waits = false;
+    /// Whether the interpreter's exit and `os.fork` wait for a set-up under way.
+    bool waits_registered = false;
     /// Whether a set-up began to define the module's contents: what it
     /// registered stays registered, so where it failed part way no set-up may
     /// run again in this process.
@@ -51,8 +55,11 @@ struct ModuleSetUp
     /// null until a set-up ends whole.
     PyObject* first_module = nullptr;
     /// Held by the thread whose import runs the set-up or shares its result,
-    /// and by the interpreter's exit while it waits for a set-up.
+    /// and by the interpreter's exit and a fork while they wait for a set-up.
     std::mutex importing;
+    /// The Python thread identity of the thread that holds `importing`, 0
+    /// while none does.
+    std::atomic<unsigned long> holder { 0 };
 };
 
 /// The module definition that the entry function `PyInit_<name>` returns:
@@ -79,7 +86,7 @@ int execute_module(ModuleSetUp& set_up, PyObject* module);
 /// Defines the extension module `name`, whose set-up is the body that follows,
 /// with the new module as `variable` (a `nanobind::module_&`); the arguments
 /// after it name the modules that the set-up imports besides the binding
-/// runtime's (`"typing"`).
+/// runtime's (`"enum"` where it makes enumerations, `"typing"`).
 #define ZUB_MODULE(name, variable, ...)                                                                                         \
     static void zub_define_##name(nanobind::module_&);                                                                          \
     static const char* const zub_imports_##name[] = { __VA_ARGS__ __VA_OPT__(, ) nullptr };                                     \

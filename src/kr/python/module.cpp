@@ -1,4 +1,3 @@
-#include "foundation/python/interpreter_lock.hpp"
 #include "foundation/python/submodule.hpp"
 #include "kr/dl/python/bindings.hpp"
 #include "kr/ps/python/bindings.hpp"
@@ -14,7 +13,6 @@ namespace talvo::python
 void define_kr_module(nb::module_& m)
 {
     install_stop_check();
-    zub::python::install_exit_report_hook();
     register_semantic_errors(m);
     bind_domain_context(m);
     bind_task_contexts(m);

@@ -3,9 +3,10 @@ not at all, whatever stops it, and refuses an interpreter other than the main on
 a child process of its own, since a set-up cut half way ended the process.
 
 - A signal whose handler raises, at moments swept across the import: the import completes, the
-  handler's exception raised right after the set-up (which runs on a thread of its own, where no
-  handler runs), or the handler's own exception comes out of it; an import after it works; a
-  handler's `sys.exit(3)` ends the process with status 3. A handler that raised inside a set-up
+  handler's exception raised right after the set-up (during which the signals that Python handles
+  are held back, or which runs on a thread of its own where the importing thread's stack is short),
+  or the handler's own exception comes out of it; an import after it works; a handler's
+  `sys.exit(3)` ends the process with status 3. A handler that raised inside a set-up
   ended the process with SIGABRT ("Critical nanobind error: nanobind::detail::enum_create(...)");
   one that raised between two enumerations turned into an ImportError, after which the next import
   ended the process ("refusing to add duplicate key").
@@ -13,10 +14,11 @@ a child process of its own, since a set-up cut half way ended the process.
   before the set-up begins, where it ended the process ("nanobind: malloc() failed!",
   "std::bad_alloc"); an import after the limit is raised works.
 - The interpreter's exit while a thread imports: the process ends with the script's status.
+- A fork while a thread imports: the child exits with its own status.
+- A finalizer that imports, run by the collector during the import: the import ends.
 - A subinterpreter: ImportError, where the first long call there hung for good."""
 
 import functools
-import signal
 import subprocess
 import sys
 
@@ -131,18 +133,20 @@ def test_a_handler_that_calls_sys_exit_across_the_first_import_exits_with_its_st
 
 
 # The child: a timer that sends SIGALRM every 0.2 ms, whose handler raises KeyboardInterrupt the
-# first 40 times, while `name` is imported again and again until an import completes: the imports
-# are cut at as many moments (in the import system before and after a module's execution, in the
-# packages' Python code), and each extension's set-up runs whole once.
+# first 40 times that it runs within an import, while `name` is imported again and again until an
+# import completes: the imports are cut at as many moments (in the import system before and after a
+# module's execution, in the packages' Python code), and each extension's set-up runs whole once.
+# (The handler raises within the import only: the loop's own lines would let its exception out.)
 IMPORT_UNTIL_IT_COMPLETES = """
 import importlib, signal
 
 raised = 0
+importing = False
 
 
 def interrupt(*_):
     global raised
-    if raised < 40:
+    if importing and raised < 40:
         raised += 1
         raise KeyboardInterrupt
 
@@ -153,7 +157,11 @@ attempts = 0
 while True:
     attempts += 1
     try:
-        importlib.import_module({name!r})
+        try:
+            importing = True
+            importlib.import_module({name!r})
+        finally:
+            importing = False
         break
     except KeyboardInterrupt:
         pass
@@ -248,13 +256,90 @@ print(os.waitstatus_to_exitcode(os.waitpid(child, 0)[1]))
 
 @pytest.mark.skipif(SANITIZED, reason="a sanitizer's allocator that another thread holds at the fork stays held in the child")
 @pytest.mark.parametrize("name", NAMES)
-def test_the_child_of_a_fork_during_an_import_exits(run_python, name):
+def test_the_child_of_a_fork_during_an_import_exits_with_its_status(run_python, name):
     """The child's exit waited for good for the set-up under way in the parent, whose threads the
-    child lacks. A child forked amid a set-up may still end with SIGSEGV at its exit, where the
-    binding runtime's exit check walks the classes half made, as it did before."""
+    child lacks; and a child forked amid a set-up ended with SIGSEGV at its exit, where the binding
+    runtime's exit check walks the classes half made. A fork now waits for a set-up under way."""
     results = [run_python(FORK_DURING_AN_IMPORT, name, f"{share * import_seconds(name):.6f}") for share in SHARES]
     assert [result.returncode for result in results] == [0] * len(SHARES), [result.stderr[-600:] for result in results]
-    assert {result.stdout.strip() for result in results} <= {"4", str(-signal.SIGSEGV)}
+    assert [result.stdout.strip() for result in results] == ["4"] * len(SHARES)
+
+
+# The child: another thread keeps making cyclic garbage whose finalizer imports `imported` (the
+# package itself, or a module of the application's that imports it, in `folder`), while `name` is
+# imported on the main thread or on a thread of `thread_kib` KiB. The collector runs such
+# finalizers on whichever thread allocates when it runs; the finalizer imports once an extension is
+# about to load (before, on the importing thread, it would run the whole import within the
+# collection, during which no other collection runs), and on threads other than the one that makes
+# the garbage (which would wait there for the import to end and make no more garbage meanwhile). On
+# the importing thread, the import lock of the module under import lets the finalizer's import
+# through. Each finalizer imports the application's module anew. A watchdog ends a child whose import
+# hangs.
+FINALIZER_THAT_IMPORTS = """
+import faulthandler, importlib, os, sys, threading, time
+
+name, imported, thread_kib, folder = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
+sys.path.insert(0, folder)
+started = False
+
+
+class StartFinalizers:
+    @staticmethod
+    def find_spec(fullname, path=None, target=None):
+        global started
+        started = started or fullname.rpartition(".")[2] in ("_duvur", "_redozurarov", "_vurevoz")
+
+
+sys.meta_path.insert(0, StartFinalizers)
+
+
+class Resource:
+    def __del__(self):
+        if started and threading.current_thread() is not churner:
+            importlib.import_module(imported)
+            if imported != name:
+                del sys.modules[imported]  # for the next finalizer, a first import again
+
+
+def churn():
+    while True:
+        resource = Resource()
+        resource.cycle = resource
+        del resource
+        time.sleep(0)
+
+
+def watchdog():
+    time.sleep(30)
+    print("hangs", flush=True)
+    faulthandler.dump_traceback(all_threads=True)
+    os._exit(9)
+
+
+churner = threading.Thread(target=churn, daemon=True)
+churner.start()
+threading.Thread(target=watchdog, daemon=True).start()
+if thread_kib:
+    threading.stack_size(thread_kib * 1024)
+    importer = threading.Thread(target=importlib.import_module, args=(name,))
+    importer.start()
+    importer.join()
+else:
+    importlib.import_module(name)
+print("imported", sys.modules[name].__name__)
+"""
+
+
+@pytest.mark.parametrize("thread_kib", [0, SMALL_THREAD_KIB])
+@pytest.mark.parametrize("through_the_application", [False, True])
+@pytest.mark.parametrize("name", NAMES)
+def test_a_finalizer_that_imports_during_the_import_lets_it_end(run_python, tmp_path, name, through_the_application, thread_kib):
+    """The finalizer waited for good for the import lock that the importing thread held while it
+    waited for the set-up, which ran the collector on a thread of its own."""
+    (tmp_path / "application.py").write_text(f"import {name}\n")
+    imported = "application" if through_the_application else name
+    results = [run_python(FINALIZER_THAT_IMPORTS, name, imported, thread_kib, tmp_path) for _ in range(4)]
+    assert [(result.returncode, result.stdout.strip()) for result in results] == [(0, f"imported {name}")] * 4, [result.stderr[-1500:] for result in results]
 
 
 # The child: imports `name` in a subinterpreter, before or after the main interpreter does, prints

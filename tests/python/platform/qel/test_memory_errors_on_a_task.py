@@ -107,11 +107,7 @@ SHARES = {
 
 
 def run_child(*arguments):
-    # One heap of the C library's allocator for all threads: the thread of the extensions' set-ups
-    # leaves a heap of its own at the import, most of its 64 MiB of address space unused, and the
-    # main thread's allocations go on there once the limit stops its own heap, past the limit.
-    paths = os.pathsep.join(filter(None, [str(HELPERS), os.environ.get("PYTHONPATH")]))
-    environment = dict(os.environ, PYTHONPATH=paths, MALLOC_ARENA_MAX="1")
+    environment = dict(os.environ, PYTHONPATH=os.pathsep.join(filter(None, [str(HELPERS), os.environ.get("PYTHONPATH")])))
     child = subprocess.run([sys.executable, "-c", CHILD, *map(str, arguments)], capture_output=True, text=True, timeout=300, env=environment)
     assert child.returncode == 0, child.stderr[-2000:]
     return child.stdout.strip().splitlines()[-1]
