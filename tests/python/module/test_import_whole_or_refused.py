@@ -266,39 +266,26 @@ def test_the_child_of_a_fork_during_an_import_exits_with_its_status(run_python, 
 
 
 # The child: another thread keeps making cyclic garbage whose finalizer imports `imported` (the
-# package itself, or a module of the application's that imports it, in `folder`), while `name` is
-# imported on the main thread or on a thread of `thread_kib` KiB. The collector runs such
-# finalizers on whichever thread allocates when it runs; the finalizer imports once an extension is
-# about to load (before, on the importing thread, it would run the whole import within the
-# collection, during which no other collection runs), and on threads other than the one that makes
-# the garbage (which would wait there for the import to end and make no more garbage meanwhile). On
-# the importing thread, the import lock of the module under import lets the finalizer's import
-# through. Each finalizer imports the application's module anew. A watchdog ends a child whose import
-# hangs.
+# package itself, or a module of the application's that imports it, in `folder`, anew each time),
+# while `name` is imported on the main thread or on a thread of `thread_kib` KiB. The collector runs
+# such finalizers on whichever thread allocates when it runs; the finalizer imports on the threads
+# that are neither the one that makes the garbage (which would wait there for the import to end,
+# making no more garbage meanwhile) nor the importing thread (where CPython lets an import that a
+# finalizer begins within the import system's own lock code go astray). A watchdog ends a child
+# whose import hangs.
 FINALIZER_THAT_IMPORTS = """
 import faulthandler, importlib, os, sys, threading, time
 
 name, imported, thread_kib, folder = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
 sys.path.insert(0, folder)
-started = False
-
-
-class StartFinalizers:
-    @staticmethod
-    def find_spec(fullname, path=None, target=None):
-        global started
-        started = started or fullname.rpartition(".")[2] in ("_duvur", "_redozurarov", "_vurevoz")
-
-
-sys.meta_path.insert(0, StartFinalizers)
 
 
 class Resource:
     def __del__(self):
-        if started and threading.current_thread() is not churner:
+        if threading.current_thread() not in (churner, importer):
             importlib.import_module(imported)
             if imported != name:
-                del sys.modules[imported]  # for the next finalizer, a first import again
+                del sys.modules[imported]
 
 
 def churn():
@@ -316,12 +303,12 @@ def watchdog():
     os._exit(9)
 
 
+importer = threading.Thread(target=importlib.import_module, args=(name,)) if thread_kib else threading.main_thread()
 churner = threading.Thread(target=churn, daemon=True)
 churner.start()
 threading.Thread(target=watchdog, daemon=True).start()
 if thread_kib:
     threading.stack_size(thread_kib * 1024)
-    importer = threading.Thread(target=importlib.import_module, args=(name,))
     importer.start()
     importer.join()
 else:
