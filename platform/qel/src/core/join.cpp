@@ -12,7 +12,7 @@ void Joiner::plan(const JoinQuery& query, const std::vector<std::uint32_t>& bind
     auto& steps = plan.m_steps;
     steps.clear();
     const auto num_positives = static_cast<std::uint32_t>(query.positives.size());
-    m_bound.assign(query.num_variables, false);
+    m_bound.resize(query.num_variables);
     for (std::uint32_t variable = 0; variable < query.num_variables; ++variable)
         m_bound[variable] = binding[variable] != unbound;
     m_placed.assign(num_positives, false);
@@ -21,36 +21,35 @@ void Joiner::plan(const JoinQuery& query, const std::vector<std::uint32_t>& bind
     std::size_t tuple_size = 0;
     const auto is_bound = [&](const TermRef& term) { return !term.is_variable || m_bound[term.value]; };
 
-    // The literals that read each variable unbound at the start, each once:
-    // positive literal i as i, negative literal i as `num_positives` + i;
-    // and the number of such variables of each negative literal.
-    const auto terms_of = [&](std::uint32_t user) { return user < num_positives ? query.positives[user].terms : query.negatives[user - num_positives].terms; };
+    // The literals that read each variable unbound at the start, once per
+    // term that reads it: positive literal i as i, negative literal i as
+    // `num_positives` + i; and the number of such terms of each negative
+    // literal. The uses of variable v are [m_first_use[v], m_first_use[v + 1]).
     const auto num_users = num_positives + static_cast<std::uint32_t>(query.negatives.size());
-    m_first_use.assign(query.num_variables + 1, 0);
+    const auto terms_of = [&](std::uint32_t user) { return user < num_positives ? query.positives[user].terms : query.negatives[user - num_positives].terms; };
+    m_first_use.assign(query.num_variables + 2, 0);
     m_num_unbound.assign(query.negatives.size(), 0);
-    const auto for_each_unbound_variable = [&](auto&& f)
+    std::uint32_t num_uses = 0;
+    for (std::uint32_t user = 0; user < num_users; ++user)
+        for (const auto& term : terms_of(user))
+            if (!is_bound(term))
+            {
+                ++num_uses;
+                ++m_first_use[term.value + 2];
+                if (user >= num_positives)
+                    ++m_num_unbound[user - num_positives];
+            }
+    // Without uses every range is empty as it stands.
+    if (num_uses != 0)
     {
-        m_last_user.assign(query.num_variables, num_users);
+        for (std::uint32_t variable = 0; variable < query.num_variables; ++variable)
+            m_first_use[variable + 2] += m_first_use[variable + 1];
+        m_uses.resize(num_uses);
         for (std::uint32_t user = 0; user < num_users; ++user)
             for (const auto& term : terms_of(user))
-                if (!is_bound(term) && m_last_user[term.value] != user)
-                {
-                    m_last_user[term.value] = user;
-                    f(user, term.value);
-                }
-    };
-    for_each_unbound_variable(
-        [&](std::uint32_t user, std::uint32_t variable)
-        {
-            ++m_first_use[variable + 1];
-            if (user >= num_positives)
-                ++m_num_unbound[user - num_positives];
-        });
-    for (std::uint32_t variable = 0; variable < query.num_variables; ++variable)
-        m_first_use[variable + 1] += m_first_use[variable];
-    m_uses.resize(m_first_use.back());
-    m_next_use.assign(m_first_use.begin(), m_first_use.end() - 1);
-    for_each_unbound_variable([&](std::uint32_t user, std::uint32_t variable) { m_uses[m_next_use[variable]++] = user; });
+                if (!is_bound(term))
+                    m_uses[m_first_use[term.value + 1]++] = user;
+    }
 
     // Negative literals are tested once their variables are bound, those
     // bound at once in the order of the query.

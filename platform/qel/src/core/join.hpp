@@ -152,7 +152,9 @@ public:
         }
         m_keys.resize(plan.m_key_size);
         m_tuple.resize(plan.m_tuple_size);
-        m_trail.clear();
+        // A variable is bound at most once in a branch: the trail holds them all.
+        m_trail.resize(query.num_variables);
+        m_trail_size = 0;
         m_frames.resize(steps.size());
         // Depth first: each step tries its alternatives in turn, the steps
         // after it run for each one that holds.
@@ -178,7 +180,9 @@ public:
     }
 
     /// Orders the query's literals for the relations' present sizes, the
-    /// variables that `binding` binds taken as bound.
+    /// variables that `binding` binds taken as bound. A literal's estimate is
+    /// made again only where a variable that it reads is bound, so that a
+    /// body of n literals is planned in about n log n.
     void plan(const JoinQuery& query, const std::vector<std::uint32_t>& binding, JoinPlan& plan);
 
 private:
@@ -207,7 +211,7 @@ private:
             key[key_size++] = object_of(literal.terms[static_cast<std::size_t>(std::countr_zero(bits))], binding);
         const auto [begin, end] = literal.range();
         frame.candidates = literal.relation->candidates(step.mask, std::span(key, key_size), begin, end);
-        frame.mark = static_cast<std::uint32_t>(m_trail.size());
+        frame.mark = m_trail_size;
     }
 
     /// Undoes what the step's last alternative bound and binds its next one:
@@ -215,46 +219,40 @@ private:
     template<typename Progress>
     bool next_alternative(const JoinQuery& query, const JoinPlan::Step& step, Frame& frame, std::vector<std::uint32_t>& binding, Progress& progress)
     {
-        switch (step.kind)
+        if (step.kind == StepKind::MATCH) [[likely]]
         {
-            case StepKind::OBJECT:
-                if (frame.next == query.num_objects)
-                {
-                    binding[step.item] = unbound;
+            const auto& literal = query.positives[step.item];
+            while (true)
+            {
+                while (m_trail_size != frame.mark)
+                    binding[m_trail[--m_trail_size]] = unbound;
+                const auto id = frame.candidates.next();
+                if (id == Relation::none)
                     return false;
-                }
                 progress();
-                binding[step.item] = frame.next++;
-                return true;
-            case StepKind::EXCLUDE:
-            {
-                if (frame.next != 0)
-                    return false;
-                frame.next = 1;
-                const auto& literal = query.negatives[step.item];
-                auto* objects = m_tuple.data();
-                for (std::size_t i = 0; i < literal.terms.size(); ++i)
-                    objects[i] = object_of(literal.terms[i], binding);
-                return !literal.relation->contains(std::span(objects, literal.terms.size()));
-            }
-            case StepKind::MATCH:
-            {
-                const auto& literal = query.positives[step.item];
-                while (true)
-                {
-                    for (auto entry = frame.mark; entry < m_trail.size(); ++entry)
-                        binding[m_trail[entry]] = unbound;
-                    m_trail.resize(frame.mark);
-                    const auto id = frame.candidates.next();
-                    if (id == Relation::none)
-                        return false;
-                    progress();
-                    if (unify(literal, literal.relation->tuple(id), binding))
-                        return true;
-                }
+                if (unify(literal, literal.relation->tuple(id), binding))
+                    return true;
             }
         }
-        return false;
+        if (step.kind == StepKind::OBJECT)
+        {
+            if (frame.next == query.num_objects)
+            {
+                binding[step.item] = unbound;
+                return false;
+            }
+            progress();
+            binding[step.item] = frame.next++;
+            return true;
+        }
+        if (frame.next != 0)
+            return false;
+        frame.next = 1;
+        const auto& literal = query.negatives[step.item];
+        auto* objects = m_tuple.data();
+        for (std::size_t i = 0; i < literal.terms.size(); ++i)
+            objects[i] = object_of(literal.terms[i], binding);
+        return !literal.relation->contains(std::span(objects, literal.terms.size()));
     }
 
     /// Binds the literal's unbound variables to the tuple's objects, pushing
@@ -274,7 +272,7 @@ private:
             if (slot == unbound)
             {
                 slot = objects[i];
-                m_trail.push_back(term.value);
+                m_trail[m_trail_size++] = term.value;
             }
             else if (slot != objects[i])
             {
@@ -288,16 +286,15 @@ private:
     std::vector<Frame> m_frames;
     std::vector<std::uint32_t> m_keys;
     std::vector<std::uint32_t> m_tuple;
-    std::vector<std::uint32_t> m_trail;
-    // The buffers of `plan`.
-    std::vector<bool> m_bound;
-    std::vector<bool> m_placed;
-    std::vector<bool> m_touched;
+    std::vector<std::uint32_t> m_trail;  ///< the variables bound by the MATCH steps under way, in the order bound
+    std::uint32_t m_trail_size = 0;
+    // The buffers of `plan`; flags by variable or literal, one byte each.
+    std::vector<std::uint8_t> m_bound;
+    std::vector<std::uint8_t> m_placed;
+    std::vector<std::uint8_t> m_touched;
     std::vector<std::uint32_t> m_touched_list;
     std::vector<std::uint32_t> m_first_use;
-    std::vector<std::uint32_t> m_next_use;
     std::vector<std::uint32_t> m_uses;
-    std::vector<std::uint32_t> m_last_user;
     std::vector<std::uint32_t> m_num_unbound;
     std::vector<std::uint32_t> m_ready;
     std::vector<double> m_estimates;

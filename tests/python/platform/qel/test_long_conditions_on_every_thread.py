@@ -62,6 +62,8 @@ KINDS = {
     "nested when effect": lambda: (domain(ACTION.format("(p)", nest("(when (p) ", DEEPEST - 3, "(q)"))), problem(), None),
     "nested forall effect": lambda: (domain(ACTION.format("(p)", nest("(forall (?x) ", DEEPEST - 3, "(q)"))), problem(), None),
     "nested exists precondition": lambda: (domain(ACTION.format(nest("(exists (?x) ", DEEPEST - 3, "(s ?x)"), "(q)")), problem(), None),
+    # Read as the negation of a derived predicate, whose axioms hold the levels below.
+    "nested forall precondition": lambda: (domain(ACTION.format(nest("(forall (?x) ", DEEPEST - 3, "(s ?x)"), "(q)")), problem(), None),
     "and/or precondition": lambda: (
         domain(ACTION.format("".join(f"(and (p{i}) (or (r) " for i in range(HALF)) + "(p)" + "))" * HALF, "(q)"), names("(p{})", HALF)),
         problem(names("(p{})", HALF)),
