@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -115,7 +114,9 @@ private:
 /// indexes. The order of the literals is chosen greedily from the sizes of
 /// the relations and the objects they hold: a literal whose variables are
 /// all bound is a test and comes as early as it can; negative literals are
-/// tested as soon as their variables are bound. The buffers are reused by
+/// tested as soon as their variables are bound. A run keeps where it stands
+/// at each step of its plan in a list of its own, so that a query of any
+/// length takes no room on the thread's stack. The buffers are reused by
 /// every run: one joiner serves one thread, and `visit` never runs the same
 /// joiner again.
 class Joiner
@@ -143,86 +144,115 @@ public:
     void run(const JoinQuery& query, const JoinPlan& plan, std::vector<std::uint32_t>& binding, Visit&& visit, Progress&& progress = {})
     {
         binding.resize(query.num_variables, unbound);
+        const auto& steps = plan.m_steps;
+        if (steps.empty())
+        {
+            visit(static_cast<const std::vector<std::uint32_t>&>(binding));
+            return;
+        }
         m_keys.resize(plan.m_key_size);
         m_tuple.resize(plan.m_tuple_size);
-        m_trail.clear();
-        m_query = &query;
-        m_steps = &plan.m_steps;
-        m_progress = &progress;
-        descend<std::remove_reference_t<Progress>>(0, binding, visit);
+        // A variable is bound at most once in a branch: the trail holds them all.
+        m_trail.resize(query.num_variables);
+        m_trail_size = 0;
+        m_frames.resize(steps.size());
+        // Depth first: each step tries its alternatives in turn, the steps
+        // after it run for each one that holds.
+        std::size_t depth = 0;
+        enter(query, steps[0], m_frames[0], binding);
+        while (true)
+        {
+            if (next_alternative(query, steps[depth], m_frames[depth], binding, progress))
+            {
+                if (++depth < steps.size())
+                {
+                    enter(query, steps[depth], m_frames[depth], binding);
+                    continue;
+                }
+                visit(static_cast<const std::vector<std::uint32_t>&>(binding));
+                --depth;
+            }
+            else if (depth-- == 0)
+            {
+                return;
+            }
+        }
     }
 
     /// Orders the query's literals for the relations' present sizes, the
-    /// variables that `binding` binds taken as bound.
+    /// variables that `binding` binds taken as bound. A literal's estimate is
+    /// made again only where a variable that it reads is bound, so that a
+    /// body of n literals is planned in about n log n.
     void plan(const JoinQuery& query, const std::vector<std::uint32_t>& binding, JoinPlan& plan);
 
 private:
     using StepKind = JoinPlan::StepKind;
 
+    /// Where a run stands at one step of its plan.
+    struct Frame
+    {
+        Relation::Candidates candidates;  ///< MATCH: the tuples left to try
+        std::uint32_t next = 0;           ///< OBJECT: the object to bind next; EXCLUDE: 1 once tested
+        std::uint32_t mark = 0;           ///< MATCH: the trail's size before the step bound anything
+    };
+
     static std::uint32_t object_of(const TermRef& term, const std::vector<std::uint32_t>& binding) { return term.is_variable ? binding[term.value] : term.value; }
 
-    /// Runs the progress hook of the run under way, of type `Progress`: a
-    /// search's joins, whose hook does nothing, recurse with as few
-    /// arguments as joins without one.
-    template<typename Progress>
-    void report_progress() const
+    /// Starts the step afresh, for the variables bound before it.
+    void enter(const JoinQuery& query, const JoinPlan::Step& step, Frame& frame, const std::vector<std::uint32_t>& binding)
     {
-        if constexpr (!std::is_same_v<std::remove_cv_t<Progress>, NoJoinProgress>)
-            (*static_cast<const Progress*>(m_progress))();
+        frame.next = 0;
+        if (step.kind != StepKind::MATCH)
+            return;
+        const auto& literal = query.positives[step.item];
+        auto* key = m_keys.data() + step.key_offset;
+        std::size_t key_size = 0;
+        for (auto bits = step.mask; bits != 0; bits &= bits - 1)
+            key[key_size++] = object_of(literal.terms[static_cast<std::size_t>(std::countr_zero(bits))], binding);
+        const auto [begin, end] = literal.range();
+        frame.candidates = literal.relation->candidates(step.mask, std::span(key, key_size), begin, end);
+        frame.mark = m_trail_size;
     }
 
-    template<typename Progress, typename Visit>
-    void descend(std::size_t depth, std::vector<std::uint32_t>& binding, Visit& visit)
+    /// Undoes what the step's last alternative bound and binds its next one:
+    /// false, with the step's variables unbound, where none is left.
+    template<typename Progress>
+    bool next_alternative(const JoinQuery& query, const JoinPlan::Step& step, Frame& frame, std::vector<std::uint32_t>& binding, Progress& progress)
     {
-        if (depth == m_steps->size())
+        if (step.kind == StepKind::MATCH) [[likely]]
         {
-            visit(static_cast<const std::vector<std::uint32_t>&>(binding));
-            return;
+            const auto& literal = query.positives[step.item];
+            while (true)
+            {
+                while (m_trail_size != frame.mark)
+                    binding[m_trail[--m_trail_size]] = unbound;
+                const auto id = frame.candidates.next();
+                if (id == Relation::none)
+                    return false;
+                progress();
+                if (unify(literal, literal.relation->tuple(id), binding))
+                    return true;
+            }
         }
-        const auto& step = (*m_steps)[depth];
-        switch (step.kind)
+        if (step.kind == StepKind::OBJECT)
         {
-            case StepKind::OBJECT:
-                for (std::uint32_t object = 0; object < m_query->num_objects; ++object)
-                {
-                    report_progress<Progress>();
-                    binding[step.item] = object;
-                    descend<Progress>(depth + 1, binding, visit);
-                }
+            if (frame.next == query.num_objects)
+            {
                 binding[step.item] = unbound;
-                return;
-            case StepKind::EXCLUDE:
-            {
-                const auto& literal = m_query->negatives[step.item];
-                auto* objects = m_tuple.data();
-                for (std::size_t i = 0; i < literal.terms.size(); ++i)
-                    objects[i] = object_of(literal.terms[i], binding);
-                if (!literal.relation->contains(std::span(objects, literal.terms.size())))
-                    descend<Progress>(depth + 1, binding, visit);
-                return;
+                return false;
             }
-            case StepKind::MATCH:
-            {
-                const auto& literal = m_query->positives[step.item];
-                auto* key = m_keys.data() + step.key_offset;
-                std::size_t key_size = 0;
-                for (auto bits = step.mask; bits != 0; bits &= bits - 1)
-                    key[key_size++] = object_of(literal.terms[static_cast<std::size_t>(std::countr_zero(bits))], binding);
-                const auto [begin, end] = literal.range();
-                literal.relation->for_each_candidate(step.mask, std::span(key, key_size), begin, end,
-                                                     [&](std::uint32_t id)
-                                                     {
-                                                         report_progress<Progress>();
-                                                         const auto mark = m_trail.size();
-                                                         if (unify(literal, literal.relation->tuple(id), binding))
-                                                             descend<Progress>(depth + 1, binding, visit);
-                                                         for (auto entry = mark; entry < m_trail.size(); ++entry)
-                                                             binding[m_trail[entry]] = unbound;
-                                                         m_trail.resize(mark);
-                                                     });
-                return;
-            }
+            progress();
+            binding[step.item] = frame.next++;
+            return true;
         }
+        if (frame.next != 0)
+            return false;
+        frame.next = 1;
+        const auto& literal = query.negatives[step.item];
+        auto* objects = m_tuple.data();
+        for (std::size_t i = 0; i < literal.terms.size(); ++i)
+            objects[i] = object_of(literal.terms[i], binding);
+        return !literal.relation->contains(std::span(objects, literal.terms.size()));
     }
 
     /// Binds the literal's unbound variables to the tuple's objects, pushing
@@ -242,7 +272,7 @@ private:
             if (slot == unbound)
             {
                 slot = objects[i];
-                m_trail.push_back(term.value);
+                m_trail[m_trail_size++] = term.value;
             }
             else if (slot != objects[i])
             {
@@ -252,16 +282,22 @@ private:
         return true;
     }
 
-    const JoinQuery* m_query = nullptr;
-    const std::vector<JoinPlan::Step>* m_steps = nullptr;
-    /// The progress hook of the run under way.
-    const void* m_progress = nullptr;
     JoinPlan m_plan;
+    std::vector<Frame> m_frames;
     std::vector<std::uint32_t> m_keys;
     std::vector<std::uint32_t> m_tuple;
-    std::vector<std::uint32_t> m_trail;
-    std::vector<bool> m_bound;
-    std::vector<bool> m_placed;
-    std::vector<bool> m_excluded;
+    std::vector<std::uint32_t> m_trail;  ///< the variables bound by the MATCH steps under way, in the order bound
+    std::uint32_t m_trail_size = 0;
+    // The buffers of `plan`; flags by variable or literal, one byte each.
+    std::vector<std::uint8_t> m_bound;
+    std::vector<std::uint8_t> m_placed;
+    std::vector<std::uint8_t> m_touched;
+    std::vector<std::uint32_t> m_touched_list;
+    std::vector<std::uint32_t> m_first_use;
+    std::vector<std::uint32_t> m_uses;
+    std::vector<std::uint32_t> m_num_unbound;
+    std::vector<std::uint32_t> m_ready;
+    std::vector<double> m_estimates;
+    std::vector<std::pair<double, std::uint32_t>> m_queue;
 };
 }

@@ -98,13 +98,10 @@ bool Relation::contains(std::span<const std::uint32_t> objects) const
     if (m_arity == 0)
         return m_size > 0;
     const auto mask = m_arity >= 64 ? ~std::uint64_t { 0 } : (std::uint64_t { 1 } << m_arity) - 1;
-    bool found = false;
-    for_each_candidate(mask, objects.first(std::min<std::size_t>(m_arity, 64)), 0, m_size,
-                       [&](std::uint32_t id)
-                       {
-                           if (!found && std::ranges::equal(tuple(id), objects))
-                               found = true;
-                       });
-    return found;
+    auto candidates = this->candidates(mask, objects.first(std::min<std::size_t>(m_arity, 64)), 0, m_size);
+    for (auto id = candidates.next(); id != none; id = candidates.next())
+        if (std::ranges::equal(tuple(id), objects))
+            return true;
+    return false;
 }
 }

@@ -51,26 +51,55 @@ public:
     /// The hash of a key: the objects at the positions of a mask, in order.
     static std::uint64_t hash_key(std::span<const std::uint32_t> key);
 
-    /// Calls `visit(id)` for the tuples with ids in [begin, end), ascending,
-    /// whose objects at the positions in `mask` (bit i for position i; every
-    /// position below 64) hash like `key`; callers compare the objects. A
-    /// zero mask visits every tuple in the range.
-    template<typename Visit>
-    void for_each_candidate(std::uint64_t mask, std::span<const std::uint32_t> key, std::uint32_t begin, std::uint32_t end, Visit&& visit) const
+    /// The ids in [begin, end), ascending, of the tuples whose objects at the
+    /// positions of a mask hash like a key, one at a time; callers compare
+    /// the objects. Valid while the relation does not change.
+    class Candidates
+    {
+    public:
+        /// No candidate.
+        Candidates() noexcept = default;
+
+        /// The next candidate, or `none` past the last.
+        std::uint32_t next() noexcept
+        {
+            // `none` lies past every end: one comparison ends a chain and a range alike.
+            while (m_id < m_end)
+            {
+                const auto id = m_id;
+                m_id = m_links == nullptr ? id + 1 : m_links[id];
+                if (id >= m_begin)
+                    return id;
+            }
+            return none;
+        }
+
+    private:
+        friend class Relation;
+
+        Candidates(const std::uint32_t* links, std::uint32_t first, std::uint32_t begin, std::uint32_t end) noexcept
+            : m_links(links), m_id(first), m_begin(begin), m_end(end)
+        {
+        }
+
+        const std::uint32_t* m_links = nullptr;  ///< the chain's links by id; null for every id in turn
+        std::uint32_t m_id = 0;
+        std::uint32_t m_begin = 0;
+        std::uint32_t m_end = 0;
+    };
+
+    /// The candidates with ids in [begin, end) whose objects at the positions
+    /// in `mask` (bit i for position i; every position below 64) hash like
+    /// `key`. A zero mask yields every tuple in the range.
+    Candidates candidates(std::uint64_t mask, std::span<const std::uint32_t> key, std::uint32_t begin, std::uint32_t end) const
     {
         if (mask == 0)
-        {
-            for (auto id = begin; id < end; ++id)
-                visit(id);
-            return;
-        }
+            return Candidates(nullptr, begin, begin, end);
         const auto& index = updated_index(mask);
         const auto chain = index.chains.find(hash_key(key));
         if (chain == index.chains.end())
-            return;
-        for (auto id = chain->second.first; id != none && id < end; id = index.next[id])
-            if (id >= begin)
-                visit(id);
+            return Candidates(nullptr, end, begin, end);
+        return Candidates(index.next.data(), chain->second.first, begin, end);
     }
 
     /// Whether the tuple is in the relation.
