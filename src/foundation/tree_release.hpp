@@ -62,10 +62,12 @@ template<auto Children, typename Node>
 /// then recurses at most two levels below the caller. A child with children
 /// of its own that have any is moved out of `children`, left empty by the
 /// move, and its subtree destroyed node by node; the other children stay as
-/// they were. A node's destructor calls this on its own children, so the
-/// nodes that the list destroys take no deeper stack either. Where the list
-/// cannot grow (no memory left), the nodes not taken into it are destroyed
-/// in place by their own destructors, as without this release.
+/// they were. Each node that the list destroys has its own such children
+/// taken first, so it takes no deeper stack either: a node's destructor may
+/// call this on its own children, or the owner of a whole tree, whose nodes'
+/// destructors do not, on the root's. Where the list cannot grow (no memory
+/// left), the nodes not taken into it are destroyed in place by their own
+/// destructors, as without this release.
 template<auto Children, typename Node>
 [[gnu::always_inline]] inline void release_subtrees(std::vector<Node>& children) noexcept
 {

@@ -4,7 +4,6 @@
 // replaced by an object and every atom and function term interned.
 
 #include "core/model.hpp"
-#include "foundation/tree_release.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -13,7 +12,9 @@
 namespace qel::core
 {
 /// A numeric expression of a ground action or axiom; a tree is destroyed in
-/// the same stack at any depth.
+/// the same stack at any depth, by a destructor out of line
+/// (expression_release.cpp), so that the units that destroy ground actions
+/// and conditions compile a call in place of the release.
 struct GroundExpression
 {
     Expression::Kind kind = Expression::Kind::NUMBER;
@@ -28,7 +29,7 @@ struct GroundExpression
     GroundExpression(GroundExpression&&) noexcept = default;
     GroundExpression& operator=(const GroundExpression&) = default;
     GroundExpression& operator=(GroundExpression&&) noexcept = default;
-    ~GroundExpression() { zub::release_subtrees<&GroundExpression::args>(args); }
+    ~GroundExpression();
 };
 
 struct GroundConstraint

@@ -3,7 +3,6 @@
 // The parsed planning domain and problem: schemas over numbered variables and
 // objects numbered densely (domain constants first, then the problem's objects).
 
-#include "foundation/tree_release.hpp"
 #include "qel/formalism/operator_kinds.hpp"
 #include "qel/formalism/repository.hpp"
 
@@ -81,7 +80,8 @@ struct FunctionTermSchema
 
 /// A numeric expression; the alternatives mirror PDDL's: numbers, function
 /// terms, unary minus, binary operators and n-ary sums and products. A tree is
-/// destroyed in the same stack at any depth.
+/// destroyed in the same stack at any depth, by a destructor out of line
+/// (expression_release.cpp), as a ground expression is.
 struct Expression
 {
     enum class Kind : std::uint8_t
@@ -104,7 +104,7 @@ struct Expression
     Expression(Expression&&) noexcept = default;
     Expression& operator=(const Expression&) = default;
     Expression& operator=(Expression&&) noexcept = default;
-    ~Expression() { zub::release_subtrees<&Expression::args>(args); }
+    ~Expression();
 };
 
 struct NumericConstraint

@@ -68,9 +68,9 @@ public:
         const SExpr* functions = nullptr;
         std::vector<const SExpr*> actions;
         std::vector<const SExpr*> deriveds;
-        for (std::size_t i = 2; i < document.items.size(); ++i)
+        for (std::size_t i = 2; i < document.root().items.size(); ++i)
         {
-            const auto& section = document.items[i];
+            const auto& section = document.root().items[i];
             if (!section.is_list || section.items.empty() || !section.items[0].is_symbol())
                 m_source.fail(section, "expected a domain section such as '(:predicates ...)'");
             const auto& keyword = section.items[0].symbol;

@@ -31,9 +31,9 @@ public:
         const SExpr* init = nullptr;
         const SExpr* goal = nullptr;
         const SExpr* metric = nullptr;
-        for (std::size_t i = 2; i < document.items.size(); ++i)
+        for (std::size_t i = 2; i < document.root().items.size(); ++i)
         {
-            const auto& section = document.items[i];
+            const auto& section = document.root().items[i];
             if (!section.is_list || section.items.empty() || !section.items[0].is_symbol())
                 m_source.fail(section, "expected a problem section such as '(:init ...)'");
             const auto& keyword = section.items[0].symbol;
@@ -56,7 +56,7 @@ public:
                 m_source.fail(section.items[0], fmt::format("unknown problem section '{}'", keyword));
         }
         if (!goal)
-            m_source.fail(document, "the problem has no ':goal'");
+            m_source.fail(document.root(), "the problem has no ':goal'");
         if (objects)
             read_objects(*objects);
         add_implicit_atoms();

@@ -115,14 +115,15 @@ protected:
     const Reader& self() const { return static_cast<const Reader&>(*this); }
 
     /// The text read as "(define (KIND NAME) SECTION ...)"; NAME goes to `name`.
-    SExpr read_definition(std::string_view text, std::string_view kind, std::string& name) const
+    Document read_definition(std::string_view text, std::string_view kind, std::string& name) const
     {
         auto document = read_sexpr(text, m_source);
-        if (!document.is_form("define"))
-            m_source.fail(document, fmt::format("expected '(define ({} NAME) ...)'", kind));
-        if (document.items.size() < 2 || !document.items[1].is_form(kind) || document.items[1].items.size() != 2 || !document.items[1].items[1].is_symbol())
-            m_source.fail(document, fmt::format("expected '({} NAME)' after 'define'", kind));
-        name = document.items[1].items[1].symbol;
+        const auto& root = document.root();
+        if (!root.is_form("define"))
+            m_source.fail(root, fmt::format("expected '(define ({} NAME) ...)'", kind));
+        if (root.items.size() < 2 || !root.items[1].is_form(kind) || root.items[1].items.size() != 2 || !root.items[1].items[1].is_symbol())
+            m_source.fail(root, fmt::format("expected '({} NAME)' after 'define'", kind));
+        name = root.items[1].items[1].symbol;
         return document;
     }
 

@@ -106,7 +106,7 @@ class Reader
 public:
     Reader(std::string_view text, const Source& source) : m_text(text), m_source(source) {}
 
-    SExpr read_document()
+    Document read_document()
     {
         // A UTF-8 byte-order mark before the text is no part of it.
         if (m_text.starts_with("\xEF\xBB\xBF"))
@@ -208,16 +208,37 @@ private:
         m_position = end;
     }
 
-    // Iterative, so that deeply nested input cannot exhaust the native stack.
-    SExpr read()
+    /// The lists that `read` has open, outermost first, each with the items
+    /// read so far, and whether more than `Document::released_in_place` were
+    /// open at once. Where the reading fails, they are destroyed in the same
+    /// stack at any depth, as a `Document` is: moved into a vector of their
+    /// own first, so that the address of the one that the reader grows never
+    /// leaves its frame and the compiler keeps that vector in registers.
+    struct OpenLists
     {
-        std::vector<SExpr> open;
+        std::vector<SExpr> lists;
+        bool deep = false;
+
+        ~OpenLists()
+        {
+            if (deep) [[unlikely]]
+            {
+                auto remaining = std::move(lists);
+                release_deep_lists(remaining);
+            }
+        }
+    };
+
+    // Iterative, so that deeply nested input cannot exhaust the native stack.
+    Document read()
+    {
+        OpenLists open;
         while (true)
         {
             skip_blanks();
             if (at_end())
             {
-                const auto& innermost = open.back();
+                const auto& innermost = open.lists.back();
                 m_source.fail(innermost.line, innermost.column, "unbalanced parentheses: this '(' is never closed");
             }
             SExpr node;
@@ -226,29 +247,33 @@ private:
             const char c = peek();
             if (c == '(')
             {
-                // The readers above walk the nesting recursively.
-                if (open.size() >= max_depth)
-                    m_source.fail(m_line, m_column, fmt::format("the text is nested too deeply (more than {} levels)", max_depth));
+                if (open.lists.size() >= Document::released_in_place) [[unlikely]]
+                {
+                    // The readers above walk the nesting recursively.
+                    if (open.lists.size() >= max_depth)
+                        m_source.fail(m_line, m_column, fmt::format("the text is nested too deeply (more than {} levels)", max_depth));
+                    open.deep = true;
+                }
                 advance();
                 node.is_list = true;
-                open.push_back(std::move(node));
+                open.lists.push_back(std::move(node));
                 continue;
             }
             if (c == ')')
             {
-                if (open.empty())
+                if (open.lists.empty())
                     m_source.fail(m_line, m_column, "unbalanced parentheses: unexpected ')'");
                 advance();
-                node = std::move(open.back());
-                open.pop_back();
+                node = std::move(open.lists.back());
+                open.lists.pop_back();
             }
             else
             {
                 read_name(node.symbol);
             }
-            if (open.empty())
-                return node;
-            open.back().items.push_back(std::move(node));
+            if (open.lists.empty())
+                return Document(std::move(node), open.deep);
+            open.lists.back().items.push_back(std::move(node));
         }
     }
 
@@ -260,5 +285,5 @@ private:
 };
 }
 
-SExpr read_sexpr(std::string_view text, const Source& source) { return Reader(text, source).read_document(); }
+Document read_sexpr(std::string_view text, const Source& source) { return Reader(text, source).read_document(); }
 }

@@ -45,6 +45,9 @@ KINDS = {
     "or goal": ("problem", lambda depth: PROBLEM.format(nest("(or ", depth - 3, "(p)"), "")),
     "init": ("problem", lambda depth: PROBLEM.format("(p)", "").replace("(:init", "(:init " + "(" * (depth - 2) + ")" * (depth - 2))),
     "metric": ("problem", lambda depth: PROBLEM.format("(p)", " (:metric minimize " + nest("(+ 1 ", depth - 3, "(f)") + ")")),
+    # A deep list read whole inside a define that is never closed: the lists still open where the
+    # reading fails are released as a tree read whole is.
+    "unclosed define": ("domain", lambda depth: action(precondition=nest("(and ", depth - 3, "(p)"))[:-1]),
 }
 SOURCES = {"domain": "<domain text>", "problem": "<problem text>"}
 
