@@ -65,16 +65,15 @@ def first_import():
 
 if thread_kib:
     threading.stack_size(thread_kib * 1024)
-    # Not Thread.join, after which an interrupted join may find the thread ended while it runs.
+    # Not Thread.join, after which an interrupted join may find the thread ended while it runs;
+    # and the one signal is caught wherever it lands in the wait, its loop's own lines included.
     try:
         threading.Thread(target=first_import).start()
-    except KeyboardInterrupt:
-        pass
-    while not done:
-        try:
+        while not done:
             time.sleep(0.001)
-        except KeyboardInterrupt:
-            pass
+    except KeyboardInterrupt:
+        while not done:
+            time.sleep(0.001)
 else:
     first_import()
 print(*first, flush=True)
