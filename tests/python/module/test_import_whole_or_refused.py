@@ -49,10 +49,12 @@ import importlib, signal, sys, threading, time
 
 name, handler, offset, thread_kib = sys.argv[1], sys.argv[2], float(sys.argv[3]), int(sys.argv[4])
 signal.signal(signal.SIGALRM, signal.default_int_handler if handler == "interrupt" else lambda *_: sys.exit(3))
-first, done = [], []
+first, done, started = [], [], []
 
 
 def first_import():
+    while thread_kib and not started:
+        time.sleep(0.0001)
     signal.setitimer(signal.ITIMER_REAL, offset)
     try:
         importlib.import_module(name)
@@ -65,10 +67,13 @@ def first_import():
 
 if thread_kib:
     threading.stack_size(thread_kib * 1024)
-    # Not Thread.join, after which an interrupted join may find the thread ended while it runs;
-    # and the one signal is caught wherever it lands in the wait, its loop's own lines included.
+    # The timer starts once Thread.start has returned: an interrupt in its wait for the thread's
+    # start leaves that wait with the lock of its condition released twice (RuntimeError). Not
+    # Thread.join, after which an interrupted join may find the thread ended while it runs; and the
+    # one signal is caught wherever it lands in the wait, its loop's own lines included.
     try:
         threading.Thread(target=first_import).start()
+        started.append(True)
         while not done:
             time.sleep(0.001)
     except KeyboardInterrupt:
