@@ -33,7 +33,7 @@ public:
     HeldSignals& operator=(const HeldSignals&) = delete;
 
 private:
-    /// The handlers replaced, by signal number; `held[n]` where signal n is held.
+    /// The handlers replaced, by signal number; `m_held[n]` where signal n is held.
     struct sigaction m_replaced[NSIG];
     bool m_held[NSIG] = {};
 };

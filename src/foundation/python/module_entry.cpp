@@ -150,10 +150,11 @@ private:
     bool m_was_enabled;
 };
 
-/// Whether the calling thread's stack has the room for a set-up.
-bool has_stack_room_for_set_up() noexcept
+/// Whether the calling thread's stack has the room for a set-up;
+/// `on_main_thread`, whether it is the process's main thread.
+bool has_stack_room_for_set_up(bool on_main_thread) noexcept
 {
-    if (is_process_main_thread())
+    if (on_main_thread)
     {
         rlimit limit {};
         if (getrlimit(RLIMIT_STACK, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= main_thread_stack_limit_bytes)
@@ -175,14 +176,15 @@ bool has_stack_room_for_set_up() noexcept
 /// thread holds while it waits for the set-up.
 bool run_set_up(ModuleSetUp& set_up, PyObject* module)
 {
-    if (!has_stack_room_for_set_up())
+    const bool on_main_thread = is_process_main_thread();
+    if (!has_stack_room_for_set_up(on_main_thread))
     {
         const PausedCollector paused;
         call_on_own_thread(set_up_stack_bytes, [&set_up, module] { set_up_module(set_up, module); });
         return true;
     }
     std::optional<HeldSignals> held;
-    if (is_process_main_thread())
+    if (on_main_thread)
     {
         held.emplace();
         if (PyErr_CheckSignals() != 0)
